@@ -1,0 +1,141 @@
+#pragma once
+
+#include "engine/CommandCall.h"
+#include "engine/ScriptArguments.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tomelet {
+
+class EmbeddedFileMap;
+
+enum class ArgumentKind : std::uint8_t {
+    None = 0,
+    Text = 1,
+    Message = 2,
+    Number = 3,
+    Mixed = 4,
+    FileName = 5,
+    Variable = 6,
+    DataFile = 7,
+    ObjectName = 8,
+    MenuItem = 9,
+    FileNameAlternative = 10,
+};
+
+enum class GroupKind : std::uint8_t { BuiltIn = 0, PlugIn = 1 };
+
+struct ActionRec {
+    std::string name;
+    std::int32_t id = 0;
+    std::array<ArgumentKind, MaximumArgumentCount> kinds{};
+    std::uint8_t minimum = 0;
+    std::uint8_t maximum = 0;
+    bool hidden = false;
+};
+
+struct EffectRec {
+    std::string name;
+    std::uint32_t id = 0;
+};
+
+// Entry points a plug-in group exports; filled by the plug-in loader. Absent entries are empty.
+struct PluginEntryPoints;
+
+struct ActionGroupRec {
+    std::string name;
+    std::string file;
+    void* library = nullptr;
+    GroupKind kind = GroupKind::BuiltIn;
+    std::int32_t count = 0;
+    // Registration order; records keep their addresses while the group lives.
+    std::vector<std::unique_ptr<ActionRec>> actions;
+    std::vector<std::unique_ptr<EffectRec>> effects;
+    std::shared_ptr<PluginEntryPoints> entryPoints;
+};
+
+struct ActionLookup {
+    ActionGroupRec* group = nullptr;
+    const ActionRec* action = nullptr;
+    explicit operator bool() const { return action != nullptr; }
+};
+
+struct EffectLookup {
+    ActionGroupRec* group = nullptr;
+    const EffectRec* effect = nullptr;
+    explicit operator bool() const { return effect != nullptr; }
+};
+
+// What argument preparation reads besides the arguments themselves.
+struct ArgumentContext {
+    VariableStore& variables;
+    const Package* package = nullptr;
+    // The test run's file list, when the publication runs as a test run.
+    const EmbeddedFileMap* testRunFiles = nullptr;
+};
+
+// The command registry: the built-in group "_TLK" and one group per plug-in, and the
+// handlers that carry out built-in commands. Each subsystem binds the handlers of its own
+// commands; an unbound command fails through [LastError] as not implemented yet.
+class CommandRegistry {
+public:
+    CommandRegistry();
+    static CommandRegistry& instance();
+
+    ActionGroupRec& RegisterGroup(std::string_view name, std::string_view file, void* library,
+                                  GroupKind kind);
+    void AddAction(ActionGroupRec& group, std::int32_t id, std::string_view name,
+                   const std::array<ArgumentKind, MaximumArgumentCount>& kinds,
+                   std::uint8_t minimum, std::uint8_t maximum);
+    void AddEffect(ActionGroupRec& group, std::uint32_t id, std::string_view name);
+
+    ActionLookup FindAction(std::string_view name) const;
+    EffectLookup FindEffect(std::string_view name) const;
+    ActionGroupRec* FindGroupByName(std::string_view name) const;
+    ActionGroupRec* FindGroupByFile(std::string_view file) const;
+    void ListKeywords(std::vector<std::string>& list) const;
+    void RemoveGroup(ActionGroupRec& group);
+    void RemoveAll();
+    // Empties the registry and registers "_TLK" with the built-in commands in table order.
+    void RegisterBuiltInCommands();
+    const std::vector<std::unique_ptr<ActionGroupRec>>& groups() const { return groups_; }
+
+    // Handlers of built-in commands, by id.
+    void bind(std::int32_t id, CommandHandler handler);
+    bool isBound(std::int32_t id) const;
+    // The one routine that carries out every command forwarded to an object.
+    void bindObjectCommands(CommandHandler handler);
+    // True for the ids that go to the object routine.
+    static bool isObjectCommand(std::int32_t id);
+    // True for the commands a run that came from a web browser may not use.
+    static bool isRefusedForWebBrowser(const ActionGroupRec& group, const ActionRec& action);
+
+    void setSinglePageTestRun(bool singlePage) { singlePageTestRun_ = singlePage; }
+
+    // Prepares the arguments of `call` by the record's kinds (not for the commands that
+    // prepare their own) and records each argument's literal mark.
+    static void PrepareArguments(const ActionRec& action, GroupKind groupKind,
+                                 ScriptArguments& arguments,
+                                 std::array<bool, MaximumArgumentCount>& literal,
+                                 const ArgumentContext& context);
+    // Carries out a built-in command whose arguments are prepared: the page-change
+    // restrictions, the object routine, or the bound handler.
+    void Dispatch(CommandCall& call) const;
+
+    // One line per built-in command: name, id, and whether this build implements it.
+    std::string implementationListing() const;
+
+private:
+    std::vector<std::unique_ptr<ActionGroupRec>> groups_;
+    std::unordered_map<std::int32_t, CommandHandler> handlers_;
+    CommandHandler objectCommands_;
+    bool singlePageTestRun_ = false;
+};
+
+} // namespace tomelet

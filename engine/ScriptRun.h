@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tomelet {
+
+// Bits of a run's flags.
+inline constexpr std::uint8_t RunRefusesPageChange = 0x01;
+inline constexpr std::uint8_t RunFromWebBrowser = 0x02;
+inline constexpr std::uint8_t RunStartsSuspended = 0x04;
+
+// What a command may ask of the run that executes it. The interpreter's run implements it;
+// tests may implement it to call handlers without a script.
+class ScriptRun {
+public:
+    // Reports error `code` the way every command reports failures: [LastError] receives the
+    // composed text and the run stops after the current line. `text` and `number` fill the
+    // message where its code composes them.
+    virtual void ReportError(int code, std::string_view text = {}, long long number = 0) = 0;
+    virtual std::uint8_t flags() const = 0;
+    // The object name, label, function name or "PlayAction" the run was created with.
+    virtual std::string_view name() const = 0;
+
+protected:
+    ~ScriptRun() = default;
+};
+
+} // namespace tomelet
