@@ -118,6 +118,9 @@ public:
 
     void setSinglePageTestRun(bool singlePage) { singlePageTestRun_ = singlePage; }
 
+    // Prepares one argument of kind `kind` in place; `literal` receives its "!" mark.
+    static void PrepareArgument(ArgumentKind kind, std::string& text, bool& literal,
+                                const ArgumentContext& context);
     // Prepares the arguments of `call` by the record's kinds (not for the commands that
     // prepare their own) and records each argument's literal mark.
     static void PrepareArguments(const ActionRec& action, GroupKind groupKind,
