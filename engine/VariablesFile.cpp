@@ -1,18 +1,15 @@
 #include "engine/VariablesFile.h"
 
 #include "package/Package.h"
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "services/Messages.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace tomelet {
 
@@ -56,23 +53,6 @@ std::string unescaped(std::string_view text) {
 
 std::string errorText(int errnoValue) {
     return FileErrorText(fileErrorFromErrno(errnoValue));
-}
-
-ssize_t writeAll(int descriptor, std::string_view bytes, const ChunkWriter& writer) {
-    while (!bytes.empty()) {
-        const ssize_t written = writer ? writer(descriptor, bytes.data(), bytes.size())
-                                       : ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (written == 0) {
-            errno = EIO;
-            return -1;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
 }
 
 VariablesFileOutcome decoded(std::string_view bytes) {
@@ -141,43 +121,6 @@ DecodedVariables decodeVariablesFile(std::string_view bytes) {
             {unescaped(line.substr(0, equals)), unescaped(line.substr(equals + 1))});
     }
     return result;
-}
-
-int writeFileAtomically(const std::string& nativePath, std::string_view bytes,
-                        const ChunkWriter& writer) {
-    const std::filesystem::path target(nativePath);
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    // Created like any new file (the umask applies), under a name no one else uses.
-    std::string temporary;
-    int descriptor = -1;
-    std::random_device random;
-    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-        temporary =
-            (folder / ("." + target.filename().string() + "." + std::to_string(random()) + ".tmp"))
-                .string();
-        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0 && errno != EEXIST) return errno;
-    }
-    if (descriptor < 0) return EEXIST;
-    int error = 0;
-    // A replaced file keeps its permissions.
-    struct stat existing {};
-    if (::stat(nativePath.c_str(), &existing) == 0) ::fchmod(descriptor, existing.st_mode & 07777);
-    if (writeAll(descriptor, bytes, writer) != 0 || ::fsync(descriptor) != 0) error = errno;
-    if (::close(descriptor) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), nativePath.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    // The rename itself reaches the disk with the folder's entry.
-    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderDescriptor >= 0) {
-        ::fsync(folderDescriptor);
-        ::close(folderDescriptor);
-    }
-    return 0;
 }
 
 VariablesFileOutcome saveVariablesFile(std::string_view file,
