@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tomelet::test {
+namespace tomelet::testing {
 
 // A run that records the errors its commands report instead of composing them.
 class RecordingScriptRun : public ScriptRun {
@@ -52,4 +52,4 @@ struct DirectCommandCall {
     RecordingScriptRun scriptRun;
 };
 
-} // namespace tomelet::test
+} // namespace tomelet::testing

@@ -1,0 +1,94 @@
+#include "package/LocalisedTexts.h"
+#include "package/PublicationTextReader.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tomelet {
+namespace {
+
+// The demo's text is what the README's run command plays; loading it is the first thing that
+// has to work for a user, so its whole shape is pinned here.
+PublicationModel demoModel() {
+    const std::string text =
+        testing::readFile(std::string(TOMELET_SOURCE_DIR) + "/examples/demo/RUNTIME.PUB");
+    MemoryInputStream stream(text);
+    PublicationReadResult result = readPublicationText(stream);
+    EXPECT_TRUE(result.success) << result.errorMessage;
+    return std::move(result.model);
+}
+
+// Object names in creation order; a group's or container's objects follow it in brackets.
+std::string outline(const std::vector<ObjectDefinition>& objects) {
+    std::string text;
+    for (const ObjectDefinition& object : objects) {
+        if (!text.empty()) text += ' ';
+        text += object.name + ":" + std::to_string(static_cast<int>(object.type));
+        if (!object.children.empty()) text += " [" + outline(object.children) + "]";
+    }
+    return text;
+}
+
+TEST(DemoPublication, SettingsAndLocalisedTexts) {
+    const PublicationModel model = demoModel();
+    EXPECT_EQ(model.settings.title, "Tomelet Demo");
+    EXPECT_EQ(model.settings.screenWidth, 800);
+    EXPECT_EQ(model.settings.screenHeight, 600);
+    EXPECT_EQ(model.settings.cacheSize, 30);
+    EXPECT_EQ(model.settings.startupAction.substr(0, 41),
+              ".Runs once, before the first page shows\r\n");
+    EXPECT_NE(model.settings.subroutineAction.find(":CountClick\r\n"), std::string::npos);
+    EXPECT_EQ(model.localisedTexts[static_cast<std::size_t>(LocalisedText::Ok)], "OK");
+    EXPECT_EQ(model.localisedTexts[static_cast<std::size_t>(LocalisedText::ErrorTitle)], "Error");
+}
+
+TEST(DemoPublication, PagesBackgroundsAndObjects) {
+    const PublicationModel model = demoModel();
+    ASSERT_EQ(model.pages.size(), 5u);
+    struct ExpectedPage {
+        std::string name;
+        int style;
+        std::string objects;
+    };
+    const std::vector<ExpectedPage> expected{
+        {"", 0, "HeaderBar:5 HeaderTitle:8 Clock:8 PageCounter:8 BackButton:3 NextButton:3"},
+        {"Welcome", 1, "Logo:4 WelcomeTitle:8 Greeting:8 NameButton:3 TourButton:3"},
+        {"Pictures", 2,
+         "PicturesTitle:8 Photo:4 Banner:4 Frame:5 Disc:6 Arrow:7 "
+         "Badge:20 [BadgeShape:17 BadgeText:8] TogglePhoto:3"},
+        {"Form", 0,
+         "FormTitle:8 NameLabel:8 NameField:9 Newsletter:12 SizeLabel:8 SizeSmall:13 "
+         "SizeMedium:13 SizeLarge:13 SubmitButton:3 TimePanel:21 [SecondsText:8 SecondsTimer:15]"},
+        {"About", 1, "AboutTitle:8 AboutText:8 AboutButton:3 QuitButton:3"},
+    };
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        SCOPED_TRACE(expected[index].name);
+        const PageDefinition& page = model.pages[index];
+        EXPECT_EQ(page.name, expected[index].name);
+        EXPECT_EQ(page.background.style, expected[index].style);
+        EXPECT_EQ(outline(page.objects), expected[index].objects);
+    }
+    EXPECT_EQ(model.pages[1].background.gradientColour2, 16247986);
+    EXPECT_EQ(model.pages[2].background.wallpaperFile, "embedded:\\\\\\tile.png");
+    EXPECT_EQ(model.pages[3].background.colour, 15794175);
+
+    const ObjectDefinition& badgeText = model.pages[2].objects[6].children[1];
+    EXPECT_EQ(badgeText.left, 16) << "coordinates inside a group stay relative to it";
+    EXPECT_EQ(badgeText.top, 24);
+}
+
+TEST(DemoPublication, Menus) {
+    const PublicationModel model = demoModel();
+    ASSERT_EQ(model.mainMenu.size(), 3u);
+    EXPECT_EQ(model.mainMenu[0].name, "FileMenu");
+    EXPECT_EQ(model.mainMenu[1].children.size(), 4u);
+    const MenuItemDefinition& visits = model.mainMenu[2].children[1];
+    EXPECT_EQ(visits.caption, "Welcome page visits: [Visits]");
+    EXPECT_TRUE(visits.visible());
+    EXPECT_FALSE(visits.enabled());
+}
+
+} // namespace
+} // namespace tomelet
