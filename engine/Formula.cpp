@@ -1,0 +1,367 @@
+#include "engine/Formula.h"
+
+#include "engine/FormulaArithmetic.h"
+#include "engine/FormulaNumberText.h"
+#include "engine/FormulaTokenizer.h"
+#include "engine/LenientNumber.h"
+#include "engine/LocaleSettings.h"
+#include "platform/CodePage.h"
+
+#include <array>
+#include <cfenv>
+#include <cstdint>
+#include <string>
+
+namespace tomelet {
+
+namespace {
+
+// The states of the shift-reduce parser over this grammar:
+//   E -> E "+" T | E "-" T | T
+//   T -> T "*" S | T "/" S | T "&" S | S
+//   S -> U "^" S | U
+//   U -> "-" P | P
+//   P -> "(" E ")" | number | function "(" E ")"
+// Each state is named after the item it stands for; "_" marks the parser's place.
+enum class State : std::uint8_t {
+    Start,                 // _E
+    Expression,            // E_ (end of text)
+    Term,                  // T_ in E -> T
+    Factor,                // S_ in T -> S
+    Unary,                 // U_ "^" S | U_
+    Negation,              // "-" _P
+    Primary,               // P_ in U -> P
+    Open,                  // "(" _E ")"
+    Number,                // number_
+    FunctionName,          // function _"(" E ")"
+    Plus,                  // E "+" _T
+    Minus,                 // E "-" _T
+    Times,                 // T "*" _S
+    Divide,                // T "/" _S
+    Remainder,             // T "&" _S
+    Power,                 // U "^" _S
+    Negated,               // "-" P_
+    OpenExpression,        // "(" E_ ")"
+    FunctionOpen,          // function "(" _E ")"
+    Sum,                   // E "+" T_
+    Difference,            // E "-" T_
+    Product,               // T "*" S_
+    Quotient,              // T "/" S_
+    RemainderResult,       // T "&" S_
+    PowerResult,           // U "^" S_
+    Parenthesised,         // "(" E ")"_
+    FunctionExpression,    // function "(" E_ ")"
+    FunctionParenthesised, // function "(" E ")"_
+};
+
+enum class Symbol : std::uint8_t { Expression, Term, Factor, Unary, Primary };
+
+struct Entry {
+    State state = State::Start;
+    long double value = 0;
+    FormulaFunction function = FormulaFunction::Absolute;
+};
+
+// The evaluation stack holds at most this many entries; more is a syntax error.
+constexpr std::size_t stackCapacity = 20;
+
+enum class Outcome { Value, SyntaxError, MathError };
+
+// The state reached from `state` after a reduction to `symbol`.
+State gotoState(State state, Symbol symbol) {
+    switch (symbol) {
+    case Symbol::Expression:
+        if (state == State::Open) return State::OpenExpression;
+        if (state == State::FunctionOpen) return State::FunctionExpression;
+        return State::Expression;
+    case Symbol::Term:
+        if (state == State::Plus) return State::Sum;
+        if (state == State::Minus) return State::Difference;
+        return State::Term;
+    case Symbol::Factor:
+        switch (state) {
+        case State::Times:
+            return State::Product;
+        case State::Divide:
+            return State::Quotient;
+        case State::Remainder:
+            return State::RemainderResult;
+        case State::Power:
+            return State::PowerResult;
+        default:
+            return State::Factor;
+        }
+    case Symbol::Unary:
+        return State::Unary;
+    case Symbol::Primary:
+        return state == State::Negation ? State::Negated : State::Primary;
+    }
+    return State::Start;
+}
+
+// The state a token moves to from a state that expects the start of an operand (what may
+// begin U, or only P after a unary minus); nothing when the token cannot start one.
+std::optional<State> operandShift(State state, FormulaTokenKind token) {
+    switch (token) {
+    case FormulaTokenKind::OpenParenthesis:
+        return State::Open;
+    case FormulaTokenKind::Number:
+        return State::Number;
+    case FormulaTokenKind::Function:
+        return State::FunctionName;
+    case FormulaTokenKind::Minus:
+        if (state == State::Negation) return std::nullopt;
+        return State::Negation;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool expectsOperand(State state) {
+    switch (state) {
+    case State::Start:
+    case State::Negation:
+    case State::Open:
+    case State::Plus:
+    case State::Minus:
+    case State::Times:
+    case State::Divide:
+    case State::Remainder:
+    case State::Power:
+    case State::FunctionOpen:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool endsExpression(FormulaTokenKind token) {
+    return token == FormulaTokenKind::End || token == FormulaTokenKind::Plus ||
+           token == FormulaTokenKind::Minus || token == FormulaTokenKind::CloseParenthesis;
+}
+
+bool endsTerm(FormulaTokenKind token) {
+    return endsExpression(token) || token == FormulaTokenKind::Times ||
+           token == FormulaTokenKind::Divide || token == FormulaTokenKind::Remainder;
+}
+
+class FormulaParser {
+public:
+    explicit FormulaParser(std::string_view text) : tokens_(text) {}
+
+    Outcome run(long double& result);
+
+private:
+    bool push(State state, long double value = 0,
+              FormulaFunction function = FormulaFunction::Absolute) {
+        if (size_ == stackCapacity) return false;
+        stack_[size_++] = {state, value, function};
+        return true;
+    }
+    const Entry& fromTop(std::size_t depth) const { return stack_[size_ - 1 - depth]; }
+    // Replaces the top `length` entries by `symbol` with `value`.
+    void reduce(std::size_t length, Symbol symbol, long double value) {
+        size_ -= length;
+        push(gotoState(stack_[size_ - 1].state, symbol), value);
+    }
+    // One step for the lookahead: false when it ends the parse with `outcome`.
+    bool step(const FormulaToken& token, bool& shifted, Outcome& outcome);
+    bool reduceBinary(std::optional<long double> value, Symbol symbol, Outcome& outcome) {
+        if (!value) {
+            outcome = Outcome::MathError;
+            return false;
+        }
+        reduce(3, symbol, *value);
+        return true;
+    }
+
+    FormulaTokenizer tokens_;
+    std::array<Entry, stackCapacity> stack_{};
+    std::size_t size_ = 0;
+};
+
+Outcome FormulaParser::run(long double& result) {
+    push(State::Start);
+    while (true) {
+        const std::optional<FormulaToken> token = tokens_.next();
+        if (!token) return Outcome::MathError;
+        bool shifted = false;
+        while (!shifted) {
+            Outcome outcome = Outcome::Value;
+            if (!step(*token, shifted, outcome)) {
+                if (outcome == Outcome::Value) result = fromTop(0).value;
+                return outcome;
+            }
+        }
+    }
+}
+
+bool FormulaParser::step(const FormulaToken& token, bool& shifted, Outcome& outcome) {
+    const FormulaTokenKind kind = token.kind;
+    const State state = fromTop(0).state;
+    auto shift = [&](State target) {
+        shifted = true;
+        if (push(target, token.number, token.function)) return true;
+        outcome = Outcome::SyntaxError;
+        return false;
+    };
+    auto syntaxError = [&] {
+        outcome = Outcome::SyntaxError;
+        return false;
+    };
+    if (expectsOperand(state)) {
+        const std::optional<State> target = operandShift(state, kind);
+        return target ? shift(*target) : syntaxError();
+    }
+    switch (state) {
+    case State::Expression:
+    case State::OpenExpression:
+    case State::FunctionExpression:
+        if (kind == FormulaTokenKind::Plus) return shift(State::Plus);
+        if (kind == FormulaTokenKind::Minus) return shift(State::Minus);
+        if (state == State::Expression && kind == FormulaTokenKind::End) return false;
+        if (state == State::OpenExpression && kind == FormulaTokenKind::CloseParenthesis)
+            return shift(State::Parenthesised);
+        if (state == State::FunctionExpression && kind == FormulaTokenKind::CloseParenthesis)
+            return shift(State::FunctionParenthesised);
+        return syntaxError();
+    case State::Term:
+    case State::Sum:
+    case State::Difference:
+        if (kind == FormulaTokenKind::Times) return shift(State::Times);
+        if (kind == FormulaTokenKind::Divide) return shift(State::Divide);
+        if (kind == FormulaTokenKind::Remainder) return shift(State::Remainder);
+        if (!endsExpression(kind)) return syntaxError();
+        if (state == State::Term) {
+            reduce(1, Symbol::Expression, fromTop(0).value);
+            return true;
+        }
+        return reduceBinary(state == State::Sum
+                                ? formulaAdd(fromTop(2).value, fromTop(0).value)
+                                : formulaSubtract(fromTop(2).value, fromTop(0).value),
+                            Symbol::Expression, outcome);
+    case State::Factor:
+        if (!endsTerm(kind)) return syntaxError();
+        reduce(1, Symbol::Term, fromTop(0).value);
+        return true;
+    case State::Product:
+    case State::Quotient:
+    case State::RemainderResult: {
+        if (!endsTerm(kind)) return syntaxError();
+        const long double left = fromTop(2).value;
+        const long double right = fromTop(0).value;
+        return reduceBinary(state == State::Product    ? formulaMultiply(left, right)
+                            : state == State::Quotient ? formulaDivide(left, right)
+                                                       : formulaRemainder(left, right),
+                            Symbol::Term, outcome);
+    }
+    case State::Unary:
+        if (kind == FormulaTokenKind::Power) return shift(State::Power);
+        if (!endsTerm(kind)) return syntaxError();
+        reduce(1, Symbol::Factor, fromTop(0).value);
+        return true;
+    case State::PowerResult:
+        if (!endsTerm(kind)) return syntaxError();
+        return reduceBinary(formulaPower(fromTop(2).value, fromTop(0).value), Symbol::Factor,
+                            outcome);
+    case State::FunctionName:
+        if (kind == FormulaTokenKind::OpenParenthesis) return shift(State::FunctionOpen);
+        return syntaxError();
+    default:
+        break;
+    }
+    // The rest complete a primary or a unary term, which a power may follow.
+    if (!endsTerm(kind) && kind != FormulaTokenKind::Power) return syntaxError();
+    switch (state) {
+    case State::Primary:
+        reduce(1, Symbol::Unary, fromTop(0).value);
+        return true;
+    case State::Number:
+        reduce(1, Symbol::Primary, fromTop(0).value);
+        return true;
+    case State::Negated:
+        reduce(2, Symbol::Unary, -fromTop(0).value);
+        return true;
+    case State::Parenthesised:
+        reduce(3, Symbol::Primary, fromTop(1).value);
+        return true;
+    case State::FunctionParenthesised: {
+        const std::optional<long double> value =
+            formulaFunction(fromTop(3).function, fromTop(1).value);
+        if (!value) {
+            outcome = Outcome::MathError;
+            return false;
+        }
+        reduce(4, Symbol::Primary, *value);
+        return true;
+    }
+    default:
+        return syntaxError();
+    }
+}
+
+// The formula's own rounding must not depend on what the caller left the processor set to.
+class RoundToNearest {
+public:
+    RoundToNearest() : saved_(std::fegetround()) { std::fesetround(FE_TONEAREST); }
+    ~RoundToNearest() { std::fesetround(saved_); }
+    RoundToNearest(const RoundToNearest&) = delete;
+    RoundToNearest& operator=(const RoundToNearest&) = delete;
+
+private:
+    int saved_;
+};
+
+void eraseAll(std::string& text, std::string_view part) {
+    if (part.empty()) return;
+    for (std::size_t place = text.find(part); place != std::string::npos;
+         place = text.find(part, place))
+        text.erase(place, part.size());
+}
+
+// Upper case, "0" before a leading "+", "." for the decimal symbol and, when asked, no
+// currency signs (the locale's, and "$", pound, euro, yen and cent in Windows-1252).
+std::string prepareFormula(std::string_view formula, bool stripCurrency) {
+    std::string text = upper(formula);
+    if (!text.empty() && text.front() == '+') text.insert(text.begin(), '0');
+    const char symbol = decimalSymbol();
+    if (symbol != '.') {
+        for (char& character : text)
+            if (character == symbol) character = '.';
+    }
+    if (stripCurrency) {
+        // The formula is upper case by now, so the locale's symbol is looked for so too.
+        eraseAll(text, upper(currentLocale().currencySymbol));
+        std::erase_if(text, [](char character) {
+            const auto byte = static_cast<unsigned char>(character);
+            return byte == 0x24 || byte == 0xA3 || byte == 0x80 || byte == 0xA5 || byte == 0xA2;
+        });
+    }
+    return text;
+}
+
+} // namespace
+
+FormulaResult EvaluateFormula(std::string_view formula, int decimals, bool stripCurrency) {
+    const std::string text = prepareFormula(formula, stripCurrency);
+    const RoundToNearest rounding;
+    long double value = 0;
+    const Outcome outcome = FormulaParser(text).run(value);
+    if (outcome != Outcome::Value) return {"Error", outcome == Outcome::SyntaxError};
+    return {decimals >= 0 ? writeFormulaFixed(value, decimals) : writeFormulaGeneral(value), false};
+}
+
+bool IsPlainNumber(std::string_view text) {
+    if (text.empty()) return false;
+    const char symbol = decimalSymbol();
+    auto isNumberCharacter = [symbol](char character) {
+        return (character >= '0' && character <= '9') || character == ' ' || character == '.' ||
+               character == symbol;
+    };
+    if (!isNumberCharacter(text.front()) && text.front() != '-') return false;
+    for (std::size_t index = 1; index < text.size(); ++index)
+        if (!isNumberCharacter(text[index])) return false;
+    return true;
+}
+
+} // namespace tomelet
