@@ -79,7 +79,20 @@ PictureInfo emfInfo(std::string_view bytes) {
     return info;
 }
 
-Picture blankPicture(const PictureInfo& info, PictureFormat format, std::string_view name) {
+// Nothing is drawn, so nothing bounds the frame by the records; a frame far beyond what a file
+// of this size plausibly covers would only cost memory for a blank, and is refused.
+void refuseUnfoundedSize(const PictureInfo& info, std::size_t byteCount, std::string_view name) {
+    constexpr std::int64_t alwaysAcceptedPixels = std::int64_t(1) << 24;
+    constexpr std::int64_t mostPixelsPerByte = 4096;
+    const std::int64_t pixels = std::int64_t(info.width) * info.height;
+    if (pixels > alwaysAcceptedPixels && pixels > std::int64_t(byteCount) * mostPixelsPerByte)
+        throw PictureDecodeError(PictureError::TooLarge,
+                                 std::string(name) + ": frame too large for the file's size");
+}
+
+Picture blankPicture(const PictureInfo& info, std::size_t byteCount, PictureFormat format,
+                     std::string_view name) {
+    refuseUnfoundedSize(info, byteCount, name);
     Bitmap bitmap = allocateBitmap(info.width, info.height, name);
     bitmap.setHasAlpha(true);
     bitmap.setBadlyDecoded(true);
@@ -88,14 +101,18 @@ Picture blankPicture(const PictureInfo& info, PictureFormat format, std::string_
 
 } // namespace
 
-const PictureDecoder wmfDecoder{
-    PictureFormat::Wmf, sniffWmf,
-    [](std::string_view bytes) { return blankPicture(wmfInfo(bytes), PictureFormat::Wmf, "WMF"); },
-    wmfInfo};
+const PictureDecoder wmfDecoder{PictureFormat::Wmf, sniffWmf,
+                                [](std::string_view bytes) {
+                                    return blankPicture(wmfInfo(bytes), bytes.size(),
+                                                        PictureFormat::Wmf, "WMF");
+                                },
+                                wmfInfo};
 
-const PictureDecoder emfDecoder{
-    PictureFormat::Emf, sniffEmf,
-    [](std::string_view bytes) { return blankPicture(emfInfo(bytes), PictureFormat::Emf, "EMF"); },
-    emfInfo};
+const PictureDecoder emfDecoder{PictureFormat::Emf, sniffEmf,
+                                [](std::string_view bytes) {
+                                    return blankPicture(emfInfo(bytes), bytes.size(),
+                                                        PictureFormat::Emf, "EMF");
+                                },
+                                emfInfo};
 
 } // namespace tomelet

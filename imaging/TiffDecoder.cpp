@@ -96,7 +96,36 @@ struct TiffHeader {
     std::uint32_t height = 0;
     int bitsPerPixel = 0;
     bool hasAlpha = false;
+    std::uint16_t compression = COMPRESSION_NONE;
 };
+
+// How many pixels one byte of image data can give at most: 1-bit pixels stored plainly give
+// 8, PackBits runs 128 bytes of them, a fax-coded row needs about a bit, and the dictionary
+// coders (LZW, Deflate) stay below 4096 to 1.
+std::int64_t mostPixelsPerByte(const TiffHeader& header) {
+    switch (header.compression) {
+    case COMPRESSION_NONE:
+        return 8;
+    case COMPRESSION_PACKBITS:
+        return 128 * 8;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+    case COMPRESSION_CCITTRLEW:
+        return 8 * std::int64_t(header.width);
+    default:
+        return 4096 * 8;
+    }
+}
+
+// A header claiming far more pixels than the file's bytes can make is refused before its
+// bitmap is allocated; small pictures are always tried.
+void refuseUnfoundedSize(const TiffHeader& header, std::size_t byteCount) {
+    constexpr std::int64_t alwaysTriedPixels = std::int64_t(1) << 20;
+    const std::int64_t pixels = std::int64_t(header.width) * header.height;
+    if (pixels > alwaysTriedPixels && pixels > std::int64_t(byteCount) * mostPixelsPerByte(header))
+        throw PictureDecodeError(PictureError::Truncated, "TIFF: too little data for its size");
+}
 
 TiffHeader readHeader(TIFF* tiff) {
     TiffHeader header;
@@ -107,6 +136,7 @@ TiffHeader readHeader(TIFF* tiff) {
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samplesPerPixel);
     header.bitsPerPixel = bitsPerSample * samplesPerPixel;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &header.compression);
     header.hasAlpha =
         TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraSampleCount, &extraSamples) == 1 &&
         extraSampleCount > 0;
@@ -137,6 +167,7 @@ Picture decode(std::string_view bytes) {
     TiffSource source{bytes};
     TiffHandle tiff = open(source);
     const TiffHeader header = readHeader(tiff.get());
+    refuseUnfoundedSize(header, bytes.size());
     Bitmap bitmap = allocateBitmap(header.width, header.height, "TIFF");
     // TIFFReadRGBAImage's packed pixels are R, G, B, A bytes in memory on little-endian
     // machines, which is our layout.

@@ -90,5 +90,47 @@ TEST(MetafileTest, GivesABlankBitmapOfTheHeadersSize) {
     EXPECT_EQ(loadPicture(emfHeader(-5, 100)).error, PictureError::Corrupt);
 }
 
+// A tiny file claiming a frame of 12000 x 12000 pixels would only buy a 550 MB blank.
+TEST(MetafileTest, AFrameFarBeyondTheFilesSizeIsRefusedButStillMeasured) {
+    const std::string bytes = emfHeader(317500, 317500);
+    const PictureResult result = loadPicture(bytes);
+    EXPECT_EQ(result.error, PictureError::TooLarge) << result.message;
+    EXPECT_EQ(readPictureInfo(bytes).info.width, 12000);
+}
+
+// A plain TIFF of 10000 x 10000 grey pixels whose strip holds 16 bytes.
+std::string tiffClaimingMorePixelsThanItsData() {
+    std::string bytes("II*\0\x08\0\0\0", 8);
+    const auto put16 = [&](std::uint16_t value) { bytes += {char(value), char(value >> 8)}; };
+    const auto put32 = [&](std::uint32_t value) {
+        for (int index = 0; index < 4; ++index)
+            bytes += char(value >> (8 * index));
+    };
+    const std::uint32_t stripOffset = 8 + 2 + 8 * 12 + 4;
+    const std::uint16_t tags[][3] = {{256, 4, 0}, {257, 4, 0}, {258, 3, 8}, {259, 3, 1},
+                                     {262, 3, 1}, {273, 4, 0}, {277, 3, 1}, {279, 4, 16}};
+    put16(8);
+    for (const auto& tag : tags) {
+        put16(tag[0]);
+        put16(tag[1]);
+        put32(1);
+        if (tag[0] == 256 || tag[0] == 257)
+            put32(10000);
+        else if (tag[0] == 273)
+            put32(stripOffset);
+        else
+            put32(tag[2]);
+    }
+    put32(0);
+    bytes += std::string(16, '\x7f');
+    return bytes;
+}
+
+TEST(TiffTest, AHeaderClaimingMorePixelsThanItsDataCanMakeIsRefusedBeforeAllocating) {
+    const PictureResult result = loadPicture(tiffClaimingMorePixelsThanItsData());
+    EXPECT_EQ(result.error, PictureError::Truncated);
+    EXPECT_NE(result.message.find("too little data"), std::string::npos) << result.message;
+}
+
 } // namespace
 } // namespace tomelet
