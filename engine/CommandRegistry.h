@@ -2,6 +2,7 @@
 
 #include "engine/CommandCall.h"
 #include "engine/ScriptArguments.h"
+#include "platform/CodePage.h"
 
 #include <array>
 #include <cstdint>
@@ -85,6 +86,7 @@ struct ArgumentContext {
 // commands; an unbound command fails through [LastError] as not implemented yet.
 class CommandRegistry {
 public:
+    // Starts with the built-in group registered.
     CommandRegistry();
     static CommandRegistry& instance();
 
@@ -106,13 +108,18 @@ public:
     void RegisterBuiltInCommands();
     const std::vector<std::unique_ptr<ActionGroupRec>>& groups() const { return groups_; }
 
-    // Handlers of built-in commands, by id.
+    // Handlers of built-in commands, by id; an empty handler unbinds.
     void bind(std::int32_t id, CommandHandler handler);
+    // Whether Dispatch has something to call for the id (the object routine for object ids).
     bool isBound(std::int32_t id) const;
     // The one routine that carries out every command forwarded to an object.
     void bindObjectCommands(CommandHandler handler);
     // True for the ids that go to the object routine.
     static bool isObjectCommand(std::int32_t id);
+    // True for the ids that change the page, which some runs may not do.
+    static bool isPageChangeCommand(std::int32_t id);
+    // True for the built-in ids whose handlers prepare their own arguments.
+    static bool preparesOwnArguments(std::int32_t id);
     // True for the commands a run that came from a web browser may not use.
     static bool isRefusedForWebBrowser(const ActionGroupRec& group, const ActionRec& action);
 
@@ -135,7 +142,15 @@ public:
     std::string implementationListing() const;
 
 private:
+    using ActionIndex =
+        std::unordered_map<std::string, ActionLookup, CaseInsensitiveHash, CaseInsensitiveEqual>;
+    const ActionIndex& actionIndex() const;
+
     std::vector<std::unique_ptr<ActionGroupRec>> groups_;
+    // Built on the first lookup after a change; the hash follows the code page it was built in.
+    mutable ActionIndex actionIndex_;
+    mutable bool actionIndexValid_ = false;
+    mutable const CodePage* actionIndexCodePage_ = nullptr;
     std::unordered_map<std::int32_t, CommandHandler> handlers_;
     CommandHandler objectCommands_;
     bool singlePageTestRun_ = false;

@@ -1,0 +1,252 @@
+#include "engine/CommandRegistry.h"
+
+#include "engine/BuiltInCommandTable.h"
+#include "engine/ScriptRun.h"
+
+#include <algorithm>
+
+namespace tomelet {
+
+namespace {
+
+constexpr std::string_view BuiltInGroupName = "_TLK";
+
+// Error codes of the run restrictions on page changes.
+constexpr int PageChangeRefusedCode = -5;
+constexpr int SinglePageTestRunCode = -18;
+
+constexpr std::array<std::string_view, 6> BlockKeywords = {"ELSE",    "ENDIF",    "ENDWHILE",
+                                                           "ENDLOOP", "DEBUGOFF", "DEBUGON"};
+
+struct IdRange {
+    std::int32_t first;
+    std::int32_t last;
+};
+
+constexpr IdRange ObjectCommandIds[] = {
+    {69, 69},   {80, 104},  {107, 108}, {116, 116}, {122, 122}, {124, 125}, {132, 132},
+    {138, 141}, {163, 163}, {170, 173}, {180, 180}, {187, 187}, {199, 201},
+};
+
+constexpr IdRange PageChangeIds[] = {{17, 21}, {43, 43}, {161, 162}, {193, 193}, {195, 195}};
+
+// Math, SetVar, Call, DefineVar, WhileEx, IfEx.
+constexpr std::int32_t SelfPreparingIds[] = {26, 46, 70, 142, 155, 167};
+
+// Commands that reach files, the registry, other programs or the user's input devices.
+constexpr std::int32_t RefusedForWebBrowserIds[] = {
+    5, 6, 8, 9, 10, 12, 13, 15, 45, 73, 105, 112, 113, 115, 117, 128, 129, 130, 134, 137, 154};
+
+template <std::size_t Count> bool inRanges(std::int32_t id, const IdRange (&ranges)[Count]) {
+    return std::any_of(std::begin(ranges), std::end(ranges),
+                       [id](IdRange range) { return range.first <= id && id <= range.last; });
+}
+
+template <std::size_t Count> bool contains(std::int32_t id, const std::int32_t (&ids)[Count]) {
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+void reportNotAvailable(CommandCall& call) {
+    call.run.ReportError(CommandNotAvailableCode,
+                         call.command.name + " is not implemented in this player yet.");
+}
+
+} // namespace
+
+CommandRegistry::CommandRegistry() {
+    RegisterBuiltInCommands();
+}
+
+CommandRegistry& CommandRegistry::instance() {
+    static CommandRegistry registry;
+    return registry;
+}
+
+ActionGroupRec& CommandRegistry::RegisterGroup(std::string_view name, std::string_view file,
+                                               void* library, GroupKind kind) {
+    auto group = std::make_unique<ActionGroupRec>();
+    group->name = name;
+    group->file = file;
+    group->library = library;
+    group->kind = kind;
+    groups_.push_back(std::move(group));
+    return *groups_.back();
+}
+
+void CommandRegistry::AddAction(ActionGroupRec& group, std::int32_t id, std::string_view name,
+                                const std::array<ArgumentKind, MaximumArgumentCount>& kinds,
+                                std::uint8_t minimum, std::uint8_t maximum) {
+    auto action = std::make_unique<ActionRec>();
+    action->name = name;
+    action->id = id;
+    const std::size_t meaningful = std::min<std::size_t>(maximum, MaximumArgumentCount);
+    std::copy_n(kinds.begin(), meaningful, action->kinds.begin());
+    action->minimum = minimum;
+    action->maximum = maximum;
+    group.actions.push_back(std::move(action));
+    ++group.count;
+    actionIndexValid_ = false;
+}
+
+void CommandRegistry::AddEffect(ActionGroupRec& group, std::uint32_t id, std::string_view name) {
+    auto effect = std::make_unique<EffectRec>();
+    effect->name = name;
+    effect->id = id;
+    group.effects.push_back(std::move(effect));
+}
+
+const CommandRegistry::ActionIndex& CommandRegistry::actionIndex() const {
+    const CodePage* codePage = &CodePage::current();
+    if (actionIndexValid_ && actionIndexCodePage_ == codePage) return actionIndex_;
+    actionIndex_.clear();
+    for (const auto& group : groups_) {
+        for (const auto& action : group->actions) {
+            // try_emplace keeps the first record of a name: earlier groups and records win.
+            if (!action->hidden)
+                actionIndex_.try_emplace(action->name, ActionLookup{group.get(), action.get()});
+        }
+    }
+    actionIndexValid_ = true;
+    actionIndexCodePage_ = codePage;
+    return actionIndex_;
+}
+
+ActionLookup CommandRegistry::FindAction(std::string_view name) const {
+    const ActionIndex& index = actionIndex();
+    const auto found = index.find(name);
+    return found == index.end() ? ActionLookup{} : found->second;
+}
+
+EffectLookup CommandRegistry::FindEffect(std::string_view name) const {
+    for (const auto& group : groups_) {
+        for (const auto& effect : group->effects) {
+            if (equalsIgnoreCase(effect->name, name)) return {group.get(), effect.get()};
+        }
+    }
+    return {};
+}
+
+ActionGroupRec* CommandRegistry::FindGroupByName(std::string_view name) const {
+    for (const auto& group : groups_) {
+        if (equalsIgnoreCase(group->name, name)) return group.get();
+    }
+    return nullptr;
+}
+
+ActionGroupRec* CommandRegistry::FindGroupByFile(std::string_view file) const {
+    for (const auto& group : groups_) {
+        if (equalsIgnoreCase(group->file, file)) return group.get();
+    }
+    return nullptr;
+}
+
+void CommandRegistry::ListKeywords(std::vector<std::string>& list) const {
+    list.clear();
+    list.assign(BlockKeywords.begin(), BlockKeywords.end());
+    for (const auto& group : groups_) {
+        for (const auto& action : group->actions) {
+            if (!action->hidden) list.push_back(action->name);
+        }
+    }
+}
+
+void CommandRegistry::RemoveGroup(ActionGroupRec& group) {
+    const auto found = std::find_if(groups_.begin(), groups_.end(),
+                                    [&group](const auto& held) { return held.get() == &group; });
+    if (found == groups_.end()) return;
+    groups_.erase(found);
+    actionIndexValid_ = false;
+}
+
+void CommandRegistry::RemoveAll() {
+    groups_.clear();
+    actionIndexValid_ = false;
+}
+
+void CommandRegistry::RegisterBuiltInCommands() {
+    RemoveAll();
+    ActionGroupRec& group = RegisterGroup(BuiltInGroupName, "", nullptr, GroupKind::BuiltIn);
+    for (const BuiltInCommand& command : builtInCommands()) {
+        std::array<ArgumentKind, MaximumArgumentCount> kinds{};
+        for (std::size_t index = 0; index < command.kinds.size() && index < kinds.size(); ++index)
+            kinds[index] = argumentKindFromLetter(command.kinds[index]);
+        AddAction(group, command.id, command.name, kinds, command.minimum, command.maximum);
+    }
+}
+
+void CommandRegistry::bind(std::int32_t id, CommandHandler handler) {
+    if (handler)
+        handlers_[id] = std::move(handler);
+    else
+        handlers_.erase(id);
+}
+
+bool CommandRegistry::isBound(std::int32_t id) const {
+    if (isObjectCommand(id)) return static_cast<bool>(objectCommands_);
+    return handlers_.contains(id);
+}
+
+void CommandRegistry::bindObjectCommands(CommandHandler handler) {
+    objectCommands_ = std::move(handler);
+}
+
+bool CommandRegistry::isObjectCommand(std::int32_t id) {
+    return inRanges(id, ObjectCommandIds);
+}
+
+bool CommandRegistry::isPageChangeCommand(std::int32_t id) {
+    return inRanges(id, PageChangeIds);
+}
+
+bool CommandRegistry::preparesOwnArguments(std::int32_t id) {
+    return contains(id, SelfPreparingIds);
+}
+
+bool CommandRegistry::isRefusedForWebBrowser(const ActionGroupRec& group, const ActionRec& action) {
+    return group.kind == GroupKind::PlugIn || contains(action.id, RefusedForWebBrowserIds);
+}
+
+void CommandRegistry::Dispatch(CommandCall& call) const {
+    const std::int32_t id = call.command.id;
+    if (isObjectCommand(id)) {
+        if (objectCommands_)
+            objectCommands_(call);
+        else
+            reportNotAvailable(call);
+        return;
+    }
+    if (isPageChangeCommand(id)) {
+        if (singlePageTestRun_) {
+            call.run.ReportError(SinglePageTestRunCode);
+            return;
+        }
+        if (call.run.flags() & RunRefusesPageChange) {
+            call.run.ReportError(PageChangeRefusedCode);
+            return;
+        }
+    }
+    const auto handler = handlers_.find(id);
+    if (handler == handlers_.end()) {
+        reportNotAvailable(call);
+        return;
+    }
+    handler->second(call);
+}
+
+std::string CommandRegistry::implementationListing() const {
+    std::string listing;
+    std::size_t implemented = 0;
+    for (const BuiltInCommand& command : builtInCommands()) {
+        const bool bound = isBound(command.id);
+        if (bound) ++implemented;
+        listing += command.name;
+        listing += '\t';
+        listing += std::to_string(command.id);
+        listing += bound ? "\timplemented\n" : "\tnot implemented\n";
+    }
+    listing += std::to_string(implemented) + " of " + std::to_string(BuiltInCommandCount) +
+               " commands implemented\n";
+    return listing;
+}
+
+} // namespace tomelet
