@@ -69,11 +69,7 @@ Picture decodeIcons(std::string_view bytes, PictureFormat format) {
                             ? std::move(pngDecoder.decode(entry.data).frames[0].bitmap)
                             : decodeDib(entry.data, {true, {}});
         bitmap.setHasAlpha(true);
-        PictureFrame frame;
-        frame.width = bitmap.width();
-        frame.height = bitmap.height();
-        frame.bitmap = std::move(bitmap);
-        picture.frames.push_back(std::move(frame));
+        picture.frames.push_back(wholePictureFrame(std::move(bitmap)));
     }
     return picture;
 }

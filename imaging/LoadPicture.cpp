@@ -108,14 +108,18 @@ Bitmap allocateBitmap(std::int64_t width, std::int64_t height, std::string_view 
     return Bitmap(int(width), int(height));
 }
 
-Picture stillPicture(PictureFormat format, Bitmap bitmap) {
-    Picture picture;
-    picture.format = format;
+PictureFrame wholePictureFrame(Bitmap bitmap) {
     PictureFrame frame;
     frame.width = bitmap.width();
     frame.height = bitmap.height();
     frame.bitmap = std::move(bitmap);
-    picture.frames.push_back(std::move(frame));
+    return frame;
+}
+
+Picture stillPicture(PictureFormat format, Bitmap bitmap) {
+    Picture picture;
+    picture.format = format;
+    picture.frames.push_back(wholePictureFrame(std::move(bitmap)));
     return picture;
 }
 

@@ -46,6 +46,9 @@ extern const PictureDecoder emfDecoder;
 // maximumPicturePixels. `formatName` begins the error message.
 Bitmap allocateBitmap(std::int64_t width, std::int64_t height, std::string_view formatName);
 
+// A frame that covers the whole picture with `bitmap`.
+PictureFrame wholePictureFrame(Bitmap bitmap);
+
 // A picture of one frame.
 Picture stillPicture(PictureFormat format, Bitmap bitmap);
 
