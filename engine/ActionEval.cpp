@@ -1,0 +1,324 @@
+#include "engine/ActionEval.h"
+
+#include "engine/ScriptBlocks.h"
+#include "engine/ScriptError.h"
+#include "engine/ScriptHost.h"
+#include "engine/ScriptLabels.h"
+#include "engine/VariableStore.h"
+#include "platform/MessagePump.h"
+#include "services/Messages.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace tomelet {
+
+namespace {
+
+// Identical texts share one parse; texts built at run time (PlayAction) could otherwise
+// make the table grow without end, so it starts afresh when full.
+constexpr std::size_t kMaximumParsedScripts = 512;
+
+// The built-in command Call takes any count of arguments from its maximum upward.
+constexpr std::int32_t kCallCommandId = 70;
+
+std::string quoted(std::string_view text) {
+    std::string result = "\"";
+    result += text;
+    result += '"';
+    return result;
+}
+
+std::string errorMessage(int code, std::string_view text, long long number) {
+    switch (code) {
+    case -1:
+        return GetMessageText(241);
+    case -2:
+        return MakeScriptError(code, 239, std::to_string(number)).message;
+    case -3:
+        return GetMessageText(254);
+    case -4:
+        return GetMessageText(247);
+    case -5:
+        return GetMessageText(255);
+    case -6:
+        return quoted(text) + "\r" + GetMessageText(246);
+    case -7:
+        return MakeScriptError(code, 321, text).message;
+    case -8:
+        return GetMessageText(244);
+    case -9:
+        return GetMessageText(240);
+    case -10:
+        return GetMessageText(323);
+    case -11:
+        return quoted(text) + "\r\r" + GetMessageText(232);
+    case -12:
+        return quoted(text) + "\r" + GetMessageText(245);
+    case -13:
+        return GetMessageText(336);
+    case -14:
+        return GetMessageText(337);
+    case -15:
+        return MakeScriptError(code, 338, text).message;
+    case -16:
+        return GetMessageText(339);
+    case -17:
+        return GetMessageText(340);
+    case -18:
+        return GetMessageText(345);
+    case -19:
+        return GetMessageText(346);
+    case CommandNotAvailableCode:
+        return std::string(text);
+    case TooDeeplyNestedCode:
+        return "Too many nested actions (limit " + std::to_string(MaximumRunNesting) + ").";
+    default:
+        return GetMessageText(242);
+    }
+}
+
+} // namespace
+
+std::string ComposeErrorReport(std::string_view word, int code, std::string_view text,
+                               long long number) {
+    std::string report(word);
+    report += "\r\r";
+    report += errorMessage(code, text, number);
+    return report;
+}
+
+// ---- Interpreter ----
+
+Interpreter::Interpreter(VariableStore& variables, CommandRegistry& registry, MessagePump& pump,
+                         ScriptHost& host)
+    : variables_(variables), registry_(registry), pump_(pump), host_(host) {
+    variables_.setLastErrorHandler([this](std::string_view text) {
+        if (errorDisplay_) host_.showError(text);
+    });
+}
+
+Interpreter::~Interpreter() {
+    variables_.setLastErrorHandler({});
+}
+
+void Interpreter::renew() {
+    ++generation_;
+    stopFlag_ = false;
+    runsAlive_ = 0;
+    suspendCount_ = 0;
+    parsedScripts_.clear();
+}
+
+void Interpreter::lowerSuspendCount(std::int32_t count) {
+    suspendCount_ = std::max<std::int32_t>(0, suspendCount_ - count);
+}
+
+std::shared_ptr<const ParsedScript> Interpreter::parse(std::string_view script) {
+    const std::string key(script);
+    if (auto found = parsedScripts_.find(key); found != parsedScripts_.end()) return found->second;
+    if (parsedScripts_.size() >= kMaximumParsedScripts) parsedScripts_.clear();
+    auto parsed = std::make_shared<const ParsedScript>(script);
+    parsedScripts_.emplace(key, parsed);
+    return parsed;
+}
+
+bool Interpreter::mayNest(TActionEval* caller) {
+    if (nesting_ < MaximumRunNesting) return true;
+    if (caller)
+        caller->ReportError(TooDeeplyNestedCode);
+    else
+        variables_.SetLastError(ComposeErrorReport({}, TooDeeplyNestedCode, {}, 0).substr(2));
+    unwinding_ = true;
+    return false;
+}
+
+void Interpreter::run(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
+                      std::uint8_t actionSource, int objectType, std::string_view name,
+                      int startLine) {
+    TActionEval run(*this, std::move(script), flags, actionSource, objectType, name, startLine);
+    run.Run();
+}
+
+void Interpreter::RunScript(std::string_view script, std::uint8_t flags, std::uint8_t actionSource,
+                            int objectType, std::string_view name, TActionEval* caller) {
+    if (!mayNest(caller)) return;
+    run(parse(script), flags, actionSource, objectType, name, 0);
+}
+
+bool Interpreter::RunSubroutine(std::string_view label, std::uint8_t flags, TActionEval* caller) {
+    std::shared_ptr<const ParsedScript> script = parse(host_.subroutineScript());
+    const std::optional<int> line = FindLabel(script->lines(), label);
+    if (!line) return false;
+    if (!mayNest(caller)) return true;
+    run(std::move(script), flags, SubroutineSource, 0, label, *line);
+    return true;
+}
+
+// ---- TActionEval ----
+
+TActionEval::TActionEval(Interpreter& interpreter, std::shared_ptr<const ParsedScript> script,
+                         std::uint8_t flags, std::uint8_t actionSource, int /*objectType*/,
+                         std::string_view name, int startLine)
+    : interpreter_(interpreter), script_(std::move(script)), name_(name), flags_(flags),
+      actionSource_(actionSource), serial_(++interpreter.runsAlive_),
+      generation_(interpreter.generation_), currentLine_(startLine),
+      locals_(interpreter.variables_) {
+    ++interpreter_.nesting_;
+    if (actionSource_ > 0 && actionSource_ < 27 && interpreter_.self_ != name_) {
+        interpreter_.self_ = name_;
+        setsSelf_ = true;
+    }
+    if (flags_ & RunStartsSuspended) suspendInput();
+}
+
+TActionEval::~TActionEval() {
+    if (setsSelf_) interpreter_.self_.clear();
+    if (interpreter_.runsAlive_ > 0) --interpreter_.runsAlive_;
+    if (--interpreter_.nesting_ == 0) interpreter_.unwinding_ = false;
+}
+
+bool TActionEval::takeLoopContinue() {
+    return std::exchange(loopContinue_, false);
+}
+
+void TActionEval::suspendInput() {
+    ++suspendCount_;
+    interpreter_.raiseSuspendCount();
+}
+
+void TActionEval::releaseInput() {
+    if (suspendCount_ > 0) --suspendCount_;
+    interpreter_.lowerSuspendCount(1);
+}
+
+void TActionEval::returnSuspensions() {
+    interpreter_.lowerSuspendCount(suspendCount_);
+    suspendCount_ = 0;
+}
+
+bool TActionEval::shouldStop() const {
+    return currentLine_ >= script_->lineCount() || returned_ || stopCode_ != 0 ||
+           interpreter_.stopFlag_ || interpreter_.generation_ != generation_ ||
+           interpreter_.unwinding_;
+}
+
+void TActionEval::pumpMessages() {
+    MessagePump& pump = interpreter_.pump_;
+    if (interpreter_.suspendCount_ > 0) {
+        if (interpreter_.host_.escapeMayClose() && pump.escapeKeyWaiting())
+            pump.processPendingMessages();
+    } else {
+        pump.processPendingMessages();
+        pump.handleOneMessage();
+    }
+}
+
+void TActionEval::Run() {
+    std::string failure;
+    try {
+        while (!shouldStop()) {
+            interpreter_.host_.restartIdleTimer();
+            if (started_) {
+                pumpMessages();
+                if (shouldStop()) break;
+            }
+            started_ = true;
+            const int number = ++currentLine_;
+            if (pendingSkip_ != 0) currentLine_ += std::exchange(pendingSkip_, 0);
+            executeLine(number);
+        }
+    } catch (const std::exception& error) {
+        failure = error.what();
+        if (failure.empty()) failure = "An unexpected failure ended the action.";
+    } catch (...) {
+        failure = "An unexpected failure ended the action.";
+    }
+    returnSuspensions();
+    if (!failure.empty()) interpreter_.host_.showFailure(failure);
+}
+
+void TActionEval::executeLine(int number) {
+    const ParsedLine& line = script_->line(number, interpreter_.registry_);
+    word_ = line.word;
+    switch (line.kind) {
+    case LineKind::Empty:
+    case LineKind::Comment:
+    case LineKind::Label:
+        return;
+    case LineKind::DebugOff:
+        ++debugOffDepth_;
+        return;
+    case LineKind::DebugOn:
+        --debugOffDepth_;
+        return;
+    case LineKind::Else:
+    case LineKind::EndIf:
+        skipper_.keyword(line.kind);
+        return;
+    case LineKind::EndWhile:
+    case LineKind::EndLoop:
+        if (skipper_.keyword(line.kind) == KeywordEffect::LoopBack) {
+            const bool loop = line.kind == LineKind::EndLoop;
+            const std::optional<int> opener = MatchBackward(
+                script_->lines(), currentLine_, loop ? BlockKind::Loop : BlockKind::While);
+            if (opener) {
+                loopContinue_ = loop;
+                continueAt(*opener);
+            }
+        }
+        return;
+    case LineKind::Command:
+        executeCommand(line);
+        return;
+    }
+}
+
+void TActionEval::executeCommand(const ParsedLine& line) {
+    if (!line.lookup) {
+        ReportError(-4);
+        return;
+    }
+    const ActionGroupRec& group = *line.lookup.group;
+    const ActionRec& action = *line.lookup.action;
+    const bool builtIn = group.kind == GroupKind::BuiltIn;
+    if (skipper_.skipping()) {
+        skipper_.command(line.word, builtIn);
+        return;
+    }
+    if ((flags_ & RunFromWebBrowser) && CommandRegistry::isRefusedForWebBrowser(group, action)) {
+        ReportError(-7, action.name);
+        return;
+    }
+    if (!line.arguments.ok()) {
+        ReportError(MissingQuotationMarkCode);
+        return;
+    }
+    const int count = line.arguments.count;
+    const bool countOk = builtIn && action.id == kCallCommandId
+                             ? count >= action.maximum
+                             : !CheckArgumentCount(count, action.minimum, action.maximum);
+    if (!countOk) {
+        ReportError(WrongArgumentCountCode, {}, action.minimum);
+        return;
+    }
+    arguments_ = line.arguments;
+    CommandRegistry::PrepareArguments(action, group.kind, arguments_, literal_,
+                                      interpreter_.argumentContext());
+    if (!builtIn) {
+        ReportError(CommandNotAvailableCode,
+                    "Plug-in commands cannot be carried out by this player yet.");
+        return;
+    }
+    CommandCall call{
+        action, arguments_, literal_, *this, interpreter_.variables_, interpreter_.package_};
+    interpreter_.registry_.Dispatch(call);
+}
+
+void TActionEval::ReportError(int code, std::string_view text, long long number) {
+    interpreter_.variables_.SetLastError(ComposeErrorReport(word_, code, text, number));
+    stopCode_ = code == 0 ? -1 : code;
+}
+
+} // namespace tomelet

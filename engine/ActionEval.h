@@ -1,0 +1,193 @@
+#pragma once
+
+#include "engine/CommandRegistry.h"
+#include "engine/LocalVariableScope.h"
+#include "engine/ParsedScript.h"
+#include "engine/ScriptArguments.h"
+#include "engine/ScriptBlockSkipper.h"
+#include "engine/ScriptRun.h"
+#include "engine/SystemVariableProviders.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace tomelet {
+
+class EmbeddedFileMap;
+class MessagePump;
+class Package;
+class ScriptHost;
+class VariableStore;
+
+// Action sources the interpreter itself starts runs with.
+inline constexpr std::uint8_t PlayActionSource = 0;
+inline constexpr std::uint8_t SubroutineSource = 58;
+// Object types told to the debugger.
+inline constexpr int PlayActionObjectType = 27;
+
+// Runs nest on the one thread's stack; a script that calls itself without end must not
+// exhaust it. Deep enough for any real publication, shallow enough for the sanitizer build.
+inline constexpr int MaximumRunNesting = 200;
+// The code of the error a run reports when starting one more nested run would pass the limit.
+inline constexpr int TooDeeplyNestedCode = -21;
+
+class TActionEval;
+
+// What every script run shares: the variable store, the registry, the message pump and the
+// host, and the interpreter's globals (runs alive, generation, stop flag, suspensions, error
+// display, [Self]). One exists per publication window; it outlives every run it starts.
+class Interpreter final : public ActionRunProvider {
+public:
+    Interpreter(VariableStore& variables, CommandRegistry& registry, MessagePump& pump,
+                ScriptHost& host);
+    ~Interpreter() override;
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // The package whose embedded files file-name arguments find, and a test run's file list.
+    void setPackage(const Package* package) { package_ = package; }
+    void setTestRunFiles(const EmbeddedFileMap* files) { testRunFiles_ = files; }
+
+    // Creates a run of `script` and runs it to its end. `caller` is the run whose command
+    // starts it, if any: it receives the error when the nesting limit is reached.
+    void RunScript(std::string_view script, std::uint8_t flags, std::uint8_t actionSource,
+                   int objectType, std::string_view name, TActionEval* caller = nullptr);
+    // Runs the subroutine `label` of the host's subroutine script as a run of its own (source
+    // 58, named by the label), from the line after the label. False, without running, when
+    // the label does not exist.
+    bool RunSubroutine(std::string_view label, std::uint8_t flags, TActionEval* caller = nullptr);
+
+    // The publication window was created anew: every run still on the stack ends at its next
+    // line, and the counts start again.
+    void renew();
+    // The window closes: every run stops at its next line.
+    void setStopFlag() { stopFlag_ = true; }
+    bool stopFlag() const { return stopFlag_; }
+    std::uint32_t generation() const { return generation_; }
+    std::uint32_t runsAlive() const { return runsAlive_; }
+    std::int32_t suspendCount() const { return suspendCount_; }
+    void raiseSuspendCount() { ++suspendCount_; }
+    // Lowers by up to `count`, never below 0.
+    void lowerSuspendCount(std::int32_t count);
+    // Whether errors given to [LastError] are shown (ShowErrors, SHOWERRORS).
+    bool errorDisplay() const { return errorDisplay_; }
+    void setErrorDisplay(bool on) { errorDisplay_ = on; }
+    // Runs now on the stack.
+    int nesting() const { return nesting_; }
+
+    std::string selfName() const override { return self_; }
+
+    VariableStore& variables() const { return variables_; }
+    CommandRegistry& registry() const { return registry_; }
+    MessagePump& pump() const { return pump_; }
+    ScriptHost& host() const { return host_; }
+    const Package* package() const { return package_; }
+    ArgumentContext argumentContext() const { return {variables_, package_, testRunFiles_}; }
+
+private:
+    friend class TActionEval;
+
+    std::shared_ptr<const ParsedScript> parse(std::string_view script);
+    // False (the error reported) when one more nested run would pass the limit.
+    bool mayNest(TActionEval* caller);
+    void run(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
+             std::uint8_t actionSource, int objectType, std::string_view name, int startLine);
+
+    VariableStore& variables_;
+    CommandRegistry& registry_;
+    MessagePump& pump_;
+    ScriptHost& host_;
+    const Package* package_ = nullptr;
+    const EmbeddedFileMap* testRunFiles_ = nullptr;
+
+    std::uint32_t runsAlive_ = 0;
+    std::uint32_t generation_ = 0;
+    bool stopFlag_ = false;
+    std::int32_t suspendCount_ = 0;
+    bool errorDisplay_ = true;
+    std::string self_;
+    int nesting_ = 0;
+    // Set when the nesting limit was reached: every run on the stack ends, so that a script
+    // that calls itself twice per call does not go on for ages just below the limit.
+    bool unwinding_ = false;
+    std::unordered_map<std::string, std::shared_ptr<const ParsedScript>> parsedScripts_;
+};
+
+// One run of an action script, from its first line to its end.
+class TActionEval final : public ScriptRun {
+public:
+    // `startLine` is the line before the first one executed (0: the script's first line).
+    TActionEval(Interpreter& interpreter, std::shared_ptr<const ParsedScript> script,
+                std::uint8_t flags, std::uint8_t actionSource, int objectType,
+                std::string_view name, int startLine = 0);
+    ~TActionEval();
+    TActionEval(const TActionEval&) = delete;
+    TActionEval& operator=(const TActionEval&) = delete;
+
+    // Executes the lines until a stop condition holds. A failure that a command throws ends
+    // this run alone and goes to the host's failure display.
+    void Run();
+
+    void ReportError(int code, std::string_view text = {}, long long number = 0) override;
+    std::uint8_t flags() const override { return flags_; }
+    std::string_view name() const override { return name_; }
+
+    // What the control-flow commands work on.
+    Interpreter& interpreter() const { return interpreter_; }
+    const ScriptLines& lines() const { return script_->lines(); }
+    int currentLine() const { return currentLine_; }
+    std::uint8_t actionSource() const { return actionSource_; }
+    std::int32_t stopCode() const { return stopCode_; }
+    // The next line executed is `line` (1-based; beyond the last ends the run).
+    void continueAt(int line) { currentLine_ = line - 1; }
+    void beginSkip(SkipState state) { skipper_.begin(state); }
+    // True once after EndLoop sent execution back to its Loop.
+    bool takeLoopContinue();
+    void setReturned() { returned_ = true; }
+    // Lines after the next one to pass over (the debugger's request).
+    void skipLines(int count) { pendingSkip_ = count; }
+    void suspendInput();
+    void releaseInput();
+    std::int32_t runSuspendCount() const { return suspendCount_; }
+    const std::array<bool, MaximumArgumentCount>& literal() const { return literal_; }
+
+private:
+    bool shouldStop() const;
+    void pumpMessages();
+    void executeLine(int number);
+    void executeCommand(const ParsedLine& line);
+    void returnSuspensions();
+
+    Interpreter& interpreter_;
+    std::shared_ptr<const ParsedScript> script_;
+    std::string name_;
+    std::uint8_t flags_;
+    std::uint8_t actionSource_;
+    bool setsSelf_ = false;
+    std::uint32_t serial_;
+    std::uint32_t generation_;
+    std::int32_t debugOffDepth_ = 0;
+    std::int32_t currentLine_;
+    std::int32_t pendingSkip_ = 0;
+    std::string_view word_;
+    bool started_ = false;
+    bool returned_ = false;
+    std::int32_t stopCode_ = 0;
+    ScriptArguments arguments_;
+    std::array<bool, MaximumArgumentCount> literal_{};
+    bool loopContinue_ = false;
+    BlockSkipper skipper_;
+    std::int32_t suspendCount_ = 0;
+    LocalVariableScope locals_;
+};
+
+// The text a run gives [LastError] for error `code` of the command `word`: the word, two
+// carriage returns and the message, composed with `text` and `number` as the code requires.
+std::string ComposeErrorReport(std::string_view word, int code, std::string_view text,
+                               long long number);
+
+} // namespace tomelet

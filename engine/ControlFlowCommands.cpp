@@ -1,0 +1,257 @@
+#include "engine/ControlFlowCommands.h"
+
+#include "engine/ActionEval.h"
+#include "engine/BooleanWords.h"
+#include "engine/Comparison.h"
+#include "engine/ConditionExpression.h"
+#include "engine/LenientNumber.h"
+#include "engine/ScriptBlocks.h"
+#include "engine/ScriptHost.h"
+#include "engine/ScriptLabels.h"
+#include "engine/VariableStore.h"
+#include "platform/CodePage.h"
+#include "platform/MessagePump.h"
+#include "platform/Paths.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
+#include <thread>
+
+namespace tomelet {
+
+namespace {
+
+namespace CommandId {
+constexpr std::int32_t Delay = 4;
+constexpr std::int32_t Exit = 7;
+constexpr std::int32_t GotoLine = 22;
+constexpr std::int32_t If = 23;
+constexpr std::int32_t While = 56;
+constexpr std::int32_t GoSub = 118;
+constexpr std::int32_t Return = 119;
+constexpr std::int32_t Loop = 123;
+constexpr std::int32_t Suspend = 134;
+constexpr std::int32_t WhileEx = 155;
+constexpr std::int32_t ShowErrors = 166;
+constexpr std::int32_t IfEx = 167;
+constexpr std::int32_t ExitLoop = 168;
+constexpr std::int32_t ExitWhile = 169;
+constexpr std::int32_t PlayAction = 212;
+} // namespace CommandId
+
+constexpr int LoopNeedsVariableCode = -3;
+constexpr int MissingLabelCode = -8;
+constexpr int MissingSubroutineCode = -9;
+constexpr int ExitOutsideLoopCode = -19;
+
+TActionEval& runOf(CommandCall& call) {
+    auto* run = dynamic_cast<TActionEval*>(&call.run);
+    if (run == nullptr) throw std::logic_error("A control-flow command needs a script run.");
+    return *run;
+}
+
+// The integer part of an argument; 0 for a text that does not read as a number.
+std::int64_t integerPart(std::string_view text) {
+    if (const std::optional<std::int32_t> integer = readInteger(text)) return *integer;
+    std::string number(text);
+    const char symbol = decimalSymbol();
+    if (symbol != '.')
+        for (char& byte : number)
+            if (byte == symbol) byte = '.';
+    const char* begin = number.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    while (end != nullptr && *end == ' ')
+        ++end;
+    if (end == begin || end == nullptr || *end != '\0' || !std::isfinite(value)) return 0;
+    constexpr double limit = static_cast<double>(std::numeric_limits<std::int32_t>::max());
+    return static_cast<std::int64_t>(std::trunc(std::clamp(value, -limit, limit)));
+}
+
+// The If and While comparison: both sides upper-cased unless marked literal, compared as
+// numbers only when neither is. An unknown operator stops the run.
+bool comparisonHolds(CommandCall& call) {
+    const bool literalLeft = call.literal[0];
+    const bool literalRight = call.literal[2];
+    const std::string& operatorText = call.arguments[2];
+    const std::optional<ComparisonOperator> code = comparisonOperatorOfText(operatorText);
+    if (!code) {
+        call.run.ReportError(InvalidOperatorCode, operatorText);
+        return false;
+    }
+    const std::string left = literalLeft ? call.arguments[1] : upper(call.arguments[1]);
+    const std::string right = literalRight ? call.arguments[3] : upper(call.arguments[3]);
+    return Compare(left, right, *code, !literalLeft && !literalRight);
+}
+
+bool conditionHolds(CommandCall& call) {
+    return EvaluateCondition(call.arguments[1], runOf(call).interpreter().argumentContext(),
+                             call.run);
+}
+
+void ifCommand(CommandCall& call, bool holds) {
+    if (!holds) runOf(call).beginSkip(SkipState::ToElseOrEndIf);
+}
+
+void whileCommand(CommandCall& call, bool holds) {
+    if (!holds) runOf(call).beginSkip(SkipState::ToEndWhile);
+}
+
+void loopCommand(CommandCall& call) {
+    TActionEval& run = runOf(call);
+    const std::string& variable = call.arguments[3];
+    const bool continuing = run.takeLoopContinue();
+    if (variable.empty()) {
+        run.ReportError(LoopNeedsVariableCode);
+        return;
+    }
+    const std::int64_t from = integerPart(call.arguments[1]);
+    if (!continuing) {
+        call.variables.SetVariable(variable, std::to_string(from));
+        return;
+    }
+    const std::int64_t to = integerPart(call.arguments[2]);
+    const std::int64_t value = integerPart(call.variables.LookupVariable(variable));
+    if (from < to ? value < to : to < value)
+        call.variables.SetVariable(variable, std::to_string(from < to ? value + 1 : value - 1));
+    else
+        run.beginSkip(SkipState::ToEndLoop);
+}
+
+void exitCommand(CommandCall& call, BlockKind kind, SkipState skip) {
+    TActionEval& run = runOf(call);
+    if (MatchBackward(run.lines(), run.currentLine(), kind))
+        run.beginSkip(skip);
+    else
+        run.ReportError(ExitOutsideLoopCode);
+}
+
+void gotoLineCommand(CommandCall& call) {
+    TActionEval& run = runOf(call);
+    if (const std::optional<int> line = GotoLineDestination(run.lines(), call.arguments[1]))
+        run.continueAt(*line);
+    else
+        run.ReportError(MissingLabelCode);
+}
+
+void goSubCommand(CommandCall& call) {
+    TActionEval& run = runOf(call);
+    if (!run.interpreter().RunSubroutine(call.arguments[1], run.flags(), &run))
+        run.ReportError(MissingSubroutineCode);
+}
+
+// The script a PlayAction argument stands for: the text of the file it names, when there is
+// one, else the argument itself.
+std::string playedScript(const std::string& argument) {
+    if (argument.empty() || argument.find_first_of("\r\n") != std::string::npos) return argument;
+    const std::filesystem::path path = resolvePublicationPath(argument);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return argument;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return argument;
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void playActionCommand(CommandCall& call) {
+    TActionEval& run = runOf(call);
+    run.interpreter().RunScript(playedScript(call.arguments[1]), 0, PlayActionSource,
+                                PlayActionObjectType, "PlayAction", &run);
+}
+
+// Locks the publication's input while it lives, when input is suspended.
+class InputLock {
+public:
+    InputLock(ScriptHost& host, bool active) : host_(host), active_(active) {
+        if (active_) host_.setInputEnabled(false);
+    }
+    ~InputLock() {
+        if (active_) host_.setInputEnabled(true);
+    }
+    InputLock(const InputLock&) = delete;
+    InputLock& operator=(const InputLock&) = delete;
+
+private:
+    ScriptHost& host_;
+    bool active_;
+};
+
+void delayCommand(CommandCall& call) {
+    TActionEval& run = runOf(call);
+    Interpreter& interpreter = run.interpreter();
+    const std::int64_t milliseconds = integerPart(call.arguments[1]);
+    if (milliseconds == 0) return;
+    const std::uint32_t generation = interpreter.generation();
+    const auto interrupted = [&interpreter, generation] {
+        return interpreter.stopFlag() || interpreter.generation() != generation;
+    };
+    MessagePump& pump = interpreter.pump();
+    const auto deadline =
+        MessagePump::Clock::now() + std::chrono::milliseconds(std::llabs(milliseconds));
+    if (milliseconds > 0) {
+        const InputLock lock(interpreter.host(), interpreter.suspendCount() > 0);
+        pump.waitUntil(deadline, interrupted);
+        return;
+    }
+    // A negative delay freezes the publication: no message is handled.
+    while (MessagePump::Clock::now() < deadline && !interrupted() && !pump.terminated())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void suspendCommand(CommandCall& call) {
+    TActionEval& run = runOf(call);
+    const std::string& argument = call.arguments[1];
+    if (isTrueWord(argument)) {
+        run.suspendInput();
+        return;
+    }
+    run.releaseInput();
+    if (run.interpreter().suspendCount() == 0 &&
+        upper(argument).find("NOBUFFER") == std::string::npos)
+        run.interpreter().pump().discardPendingInput();
+}
+
+void showErrorsCommand(CommandCall& call) {
+    runOf(call).interpreter().setErrorDisplay(isTrueWord(call.arguments[1]));
+}
+
+void exitPublicationCommand(CommandCall& call) {
+    ScriptHost& host = runOf(call).interpreter().host();
+    const std::string& title = call.arguments[1];
+    const std::string& message = call.arguments[2];
+    if ((title.empty() && message.empty()) || host.askToExit(title, message)) host.closeByScript();
+}
+
+} // namespace
+
+void bindControlFlowCommands(CommandRegistry& registry) {
+    registry.bind(CommandId::If, [](CommandCall& call) { ifCommand(call, comparisonHolds(call)); });
+    registry.bind(CommandId::IfEx,
+                  [](CommandCall& call) { ifCommand(call, conditionHolds(call)); });
+    registry.bind(CommandId::While,
+                  [](CommandCall& call) { whileCommand(call, comparisonHolds(call)); });
+    registry.bind(CommandId::WhileEx,
+                  [](CommandCall& call) { whileCommand(call, conditionHolds(call)); });
+    registry.bind(CommandId::Loop, loopCommand);
+    registry.bind(CommandId::ExitWhile, [](CommandCall& call) {
+        exitCommand(call, BlockKind::While, SkipState::ToEndWhile);
+    });
+    registry.bind(CommandId::ExitLoop, [](CommandCall& call) {
+        exitCommand(call, BlockKind::Loop, SkipState::ToEndLoop);
+    });
+    registry.bind(CommandId::GotoLine, gotoLineCommand);
+    registry.bind(CommandId::GoSub, goSubCommand);
+    registry.bind(CommandId::Return, [](CommandCall& call) { runOf(call).setReturned(); });
+    registry.bind(CommandId::PlayAction, playActionCommand);
+    registry.bind(CommandId::Delay, delayCommand);
+    registry.bind(CommandId::Suspend, suspendCommand);
+    registry.bind(CommandId::ShowErrors, showErrorsCommand);
+    registry.bind(CommandId::Exit, exitPublicationCommand);
+}
+
+} // namespace tomelet

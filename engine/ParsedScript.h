@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/CommandRegistry.h"
+#include "engine/ScriptArguments.h"
+#include "engine/ScriptLineKind.h"
+#include "engine/ScriptText.h"
+
+#include <string_view>
+#include <vector>
+
+namespace tomelet {
+
+// What one line reads as, worked out the first time a run reaches it: the kind, the upper-case
+// command word, the registry's record for the word, and the arguments as written (before
+// their preparation, which depends on variables and so happens on every execution).
+struct ParsedLine {
+    bool parsed = false;
+    LineKind kind = LineKind::Empty;
+    std::string word;
+    ActionLookup lookup;
+    ScriptArguments arguments;
+};
+
+// A script split into lines, with the textual work on each line done once however often the
+// line runs. Shared by every run of the same text; lines are parsed when first reached.
+class ParsedScript {
+public:
+    explicit ParsedScript(std::string_view text);
+
+    const ScriptLines& lines() const { return lines_; }
+    int lineCount() const { return static_cast<int>(lines_.size()); }
+    bool announcedToDebugger() const { return announced_; }
+    // Line `number` (1..lineCount()); an empty line outside that range.
+    const ParsedLine& line(int number, const CommandRegistry& registry) const;
+
+private:
+    ScriptLines lines_;
+    bool announced_;
+    mutable std::vector<ParsedLine> parsed_;
+    ParsedLine outside_;
+};
+
+} // namespace tomelet

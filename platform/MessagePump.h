@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace tomelet {
+
+// How a running script lets the user interface go on between its lines. Everything runs on
+// the one user-interface thread: a message handled here may start further script runs,
+// which end before the call returns.
+class MessagePump {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    virtual ~MessagePump() = default;
+
+    // Handles every pending message, also those that arrive meanwhile.
+    virtual void processPendingMessages() = 0;
+    // Handles the next pending message, if there is one, without waiting for one. True when a
+    // message was handled.
+    virtual bool handleOneMessage() = 0;
+    // True when an Escape key press waits for the publication window.
+    virtual bool escapeKeyWaiting() const = 0;
+    // Drops the pending mouse and keyboard messages and menu commands, so that input made
+    // while input was suspended has no effect.
+    virtual void discardPendingInput() = 0;
+    // Handles messages as they come, giving the processor away while none is pending, until
+    // `deadline`, until the application terminates, or until `stop` answers true (asked
+    // before every message and every pause).
+    virtual void waitUntil(Clock::time_point deadline, const std::function<bool()>& stop) = 0;
+    // True once the application is ending.
+    virtual bool terminated() const = 0;
+};
+
+} // namespace tomelet
