@@ -1,10 +1,11 @@
 #include "commands/CoreCommands.h"
 
+#include "commands/VariableCommands.h"
+
 namespace tomelet {
 
 void bindCoreCommands(CommandRegistry& registry) {
-    // Each command family adds its binder here as it lands.
-    static_cast<void>(registry);
+    bindVariableCommands(registry);
 }
 
 } // namespace tomelet

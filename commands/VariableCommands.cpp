@@ -1,0 +1,128 @@
+#include "commands/VariableCommands.h"
+
+#include "commands/ArgumentNumbers.h"
+#include "engine/CommandRegistry.h"
+#include "engine/Formula.h"
+#include "engine/VariableStore.h"
+#include "platform/CodePage.h"
+
+#include <string>
+
+namespace tomelet {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const auto isSpace = [](char character) {
+        return character == ' ' || character == '\t' || character == '\r' || character == '\n';
+    };
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+ArgumentContext contextOf(const CommandCall& call) {
+    return ArgumentContext{call.variables, call.package};
+}
+
+// Argument `number` (1-based) prepared as `kind`, its literal mark kept in the call.
+void prepare(CommandCall& call, int number, ArgumentKind kind) {
+    CommandRegistry::PrepareArgument(kind, call.arguments.values[number - 1],
+                                     call.literal[number - 1], contextOf(call));
+}
+
+// A value for a variable of `type`, prepared as a Mixed argument: texts and dates are never
+// taken for formulas, and the money types read "$12+3" without the currency sign.
+void prepareValueFor(CommandCall& call, int number, VariableType type) {
+    if (type == VariableType::String || type == VariableType::Date) {
+        prepare(call, number, ArgumentKind::Text);
+        return;
+    }
+    const bool stripCurrency = type == VariableType::Integer || type == VariableType::Currency ||
+                               type == VariableType::Decimal;
+    if (!stripCurrency) {
+        prepare(call, number, ArgumentKind::Mixed);
+        return;
+    }
+    prepare(call, number, ArgumentKind::Text);
+    std::string& value = call.arguments.values[number - 1];
+    if (call.literal[number - 1] || value.size() <= 1 || IsPlainNumber(value)) return;
+    FormulaResult result = EvaluateFormula(value, -1, true);
+    if (!result.syntaxError) value = std::move(result.text);
+}
+
+} // namespace
+
+void setVarCommand(CommandCall& call) {
+    prepare(call, 1, ArgumentKind::Variable);
+    const std::string& variable = call.arguments.values[0];
+    prepareValueFor(call, 2, call.variables.GetVariableType(variable));
+    call.variables.SetVariable(variable, call.arguments.values[1]);
+}
+
+void defineVarCommand(CommandCall& call) {
+    prepare(call, 1, ArgumentKind::Variable);
+    for (int number = 2; number <= 4; ++number)
+        prepare(call, number, ArgumentKind::Text);
+    const std::string& variable = call.arguments.values[0];
+    const bool local = equalsIgnoreCase(trimmed(call.arguments.values[3]), "Local");
+    const bool changed = call.variables.DefineVariable(variable, trimmed(call.arguments.values[1]),
+                                                       trimmed(call.arguments.values[2]), local);
+    const VariableType type = call.variables.GetVariableType(variable);
+    if (!changed && type != VariableType::Undefined) return;
+    if (call.arguments.values[4].empty()) return;
+    prepareValueFor(call, 5, type);
+    call.variables.SetVariable(variable, call.arguments.values[4]);
+}
+
+void deleteArrayCommand(CommandCall& call) {
+    const std::string& prefix = call.arguments.values[0];
+    const ArrayRange range = call.variables.FindArrayRange(prefix);
+    if (range.count == 0) return;
+    const std::string& last = call.arguments.values[1];
+    const std::int32_t lastIndex = equalsIgnoreCase(last, "All")
+                                       ? range.highest
+                                       : readArgumentInteger(last).value_or(range.highest);
+    call.variables.clearArrayElements(prefix, range.lowest, lastIndex);
+}
+
+void getArrayInfoCommand(CommandCall& call) {
+    const ArrayRange range = call.variables.FindArrayRange(call.arguments.values[0]);
+    if (range.count > 0) {
+        call.variables.SetVariable(call.arguments.values[1], std::to_string(range.lowest));
+        call.variables.SetVariable(call.arguments.values[2], std::to_string(range.highest));
+    }
+    call.variables.SetVariable(call.arguments.values[3], std::to_string(range.count));
+}
+
+void populateStrCommand(CommandCall& call) {
+    const std::string value = call.variables.ExpandVariables(call.arguments.values[0]);
+    call.variables.SetVariable(call.arguments.values[1], value);
+}
+
+void saveVariablesCommand(CommandCall& call) {
+    call.variables.SaveVariables(call.arguments.values[0]);
+}
+
+void loadVariablesCommand(CommandCall& call) {
+    call.variables.LoadVariables(call.arguments.values[0], call.package);
+}
+
+void clearVariablesCommand(CommandCall& call) {
+    call.variables.ClearVariables(call.arguments.values[0]);
+}
+
+void bindVariableCommands(CommandRegistry& registry) {
+    registry.bind(SetVarId, setVarCommand);
+    registry.bind(DefineVarId, defineVarCommand);
+    registry.bind(DeleteArrayId, deleteArrayCommand);
+    registry.bind(GetArrayInfoId, getArrayInfoCommand);
+    registry.bind(PopulateStrId, populateStrCommand);
+    registry.bind(SaveVariablesId, saveVariablesCommand);
+    registry.bind(LoadVariablesId, loadVariablesCommand);
+    registry.bind(ClearVariablesId, clearVariablesCommand);
+}
+
+} // namespace tomelet
