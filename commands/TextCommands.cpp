@@ -1,0 +1,147 @@
+#include "commands/TextCommands.h"
+
+#include "commands/ArgumentNumbers.h"
+#include "engine/CommandRegistry.h"
+#include "engine/VariableStore.h"
+#include "platform/CodePage.h"
+
+#include <algorithm>
+
+namespace tomelet {
+
+namespace {
+
+const std::string& argument(const CommandCall& call, int number) {
+    return call.arguments.values[number - 1];
+}
+
+bool optionsSay(std::string_view options, std::string_view word) {
+    return upper(options).find(upper(word)) != std::string::npos;
+}
+
+void assign(CommandCall& call, int number, std::string_view value) {
+    call.variables.SetVariable(argument(call, number), value);
+}
+
+} // namespace
+
+std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement,
+                       bool respectCase) {
+    if (find.empty()) return std::string(text);
+    // Case changes keep every byte in place, so positions found in the upper-case forms
+    // are positions in the text.
+    std::string foldedText;
+    std::string foldedFind;
+    std::string_view searched = text;
+    std::string_view sought = find;
+    if (!respectCase) {
+        foldedText = upper(text);
+        foldedFind = upper(find);
+        searched = foldedText;
+        sought = foldedFind;
+    }
+    std::string result;
+    result.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t place = searched.find(sought); place != std::string_view::npos;
+         place = searched.find(sought, copied)) {
+        result.append(text.substr(copied, place - copied));
+        result.append(replacement);
+        copied = place + find.size();
+    }
+    result.append(text.substr(copied));
+    return result;
+}
+
+void strLenCommand(CommandCall& call) {
+    assign(call, 2, std::to_string(argument(call, 1).size()));
+}
+
+void subStrCommand(CommandCall& call) {
+    const std::string& text = argument(call, 1);
+    const std::int64_t start = std::max<std::int64_t>(argumentInteger(argument(call, 2)), 1);
+    const std::int64_t count = argumentInteger(argument(call, 3));
+    if (count <= 0 || start > static_cast<std::int64_t>(text.size())) {
+        assign(call, 4, {});
+        return;
+    }
+    assign(call, 4, std::string_view(text).substr(start - 1, count));
+}
+
+void strInsCommand(CommandCall& call) {
+    std::string text = argument(call, 2);
+    const std::int64_t position = argumentInteger(argument(call, 3));
+    const std::size_t place =
+        std::clamp<std::int64_t>(position - 1, 0, static_cast<std::int64_t>(text.size()));
+    text.insert(place, argument(call, 1));
+    assign(call, 4, text);
+}
+
+void strDelCommand(CommandCall& call) {
+    std::string text = argument(call, 1);
+    const std::int64_t position = argumentInteger(argument(call, 2));
+    const std::int64_t count = argumentInteger(argument(call, 3));
+    if (position >= 1 && position <= static_cast<std::int64_t>(text.size()) && count > 0)
+        text.erase(position - 1, count);
+    assign(call, 4, text);
+}
+
+void strUpperCommand(CommandCall& call) {
+    assign(call, 2, upper(argument(call, 1)));
+}
+
+void strLowerCommand(CommandCall& call) {
+    assign(call, 2, lower(argument(call, 1)));
+}
+
+void searchStrCommand(CommandCall& call) {
+    std::string find = argument(call, 1);
+    std::string text = argument(call, 2);
+    if (!optionsSay(argument(call, 4), "CaseSensitive")) {
+        // An argument marked "!" keeps its case even then.
+        if (!call.literal[0]) find = upper(find);
+        if (!call.literal[1]) text = upper(text);
+    }
+    const std::size_t place = find.empty() ? std::string::npos : text.find(find);
+    assign(call, 3, std::to_string(place == std::string::npos ? 0 : place + 1));
+}
+
+void strReplaceCommand(CommandCall& call) {
+    const bool respectCase = optionsSay(argument(call, 5), "CaseSensitive") || call.literal[1];
+    assign(call, 4,
+           replaceAll(argument(call, 1), argument(call, 2), argument(call, 3), respectCase));
+}
+
+void strParseCommand(CommandCall& call) {
+    const std::string text = argument(call, 1);
+    const std::string delimiter = argument(call, 2);
+    const std::string array = argument(call, 3);
+    std::int64_t pieces = 0;
+    std::size_t start = 0;
+    if (!delimiter.empty()) {
+        for (std::size_t place = text.find(delimiter); place != std::string::npos;
+             place = text.find(delimiter, start)) {
+            call.variables.SetVariable(array + std::to_string(++pieces),
+                                       std::string_view(text).substr(start, place - start));
+            start = place + delimiter.size();
+        }
+    }
+    if (start < text.size())
+        call.variables.SetVariable(array + std::to_string(++pieces),
+                                   std::string_view(text).substr(start));
+    assign(call, 4, std::to_string(pieces));
+}
+
+void bindTextCommands(CommandRegistry& registry) {
+    registry.bind(StrLenId, strLenCommand);
+    registry.bind(SubStrId, subStrCommand);
+    registry.bind(StrInsId, strInsCommand);
+    registry.bind(StrDelId, strDelCommand);
+    registry.bind(StrUpperId, strUpperCommand);
+    registry.bind(StrLowerId, strLowerCommand);
+    registry.bind(SearchStrId, searchStrCommand);
+    registry.bind(StrReplaceId, strReplaceCommand);
+    registry.bind(StrParseId, strParseCommand);
+}
+
+} // namespace tomelet
