@@ -1,5 +1,6 @@
 #include "commands/CoreCommands.h"
 
+#include "commands/RegexCommands.h"
 #include "commands/TextCommands.h"
 #include "commands/VariableCommands.h"
 
@@ -8,6 +9,7 @@ namespace tomelet {
 void bindCoreCommands(CommandRegistry& registry) {
     bindVariableCommands(registry);
     bindTextCommands(registry);
+    bindRegexCommands(registry);
 }
 
 } // namespace tomelet
