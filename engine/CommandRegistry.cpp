@@ -100,11 +100,8 @@ const CommandRegistry::ActionIndex& CommandRegistry::actionIndex() const {
     if (actionIndexValid_ && actionIndexCodePage_ == codePage) return actionIndex_;
     actionIndex_.clear();
     for (const auto& group : groups_) {
-        for (const auto& action : group->actions) {
-            // try_emplace keeps the first record of a name: earlier groups and records win.
-            if (!action->hidden)
-                actionIndex_.try_emplace(action->name, ActionLookup{group.get(), action.get()});
-        }
+        for (const auto& action : group->actions)
+            actionIndex_[action->name].push_back({group.get(), action.get()});
     }
     actionIndexValid_ = true;
     actionIndexCodePage_ = codePage;
@@ -114,7 +111,11 @@ const CommandRegistry::ActionIndex& CommandRegistry::actionIndex() const {
 ActionLookup CommandRegistry::FindAction(std::string_view name) const {
     const ActionIndex& index = actionIndex();
     const auto found = index.find(name);
-    return found == index.end() ? ActionLookup{} : found->second;
+    if (found == index.end()) return {};
+    for (const ActionLookup& lookup : found->second) {
+        if (!lookup.action->hidden) return lookup;
+    }
+    return {};
 }
 
 EffectLookup CommandRegistry::FindEffect(std::string_view name) const {

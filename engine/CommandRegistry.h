@@ -142,8 +142,9 @@ public:
     std::string implementationListing() const;
 
 private:
-    using ActionIndex =
-        std::unordered_map<std::string, ActionLookup, CaseInsensitiveHash, CaseInsensitiveEqual>;
+    // Every record of a name, in lookup order, so that a record hidden later is passed over.
+    using ActionIndex = std::unordered_map<std::string, std::vector<ActionLookup>,
+                                           CaseInsensitiveHash, CaseInsensitiveEqual>;
     const ActionIndex& actionIndex() const;
 
     std::vector<std::unique_ptr<ActionGroupRec>> groups_;

@@ -1,0 +1,226 @@
+#include "engine/BuiltInCommandTable.h"
+#include "engine/CommandRegistry.h"
+#include "engine/ScriptRun.h"
+#include "engine/VariableStore.h"
+#include "tests/support/RecordingScriptRun.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tomelet {
+namespace {
+
+using testing::RecordingScriptRun;
+
+const std::set<std::string> PageChangeCommands = {
+    "GotoPage",     "GotoPageNum",  "GotoPrevPage",   "GotoNextPage",   "GotoFirstPage",
+    "GotoLastPage", "ReturnToPage", "StartSlideShow", "PauseSlideShow", "StopSlideShow",
+};
+
+// Ids 69, 80-104, 107, 108, 116, 122, 124, 125, 132, 138-141, 163, 170-173, 180, 187, 199-201.
+const std::set<std::string> ObjectCommands = {
+    "RefreshObject",     "BrowserGoTo",       "BrowserBack",       "BrowserForward",
+    "BrowserHome",       "BrowserSearch",     "BrowserPrint",      "BrowserStop",
+    "GIFPlay",           "GIFStop",           "TimerStart",        "TimerStop",
+    "ListBoxGetItem",    "ListBoxAddItem",    "ListBoxDeleteItem", "ListBoxChangeItem",
+    "ListBoxSize",       "ListBoxFindItem",   "ListBoxSort",       "ListBoxMoveItem",
+    "TrackBarSetMin",    "TrackBarSetMax",    "MediaPlayerPlay",   "MediaPlayerStop",
+    "MediaPlayerPause",  "MediaPlayerRewind", "FocusObject",       "GetObjectHandle",
+    "ArticleJumpTo",     "PictureMagnify",    "ObjectToFront",     "ObjectToBack",
+    "BrowserExport",     "FlashPlay",         "FlashStop",         "FlashRewind",
+    "FlashGotoFrame",    "BrowserFind",       "FlashForward",      "FlashBack",
+    "FlashGetVar",       "FlashSetVar",       "FlashPause",        "BrowserLoadFromStr",
+    "BrowserExecScript", "BrowserGetElement", "BrowserSetElement",
+};
+
+const std::set<std::string> RefusedForWebBrowser = {
+    "DOSCommand",     "ExecuteAddOn", "FileCopy",      "FileDelLine", "FileErase",
+    "FileInsLine",    "FileRead",     "FileWrite",     "SendKeys",    "SaveVariables",
+    "CreateFolder",   "RegistryRead", "RegistryWrite", "SendMail",    "ExtractFile",
+    "ClickMouse",     "Run",          "RemoveFolder",  "Suspend",     "RunTomelet",
+    "RunInRectangle",
+};
+
+// Which routine received a dispatched command.
+enum class Route { None, Handler, ObjectRoutine };
+
+class CommandRegistryDispatchTest : public ::testing::Test {
+protected:
+    CommandRegistryDispatchTest() {
+        registry.bindObjectCommands([this](CommandCall& call) {
+            route = Route::ObjectRoutine;
+            received = call.command.name;
+        });
+    }
+
+    const ActionRec& command(std::string_view name) {
+        const ActionLookup found = registry.FindAction(name);
+        if (!found) throw std::runtime_error("no command " + std::string(name));
+        return *found.action;
+    }
+
+    void bindRecording(std::int32_t id) {
+        registry.bind(id, [this](CommandCall& call) {
+            route = Route::Handler;
+            received = call.command.name;
+            receivedFirstArgument = call.arguments[1];
+        });
+    }
+
+    Route dispatch(const ActionRec& action, std::uint8_t flags = 0) {
+        route = Route::None;
+        received.clear();
+        run.reports.clear();
+        run.runFlags = flags;
+        CommandCall call{action, arguments, literal, run, variables, nullptr};
+        registry.Dispatch(call);
+        return route;
+    }
+
+    CommandRegistry registry;
+    VariableStore variables;
+    RecordingScriptRun run;
+    ScriptArguments arguments;
+    std::array<bool, MaximumArgumentCount> literal{};
+    Route route = Route::None;
+    std::string received;
+    std::string receivedFirstArgument;
+};
+
+TEST_F(CommandRegistryDispatchTest, BoundHandlerReceivesThePreparedCall) {
+    bindRecording(1);
+    arguments.values[0] = "Title";
+    arguments.count = 1;
+    EXPECT_EQ(dispatch(command("AlertBox")), Route::Handler);
+    EXPECT_EQ(received, "AlertBox");
+    EXPECT_EQ(receivedFirstArgument, "Title");
+    EXPECT_TRUE(run.reports.empty());
+    EXPECT_TRUE(registry.isBound(1));
+}
+
+TEST_F(CommandRegistryDispatchTest, UnboundCommandReportsThatItIsNotImplemented) {
+    bindRecording(1);
+    registry.bind(1, {});
+    EXPECT_FALSE(registry.isBound(1));
+    EXPECT_EQ(dispatch(command("AlertBox")), Route::None);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_EQ(run.reports[0].code, CommandNotAvailableCode);
+    EXPECT_EQ(run.reports[0].text, "AlertBox is not implemented in this player yet.");
+}
+
+TEST_F(CommandRegistryDispatchTest, ObjectCommandsGoToTheObjectRoutineOnly) {
+    for (const BuiltInCommand& entry : builtInCommands())
+        bindRecording(entry.id);
+    for (const BuiltInCommand& entry : builtInCommands()) {
+        const std::string name(entry.name);
+        const bool forwarded = ObjectCommands.contains(name);
+        EXPECT_EQ(dispatch(command(name)), forwarded ? Route::ObjectRoutine : Route::Handler)
+            << name;
+        EXPECT_EQ(received, name);
+        EXPECT_TRUE(run.reports.empty()) << name;
+        EXPECT_EQ(CommandRegistry::isObjectCommand(entry.id), forwarded) << name;
+    }
+}
+
+TEST_F(CommandRegistryDispatchTest, ObjectCommandWithoutObjectRoutineIsNotImplemented) {
+    registry.bindObjectCommands({});
+    bindRecording(88);
+    EXPECT_FALSE(registry.isBound(88));
+    EXPECT_EQ(dispatch(command("GIFStop")), Route::None);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_EQ(run.reports[0].code, CommandNotAvailableCode);
+    EXPECT_EQ(run.reports[0].text, "GIFStop is not implemented in this player yet.");
+}
+
+TEST_F(CommandRegistryDispatchTest, PageChangesAreRefusedWhereTheRunForbidsThem) {
+    struct Case {
+        std::uint8_t flags;
+        bool singlePage;
+        int expectedError; // 0: the command executes
+    };
+    const Case cases[] = {
+        {0, false, 0},
+        {RunFromWebBrowser | RunStartsSuspended, false, 0},
+        {RunRefusesPageChange, false, -5},
+        {RunRefusesPageChange | RunFromWebBrowser, false, -5},
+        {0, true, -18},
+        {RunRefusesPageChange, true, -18},
+    };
+    for (const BuiltInCommand& entry : builtInCommands())
+        bindRecording(entry.id);
+    for (const Case& testCase : cases) {
+        registry.setSinglePageTestRun(testCase.singlePage);
+        for (const BuiltInCommand& entry : builtInCommands()) {
+            const std::string name(entry.name);
+            SCOPED_TRACE(name + " flags " + std::to_string(testCase.flags) +
+                         (testCase.singlePage ? " single page" : ""));
+            const bool pageChange = PageChangeCommands.contains(name);
+            EXPECT_EQ(CommandRegistry::isPageChangeCommand(entry.id), pageChange);
+            const Route taken = dispatch(command(name), testCase.flags);
+            if (!pageChange || testCase.expectedError == 0) {
+                EXPECT_NE(taken, Route::None);
+                EXPECT_TRUE(run.reports.empty());
+                continue;
+            }
+            EXPECT_EQ(taken, Route::None);
+            ASSERT_EQ(run.reports.size(), 1u);
+            EXPECT_EQ(run.reports[0].code, testCase.expectedError);
+        }
+    }
+}
+
+TEST_F(CommandRegistryDispatchTest, RefusedPageChangeIsReportedEvenWithoutAHandler) {
+    EXPECT_EQ(dispatch(command("GotoNextPage"), RunRefusesPageChange), Route::None);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_EQ(run.reports[0].code, -5);
+}
+
+TEST_F(CommandRegistryDispatchTest, WebBrowserRunsMayNotUseCommandsThatReachTheSystem) {
+    const ActionGroupRec& builtIn = *registry.groups().front();
+    for (const auto& action : builtIn.actions) {
+        EXPECT_EQ(CommandRegistry::isRefusedForWebBrowser(builtIn, *action),
+                  RefusedForWebBrowser.contains(action->name))
+            << action->name;
+    }
+    ActionGroupRec& plugIn =
+        registry.RegisterGroup("Harmless", "harmless.so", nullptr, GroupKind::PlugIn);
+    registry.AddAction(plugIn, 1, "AlertBox", {}, 0, 0);
+    registry.AddAction(plugIn, 2, "Anything", {}, 0, 0);
+    for (const auto& action : plugIn.actions)
+        EXPECT_TRUE(CommandRegistry::isRefusedForWebBrowser(plugIn, *action)) << action->name;
+}
+
+TEST_F(CommandRegistryDispatchTest, ListingTellsWhichCommandsThisBuildCarriesOut) {
+    bindRecording(1);
+    bindRecording(17);
+    registry.bindObjectCommands({});
+    const auto lines = [this] {
+        std::vector<std::string> result;
+        std::istringstream stream(registry.implementationListing());
+        for (std::string line; std::getline(stream, line);)
+            result.push_back(line);
+        return result;
+    };
+
+    std::vector<std::string> listing = lines();
+    ASSERT_EQ(listing.size(), 215u);
+    EXPECT_EQ(listing[0], "GotoPage\t17\timplemented");
+    EXPECT_EQ(listing[1], "GotoPageNum\t193\tnot implemented");
+    EXPECT_EQ(listing[213], "GetArrayInfo\t194\tnot implemented");
+    EXPECT_EQ(listing[214], "2 of 214 commands implemented");
+    EXPECT_NE(std::find(listing.begin(), listing.end(), "AlertBox\t1\timplemented"), listing.end());
+    EXPECT_NE(std::find(listing.begin(), listing.end(), "GIFStop\t88\tnot implemented"),
+              listing.end());
+
+    registry.bindObjectCommands([](CommandCall&) {});
+    listing = lines();
+    EXPECT_NE(std::find(listing.begin(), listing.end(), "GIFStop\t88\timplemented"), listing.end());
+    EXPECT_EQ(listing.back(),
+              std::to_string(2 + ObjectCommands.size()) + " of 214 commands implemented");
+}
+
+} // namespace
+} // namespace tomelet
