@@ -1,8 +1,10 @@
 #include "commands/CoreCommands.h"
 
 #include "commands/RegexCommands.h"
+#include "commands/RegistryCommands.h"
 #include "commands/TextCommands.h"
 #include "commands/VariableCommands.h"
+#include "platform/EmulatedRegistry.h"
 
 namespace tomelet {
 
@@ -10,6 +12,7 @@ void bindCoreCommands(CommandRegistry& registry) {
     bindVariableCommands(registry);
     bindTextCommands(registry);
     bindRegexCommands(registry);
+    bindRegistryCommands(registry, EmulatedRegistry::instance());
 }
 
 } // namespace tomelet
