@@ -2,6 +2,7 @@
 
 #include "commands/RegexCommands.h"
 #include "commands/RegistryCommands.h"
+#include "commands/SystemCommands.h"
 #include "commands/TextCommands.h"
 #include "commands/VariableCommands.h"
 #include "platform/EmulatedRegistry.h"
@@ -13,6 +14,7 @@ void bindCoreCommands(CommandRegistry& registry) {
     bindTextCommands(registry);
     bindRegexCommands(registry);
     bindRegistryCommands(registry, EmulatedRegistry::instance());
+    bindSystemCommands(registry);
 }
 
 } // namespace tomelet

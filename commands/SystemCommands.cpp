@@ -1,0 +1,117 @@
+#include "commands/SystemCommands.h"
+
+#include "commands/ArgumentNumbers.h"
+#include "engine/CommandRegistry.h"
+#include "engine/ScriptRun.h"
+#include "engine/VariableExpansion.h"
+#include "engine/VariableStore.h"
+#include "platform/CodePage.h"
+#include "platform/PointerDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace tomelet {
+
+namespace {
+
+constexpr std::chrono::milliseconds StepPause(15);
+constexpr int PixelsPerStep = 8;
+
+void reportNoPointer(CommandCall& call) {
+    call.run.ReportError(CommandNotAvailableCode,
+                         call.command.name +
+                             " is not available: this player has no window, so no mouse pointer.");
+}
+
+// One coordinate of a step: rounded, and never beyond the target.
+int stepCoordinate(double running, int target, int distance) {
+    const int rounded = static_cast<int>(std::lround(running));
+    return distance >= 0 ? std::min(rounded, target) : std::max(rounded, target);
+}
+
+void sleep(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}
+
+} // namespace
+
+void movePointerInSteps(PointerDevice& device, PagePoint target, const Pause& pause) {
+    const PagePoint start = device.position();
+    const int dx = target.x - start.x;
+    const int dy = target.y - start.y;
+    const int steps = std::max(std::abs(dx), std::abs(dy)) / PixelsPerStep;
+    if (steps == 0) {
+        device.moveTo(target);
+        return;
+    }
+    double x = start.x;
+    double y = start.y;
+    PagePoint reached = start;
+    for (int step = 0; step < steps; ++step) {
+        x += static_cast<double>(dx) / steps;
+        y += static_cast<double>(dy) / steps;
+        reached = {stepCoordinate(x, target.x, dx), stepCoordinate(y, target.y, dy)};
+        device.moveTo(reached);
+        pause(StepPause);
+    }
+    if (!(reached == target)) device.moveTo(target);
+}
+
+void systemInfoCommand(CommandCall& call) {
+    const std::string& name = call.arguments.values[0];
+    std::string value;
+    if (name.find('%') != std::string::npos) {
+        std::string variable = name;
+        std::erase(variable, '%');
+        if (const char* environment = std::getenv(toUtf8(variable).c_str()))
+            value = fromUtf8(environment);
+    } else {
+        value = call.variables.ExpandVariables(BracketName(name));
+    }
+    call.variables.SetVariable(call.arguments.values[1], value);
+}
+
+void setMousePosCommand(CommandCall& call, PointerDevice* device, const Pause& pause) {
+    if (!device) {
+        reportNoPointer(call);
+        return;
+    }
+    movePointerInSteps(
+        *device,
+        {argumentInteger(call.arguments.values[0]), argumentInteger(call.arguments.values[1])},
+        pause);
+}
+
+void getMousePosCommand(CommandCall& call, const PointerDevice* device) {
+    if (!device) {
+        reportNoPointer(call);
+        return;
+    }
+    const PagePoint position = device->position();
+    call.variables.SetVariable(call.arguments.values[0], std::to_string(position.x));
+    call.variables.SetVariable(call.arguments.values[1], std::to_string(position.y));
+}
+
+void clickMouseCommand(CommandCall& call, PointerDevice* device) {
+    if (!device) {
+        reportNoPointer(call);
+        return;
+    }
+    device->clickLeftButton();
+}
+
+void bindSystemCommands(CommandRegistry& registry) {
+    registry.bind(SystemInfoId, systemInfoCommand);
+    registry.bind(SetMousePosId,
+                  [](CommandCall& call) { setMousePosCommand(call, pointerDevice(), sleep); });
+    registry.bind(GetMousePosId,
+                  [](CommandCall& call) { getMousePosCommand(call, pointerDevice()); });
+    registry.bind(ClickMouseId,
+                  [](CommandCall& call) { clickMouseCommand(call, pointerDevice()); });
+}
+
+} // namespace tomelet
