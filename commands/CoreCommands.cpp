@@ -1,5 +1,6 @@
 #include "commands/CoreCommands.h"
 
+#include "commands/FileCommands.h"
 #include "commands/RegexCommands.h"
 #include "commands/RegistryCommands.h"
 #include "commands/SystemCommands.h"
@@ -10,6 +11,7 @@
 namespace tomelet {
 
 void bindCoreCommands(CommandRegistry& registry) {
+    bindFileCommands(registry);
     bindVariableCommands(registry);
     bindTextCommands(registry);
     bindRegexCommands(registry);

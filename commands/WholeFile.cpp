@@ -1,0 +1,38 @@
+#include "commands/WholeFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tomelet {
+
+int readWholeFile(int descriptor, std::string& bytes) {
+    bytes.clear();
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return errno;
+    if (S_ISDIR(status.st_mode)) return EISDIR;
+    // The size is only a hint: the file may change while it is read.
+    if (S_ISREG(status.st_mode)) bytes.reserve(static_cast<std::size_t>(status.st_size));
+    char buffer[64 * 1024];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t count = ::pread(descriptor, buffer, sizeof buffer, offset);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return errno;
+        if (count == 0) return 0;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        offset += count;
+    }
+}
+
+int readWholeFile(const std::string& nativePath, std::string& bytes) {
+    bytes.clear();
+    const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return errno;
+    const int error = readWholeFile(descriptor, bytes);
+    ::close(descriptor);
+    return error;
+}
+
+} // namespace tomelet
