@@ -1,0 +1,91 @@
+#include "engine/MathCommands.h"
+
+#include "engine/CommandCall.h"
+#include "engine/CommandRegistry.h"
+#include "engine/DateTimeFormat.h"
+#include "engine/Formula.h"
+#include "engine/IntegerArgument.h"
+#include "engine/ScriptRun.h"
+#include "engine/VariableStore.h"
+
+#include <chrono>
+#include <random>
+#include <string>
+
+namespace tomelet {
+
+namespace {
+
+constexpr std::int32_t mathId = 26;
+constexpr std::int32_t randomId = 42;
+constexpr std::int32_t dateToNumId = 185;
+constexpr std::int32_t numToDateId = 186;
+
+std::uint32_t clockSeed() {
+    return static_cast<std::uint32_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+std::mt19937& generator() {
+    static std::mt19937 engine(clockSeed());
+    return engine;
+}
+
+} // namespace
+
+void mathCommand(CommandCall& call) {
+    call.variables.SetLastError("");
+    const std::string& written = call.arguments[1];
+    const bool hasVariables = written.find('[') != std::string::npos;
+    const std::string formula =
+        hasVariables ? call.variables.ExpandVariables(written, true) : written;
+
+    std::string decimalsText = call.arguments[2];
+    bool literal = false;
+    CommandRegistry::PrepareArgument(ArgumentKind::Number, decimalsText, literal,
+                                     ArgumentContext{call.variables, call.package});
+    const FormulaResult result =
+        EvaluateFormula(formula, integerArgument(decimalsText), /*stripCurrency=*/true);
+    call.variables.SetVariable(call.arguments[3], result.text);
+    // A formula built from variables may turn out malformed at run time; only one written
+    // wrong in the script is a script error.
+    if (result.syntaxError && !hasVariables) call.run.ReportError(FormulaSyntaxErrorCode);
+}
+
+void randomCommand(CommandCall& call) {
+    const std::int32_t maximum = integerArgument(call.arguments[1]);
+    std::uniform_int_distribution<std::int32_t> draw(std::min(0, maximum), std::max(0, maximum));
+    call.variables.SetVariable(call.arguments[2], std::to_string(draw(generator())));
+}
+
+void dateToNumCommand(CommandCall& call) {
+    const int currentYear = localDateTime(std::chrono::system_clock::now()).year;
+    const std::optional<DateTimeParts> date =
+        readDate(call.arguments[1], dateOrderOfFormat(call.arguments[2]), currentYear);
+    call.variables.SetVariable(call.arguments[3],
+                               date ? std::to_string(dayNumber(*date)) : std::string("Error"));
+}
+
+void numToDateCommand(CommandCall& call) {
+    const std::optional<DateTimeParts> date = dateFromDayNumber(integerArgument(call.arguments[1]));
+    call.variables.SetVariable(call.arguments[3],
+                               date ? formatDateTime(effectiveDateFormat(call.arguments[2]), *date)
+                                    : "Error");
+}
+
+void seedRandomFromClock() {
+    generator().seed(clockSeed());
+}
+
+void seedRandom(std::uint32_t seed) {
+    generator().seed(seed);
+}
+
+void bindMathCommands(CommandRegistry& registry) {
+    registry.bind(mathId, mathCommand);
+    registry.bind(randomId, randomCommand);
+    registry.bind(dateToNumId, dateToNumCommand);
+    registry.bind(numToDateId, numToDateCommand);
+}
+
+} // namespace tomelet

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tomelet {
+
+class CommandRegistry;
+struct CommandCall;
+
+// The error Math reports for a formula written without variables that does not parse.
+inline constexpr int FormulaSyntaxErrorCode = -10;
+
+// Math: expands its own arguments, evaluates the formula with currency signs stripped and
+// assigns the result or "Error" to the variable.
+void mathCommand(CommandCall& call);
+// Random: a whole number from 0 to the integer part of the maximum, both included.
+void randomCommand(CommandCall& call);
+// DateToNum: the day count since 30 December 1899 of a date read in a format's order, or
+// "Error".
+void dateToNumCommand(CommandCall& call);
+// NumToDate: a day count written as a date with a format ("Default" the locale's short date),
+// or "Error" for a day outside the years 1 to 9999.
+void numToDateCommand(CommandCall& call);
+
+// Seeds the generator of Random from the clock; done when the publication starts.
+void seedRandomFromClock();
+// Seeds it with a fixed value, so that a sequence of draws can be repeated.
+void seedRandom(std::uint32_t seed);
+
+void bindMathCommands(CommandRegistry& registry);
+
+} // namespace tomelet
