@@ -67,10 +67,13 @@ TEST_F(FileLineTest, ReadingOnFromTheLastLineGivesWhatAFreshReadGives) {
 TEST_F(FileLineTest, AFileChangedBetweenReadsIsReadAgain) {
     write("list.txt", "aa\r\nbb\r\ncc");
     run("FileRead", {"list.txt", "1", "[x]"});
-    // Same size, so only the change time tells.
-    write("list.txt", "aa\r\nXX\r\ncc");
+    // Same size and the same file, so only the change time tells that line 2 moved.
+    const auto firstWrite = std::filesystem::last_write_time(path("list.txt"));
+    write("list.txt", "a\r\nbbb\r\ncc");
+    // Two writes within one clock tick of the file system would share their time.
+    std::filesystem::last_write_time(path("list.txt"), firstWrite + std::chrono::seconds(1));
     run("FileRead", {"list.txt", "2", "[x]"});
-    EXPECT_EQ(value("x"), "XX");
+    EXPECT_EQ(value("x"), "bbb");
 
     run("FileWrite", {"list.txt", "3", "new"});
     run("FileRead", {"list.txt", "3", "[x]"});
