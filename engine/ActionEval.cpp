@@ -30,7 +30,9 @@ std::string quoted(std::string_view text) {
     return result;
 }
 
-std::string errorMessage(int code, std::string_view text, long long number) {
+} // namespace
+
+std::string ErrorMessage(int code, std::string_view text, long long number) {
     switch (code) {
     case -1:
         return GetMessageText(241);
@@ -79,13 +81,11 @@ std::string errorMessage(int code, std::string_view text, long long number) {
     }
 }
 
-} // namespace
-
 std::string ComposeErrorReport(std::string_view word, int code, std::string_view text,
                                long long number) {
     std::string report(word);
     report += "\r\r";
-    report += errorMessage(code, text, number);
+    report += ErrorMessage(code, text, number);
     return report;
 }
 
@@ -125,11 +125,13 @@ std::shared_ptr<const ParsedScript> Interpreter::parse(std::string_view script) 
 }
 
 bool Interpreter::mayNest(TActionEval* caller) {
+    // While the stack unwinds after the limit, nothing new starts and nothing is reported again.
+    if (unwinding_) return false;
     if (nesting_ < MaximumRunNesting) return true;
     if (caller)
         caller->ReportError(TooDeeplyNestedCode);
     else
-        variables_.SetLastError(ComposeErrorReport({}, TooDeeplyNestedCode, {}, 0).substr(2));
+        variables_.SetLastError(ErrorMessage(TooDeeplyNestedCode, {}, 0));
     unwinding_ = true;
     return false;
 }

@@ -185,8 +185,11 @@ private:
     LocalVariableScope locals_;
 };
 
+// The message of error `code`, composed with `text` and `number` as the code requires.
+std::string ErrorMessage(int code, std::string_view text, long long number);
+
 // The text a run gives [LastError] for error `code` of the command `word`: the word, two
-// carriage returns and the message, composed with `text` and `number` as the code requires.
+// carriage returns and the message.
 std::string ComposeErrorReport(std::string_view word, int code, std::string_view text,
                                long long number);
 

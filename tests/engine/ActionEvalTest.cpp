@@ -1,0 +1,215 @@
+#include "engine/ActionEval.h"
+
+#include "engine/ControlFlowCommands.h"
+#include "engine/ScriptHost.h"
+#include "engine/VariableStore.h"
+#include "platform/HeadlessMessagePump.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tomelet {
+namespace {
+
+class RecordingHost final : public ScriptHost {
+public:
+    std::string_view subroutineScript() const override { return subroutines; }
+    void showError(std::string_view text) override { errors.emplace_back(text); }
+    void showFailure(std::string_view message) override { failures.emplace_back(message); }
+    bool askToExit(std::string_view, std::string_view) override { return true; }
+    void closeByScript() override { ++closeRequests; }
+    bool escapeMayClose() const override { return true; }
+    void restartIdleTimer() override { ++idleRestarts; }
+    void setInputEnabled(bool) override {}
+
+    std::string subroutines;
+    std::vector<std::string> errors;
+    std::vector<std::string> failures;
+    int closeRequests = 0;
+    int idleRestarts = 0;
+};
+
+// Commands of this test, bound to ids of commands that take one Text argument.
+constexpr std::string_view kProbe = "HelpTopic";
+constexpr std::string_view kThrow = "SystemSound";
+
+class ActionEvalTest : public ::testing::Test {
+protected:
+    ActionEvalTest() {
+        bindControlFlowCommands(registry);
+        registry.bind(registry.FindAction(kProbe).action->id,
+                      [this](CommandCall& call) { probe(call); });
+        registry.bind(registry.FindAction(kThrow).action->id, [](CommandCall& call) {
+            throw std::runtime_error("failed: " + call.arguments[1]);
+        });
+    }
+
+    void run(std::string_view script, std::uint8_t source = 1, std::string_view name = "Button",
+             std::uint8_t flags = 0) {
+        interpreter.RunScript(script, flags, source, 0, name);
+    }
+
+    std::function<void(CommandCall&)> probe = [](CommandCall&) {};
+    VariableStore variables;
+    CommandRegistry registry;
+    HeadlessMessagePump pump;
+    RecordingHost host;
+    Interpreter interpreter{variables, registry, pump, host};
+};
+
+TEST_F(ActionEvalTest, EveryErrorCodeComposesItsReport) {
+    const struct {
+        int code;
+        std::string text;
+        long long number;
+        std::string message;
+    } cases[] = {
+        {-1, "", 0, "This expression is missing a quotation mark."},
+        {-2, "", 3, "This action requires 3 parameter(s)."},
+        {-3, "", 0, "Loop action requires a variable."},
+        {-4, "", 0, "I don't understand this command!"},
+        {-5, "", 0, "Page change actions are not allowed here."},
+        {-6, "Intro", 0, "\"Intro\"\rThis page does not exist."},
+        {-7, "FileWrite", 0, "The FileWrite action cannot originate from a Web Browser link."},
+        {-8, "", 0, "Action references a label that does not exist."},
+        {-9, "", 0, "Action references a subroutine that does not exist."},
+        {-10, "", 0, "This mathematical equation contains a syntax error."},
+        {-11, "a.txt", 0, "\"a.txt\"\r\rThis file does not exist!"},
+        {-12, "Twice", 0, "\"Twice\"\rA function with this name does not exist."},
+        {-13, "", 0, "Invalid key"},
+        {-14, "", 0, "Missing \"}\""},
+        {-15, "XOR", 0, "XOR is not a valid operator."},
+        {-16, "", 0, "Expression is missing an operator."},
+        {-17, "", 0, "Invalid expression."},
+        {-18, "", 0, "Page navigation is not allowed in single page test mode."},
+        {-19, "", 0, "Exit action is not valid outside of loop."},
+        {CommandNotAvailableCode, "Beep is not implemented in this player yet.", 0,
+         "Beep is not implemented in this player yet."},
+        {TooDeeplyNestedCode, "", 0, "Too many nested actions (limit 200)."},
+        {-99, "", 0, "Syntax Error!"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(ComposeErrorReport("WORD", row.code, row.text, row.number),
+                  "WORD\r\r" + row.message)
+            << row.code;
+}
+
+TEST_F(ActionEvalTest, AReportedErrorSetsLastErrorShowsItAndEndsOnlyThatRun) {
+    probe = [](CommandCall& call) { call.run.ReportError(-12, "Sum", 0); };
+    run("HelpTopic \"x\"\r\nGoSub \"next\"");
+    EXPECT_EQ(variables.LookupVariable("LastError"),
+              "HELPTOPIC\r\r\"Sum\"\rA function with this name does not exist.");
+    EXPECT_EQ(host.errors, std::vector<std::string>{variables.LookupVariable("LastError")});
+}
+
+TEST_F(ActionEvalTest, ErrorDisplayOffKeepsTheDialogClosed) {
+    interpreter.setErrorDisplay(false);
+    run("Bogus");
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(variables.LookupVariable("LastError"), "BOGUS\r\rI don't understand this command!");
+}
+
+TEST_F(ActionEvalTest, LocalVariablesBelongToTheRunThatMadeThem) {
+    variables.DefineVariable("[place]", "String", "", true);
+    variables.SetVariable("[place]", "outer");
+    std::vector<std::string> seen;
+    probe = [&](CommandCall& call) {
+        if (call.arguments[1] == "define") {
+            call.variables.DefineVariable("[place]", "String", "", true);
+            call.variables.SetVariable("[place]", "inner");
+        }
+        seen.push_back(call.variables.LookupVariable("place"));
+    };
+    run("HelpTopic \"look\"\r\nHelpTopic \"define\"\r\nPlayAction \"HelpTopic [#34]look[#34]\"");
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "inner", ""}));
+    EXPECT_EQ(variables.LookupVariable("place"), "outer");
+}
+
+TEST_F(ActionEvalTest, AFailingCommandEndsItsRunWhichIsCleanedUpAsAfterANormalEnd) {
+    variables.DefineVariable("[place]", "String", "", true);
+    variables.SetVariable("[place]", "outer");
+    host.subroutines = ":Fail\r\nSuspend \"True\"\r\nSystemSound \"boom\"\r\nHelpTopic \"never\"";
+    std::vector<std::string> probes;
+    probe = [&](CommandCall& call) { probes.push_back(call.arguments[1]); };
+    run("GoSub \"Fail\"\r\nHelpTopic \"caller\"", 0, "");
+    EXPECT_EQ(host.failures, std::vector<std::string>{"failed: boom"});
+    EXPECT_EQ(probes, std::vector<std::string>{"caller"});
+    EXPECT_EQ(interpreter.suspendCount(), 0);
+    EXPECT_EQ(interpreter.runsAlive(), 0u);
+    EXPECT_EQ(variables.LookupVariable("place"), "outer");
+}
+
+TEST_F(ActionEvalTest, AFailureInAnEventScriptClearsItsSelf) {
+    run("SystemSound \"boom\"", 3, "Slider");
+    EXPECT_EQ(interpreter.selfName(), "");
+    EXPECT_EQ(host.failures.size(), 1u);
+}
+
+TEST_F(ActionEvalTest, RunsCountTheRunsAliveAndRestartTheIdleTimerPerLine) {
+    std::vector<std::uint32_t> alive;
+    probe = [&](CommandCall&) { alive.push_back(interpreter.runsAlive()); };
+    run("HelpTopic \"a\"\r\nPlayAction \"HelpTopic [#34]b[#34]\"\r\n\r\n.comment");
+    EXPECT_EQ(alive, (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(interpreter.runsAlive(), 0u);
+    EXPECT_EQ(host.idleRestarts, 5);
+}
+
+TEST_F(ActionEvalTest, ANewWindowEndsEveryRunOnTheStackAtItsNextLine) {
+    std::vector<std::string> probes;
+    probe = [&](CommandCall& call) {
+        probes.push_back(call.arguments[1]);
+        if (call.arguments[1] == "renew") interpreter.renew();
+    };
+    host.subroutines = ":Inner\r\nHelpTopic \"renew\"\r\nHelpTopic \"inner after\"";
+    run("GoSub \"Inner\"\r\nHelpTopic \"outer after\"");
+    EXPECT_EQ(probes, std::vector<std::string>{"renew"});
+    run("HelpTopic \"fresh\"");
+    EXPECT_EQ(probes.back(), "fresh");
+}
+
+TEST_F(ActionEvalTest, TheStopFlagEndsEveryRunAtItsNextLine) {
+    std::vector<std::string> probes;
+    probe = [&](CommandCall& call) {
+        probes.push_back(call.arguments[1]);
+        interpreter.setStopFlag();
+    };
+    run("PlayAction \"HelpTopic [#34]inner[#34][#13][#10]HelpTopic [#34]x[#34]\"\r\nHelpTopic "
+        "\"outer\"");
+    EXPECT_EQ(probes, std::vector<std::string>{"inner"});
+}
+
+TEST_F(ActionEvalTest, ExitAsksTheHostToClose) {
+    run("Exit \"\" \"\"\r\nExit \"Title\" \"\"");
+    EXPECT_EQ(host.closeRequests, 2);
+}
+
+// Also runs in the sanitizer build, whose frames are far larger: the limit must hold there.
+TEST_F(ActionEvalTest, EndlessRecursionStopsAtTheNestingLimit) {
+    host.subroutines = ":Deep\r\nGoSub \"Deep\"\r\nPlayAction \"GoSub [#34]Deep[#34]\"";
+    int deepest = 0;
+    probe = [&](CommandCall&) { deepest = std::max(deepest, interpreter.nesting()); };
+    run("PlayAction \"GoSub [#34]Deep[#34]\"\r\nHelpTopic \"after\"");
+    EXPECT_EQ(host.errors,
+              std::vector<std::string>{"GOSUB\r\rToo many nested actions (limit 200)."});
+    EXPECT_EQ(deepest, 0);
+    EXPECT_EQ(interpreter.nesting(), 0);
+    run("HelpTopic \"next\"");
+    EXPECT_EQ(deepest, 1);
+}
+
+TEST_F(ActionEvalTest, EventsThatWouldPassTheLimitAreRefused) {
+    int posts = 0;
+    std::function<void()> postAgain = [&] {
+        if (++posts < 1000) pump.post(postAgain);
+        run("HelpTopic \"x\"\r\nHelpTopic \"y\"");
+    };
+    pump.post(postAgain);
+    run("HelpTopic \"a\"\r\nHelpTopic \"b\"");
+    EXPECT_EQ(host.errors, std::vector<std::string>{"Too many nested actions (limit 200)."});
+    EXPECT_EQ(interpreter.nesting(), 0);
+}
+
+} // namespace
+} // namespace tomelet
