@@ -162,7 +162,7 @@ void FileLineCommands::FileRead(CommandCall& call) {
         return assignSuccess(call, target, bytes);
     }
 
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = openRegularFile(path);
     if (descriptor < 0) return assignFailure(call, target, fileErrorMessage(errno));
     const std::optional<FileStamp> stamp = stampOf(descriptor);
     const bool continues = stamp && cached && cached->path == path &&
@@ -188,7 +188,7 @@ void FileLineCommands::FileRead(CommandCall& call) {
 void FileLineCommands::FileLen(CommandCall& call) {
     const std::string path = nativeDataPath(call, call.arguments[1]);
     std::int64_t count = 0;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = openRegularFile(path);
     if (descriptor >= 0) {
         TextFileReader reader(descriptor, 0);
         std::string line;

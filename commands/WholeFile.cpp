@@ -7,13 +7,35 @@
 
 namespace tomelet {
 
-int readWholeFile(int descriptor, std::string& bytes) {
-    bytes.clear();
+namespace {
+
+// 0 for a plain file, else the errno value that refuses it.
+int refusalOf(int descriptor) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) return errno;
     if (S_ISDIR(status.st_mode)) return EISDIR;
+    return S_ISREG(status.st_mode) ? 0 : EACCES;
+}
+
+} // namespace
+
+int openRegularFile(const std::string& nativePath) {
+    const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return -1;
+    if (const int refusal = refusalOf(descriptor); refusal != 0) {
+        ::close(descriptor);
+        errno = refusal;
+        return -1;
+    }
+    return descriptor;
+}
+
+int readWholeFile(int descriptor, std::string& bytes) {
+    bytes.clear();
+    if (const int refusal = refusalOf(descriptor); refusal != 0) return refusal;
+    struct stat status {};
     // The size is only a hint: the file may change while it is read.
-    if (S_ISREG(status.st_mode)) bytes.reserve(static_cast<std::size_t>(status.st_size));
+    if (::fstat(descriptor, &status) == 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[64 * 1024];
     off_t offset = 0;
     for (;;) {
@@ -28,7 +50,7 @@ int readWholeFile(int descriptor, std::string& bytes) {
 
 int readWholeFile(const std::string& nativePath, std::string& bytes) {
     bytes.clear();
-    const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = openRegularFile(nativePath);
     if (descriptor < 0) return errno;
     const int error = readWholeFile(descriptor, bytes);
     ::close(descriptor);

@@ -4,10 +4,14 @@
 
 namespace tomelet {
 
+// Opens a file for reading, refusing what is not a plain file: EISDIR for a folder, EACCES for
+// a device or pipe (reading /dev/zero would never end). The descriptor, or -1 with errno set.
+int openRegularFile(const std::string& nativePath);
+
 // Reads the whole file at `nativePath` (a native path) into `bytes`: 0, or the errno value
 // of the failure (EISDIR for a folder).
 int readWholeFile(const std::string& nativePath, std::string& bytes);
-// The same from an open descriptor, from its start.
+// The same from an open descriptor, from its start; the same refusals.
 int readWholeFile(int descriptor, std::string& bytes);
 
 } // namespace tomelet

@@ -113,6 +113,19 @@ TEST_F(FileLineTest, ReadFailuresReportTheFileError) {
     variables.SetVariable("[Dir]", folder.folder());
     run("FileToVar", {"[Dir]missing.bin", "[x]"});
     EXPECT_EQ(lastError(), "File not found!");
+
+    // A device that never ends is refused rather than read until memory runs out.
+    variables.SetVariable("[Device]", "/dev/zero");
+    for (const std::string line : {"1", "ALL"}) {
+        variables.SetLastError({});
+        run("FileRead", {"[Device]", line, "[x]"});
+        EXPECT_EQ(lastError(), "Access denied!") << line;
+    }
+    run("FileLen", {"[Device]", "[n]"});
+    EXPECT_EQ(value("n"), "0");
+    variables.SetLastError({});
+    run("FileToVar", {"[Device]", "[x]"});
+    EXPECT_EQ(lastError(), "Access denied!");
 }
 
 TEST_F(FileLineTest, CountsLines) {
