@@ -67,16 +67,19 @@ bool matchesAny(std::string_view name, const std::vector<std::string>& masks) {
 
 class NameList {
 public:
-    NameList(const ListingOptions& options) : options_(options) {}
+    explicit NameList(const ListingOptions& options) : options_(options) {}
     void add(std::string_view name) {
-        if (!text_.empty()) text_ += '\r';
+        // A name can be empty: ".profile" without its extension.
+        if (listed_) text_ += '\r';
         text_ += options_.withoutExtensions ? changeFileExt(name, "") : std::string(name);
+        listed_ = true;
     }
     const std::string& text() const { return text_; }
 
 private:
     const ListingOptions& options_;
     std::string text_;
+    bool listed_ = false;
 };
 
 struct DirectoryCloser {

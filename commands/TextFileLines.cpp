@@ -42,10 +42,6 @@ void TextFileLines::replace(std::size_t number, std::string_view text) {
 }
 
 void TextFileLines::insertEmpty(std::size_t number) {
-    if (number > lines_.size()) {
-        padTo(lines_.size() + 1);
-        return;
-    }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(number - 1),
                   Line{{}, std::string(kNewLineEnd)});
 }

@@ -27,7 +27,7 @@ public:
     void padTo(std::size_t count);
     // Line `number` (1-based, within count()) gets `text`; its line end stays.
     void replace(std::size_t number, std::string_view text);
-    // Puts an empty line before line `number` (1 to count() + 1).
+    // Puts an empty line before line `number` (1-based, within count()).
     void insertEmpty(std::size_t number);
     // Removes line `number` (within count()); the file's last line end stays as it was.
     void remove(std::size_t number);

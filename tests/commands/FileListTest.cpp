@@ -12,10 +12,12 @@ namespace fs = std::filesystem;
 // The order is the file system's; compare as sets.
 std::vector<std::string> sortedNames(std::string_view list) {
     std::vector<std::string> names;
-    while (!list.empty()) {
-        const std::size_t end = std::min(list.find('\r'), list.size());
-        names.emplace_back(list.substr(0, end));
-        list.remove_prefix(std::min(end + 1, list.size()));
+    if (list.empty()) return names;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = list.find('\r', start);
+        names.emplace_back(list.substr(start, end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -67,6 +69,11 @@ TEST_F(FileListTest, ListsFilesByMasksAndOptions) {
     }
     run("FileList", {docs + "*.txt|*.ini", "", "[l]"});
     EXPECT_EQ(value("l").find('\n'), std::string::npos);
+
+    write("dots/.profile", "");
+    write("dots/x.cfg", "");
+    run("FileList", {folder.folder() + "dots\\", "NOEXT", "[l]"});
+    EXPECT_EQ(sortedNames(value("l")), (Names{"", "x"}));
 }
 
 TEST_F(FileListTest, AMissingFolderIsAPathError) {
