@@ -4,7 +4,7 @@
 #include "engine/BooleanWords.h"
 #include "engine/Comparison.h"
 #include "engine/ConditionExpression.h"
-#include "engine/LenientNumber.h"
+#include "engine/IntegerArgument.h"
 #include "engine/ScriptBlocks.h"
 #include "engine/ScriptHost.h"
 #include "engine/ScriptLabels.h"
@@ -14,12 +14,10 @@
 #include "platform/Paths.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -54,24 +52,6 @@ TActionEval& runOf(CommandCall& call) {
     auto* run = dynamic_cast<TActionEval*>(&call.run);
     if (run == nullptr) throw std::logic_error("A control-flow command needs a script run.");
     return *run;
-}
-
-// The integer part of an argument; 0 for a text that does not read as a number.
-std::int64_t integerPart(std::string_view text) {
-    if (const std::optional<std::int32_t> integer = readInteger(text)) return *integer;
-    std::string number(text);
-    const char symbol = decimalSymbol();
-    if (symbol != '.')
-        for (char& byte : number)
-            if (byte == symbol) byte = '.';
-    const char* begin = number.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    while (end != nullptr && *end == ' ')
-        ++end;
-    if (end == begin || end == nullptr || *end != '\0' || !std::isfinite(value)) return 0;
-    constexpr double limit = static_cast<double>(std::numeric_limits<std::int32_t>::max());
-    return static_cast<std::int64_t>(std::trunc(std::clamp(value, -limit, limit)));
 }
 
 // The If and While comparison: both sides upper-cased unless marked literal, compared as
@@ -111,13 +91,13 @@ void loopCommand(CommandCall& call) {
         run.ReportError(LoopNeedsVariableCode);
         return;
     }
-    const std::int64_t from = integerPart(call.arguments[1]);
+    const std::int64_t from = integerArgument(call.arguments[1]);
     if (!continuing) {
         call.variables.SetVariable(variable, std::to_string(from));
         return;
     }
-    const std::int64_t to = integerPart(call.arguments[2]);
-    const std::int64_t value = integerPart(call.variables.LookupVariable(variable));
+    const std::int64_t to = integerArgument(call.arguments[2]);
+    const std::int64_t value = integerArgument(call.variables.LookupVariable(variable));
     if (from < to ? value < to : to < value)
         call.variables.SetVariable(variable, std::to_string(from < to ? value + 1 : value - 1));
     else
@@ -184,7 +164,7 @@ private:
 void delayCommand(CommandCall& call) {
     TActionEval& run = runOf(call);
     Interpreter& interpreter = run.interpreter();
-    const std::int64_t milliseconds = integerPart(call.arguments[1]);
+    const std::int32_t milliseconds = integerArgument(call.arguments[1]);
     if (milliseconds == 0) return;
     const std::uint32_t generation = interpreter.generation();
     const auto interrupted = [&interpreter, generation] {
@@ -192,7 +172,7 @@ void delayCommand(CommandCall& call) {
     };
     MessagePump& pump = interpreter.pump();
     const auto deadline =
-        MessagePump::Clock::now() + std::chrono::milliseconds(std::llabs(milliseconds));
+        MessagePump::Clock::now() + std::chrono::milliseconds(std::abs(std::int64_t{milliseconds}));
     if (milliseconds > 0) {
         const InputLock lock(interpreter.host(), interpreter.suspendCount() > 0);
         pump.waitUntil(deadline, interrupted);

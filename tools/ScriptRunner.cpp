@@ -3,6 +3,7 @@
 #include "commands/CoreCommands.h"
 #include "engine/ControlFlowCommands.h"
 #include "engine/LenientNumber.h"
+#include "engine/MathCommands.h"
 #include "package/InputStream.h"
 #include "package/PublicationKeys.h"
 #include "package/PublicationTextReader.h"
@@ -78,6 +79,7 @@ ScriptRunner::ScriptRunner(std::ostream& errors)
         });
     variables_.setSystemVariables(&systemVariables_);
     bindControlFlowCommands(registry_);
+    bindMathCommands(registry_);
     bindCoreCommands(registry_);
 }
 

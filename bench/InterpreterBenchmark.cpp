@@ -1,0 +1,178 @@
+// Script lines per second of the interpreter on a loop of SetVar, Math and If lines, pumping
+// the headless message queue between lines as a publication's scripts do, next to the same
+// loop in bash, Tcl and Python run as child processes.
+
+#include "commands/CoreCommands.h"
+#include "engine/ActionEval.h"
+#include "engine/ControlFlowCommands.h"
+#include "engine/MathCommands.h"
+#include "engine/ScriptHost.h"
+#include "engine/VariableStore.h"
+#include "platform/HeadlessMessagePump.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr long kIterations = 1'000'000;
+// Bash needs about a hundred times longer per line; a tenth of the loop gives its rate.
+constexpr long kBashIterations = 100'000;
+// Each pass runs Loop, SetVar, Math, If, EndIf and EndLoop, and every second pass one more
+// SetVar: the same lines are counted for every language.
+constexpr double kLinesPerIteration = 6.5;
+
+class QuietHost final : public tomelet::ScriptHost {
+public:
+    std::string_view subroutineScript() const override { return {}; }
+    void showError(std::string_view text) override {
+        throw std::runtime_error("script error: " + std::string(text));
+    }
+    void showFailure(std::string_view message) override {
+        throw std::runtime_error("script failure: " + std::string(message));
+    }
+    bool askToExit(std::string_view, std::string_view) override { return false; }
+    void closeByScript() override {}
+    bool escapeMayClose() const override { return true; }
+    void restartIdleTimer() override {}
+    void setInputEnabled(bool) override {}
+};
+
+std::string tomeletLoop(long iterations) {
+    return "SetVar \"[n]\" \"0\"\r\n"
+           "SetVar \"[odd]\" \"0\"\r\n"
+           "Loop \"1\" \"" +
+           std::to_string(iterations) +
+           "\" \"[i]\"\r\n"
+           "  SetVar \"[n]\" \"[n]+1\"\r\n"
+           "  Math \"[i]&2\" \"0\" \"[r]\"\r\n"
+           "  If \"[r]\" \"=\" \"1\"\r\n"
+           "    SetVar \"[odd]\" \"[odd]+1\"\r\n"
+           "  EndIf\r\n"
+           "EndLoop\r\n";
+}
+
+void reportRate(benchmark::State& state, long iterations, double seconds) {
+    state.SetIterationTime(seconds);
+    state.counters["lines_per_second"] = kLinesPerIteration * double(iterations) / seconds;
+}
+
+void BM_TomeletScript(benchmark::State& state) {
+    tomelet::VariableStore variables;
+    tomelet::CommandRegistry registry;
+    tomelet::HeadlessMessagePump pump;
+    QuietHost host;
+    tomelet::Interpreter interpreter(variables, registry, pump, host);
+    tomelet::bindControlFlowCommands(registry);
+    tomelet::bindMathCommands(registry);
+    tomelet::bindCoreCommands(registry);
+    const std::string script = tomeletLoop(kIterations);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        interpreter.RunScript(script, 0, 52, 0, {});
+        reportRate(state, kIterations, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    if (variables.LookupVariable("odd") != std::to_string(kIterations / 2) ||
+        variables.LookupVariable("n") != std::to_string(kIterations))
+        state.SkipWithError("the loop computed a wrong result");
+}
+
+class ScriptFolder {
+public:
+    ScriptFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tomelet-bench-XXXXXX");
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScriptFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    std::filesystem::path write(const std::string& name, const std::string& text) const {
+        const std::filesystem::path file = path_ / name;
+        std::ofstream(file) << text;
+        return file;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs `interpreter file` and answers its output and how long it took.
+std::string runChild(const std::string& interpreter, const std::filesystem::path& file,
+                     double& seconds) {
+    const std::string command = interpreter + " '" + file.string() + "' 2>&1";
+    const auto start = Clock::now();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot start " + interpreter);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    const int status = ::pclose(pipe);
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (status != 0) output += " (exit status " + std::to_string(status) + ")";
+    return output;
+}
+
+void childBenchmark(benchmark::State& state, const std::string& interpreter,
+                    const std::string& fileName, const std::string& program, long iterations) {
+    const ScriptFolder folder;
+    const std::filesystem::path file = folder.write(fileName, program);
+    for (auto _ : state) {
+        double seconds = 0;
+        const std::string output = runChild(interpreter, file, seconds);
+        if (output != std::to_string(iterations) + " " + std::to_string(iterations / 2) + "\n") {
+            state.SkipWithError(("unexpected output: " + output).c_str());
+            return;
+        }
+        reportRate(state, iterations, seconds);
+    }
+}
+
+void BM_Bash(benchmark::State& state) {
+    const std::string n = std::to_string(kBashIterations);
+    childBenchmark(state, "bash", "loop.sh",
+                   "n=0\nodd=0\nfor ((i = 1; i <= " + n +
+                       "; i++)); do\n  n=$((n + 1))\n  r=$((i % 2))\n"
+                       "  if [ \"$r\" = 1 ]; then\n    odd=$((odd + 1))\n  fi\ndone\n"
+                       "echo \"$n $odd\"\n",
+                   kBashIterations);
+}
+
+void BM_Tcl(benchmark::State& state) {
+    const std::string n = std::to_string(kIterations);
+    // The loop runs in a procedure, so Tcl compiles it to byte code as it would any real one.
+    childBenchmark(state, "tclsh", "loop.tcl",
+                   "proc main {} {\n  set n 0\n  set odd 0\n  for {set i 1} {$i <= " + n +
+                       "} {incr i} {\n    set n [expr {$n + 1}]\n    set r [expr {$i % 2}]\n"
+                       "    if {$r == 1} {\n      set odd [expr {$odd + 1}]\n    }\n  }\n"
+                       "  puts \"$n $odd\"\n}\nmain\n",
+                   kIterations);
+}
+
+void BM_Python(benchmark::State& state) {
+    const std::string n = std::to_string(kIterations);
+    childBenchmark(state, "python3", "loop.py",
+                   "def main():\n    n = 0\n    odd = 0\n    for i in range(1, " + n +
+                       " + 1):\n        n = n + 1\n        r = i % 2\n        if r == 1:\n"
+                       "            odd = odd + 1\n    print(n, odd)\n\nmain()\n",
+                   kIterations);
+}
+
+} // namespace
+
+BENCHMARK(BM_TomeletScript)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tcl)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Python)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bash)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
