@@ -1,20 +1,59 @@
 // The player: plays the package appended to its own file, or, as the stand-alone player,
 // the package file given after "/R".
+//
+// Two environment variables let the player run without anybody watching:
+//   TOMELET_SCREENSHOT=<file.png>    saves the window as a PNG once the start page shows,
+//                                    then closes it;
+//   TOMELET_EXIT_AFTER_START=1       closes the window once the start page shows.
+// Both close through the publication's normal close sequence, so the exit code is the one
+// the publication sets.
 
+#include "engine/VariableStore.h"
+#include "package/ImageCache.h"
 #include "package/Package.h"
+#include "platform/qt/QtAlert.h"
+#include "platform/qt/QtApplication.h"
 #include "services/Messages.h"
+#include "shell/PlayerScripting.h"
 #include "shell/PlayerStartup.h"
-#include "shell/PublicationSummary.h"
+#include "shell/TWorkForm.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 namespace {
 
+constexpr int okButton = 202;
+
 int reportFailure(const tomelet::StartupFailure& failure) {
-    std::cerr << failure.title << ": " << tomelet::expandLineBreaks(failure.message) << '\n';
+    tomelet::showAlert(failure.title, tomelet::expandLineBreaks(failure.message),
+                       tomelet::GetMessageText(okButton));
     if (!failure.detail.empty()) std::cerr << "(" << failure.detail << ")\n";
     return 1;
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// What the X server shows of the window where there is one; the window's own drawing on
+// platforms without a screen to read.
+QImage windowImage(QWidget& window) {
+    window.repaint();
+    QCoreApplication::processEvents();
+    if (tomelet::isHeadlessDisplay()) return window.grab().toImage();
+    if (QScreen* screen = window.screen()) {
+        const QPixmap shown = screen->grabWindow(window.winId());
+        if (!shown.isNull()) return shown.toImage();
+    }
+    return window.grab().toImage();
 }
 
 } // namespace
@@ -25,6 +64,16 @@ int main(int argc, char** argv) {
     if (error) program = std::filesystem::absolute(argv[0]);
     const std::vector<std::string> parameters(argv + 1, argv + argc);
 
+    tomelet::ApplicationStart start = tomelet::startApplication(argc, argv);
+    if (!start.application) {
+        std::cerr << "tomelet: " << *start.failure << '\n';
+        return 1;
+    }
+
+    const tomelet::RunMode runMode = tomelet::runModeFor(program, parameters);
+    // Changing a screen-saver password is left to the desktop on this system.
+    if (runMode == tomelet::RunMode::changePassword) return 0;
+
     const tomelet::PackageChoice choice = tomelet::choosePackageFile(program, parameters);
     if (choice.failure) return reportFailure(*choice.failure);
 
@@ -32,7 +81,33 @@ int main(int argc, char** argv) {
     const tomelet::LoadedPublication loaded = tomelet::openPublication(package, choice.packageFile);
     if (loaded.failure) return reportFailure(*loaded.failure);
 
-    std::cout << tomelet::describePublication(loaded.model, package);
+    tomelet::TWorkForm window(tomelet::VariableStore::instance(), tomelet::ImageCache::instance());
+    tomelet::TWorkForm::StartOptions options;
+    options.runMode = runMode;
+    options.parameters = parameters;
+    options.directoryStartPage = package.directory().startPage.value_or(1);
+    window.createFromPublication(loaded.model, options);
+    tomelet::PlayerScripting scripting(window, tomelet::VariableStore::instance(), package,
+                                       program.string(), parameters);
+
+    const std::string screenshot = environment("TOMELET_SCREENSHOT");
+    const bool exitAfterStart = !environment("TOMELET_EXIT_AFTER_START").empty();
+    if (!screenshot.empty() || exitAfterStart)
+        window.onStarted = [&window, screenshot] {
+            QTimer::singleShot(0, &window, [&window, screenshot] {
+                if (!screenshot.empty() &&
+                    !windowImage(window).save(QString::fromStdString(screenshot)))
+                    std::cerr << "tomelet: cannot write " << screenshot << '\n';
+                window.requestClose(tomelet::ShutdownSource::tomelet);
+            });
+        };
+    window.onClosed = [&scripting] {
+        scripting.stop();
+        QCoreApplication::exit(0);
+    };
+    window.present();
+    QApplication::exec();
+
     package.ClosePackage(true);
-    return 0;
+    return window.exitCode();
 }

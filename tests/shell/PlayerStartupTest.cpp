@@ -1,6 +1,7 @@
 #include "package/PackageWriter.h"
 #include "tests/support/TestFiles.h"
 
+#include <QImage>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -60,33 +61,78 @@ protected:
     testing::TemporaryFolder folder_;
 };
 
-const std::string demoText = "TITLE=Shell Test\r\nSCREENWIDTH=800\r\nMASTERPAGE\r\n"
-                             "OBJECTTYPE=3\r\nNAME=Next\r\nNEWPAGE=Intro\r\nOBJECTTYPE=8\r\n"
-                             "OBJECTTYPE=20\r\nGROUPBEGIN\r\nOBJECTTYPE=5\r\nGROUPEND\r\n"
-                             "NEWPAGE=Intro\r\n";
+const std::string demoText = "TITLE=Shell Test\r\nSCREENWIDTH=120\r\nSCREENHEIGHT=90\r\n"
+                             "MASTERPAGE\r\nOBJECTTYPE=3\r\nNAME=Next\r\nNEWPAGE=Intro\r\n"
+                             "PAGECOLOR=65280\r\nNEWPAGE=Other\r\nPAGECOLOR=255\r\n";
 
-TEST_F(PlayerStartupTest, PackedExecutablePlaysItsOwnPackage) {
-    const fs::path executable = writePackage("ShellTest", demoText, true);
-    const ProcessOutput output =
-        run("'" + executable.string() + "' some parameters", folder_.path());
-    EXPECT_EQ(output.exitCode, 0) << output.standardError;
-    EXPECT_NE(output.standardOutput.find("Title: Shell Test"), std::string::npos);
-    EXPECT_NE(output.standardOutput.find("Pages: 2"), std::string::npos);
-    EXPECT_NE(output.standardOutput.find("master page: 1 object (1 push button)"),
-              std::string::npos)
-        << output.standardOutput;
-    EXPECT_NE(output.standardOutput.find("page 1 \"Intro\": 3 objects"), std::string::npos);
-    EXPECT_NE(output.standardOutput.find("page 2 \"Intro1\": 0 objects"), std::string::npos);
-    EXPECT_NE(output.standardOutput.find("embedded:\\\\\\logo.png  type 3"), std::string::npos);
-    EXPECT_NE(output.standardOutput.find("32 x 16, transparent"), std::string::npos);
+// The player's environment for a run nobody watches: offscreen, the window saved as a PNG
+// once the start page shows.
+std::string headless(const fs::path& screenshot) {
+    return "QT_QPA_PLATFORM=offscreen TOMELET_SCREENSHOT='" + screenshot.string() + "' ";
 }
 
-TEST_F(PlayerStartupTest, StandalonePlayerPlaysTheFileAfterR) {
-    const fs::path package = writePackage("bare.pkg", demoText, false);
+TEST_F(PlayerStartupTest, PackedExecutableShowsItsStartPage) {
+    const fs::path executable = writePackage("ShellTest", demoText, true);
+    const fs::path screenshot = folder_ / "shown.png";
     const ProcessOutput output =
-        run("'" + playerBinary.string() + "' /r '" + package.string() + "'", folder_.path());
+        run(headless(screenshot) + "'" + executable.string() + "' some parameters", folder_.path());
     EXPECT_EQ(output.exitCode, 0) << output.standardError;
-    EXPECT_NE(output.standardOutput.find("Title: Shell Test"), std::string::npos);
+    const QImage image(QString::fromStdString(screenshot.string()));
+    ASSERT_EQ(image.size(), QSize(120, 90)) << output.standardError;
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(119, 89), qRgb(0, 255, 0));
+}
+
+TEST_F(PlayerStartupTest, StandalonePlayerPlaysTheFileAfterRFromThePageOfK) {
+    const fs::path package = writePackage("bare.pkg", demoText, false);
+    const fs::path screenshot = folder_ / "shown.png";
+    const ProcessOutput output = run(headless(screenshot) + "'" + playerBinary.string() + "' /r '" +
+                                         package.string() + "' /Kother",
+                                     folder_.path());
+    EXPECT_EQ(output.exitCode, 0) << output.standardError;
+    const QImage image(QString::fromStdString(screenshot.string()));
+    EXPECT_EQ(image.pixel(60, 45), qRgb(255, 0, 0));
+}
+
+TEST_F(PlayerStartupTest, ScriptsChooseThePageAndTheExitCode) {
+    struct Case {
+        std::string startup;
+        int exitCode;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {"SetVar \"[AppExitCode]\" \"7\"\xB6GotoPage \"other\"", 7, qRgb(255, 0, 0)},
+        {"SetVar \"[AppExitCode]\" \"x\"", 0, qRgb(0, 255, 0)},
+        // A page that does not exist: the error goes to standard error, the page stays.
+        {"GotoPage \"Nowhere\"\xB6SetVar \"[AppExitCode]\" \"3\"", 0, qRgb(0, 255, 0)},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.startup);
+        const std::string text = "STARTUPACTION=" + testCase.startup + "\r\n" + demoText;
+        const fs::path package = writePackage("scripted.pkg", text, false);
+        const fs::path screenshot = folder_ / "scripted.png";
+        fs::remove(screenshot);
+        const ProcessOutput output = run(headless(screenshot) + "'" + playerBinary.string() +
+                                             "' /R '" + package.string() + "'",
+                                         folder_.path());
+        EXPECT_EQ(output.exitCode, testCase.exitCode) << output.standardError;
+        const QImage image(QString::fromStdString(screenshot.string()));
+        EXPECT_EQ(image.pixel(60, 45), testCase.colour);
+        if (testCase.startup.find("Nowhere") != std::string::npos) {
+            EXPECT_NE(output.standardError.find("\"Nowhere\"\nThis page does not exist."),
+                      std::string::npos)
+                << output.standardError;
+        }
+    }
+}
+
+TEST_F(PlayerStartupTest, StartWithoutAnyDisplayFailsAtOnce) {
+    const fs::path package = writePackage("bare.pkg", demoText, false);
+    const ProcessOutput output = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                                         playerBinary.string() + "' /R '" + package.string() + "'",
+                                     folder_.path());
+    EXPECT_EQ(output.exitCode, 1);
+    EXPECT_NE(output.standardError.find("no display"), std::string::npos) << output.standardError;
 }
 
 TEST_F(PlayerStartupTest, FailedStartsSayWhyAndExitWithFailure) {
@@ -116,7 +162,8 @@ TEST_F(PlayerStartupTest, FailedStartsSayWhyAndExitWithFailure) {
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.arguments);
         const ProcessOutput output =
-            run("'" + playerBinary.string() + "' " + testCase.arguments, folder_.path());
+            run("QT_QPA_PLATFORM=offscreen '" + playerBinary.string() + "' " + testCase.arguments,
+                folder_.path());
         EXPECT_NE(output.exitCode, 0);
         EXPECT_NE(output.standardError.find(testCase.expectedError), std::string::npos)
             << output.standardError;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tomelet {
+
+// The action sources of the scripts the publication window starts, as the debugger and
+// [Self]-less runs know them.
+namespace ActionSource {
+inline constexpr std::uint8_t pageEnter = 50;
+inline constexpr std::uint8_t pageExit = 51;
+inline constexpr std::uint8_t startup = 52;
+inline constexpr std::uint8_t shutdown = 53;
+inline constexpr std::uint8_t activate = 54;
+inline constexpr std::uint8_t deactivate = 55;
+inline constexpr std::uint8_t pageChange = 56;
+inline constexpr std::uint8_t autoReturn = 57;
+inline constexpr std::uint8_t resized = 63;
+} // namespace ActionSource
+
+// The object type a run tells the debugger: page scripts are 25, the other window scripts 26.
+inline constexpr int objectTypeForSource(std::uint8_t source) {
+    return source == ActionSource::pageEnter || source == ActionSource::pageExit ? 25 : 26;
+}
+
+} // namespace tomelet

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "pages/BackgroundLook.h"
+
+#include <QRect>
+
+class QPainter;
+
+namespace tomelet {
+
+class ImageCache;
+
+// Fills `area` as `look` says. A wallpaper comes from `images` without transparency; one
+// that cannot be loaded leaves a solid fill.
+void paintBackground(QPainter& painter, const QRect& area, const BackgroundLook& look,
+                     ImageCache& images);
+
+} // namespace tomelet

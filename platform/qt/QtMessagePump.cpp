@@ -1,0 +1,101 @@
+#include "platform/qt/QtMessagePump.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace tomelet {
+namespace {
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QtMessagePump::QtMessagePump() {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+QtMessagePump::~QtMessagePump() {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeEventFilter(this);
+}
+
+bool QtMessagePump::eventFilter(QObject* watched, QEvent* event) {
+    if (!holding_ || !isUserInput(event->type())) return false;
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        escapeHeld_ = true;
+    // Qt offers an event to each receiver up the parent chain; one copy is enough.
+    if (event->type() != QEvent::ShortcutOverride)
+        held_.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+    return true;
+}
+
+void QtMessagePump::collectInput() const {
+    holding_ = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    holding_ = false;
+}
+
+void QtMessagePump::releaseHeldInput() {
+    std::vector<HeldInput> held = std::move(held_);
+    held_.clear();
+    escapeHeld_ = false;
+    for (HeldInput& input : held)
+        if (input.receiver) QCoreApplication::sendEvent(input.receiver, input.event.get());
+}
+
+void QtMessagePump::processPendingMessages() {
+    releaseHeldInput();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool QtMessagePump::handleOneMessage() {
+    const bool released = !held_.empty();
+    releaseHeldInput();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const bool handled = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+    return released || handled;
+}
+
+bool QtMessagePump::escapeKeyWaiting() const {
+    collectInput();
+    return escapeHeld_;
+}
+
+void QtMessagePump::discardPendingInput() {
+    collectInput();
+    held_.clear();
+    escapeHeld_ = false;
+}
+
+void QtMessagePump::waitUntil(Clock::time_point deadline, const std::function<bool()>& stop) {
+    releaseHeldInput();
+    QTimer wake;
+    wake.setSingleShot(true);
+    while (!terminated_ && !(stop && stop())) {
+        const auto remaining =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (remaining.count() <= 0) return;
+        // The timer makes the wait for more events end at the deadline.
+        wake.start(int(std::min<std::int64_t>(remaining.count(), 1 << 30)));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
+} // namespace tomelet

@@ -1,0 +1,170 @@
+#include "shell/PlayerScripting.h"
+
+#include "commands/CoreCommands.h"
+#include "engine/ControlFlowCommands.h"
+#include "engine/VariableStore.h"
+#include "package/Package.h"
+#include "pages/TTLPage.h"
+#include "pages/TTLPageList.h"
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+#include "platform/qt/QtAlert.h"
+#include "platform/qt/QtApplication.h"
+#include "services/Messages.h"
+#include "shell/CommandLine.h"
+#include "shell/NavigationCommands.h"
+#include "shell/TWorkForm.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <iostream>
+
+namespace tomelet {
+namespace {
+
+constexpr int okButton = 202;
+
+QString toQString(std::string_view text) {
+    return QString::fromStdString(toUtf8(text));
+}
+
+// Error reports break lines with CR (and "|"); dialogs with "\n".
+std::string dialogLines(std::string_view text) {
+    std::string lines;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
+        lines += text[at] == '\r' ? '\n' : text[at];
+    }
+    return expandLineBreaks(lines);
+}
+
+} // namespace
+
+PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables,
+                                 const Package& package, std::string programFile,
+                                 std::vector<std::string> parameters)
+    : window_(window), variables_(variables), package_(package),
+      programFile_(std::move(programFile)), parameters_(std::move(parameters)),
+      interpreter_(variables_, registry_, pump_, *this) {
+    SystemVariableProviders providers;
+    providers.publication = this;
+    providers.actionRun = &interpreter_;
+    systemVariables_.bind(providers);
+    systemVariables_.setLastErrorSetter(
+        [this](std::string_view message) { variables_.SetLastError(message); });
+    systemVariables_.setVariableChangedCallback(
+        [this](std::string_view name, std::string_view value) {
+            variables_.notifyVariableChanged(name, value);
+        });
+    variables_.setSystemVariables(&systemVariables_);
+    interpreter_.setPackage(&package_);
+    interpreter_.setErrorDisplay(window_.settings().showErrors);
+    bindControlFlowCommands(registry_);
+    bindCoreCommands(registry_);
+    bindNavigationCommands(registry_, window_);
+    window_.setScriptRunner([this](std::string_view script, std::uint8_t flags, std::uint8_t source,
+                                   int objectType, std::string_view name) {
+        interpreter_.RunScript(script, flags, source, objectType, name);
+    });
+}
+
+PlayerScripting::~PlayerScripting() {
+    window_.setScriptRunner({});
+    variables_.setSystemVariables(nullptr);
+}
+
+void PlayerScripting::stop() {
+    interpreter_.setStopFlag();
+    pump_.terminate();
+}
+
+std::string_view PlayerScripting::subroutineScript() const {
+    return window_.settings().subroutineAction;
+}
+
+void PlayerScripting::showError(std::string_view text) {
+    const std::string& title = window_.settings().title;
+    showAlert(title, dialogLines(text), GetMessageText(okButton));
+}
+
+void PlayerScripting::showFailure(std::string_view message) {
+    showAlert(window_.settings().title, dialogLines(message), GetMessageText(okButton));
+}
+
+bool PlayerScripting::askToExit(std::string_view title, std::string_view message) {
+    const std::string text = dialogLines(message);
+    // Nobody can answer on a headless display: the question is answered as Escape would.
+    if (isHeadlessDisplay()) {
+        std::cerr << toUtf8(title) << ": " << toUtf8(text) << std::endl;
+        return false;
+    }
+    QMessageBox box(QMessageBox::Question, toQString(title), toQString(text));
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    box.addButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void PlayerScripting::closeByScript() {
+    window_.requestClose(ShutdownSource::tomelet);
+    if (window_.shuttingDown()) stop();
+}
+
+bool PlayerScripting::escapeMayClose() const {
+    return window_.settings().allowEscape;
+}
+
+void PlayerScripting::setInputEnabled(bool enabled) {
+    inputLocks_ += enabled ? -1 : 1;
+    if (inputLocks_ < 0) inputLocks_ = 0;
+    window_.pageList().setEnabled(inputLocks_ == 0);
+}
+
+std::string PlayerScripting::pageTitle() const {
+    const TTLPageList& pages = window_.pageList();
+    const TTLPage* page = pages.page(pages.NextPageIndex());
+    return page ? page->name() : std::string();
+}
+
+int PlayerScripting::pageIndex() const {
+    return window_.pageList().PageIndex();
+}
+int PlayerScripting::pageListCount() const {
+    return window_.pageList().count();
+}
+std::string PlayerScripting::author() const {
+    return window_.settings().author;
+}
+std::string PlayerScripting::version() const {
+    return window_.settings().publicationVersion;
+}
+
+char PlayerScripting::kind() const {
+    switch (package_.directory().publicationKind) {
+    case PublicationKind::screenSaver:
+        return 'S';
+    case PublicationKind::trayApplication:
+        return 'T';
+    default:
+        return 'A';
+    }
+}
+
+bool PlayerScripting::testRun() const {
+    return package_.directory().isTestRun();
+}
+
+std::string PlayerScripting::packageFile() const {
+    return toPublicationPath(package_.packageFile().string());
+}
+
+std::string PlayerScripting::executableFile() const {
+    return toPublicationPath(programFile_);
+}
+
+std::string PlayerScripting::commandLineText() const {
+    return tomelet::commandLineText(parameters_);
+}
+
+} // namespace tomelet

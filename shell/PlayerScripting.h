@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/ActionEval.h"
+#include "engine/CommandRegistry.h"
+#include "engine/ScriptHost.h"
+#include "engine/SystemVariableProviders.h"
+#include "engine/SystemVariables.h"
+#include "platform/qt/QtMessagePump.h"
+
+#include <string>
+#include <vector>
+
+namespace tomelet {
+
+class Package;
+class TWorkForm;
+class VariableStore;
+
+// The interpreter as the publication window runs it: the registry with the commands bound
+// so far, the Qt message pump, the system variables that read the publication, and the
+// dialogs scripts ask for.
+class PlayerScripting final : public ScriptHost, private PublicationProvider {
+public:
+    PlayerScripting(TWorkForm& window, VariableStore& variables, const Package& package,
+                    std::string programFile, std::vector<std::string> parameters);
+    ~PlayerScripting() override;
+    PlayerScripting(const PlayerScripting&) = delete;
+    PlayerScripting& operator=(const PlayerScripting&) = delete;
+
+    // Every run stops at its next line; waits end.
+    void stop();
+    Interpreter& interpreter() { return interpreter_; }
+
+    // ScriptHost
+    std::string_view subroutineScript() const override;
+    void showError(std::string_view text) override;
+    void showFailure(std::string_view message) override;
+    bool askToExit(std::string_view title, std::string_view message) override;
+    void closeByScript() override;
+    bool escapeMayClose() const override;
+    void restartIdleTimer() override {}
+    void setInputEnabled(bool enabled) override;
+
+private:
+    // PublicationProvider
+    std::string pageTitle() const override;
+    int pageIndex() const override;
+    int pageListCount() const override;
+    std::string author() const override;
+    std::string version() const override;
+    char kind() const override;
+    bool testRun() const override;
+    std::string packageFile() const override;
+    std::string executableFile() const override;
+    std::string commandLineText() const override;
+    std::int64_t paletteColours() const override { return 16777216; }
+
+    TWorkForm& window_;
+    VariableStore& variables_;
+    const Package& package_;
+    std::string programFile_;
+    std::vector<std::string> parameters_;
+    SystemVariables systemVariables_;
+    CommandRegistry registry_;
+    QtMessagePump pump_;
+    Interpreter interpreter_;
+    int inputLocks_ = 0;
+};
+
+} // namespace tomelet

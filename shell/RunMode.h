@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tomelet {
+
+// How the process was asked to run. Only a program file named "*.scr" runs as a screen
+// saver; any other name is a normal start whatever its parameters.
+enum class RunMode : std::uint8_t {
+    normal = 0,
+    configure = 1,
+    configureOwned = 2,
+    screenSaver = 3,
+    preview = 4,
+    changePassword = 5,
+};
+
+RunMode runModeFor(const std::filesystem::path& programPath,
+                   const std::vector<std::string>& parameters);
+
+inline bool isScreenSaverMode(RunMode mode) {
+    return mode != RunMode::normal;
+}
+
+} // namespace tomelet

@@ -1,0 +1,476 @@
+#include "shell/TWorkForm.h"
+
+#include "engine/ScriptRun.h"
+#include "engine/VariableStore.h"
+#include "imaging/Region.h"
+#include "package/ImageCache.h"
+#include "pages/ActionSources.h"
+#include "pages/RelativePage.h"
+#include "pages/TTLPage.h"
+#include "pages/TTLPageList.h"
+#include "pages/TTomeletBackground.h"
+#include "platform/CodePage.h"
+#include "platform/qt/QtBitmap.h"
+#include "platform/qt/QtRegion.h"
+#include "platform/qt/QtScreens.h"
+#include "shell/CommandLine.h"
+#include "shell/WindowPlacement.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QThread>
+#include <QWindow>
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+
+namespace tomelet {
+namespace {
+
+constexpr int firstPaintPauseMilliseconds = 150;
+constexpr int updateTimerMilliseconds = 1000;
+
+const char* shutdownSourceText(ShutdownSource source) {
+    switch (source) {
+    case ShutdownSource::tomelet:
+        return "Tomelet";
+    case ShutdownSource::closeButton:
+        return "CloseButton";
+    case ShutdownSource::windows:
+        break;
+    }
+    return "Windows";
+}
+
+// [AppExitCode] as the process's exit code: 0 unless the whole text is an integer.
+int exitCodeFrom(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end ? value : 0;
+}
+
+bool isEditField(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) ||
+           (qobject_cast<const QComboBox*>(widget) &&
+            static_cast<const QComboBox*>(widget)->isEditable());
+}
+
+// The opaque pixels of a picture with an alpha channel: those whose alpha is not zero.
+std::optional<Region> regionFromAlpha(const Bitmap& bitmap) {
+    std::vector<Rectangle> runs;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        int x = 0;
+        while (x < bitmap.width()) {
+            while (x < bitmap.width() && bitmap.pixel(x, y)[3] == 0)
+                ++x;
+            const int start = x;
+            while (x < bitmap.width() && bitmap.pixel(x, y)[3] != 0)
+                ++x;
+            if (x > start) runs.push_back({start, y, x, y + 1});
+        }
+    }
+    if (runs.empty()) return std::nullopt;
+    return Region(runs);
+}
+
+} // namespace
+
+TWorkForm::TWorkForm(VariableStore& variables, ImageCache& images)
+    : QWidget(nullptr), variables_(variables), images_(images), scroller_(new QScrollArea(this)),
+      pages_(new TTLPageList(nullptr, images)) {
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidget(pages_);
+    scroller_->viewport()->setAutoFillBackground(true);
+    pages_->hide();
+
+    updateTimer_.setInterval(updateTimerMilliseconds);
+    connect(&updateTimer_, &QTimer::timeout, this, [this] { updateTimerTick(); });
+    connect(&autoReturnTimer_, &QTimer::timeout, this, [this] {
+        autoReturnTimer_.stop();
+        RunAction(settings_.returnAction, {}, 0, ActionSource::autoReturn);
+        if (!shuttingDown_) autoReturnTimer_.start();
+    });
+}
+
+TWorkForm::~TWorkForm() {
+    qApp->removeEventFilter(this);
+}
+
+void TWorkForm::createFromPublication(const PublicationModel& model, const StartOptions& start) {
+    settings_ = model.settings;
+    runMode_ = start.runMode;
+    if (runMode_ == RunMode::screenSaver) {
+        settings_.windowStyle = 1;
+        settings_.windowOrder = 1;
+        settings_.noCtrlAltDel = true;
+    } else if (runMode_ == RunMode::configure || runMode_ == RunMode::configureOwned) {
+        settings_.windowStyle = 0;
+        settings_.windowProperties = 13;
+    }
+    style_ = windowStyleFrom(settings_.windowStyle);
+    setWindowTitle(QString::fromStdString(toUtf8(settings_.title)));
+
+    if (!model.pages.empty()) pages_->masterBackground().applyDefinition(model.pages[0].background);
+    for (std::size_t index = 1; index < model.pages.size(); ++index)
+        pages_->insertPage(model.pages[index].name, int(index))
+            .background()
+            .applyDefinition(model.pages[index].background);
+    pageDisplay_ =
+        std::make_unique<PageDisplay>(*pages_, variables_, static_cast<PageChangeHost&>(*this),
+                                      settings_.pageChangeAction, settings_.startupAction);
+    images_.SetCapacity(settings_.cacheSize);
+
+    SizeWindow(settings_.screenWidth, settings_.screenHeight);
+    if (settings_.minimumPublicationWidth > 0 || settings_.minimumPublicationHeight > 0)
+        setMinimumSize(std::max(0, settings_.minimumPublicationWidth),
+                       std::max(0, settings_.minimumPublicationHeight));
+    created_ = true;
+
+    if (switchValue(start.parameters, 'B')) settings_.bypassPrintDialog = true;
+    startPage_ = chooseStartPage(
+        runMode_, start.parameters,
+        [this](std::string_view name) { return pages_->indexOfName(name); },
+        start.directoryStartPage, pages_->count() - 1);
+    pages_->setPageIndex(startPage_);
+    qApp->installEventFilter(this);
+}
+
+void TWorkForm::applyWindowFlags() {
+    Qt::WindowFlags flags = Qt::Window;
+    if (style_ != WindowStyle::normal) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint;
+        if (frame_.titleBar) flags |= Qt::WindowTitleHint;
+        if (frame_.systemMenu) {
+            flags |= Qt::WindowSystemMenuHint;
+            if (!frame_.closeDisabled) flags |= Qt::WindowCloseButtonHint;
+            if (frame_.minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
+            if (frame_.maximizeButton) flags |= Qt::WindowMaximizeButtonHint;
+        }
+    }
+    if (settings_.windowOrder == 1) flags |= Qt::WindowStaysOnTopHint;
+    if (settings_.windowOrder == 2) flags |= Qt::WindowStaysOnBottomHint;
+    setWindowFlags(flags);
+}
+
+void TWorkForm::SizeWindow(int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    pageArea_ = QRect(0, 0, width, height);
+    frame_ = windowFrameFor(style_, settings_.windowProperties);
+    applyWindowFlags();
+    const MonitorAreas areas = monitorAreasOf(*this);
+
+    QPalette colours = scroller_->viewport()->palette();
+    const bool coversMonitor = style_ == WindowStyle::fullScreen || style_ == WindowStyle::workArea;
+    colours.setColor(QPalette::Window, coversMonitor
+                                           ? toQColor(settings_.backgroundColour)
+                                           : QApplication::palette().color(QPalette::Button));
+    scroller_->viewport()->setPalette(colours);
+
+    const bool fillsClient = settings_.screenAutoSize && style_ != WindowStyle::shaped;
+    scroller_->setWidgetResizable(fillsClient);
+    const Qt::ScrollBarPolicy scrollBars = fillsClient || style_ == WindowStyle::shaped
+                                               ? Qt::ScrollBarAlwaysOff
+                                               : Qt::ScrollBarAsNeeded;
+    scroller_->setHorizontalScrollBarPolicy(scrollBars);
+    scroller_->setVerticalScrollBarPolicy(scrollBars);
+    if (!fillsClient) pages_->setFixedSize(width, height);
+
+    if (coversMonitor) {
+        scroller_->setAlignment(Qt::AlignCenter);
+        const QRect target = style_ == WindowStyle::fullScreen ? areas.full : areas.work;
+        setGeometry(target);
+        if (fillsClient) pageArea_ = QRect(QPoint(0, 0), target.size());
+    } else {
+        scroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const QSize client(std::min(width, areas.work.width()),
+                           std::min(height, areas.work.height()));
+        resize(client);
+        if (style_ == WindowStyle::normal && !frame_.sizeable) setFixedSize(client);
+        const WindowPoint place = placeWindow(settings_.windowPosition, areas.work.width(),
+                                              areas.work.height(), client.width(), client.height());
+        move(place.x, place.y);
+    }
+    scroller_->setGeometry(rect());
+    pages_->setPageArea(pageArea_);
+}
+
+void TWorkForm::present() {
+    if (style_ == WindowStyle::fullScreen)
+        showFullScreen();
+    else
+        show();
+}
+
+void TWorkForm::beforeFirstShow() {
+    pages_->hide();
+    rememberedPosition_ = pos();
+    if (style_ == WindowStyle::shaped) applyShape();
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
+}
+
+void TWorkForm::applyShape() {
+    const std::optional<CachedImage> shape = images_.GetImage(
+        settings_.shapeFile, nullptr, false, settings_.shapeTransparentColour, -1, -1);
+    if (!shape) return;
+    const Bitmap& image = *shape->image;
+    const std::optional<Region> region =
+        image.hasAlpha() ? regionFromAlpha(image)
+                         : (shape->region ? std::optional<Region>(*shape->region) : std::nullopt);
+    if (!region) return;
+    setFixedSize(image.width(), image.height());
+    setMask(toQRegion(*region));
+}
+
+void TWorkForm::firstPaintStart() {
+    if (closed_) return;
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < firstPaintPauseMilliseconds && !closed_) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    if (closed_) return;
+    pages_->show();
+    loading_ = false;
+    std::srand(unsigned(std::time(nullptr)));
+    if (settings_.useUpdateTimer) {
+        previousTick_ = QTime::currentTime();
+        updateTimer_.start();
+    }
+    if (settings_.autoReturn && !settings_.returnAction.empty()) {
+        autoReturnTimer_.setInterval(std::max(0, settings_.returnTime) * 1000);
+        autoReturnTimer_.start();
+    }
+    pageDisplay_->DisplayPage(startPage_);
+    if (onStarted && !closed_) onStarted();
+}
+
+void TWorkForm::RunAction(std::string_view script, std::string_view parameter, std::uint8_t flags,
+                          std::uint8_t source) {
+    if (shuttingDown_ || script.empty() || !scriptRunner_) return;
+    scriptRunner_(script, flags, source, objectTypeForSource(source), parameter);
+}
+
+void TWorkForm::runPageScript(std::string_view script, std::uint8_t source,
+                              std::string_view parameter, bool navigationRefusedInRun) {
+    RunAction(script, parameter, navigationRefusedInRun ? RunRefusesPageChange : 0, source);
+}
+
+void TWorkForm::pageAboutToChange(int) {}
+
+void TWorkForm::pageDisplayed(int) {
+    pages_->update();
+    restartAutoReturn();
+}
+
+void TWorkForm::restartAutoReturn() {
+    if (autoReturnTimer_.isActive()) autoReturnTimer_.start();
+}
+
+void TWorkForm::notifyChanged(std::string_view name) {
+    variables_.notifyVariableChanged(name, std::nullopt);
+}
+
+void TWorkForm::updateTimerTick() {
+    const QTime now = QTime::currentTime();
+    for (const char* name : {"Time", "Time24", "Hour", "Minute", "Second"})
+        notifyChanged(name);
+    // An earlier time than the last tick's: the date changed at midnight.
+    if (now < previousTick_)
+        for (const char* name :
+             {"DateShort", "DateLong", "Month", "MonthNum", "Day", "DayNum", "Year"})
+            notifyChanged(name);
+    previousTick_ = now;
+}
+
+bool TWorkForm::event(QEvent* event) {
+    if (event->type() == QEvent::Show && !shown_) {
+        shown_ = true;
+        beforeFirstShow();
+    }
+    return QWidget::event(event);
+}
+
+bool TWorkForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        if (firstPaintPending_ && windowHandle()->isExposed()) {
+            firstPaintPending_ = false;
+            // Outside the platform's expose callback.
+            QTimer::singleShot(0, this, [this] { firstPaintStart(); });
+        }
+        return false;
+    }
+    const QEvent::Type type = event->type();
+    const bool input = type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
+                       type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+    if (!input) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return false;
+    if (type == QEvent::KeyPress && handleKey(*static_cast<QKeyEvent*>(event))) return true;
+    restartAutoReturn();
+    return false;
+}
+
+bool TWorkForm::handleKey(QKeyEvent& key) {
+    if (!isEnabled()) return true;
+    if (loading_ && !created_) return false;
+    const int current = pages_->PageIndex();
+    const int lastPage = pages_->count() - 1;
+    switch (key.key()) {
+    case Qt::Key_Escape:
+        if (settings_.allowEscape || isScreenSaverMode(runMode_)) {
+            requestClose(ShutdownSource::windows);
+            return true;
+        }
+        return false;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        if (!settings_.allowPageUpDown) return false;
+        const bool homeOrEnd = key.key() == Qt::Key_Home || key.key() == Qt::Key_End;
+        if (homeOrEnd && isEditField(QApplication::focusWidget())) return false;
+        const RelativePage which = key.key() == Qt::Key_PageUp     ? RelativePage::previous
+                                   : key.key() == Qt::Key_PageDown ? RelativePage::next
+                                   : key.key() == Qt::Key_Home     ? RelativePage::first
+                                                                   : RelativePage::last;
+        if (const std::optional<int> target = relativePageTarget(which, current, lastPage))
+            postPageChange(*target);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TWorkForm::postPageChange(int target) {
+    QTimer::singleShot(0, this, [this, target] {
+        if (!shuttingDown_ && !closed_) pageDisplay_->ChangePage(target, true);
+    });
+}
+
+void TWorkForm::requestClose(ShutdownSource source) {
+    shutdownSource_ = source;
+    close();
+}
+
+void TWorkForm::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (event->spontaneous()) {
+        if (frame_.closeDisabled) {
+            event->ignore();
+            return;
+        }
+        shutdownSource_ = ShutdownSource::closeButton;
+    }
+    if (!closeQuery()) {
+        event->ignore();
+        return;
+    }
+    closeSteps();
+    event->accept();
+    destroySteps();
+}
+
+bool TWorkForm::closeQuery() {
+    bool proceed = true;
+    if (!settings_.shutdownAction.empty() && !shuttingDown_) {
+        variables_.SetVariable("ShutdownStatus", "TRUE");
+        variables_.SetVariable("ShutdownSource", shutdownSourceText(shutdownSource_));
+        RunAction(settings_.shutdownAction, {}, 0, ActionSource::shutdown);
+        proceed = equalsIgnoreCase(variables_.LookupVariable("ShutdownStatus"), "TRUE");
+        variables_.SetVariable("ShutdownStatus", "");
+        variables_.SetVariable("ShutdownSource", "");
+    }
+    shutdownSource_ = ShutdownSource::windows;
+    return proceed;
+}
+
+void TWorkForm::closeSteps() {
+    if (const TTLPage* current = pages_->page(pages_->PageIndex()))
+        RunAction(current->background().ExitAction(), current->name(), RunRefusesPageChange,
+                  ActionSource::pageExit);
+    shuttingDown_ = true;
+    loading_ = true;
+    updateTimer_.stop();
+    autoReturnTimer_.stop();
+    qApp->removeEventFilter(this);
+}
+
+void TWorkForm::destroySteps() {
+    closed_ = true;
+    exitCode_ = exitCodeFrom(variables_.LookupVariable("AppExitCode"));
+    variables_.ClearVariables({});
+    images_.Clear();
+    if (onClosed) onClosed();
+}
+
+void TWorkForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    scroller_->setGeometry(rect());
+    if (style_ == WindowStyle::normal && settings_.screenAutoSize) {
+        pageArea_ = rect();
+        pages_->setPageArea(pageArea_);
+    }
+    if (!created_) return;
+    for (const char* name :
+         {"WindowWidth", "WindowHeight", "ClientWidth", "ClientHeight", "WindowState"})
+        notifyChanged(name);
+}
+
+void TWorkForm::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!created_ || !isVisible()) return;
+    // An immovable window stays where it was shown, whoever moves it.
+    if (!frame_.movable && !isMinimized() && !isMaximized() && pos() != rememberedPosition_) {
+        move(rememberedPosition_);
+        return;
+    }
+    notifyChanged("WindowLeft");
+    notifyChanged("WindowTop");
+}
+
+void TWorkForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && style_ == WindowStyle::normal &&
+        isMaximized())
+        RunAction(settings_.resizedAction, {}, 0, ActionSource::resized);
+}
+
+void TWorkForm::mousePressEvent(QMouseEvent* event) {
+    dragMoveArmed_ = event->button() == Qt::LeftButton && frame_.dragMoves;
+    QWidget::mousePressEvent(event);
+}
+
+void TWorkForm::mouseMoveEvent(QMouseEvent* event) {
+    if (dragMoveArmed_) {
+        dragMoveArmed_ = false;
+        if (QWindow* window = windowHandle()) window->startSystemMove();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void TWorkForm::mouseReleaseEvent(QMouseEvent* event) {
+    dragMoveArmed_ = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace tomelet

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "package/PublicationModel.h"
+#include "pages/PageDisplay.h"
+#include "shell/RunMode.h"
+#include "shell/WindowFrame.h"
+
+#include <QRect>
+#include <QTime>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QScrollArea;
+
+namespace tomelet {
+
+class ImageCache;
+class TTLPageList;
+class VariableStore;
+
+// Who asked the window to close, as [ShutdownSource] tells the shut-down script.
+enum class ShutdownSource : std::uint8_t { windows = 0, tomelet = 1, closeButton = 2 };
+
+// The publication window: hosts the page container in the page area, applies the window
+// settings, handles the publication's keys and runs the window's scripts.
+class TWorkForm final : public QWidget, private PageChangeHost {
+public:
+    // Starts a script run to its end: the interpreter's RunScript.
+    using ScriptRunner =
+        std::function<void(std::string_view script, std::uint8_t flags, std::uint8_t source,
+                           int objectType, std::string_view name)>;
+
+    TWorkForm(VariableStore& variables, ImageCache& images);
+    ~TWorkForm() override;
+
+    // What the command line and the package directory decide about the start.
+    struct StartOptions {
+        RunMode runMode = RunMode::normal;
+        std::vector<std::string> parameters;
+        int directoryStartPage = 1;
+    };
+
+    // The part of the window's creation that follows reading the publication: the settings,
+    // the pages with their backgrounds, the window's size and place, the start page selected
+    // (without its scripts). The window is still hidden.
+    void createFromPublication(const PublicationModel& model, const StartOptions& start);
+    void setScriptRunner(ScriptRunner runner) { scriptRunner_ = std::move(runner); }
+
+    // Starts `script` unless the publication is shutting down.
+    void RunAction(std::string_view script, std::string_view parameter, std::uint8_t flags,
+                   std::uint8_t source);
+    // Sizes and places the window for a page area of the given size.
+    void SizeWindow(int width, int height);
+    // Shows the window as its style asks (full screen for style 1).
+    void present();
+
+    // A page change with scripts, after the current message.
+    void postPageChange(int target);
+    // A close request with its source; the close query may refuse it.
+    void requestClose(ShutdownSource source);
+
+    TTLPageList& pageList() const { return *pages_; }
+    PageDisplay& pageDisplay() const { return *pageDisplay_; }
+    const PublicationSettings& settings() const { return settings_; }
+    const QRect& pageArea() const { return pageArea_; }
+    WindowStyle style() const { return style_; }
+    const WindowFrame& frame() const { return frame_; }
+    bool loading() const { return loading_; }
+    bool shuttingDown() const override { return shuttingDown_; }
+    // Set once the window has closed: the value of [AppExitCode] at that moment.
+    int exitCode() const { return exitCode_; }
+
+    // After the first-paint start, once the start page shows.
+    std::function<void()> onStarted;
+    // After the close sequence: the player ends with exitCode().
+    std::function<void()> onClosed;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void runPageScript(std::string_view script, std::uint8_t source, std::string_view parameter,
+                       bool navigationRefusedInRun) override;
+    void pageAboutToChange(int target) override;
+    void pageDisplayed(int index) override;
+
+    void applyWindowFlags();
+    void beforeFirstShow();
+    void applyShape();
+    void firstPaintStart();
+    // The page keys and Esc; true when the key was taken.
+    bool handleKey(QKeyEvent& key);
+    bool closeQuery();
+    void closeSteps();
+    void destroySteps();
+    void restartAutoReturn();
+    void updateTimerTick();
+    void notifyChanged(std::string_view name);
+
+    VariableStore& variables_;
+    ImageCache& images_;
+    PublicationSettings settings_;
+    RunMode runMode_ = RunMode::normal;
+    WindowStyle style_ = WindowStyle::normal;
+    WindowFrame frame_;
+    QScrollArea* scroller_;
+    TTLPageList* pages_;
+    std::unique_ptr<PageDisplay> pageDisplay_;
+    ScriptRunner scriptRunner_;
+    QRect pageArea_;
+    QPoint rememberedPosition_;
+    int startPage_ = 0;
+
+    bool created_ = false;
+    bool loading_ = true;
+    bool shuttingDown_ = false;
+    bool shown_ = false;
+    bool firstPaintPending_ = true;
+    bool closed_ = false;
+    bool dragMoveArmed_ = false;
+    ShutdownSource shutdownSource_ = ShutdownSource::windows;
+    int exitCode_ = 0;
+
+    QTimer updateTimer_;
+    QTimer autoReturnTimer_;
+    QTime previousTick_;
+};
+
+} // namespace tomelet

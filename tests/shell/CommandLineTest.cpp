@@ -1,0 +1,87 @@
+#include "shell/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace tomelet {
+namespace {
+
+TEST(CommandLineTest, RunModeComesFromAScreenSaverFileNameOnly) {
+    struct Case {
+        std::string program;
+        std::vector<std::string> parameters;
+        RunMode expected;
+    };
+    const Case cases[] = {
+        {"/opt/Demo.scr", {}, RunMode::configure},
+        {"/opt/Demo.SCR", {"/"}, RunMode::configure},
+        {"/opt/demo.scr", {"/c", "123"}, RunMode::configureOwned},
+        {"/opt/demo.scr", {"-C:456"}, RunMode::configureOwned},
+        {"/opt/demo.scr", {"/s"}, RunMode::screenSaver},
+        {"/opt/demo.scr", {"/x"}, RunMode::screenSaver},
+        {"/opt/demo.scr", {"xp", "77"}, RunMode::preview},
+        {"/opt/demo.scr", {"/a", "77"}, RunMode::changePassword},
+        {"/opt/demo", {"/s"}, RunMode::normal},
+        {"/opt/demo.exe", {}, RunMode::normal},
+        {"/opt/scr", {"/p"}, RunMode::normal},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.program);
+        EXPECT_EQ(runModeFor(testCase.program, testCase.parameters), testCase.expected);
+    }
+}
+
+TEST(CommandLineTest, TextJoinsParametersWithCarriageReturns) {
+    EXPECT_EQ(commandLineText({}), "");
+    EXPECT_EQ(commandLineText({"one"}), "one");
+    EXPECT_EQ(commandLineText({"/K", "two words", ""}), "/K\rtwo words\r");
+}
+
+TEST(CommandLineTest, LastSwitchWithAValueWins) {
+    EXPECT_EQ(switchValue({"/Kabout", "-kHelp", "/K"}, 'K'), "Help");
+    EXPECT_EQ(switchValue({"/K"}, 'k'), "");
+    EXPECT_EQ(switchValue({"K", "about", "x/Kb"}, 'K'), std::nullopt);
+    EXPECT_EQ(switchValue({"-b"}, 'B'), "");
+    EXPECT_EQ(switchValue({"/"}, 'B'), std::nullopt);
+}
+
+TEST(CommandLineTest, StartPage) {
+    const std::map<std::string, int> names = {{"INTRO", 1}, {"ABOUT", 2}, {"CONFIG", 3}};
+    const auto indexOfName = [&](std::string_view name) {
+        // Names arrive upper-cased from "/K"; "Config" arrives as written.
+        for (const auto& [pageName, index] : names)
+            if (pageName.size() == name.size() &&
+                std::equal(name.begin(), name.end(), pageName.begin(),
+                           [](char a, char b) { return std::toupper(a) == b; }))
+                return index;
+        return -1;
+    };
+    struct Case {
+        RunMode mode;
+        std::vector<std::string> parameters;
+        int directoryStartPage;
+        int lastPage;
+        int expected;
+    };
+    const Case cases[] = {
+        {RunMode::normal, {}, 2, 3, 2},
+        {RunMode::normal, {"/Kabout"}, 1, 3, 2},
+        {RunMode::normal, {"/Kmissing"}, 2, 3, 1},
+        {RunMode::normal, {"/K"}, 3, 3, 3},
+        {RunMode::normal, {}, 9, 3, 1},
+        {RunMode::normal, {}, 0, 3, 1},
+        {RunMode::configure, {"/Kabout"}, 2, 3, 3},
+        {RunMode::configureOwned, {}, 2, 2, 1}, // "Config" beyond the pages
+        {RunMode::screenSaver, {"/s"}, 2, 3, 2},
+        {RunMode::normal, {"/Kabout"}, 1, 0, 0}, // no page but the master page
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(::testing::Message() << int(testCase.mode) << " " << testCase.expected);
+        EXPECT_EQ(chooseStartPage(testCase.mode, testCase.parameters, indexOfName,
+                                  testCase.directoryStartPage, testCase.lastPage),
+                  testCase.expected);
+    }
+}
+
+} // namespace
+} // namespace tomelet

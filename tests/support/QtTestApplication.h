@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+#include <cstdlib>
+
+namespace tomelet::testing {
+
+// The one application object of a test binary, on Qt's offscreen platform, so widget tests
+// run without a display. Call before creating any widget.
+inline QApplication& qtApplication() {
+    static int argc = 1;
+    static char name[] = "tomelet-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        auto* created = new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        return created;
+    }();
+    return *application;
+}
+
+// A publication colour (blue * 65536 + green * 256 + red) of a pixel, alpha ignored.
+inline int colourAt(const QImage& image, int x, int y) {
+    const QRgb pixel = image.pixel(x, y);
+    return qRed(pixel) | (qGreen(pixel) << 8) | (qBlue(pixel) << 16);
+}
+
+} // namespace tomelet::testing
