@@ -1,12 +1,12 @@
 #include "commands/FileLineCommands.h"
 
-#include "commands/ArgumentNumbers.h"
 #include "commands/DataPath.h"
 #include "commands/FileErrorMessages.h"
 #include "commands/TextFileLines.h"
 #include "commands/TextFileReader.h"
 #include "commands/WholeFile.h"
 #include "engine/CommandCall.h"
+#include "engine/IntegerArgument.h"
 #include "engine/ScriptText.h"
 #include "engine/VariableStore.h"
 #include "package/Package.h"
@@ -36,7 +36,7 @@ std::int64_t lineNumber(std::string_view text, bool allowsAll, bool allowsAppend
     const std::string_view word = trimScript(text);
     if (allowsAll && equalsIgnoreCase(word, "ALL")) return -1;
     if (allowsAppend && equalsIgnoreCase(word, "APPEND")) return 0;
-    return argumentInteger(text);
+    return integerArgument(text);
 }
 
 std::string nativeDataPath(const CommandCall& call, std::string_view name) {

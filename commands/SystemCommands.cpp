@@ -1,7 +1,7 @@
 #include "commands/SystemCommands.h"
 
-#include "commands/ArgumentNumbers.h"
 #include "engine/CommandRegistry.h"
+#include "engine/IntegerArgument.h"
 #include "engine/ScriptRun.h"
 #include "engine/VariableExpansion.h"
 #include "engine/VariableStore.h"
@@ -82,7 +82,7 @@ void setMousePosCommand(CommandCall& call, PointerDevice* device, const Pause& p
     }
     movePointerInSteps(
         *device,
-        {argumentInteger(call.arguments.values[0]), argumentInteger(call.arguments.values[1])},
+        {integerArgument(call.arguments.values[0]), integerArgument(call.arguments.values[1])},
         pause);
 }
 

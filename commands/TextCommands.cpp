@@ -1,7 +1,7 @@
 #include "commands/TextCommands.h"
 
-#include "commands/ArgumentNumbers.h"
 #include "engine/CommandRegistry.h"
+#include "engine/IntegerArgument.h"
 #include "engine/VariableStore.h"
 #include "platform/CodePage.h"
 
@@ -59,8 +59,8 @@ void strLenCommand(CommandCall& call) {
 
 void subStrCommand(CommandCall& call) {
     const std::string& text = argument(call, 1);
-    const std::int64_t start = std::max<std::int64_t>(argumentInteger(argument(call, 2)), 1);
-    const std::int64_t count = argumentInteger(argument(call, 3));
+    const std::int64_t start = std::max<std::int64_t>(integerArgument(argument(call, 2)), 1);
+    const std::int64_t count = integerArgument(argument(call, 3));
     if (count <= 0 || start > static_cast<std::int64_t>(text.size())) {
         assign(call, 4, {});
         return;
@@ -70,7 +70,7 @@ void subStrCommand(CommandCall& call) {
 
 void strInsCommand(CommandCall& call) {
     std::string text = argument(call, 2);
-    const std::int64_t position = argumentInteger(argument(call, 3));
+    const std::int64_t position = integerArgument(argument(call, 3));
     const std::size_t place =
         std::clamp<std::int64_t>(position - 1, 0, static_cast<std::int64_t>(text.size()));
     text.insert(place, argument(call, 1));
@@ -79,8 +79,8 @@ void strInsCommand(CommandCall& call) {
 
 void strDelCommand(CommandCall& call) {
     std::string text = argument(call, 1);
-    const std::int64_t position = argumentInteger(argument(call, 2));
-    const std::int64_t count = argumentInteger(argument(call, 3));
+    const std::int64_t position = integerArgument(argument(call, 2));
+    const std::int64_t count = integerArgument(argument(call, 3));
     if (position >= 1 && position <= static_cast<std::int64_t>(text.size()) && count > 0)
         text.erase(position - 1, count);
     assign(call, 4, text);

@@ -1,8 +1,8 @@
 #include "commands/VariableCommands.h"
 
-#include "commands/ArgumentNumbers.h"
 #include "engine/CommandRegistry.h"
 #include "engine/Formula.h"
+#include "engine/IntegerArgument.h"
 #include "engine/VariableStore.h"
 #include "platform/CodePage.h"
 
@@ -84,7 +84,7 @@ void deleteArrayCommand(CommandCall& call) {
     const std::string& last = call.arguments.values[1];
     const std::int32_t lastIndex = equalsIgnoreCase(last, "All")
                                        ? range.highest
-                                       : readArgumentInteger(last).value_or(range.highest);
+                                       : readIntegerArgument(last).value_or(range.highest);
     call.variables.clearArrayElements(prefix, range.lowest, lastIndex);
 }
 

@@ -2,50 +2,79 @@
 
 #include "engine/LenientNumber.h"
 
-#include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
 namespace tomelet {
 
-std::int32_t integerArgument(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    // from_chars reads "." whatever the process locale says.
-    std::string number(text);
+namespace {
+
+bool isDigit(char character) {
+    return character >= '0' && character <= '9';
+}
+
+// Sign, digits with one decimal symbol, an optional exponent: written with "." so that
+// strtod reads it in the "C" locale whatever the decimal symbol is.
+std::optional<std::string> numberInCLocale(std::string_view text) {
     const char symbol = decimalSymbol();
-    std::replace(number.begin(), number.end(), symbol, '.');
-    // Only decimal notation: from_chars would also take "inf" and "nan".
-    if (number.empty() || number.front() == '-' || number.front() == '+' ||
-        number.find_first_not_of("0123456789.Ee+-") != std::string::npos)
-        return 0;
-    double value = 0;
-    const char* end = number.data() + number.size();
-    const auto [stop, error] = std::from_chars(number.data(), end, value);
-    if (stop != end) return 0;
-    if (error == std::errc::result_out_of_range) {
-        // Too small reads as 0; too large is clamped below.
-        value = number.find_first_of("123456789") != std::string::npos &&
-                        number.find("E-") == std::string::npos &&
-                        number.find("e-") == std::string::npos
-                    ? std::numeric_limits<double>::infinity()
-                    : 0;
-    } else if (error != std::errc()) {
-        return 0;
+    std::string number;
+    std::size_t position = 0;
+    if (position < text.size() && (text[position] == '-' || text[position] == '+'))
+        number += text[position++];
+    bool digits = false;
+    while (position < text.size() && isDigit(text[position])) {
+        number += text[position++];
+        digits = true;
     }
-    if (negative) value = -value;
-    constexpr double low = std::numeric_limits<std::int32_t>::min();
-    constexpr double high = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::trunc(std::clamp(value, low, high)));
+    if (position < text.size() && text[position] == symbol) {
+        number += '.';
+        ++position;
+        while (position < text.size() && isDigit(text[position])) {
+            number += text[position++];
+            digits = true;
+        }
+    }
+    if (!digits) return std::nullopt;
+    if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
+        number += 'e';
+        ++position;
+        if (position < text.size() && (text[position] == '-' || text[position] == '+'))
+            number += text[position++];
+        bool exponentDigits = false;
+        while (position < text.size() && isDigit(text[position])) {
+            number += text[position++];
+            exponentDigits = true;
+        }
+        if (!exponentDigits) return std::nullopt;
+    }
+    if (position != text.size()) return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+std::optional<std::int32_t> readIntegerArgument(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    const std::optional<std::string> number = numberInCLocale(text);
+    if (!number) return std::nullopt;
+    errno = 0;
+    const double value = std::trunc(std::strtod(number->c_str(), nullptr));
+    if (std::isnan(value)) return std::nullopt;
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    if (value <= lowest) return std::numeric_limits<std::int32_t>::min();
+    if (value >= highest) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t integerArgument(std::string_view text) {
+    return readIntegerArgument(text).value_or(0);
 }
 
 } // namespace tomelet
