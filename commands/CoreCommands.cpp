@@ -6,11 +6,15 @@
 #include "commands/SystemCommands.h"
 #include "commands/TextCommands.h"
 #include "commands/VariableCommands.h"
+#include "engine/ControlFlowCommands.h"
+#include "engine/MathCommands.h"
 #include "platform/EmulatedRegistry.h"
 
 namespace tomelet {
 
 void bindCoreCommands(CommandRegistry& registry) {
+    bindControlFlowCommands(registry);
+    bindMathCommands(registry);
     bindFileCommands(registry);
     bindVariableCommands(registry);
     bindTextCommands(registry);

@@ -4,7 +4,8 @@ namespace tomelet {
 
 class CommandRegistry;
 
-// Binds the handlers of the string, data and file commands, which need no window.
+// Binds the handlers of every command that needs no window: control flow, formulas, and the
+// string, data and file commands.
 void bindCoreCommands(CommandRegistry& registry);
 
 } // namespace tomelet

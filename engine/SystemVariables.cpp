@@ -2,6 +2,7 @@
 
 #include "engine/DateTimeFormat.h"
 #include "engine/LenientNumber.h"
+#include "engine/VariableStore.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "services/Messages.h"
@@ -538,6 +539,14 @@ void SystemVariables::writeCurrentDirectory(std::string_view value) {
     if (folder.empty() || error) {
         if (setLastError_) setLastError_(GetMessageText(304));
     }
+}
+
+void SystemVariables::attachTo(VariableStore& variables) {
+    setLastErrorSetter([&variables](std::string_view message) { variables.SetLastError(message); });
+    setVariableChangedCallback([&variables](std::string_view name, std::string_view value) {
+        variables.notifyVariableChanged(name, value);
+    });
+    variables.setSystemVariables(this);
 }
 
 } // namespace tomelet

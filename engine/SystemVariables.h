@@ -12,6 +12,8 @@
 
 namespace tomelet {
 
+class VariableStore;
+
 // The 69 system variables, in the order of their table. Each value is computed on reading,
 // from the bound providers or, for the clock, the version texts, the decimal symbol, the page
 // number offset and the current folder, here.
@@ -38,6 +40,9 @@ public:
         variableChanged_ = std::move(callback);
     }
     void setLastErrorSetter(LastErrorSetter setter) { setLastError_ = std::move(setter); }
+    // Makes these the store's system variables: writes that fail set the store's [LastError],
+    // and page-number changes notify the store's subscribers.
+    void attachTo(VariableStore& variables);
 
     // The table line of a name, without case.
     static std::optional<std::size_t> indexOf(std::string_view name);

@@ -1,7 +1,7 @@
 #include "shell/PlayerScripting.h"
 
 #include "commands/CoreCommands.h"
-#include "engine/ControlFlowCommands.h"
+#include "engine/MathCommands.h"
 #include "engine/VariableStore.h"
 #include "package/Package.h"
 #include "pages/TTLPage.h"
@@ -50,17 +50,11 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables,
     providers.publication = this;
     providers.actionRun = &interpreter_;
     systemVariables_.bind(providers);
-    systemVariables_.setLastErrorSetter(
-        [this](std::string_view message) { variables_.SetLastError(message); });
-    systemVariables_.setVariableChangedCallback(
-        [this](std::string_view name, std::string_view value) {
-            variables_.notifyVariableChanged(name, value);
-        });
-    variables_.setSystemVariables(&systemVariables_);
+    systemVariables_.attachTo(variables_);
     interpreter_.setPackage(&package_);
     interpreter_.setErrorDisplay(window_.settings().showErrors);
-    bindControlFlowCommands(registry_);
     bindCoreCommands(registry_);
+    seedRandomFromClock();
     bindNavigationCommands(registry_, window_);
     window_.setScriptRunner([this](std::string_view script, std::uint8_t flags, std::uint8_t source,
                                    int objectType, std::string_view name) {

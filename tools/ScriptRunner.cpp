@@ -1,7 +1,6 @@
 #include "tools/ScriptRunner.h"
 
 #include "commands/CoreCommands.h"
-#include "engine/ControlFlowCommands.h"
 #include "engine/LenientNumber.h"
 #include "engine/MathCommands.h"
 #include "package/InputStream.h"
@@ -71,16 +70,9 @@ ScriptRunner::ScriptRunner(std::ostream& errors)
     providers.publication = this;
     providers.actionRun = &interpreter_;
     systemVariables_.bind(providers);
-    systemVariables_.setLastErrorSetter(
-        [this](std::string_view message) { variables_.SetLastError(message); });
-    systemVariables_.setVariableChangedCallback(
-        [this](std::string_view name, std::string_view value) {
-            variables_.notifyVariableChanged(name, value);
-        });
-    variables_.setSystemVariables(&systemVariables_);
-    bindControlFlowCommands(registry_);
-    bindMathCommands(registry_);
+    systemVariables_.attachTo(variables_);
     bindCoreCommands(registry_);
+    seedRandomFromClock();
 }
 
 ScriptRunner::~ScriptRunner() {
