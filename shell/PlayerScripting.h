@@ -30,6 +30,7 @@ public:
     // Every run stops at its next line; waits end.
     void stop();
     Interpreter& interpreter() { return interpreter_; }
+    const CommandRegistry& registry() const { return registry_; }
 
     // ScriptHost
     std::string_view subroutineScript() const override;

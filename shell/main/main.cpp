@@ -7,6 +7,9 @@
 //   TOMELET_EXIT_AFTER_START=1       closes the window once the start page shows.
 // Both close through the publication's normal close sequence, so the exit code is the one
 // the publication sets.
+//
+// The stand-alone player started with --list-commands prints every built-in command with
+// whether this build carries it out, and ends.
 
 #include "engine/VariableStore.h"
 #include "package/ImageCache.h"
@@ -56,6 +59,16 @@ QImage windowImage(QWidget& window) {
     return window.grab().toImage();
 }
 
+// Every built-in command with whether the player binds it: the same bindings as a play,
+// made on a window that is never shown.
+int listCommands() {
+    tomelet::TWorkForm window(tomelet::VariableStore::instance(), tomelet::ImageCache::instance());
+    const tomelet::PlayerScripting scripting(window, tomelet::VariableStore::instance(),
+                                             tomelet::Package::instance(), {}, {});
+    std::cout << scripting.registry().implementationListing();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,12 +76,17 @@ int main(int argc, char** argv) {
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) program = std::filesystem::absolute(argv[0]);
     const std::vector<std::string> parameters(argv + 1, argv + argc);
+    const bool listingCommands = tomelet::isStandalonePlayerName(program) &&
+                                 parameters.size() == 1 && parameters[0] == "--list-commands";
+    // The listing needs no display.
+    if (listingCommands) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     tomelet::ApplicationStart start = tomelet::startApplication(argc, argv);
     if (!start.application) {
         std::cerr << "tomelet: " << *start.failure << '\n';
         return 1;
     }
+    if (listingCommands) return listCommands();
 
     const tomelet::RunMode runMode = tomelet::runModeFor(program, parameters);
     // Changing a screen-saver password is left to the desktop on this system.

@@ -126,6 +126,17 @@ TEST_F(PlayerStartupTest, ScriptsChooseThePageAndTheExitCode) {
     }
 }
 
+TEST_F(PlayerStartupTest, ListingTellsWhichCommandsThePlayerCarriesOut) {
+    const ProcessOutput output = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                                         playerBinary.string() + "' --list-commands",
+                                     folder_.path());
+    EXPECT_EQ(output.exitCode, 0) << output.standardError;
+    for (const char* line : {"GotoPage\t17\timplemented\n", "StrLen\t52\timplemented\n",
+                             "PlayVideoFile\t35\tnot implemented\n"})
+        EXPECT_NE(output.standardOutput.find(line), std::string::npos) << line;
+    EXPECT_NE(output.standardOutput.find(" of 214 commands implemented\n"), std::string::npos);
+}
+
 TEST_F(PlayerStartupTest, StartWithoutAnyDisplayFailsAtOnce) {
     const fs::path package = writePackage("bare.pkg", demoText, false);
     const ProcessOutput output = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
