@@ -13,6 +13,8 @@
 #include "services/Messages.h"
 #include "shell/CommandLine.h"
 #include "shell/NavigationCommands.h"
+#include "shell/PageCommands.h"
+#include "shell/SlideShow.h"
 #include "shell/TWorkForm.h"
 
 #include <QMessageBox>
@@ -44,7 +46,7 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables,
                                  const Package& package, std::string programFile,
                                  std::vector<std::string> parameters)
     : window_(window), variables_(variables), package_(package),
-      programFile_(std::move(programFile)), parameters_(std::move(parameters)),
+      programFile_(std::move(programFile)), commandLineText_(tomelet::commandLineText(parameters)),
       interpreter_(variables_, registry_, pump_, *this) {
     SystemVariableProviders providers;
     providers.publication = this;
@@ -56,20 +58,31 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables,
     bindCoreCommands(registry_);
     seedRandomFromClock();
     bindNavigationCommands(registry_, window_);
+    bindSlideShowCommands(registry_, window_, interpreter_);
+    bindPageCommands(registry_, window_);
     window_.setScriptRunner([this](std::string_view script, std::uint8_t flags, std::uint8_t source,
                                    int objectType, std::string_view name) {
         interpreter_.RunScript(script, flags, source, objectType, name);
     });
+    window_.setSubroutineRunner(
+        [this](std::string_view label) { return interpreter_.RunSubroutine(label, 0); });
 }
 
 PlayerScripting::~PlayerScripting() {
     window_.setScriptRunner({});
+    window_.setSubroutineRunner({});
     variables_.setSystemVariables(nullptr);
 }
 
 void PlayerScripting::stop() {
     interpreter_.setStopFlag();
     pump_.terminate();
+}
+
+void PlayerScripting::receiveCommandLine(const std::string& text) {
+    commandLineText_ = text;
+    variables_.notifyVariableChanged("CommandLine", std::nullopt);
+    window_.postSubroutineCall("CommandLine_OnChange");
 }
 
 std::string_view PlayerScripting::subroutineScript() const {
@@ -158,7 +171,7 @@ std::string PlayerScripting::executableFile() const {
 }
 
 std::string PlayerScripting::commandLineText() const {
-    return tomelet::commandLineText(parameters_);
+    return commandLineText_;
 }
 
 } // namespace tomelet

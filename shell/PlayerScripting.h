@@ -29,6 +29,10 @@ public:
 
     // Every run stops at its next line; waits end.
     void stop();
+    // Another start of the publication handed over its command-line text: it becomes
+    // [CommandLine]'s, and the subroutine CommandLine_OnChange, if there is one, is called
+    // after the current message.
+    void receiveCommandLine(const std::string& text);
     Interpreter& interpreter() { return interpreter_; }
     const CommandRegistry& registry() const { return registry_; }
 
@@ -60,7 +64,7 @@ private:
     VariableStore& variables_;
     const Package& package_;
     std::string programFile_;
-    std::vector<std::string> parameters_;
+    std::string commandLineText_;
     SystemVariables systemVariables_;
     CommandRegistry registry_;
     QtMessagePump pump_;

@@ -97,6 +97,8 @@ TWorkForm::TWorkForm(VariableStore& variables, ImageCache& images)
 
     updateTimer_.setInterval(updateTimerMilliseconds);
     connect(&updateTimer_, &QTimer::timeout, this, [this] { updateTimerTick(); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { applicationStateChanged(state); });
     connect(&autoReturnTimer_, &QTimer::timeout, this, [this] {
         autoReturnTimer_.stop();
         RunAction(settings_.returnAction, {}, 0, ActionSource::autoReturn);
@@ -356,6 +358,38 @@ bool TWorkForm::handleKey(QKeyEvent& key) {
     default:
         return false;
     }
+}
+
+void TWorkForm::postScript(std::string script, std::string name, std::uint8_t flags,
+                           std::uint8_t source) {
+    QTimer::singleShot(0, this, [this, script = std::move(script), name = std::move(name), flags,
+                                 source] {
+        if (!closed_) RunAction(script, name, flags, source);
+    });
+}
+
+void TWorkForm::postSubroutineCall(std::string label) {
+    QTimer::singleShot(0, this, [this, label = std::move(label)] {
+        if (!shuttingDown_ && !closed_ && subroutineRunner_) subroutineRunner_(label);
+    });
+}
+
+void TWorkForm::bringToFront() {
+    if (isMinimized())
+        showNormal();
+    else {
+        raise();
+        activateWindow();
+    }
+}
+
+void TWorkForm::applicationStateChanged(Qt::ApplicationState state) {
+    const bool active = state == Qt::ApplicationActive;
+    if (active == active_ || firstPaintPending_ || closed_) return;
+    active_ = active;
+    const std::string& script = active ? settings_.activateAction : settings_.deactivateAction;
+    if (!script.empty() && !shuttingDown_)
+        postScript(script, {}, 0, active ? ActionSource::activate : ActionSource::deactivate);
 }
 
 void TWorkForm::postPageChange(int target) {

@@ -35,6 +35,10 @@ public:
         std::function<void(std::string_view script, std::uint8_t flags, std::uint8_t source,
                            int objectType, std::string_view name)>;
 
+    // Runs the subroutine of that label of the publication's subroutine script; false when
+    // there is none.
+    using SubroutineRunner = std::function<bool(std::string_view label)>;
+
     TWorkForm(VariableStore& variables, ImageCache& images);
     ~TWorkForm() override;
 
@@ -50,6 +54,7 @@ public:
     // (without its scripts). The window is still hidden.
     void createFromPublication(const PublicationModel& model, const StartOptions& start);
     void setScriptRunner(ScriptRunner runner) { scriptRunner_ = std::move(runner); }
+    void setSubroutineRunner(SubroutineRunner runner) { subroutineRunner_ = std::move(runner); }
 
     // Starts `script` unless the publication is shutting down.
     void RunAction(std::string_view script, std::string_view parameter, std::uint8_t flags,
@@ -59,8 +64,14 @@ public:
     // Shows the window as its style asks (full screen for style 1).
     void present();
 
-    // A page change with scripts, after the current message.
+    // Work that runs after the current message, from the window's queue: a script of an
+    // object or of the window, a call of a subroutine, a page change with scripts.
+    void postScript(std::string script, std::string name, std::uint8_t flags, std::uint8_t source);
+    void postSubroutineCall(std::string label);
     void postPageChange(int target);
+    // Restores a minimized window, or brings it to the front: another start of the
+    // publication handed its command line over.
+    void bringToFront();
     // A close request with its source; the close query may refuse it.
     void requestClose(ShutdownSource source);
 
@@ -107,6 +118,7 @@ private:
     void closeSteps();
     void destroySteps();
     void restartAutoReturn();
+    void applicationStateChanged(Qt::ApplicationState state);
     void updateTimerTick();
     void notifyChanged(std::string_view name);
 
@@ -120,6 +132,7 @@ private:
     TTLPageList* pages_;
     std::unique_ptr<PageDisplay> pageDisplay_;
     ScriptRunner scriptRunner_;
+    SubroutineRunner subroutineRunner_;
     QRect pageArea_;
     QPoint rememberedPosition_;
     int startPage_ = 0;
@@ -131,6 +144,7 @@ private:
     bool firstPaintPending_ = true;
     bool closed_ = false;
     bool dragMoveArmed_ = false;
+    bool active_ = false;
     ShutdownSource shutdownSource_ = ShutdownSource::windows;
     int exitCode_ = 0;
 

@@ -16,7 +16,9 @@
 #include "package/Package.h"
 #include "platform/qt/QtAlert.h"
 #include "platform/qt/QtApplication.h"
+#include "platform/qt/QtSingleInstance.h"
 #include "services/Messages.h"
+#include "shell/CommandLine.h"
 #include "shell/PlayerScripting.h"
 #include "shell/PlayerStartup.h"
 #include "shell/TWorkForm.h"
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -99,6 +102,23 @@ int main(int argc, char** argv) {
     const tomelet::LoadedPublication loaded = tomelet::openPublication(package, choice.packageFile);
     if (loaded.failure) return reportFailure(*loaded.failure);
 
+    // A publication that runs once per user hands a later start's command line to the
+    // running copy, and the later start ends without showing anything.
+    std::optional<tomelet::QtSingleInstance> singleInstance;
+    if (package.directory().singleInstance) {
+        singleInstance.emplace(choice.packageFile.stem().string());
+        switch (singleInstance->claimOrHandOver(tomelet::commandLineText(parameters))) {
+        case tomelet::QtSingleInstance::Outcome::first:
+            break;
+        case tomelet::QtSingleInstance::Outcome::handedOver:
+            package.ClosePackage(true);
+            return 0;
+        case tomelet::QtSingleInstance::Outcome::unreachable:
+            std::cerr << "tomelet: another copy of this publication runs but does not answer\n";
+            return 1;
+        }
+    }
+
     tomelet::TWorkForm window(tomelet::VariableStore::instance(), tomelet::ImageCache::instance());
     tomelet::TWorkForm::StartOptions options;
     options.runMode = runMode;
@@ -107,6 +127,12 @@ int main(int argc, char** argv) {
     window.createFromPublication(loaded.model, options);
     tomelet::PlayerScripting scripting(window, tomelet::VariableStore::instance(), package,
                                        program.string(), parameters);
+
+    if (singleInstance)
+        singleInstance->onCommandLine = [&scripting, &window](const std::string& text) {
+            scripting.receiveCommandLine(text);
+            window.bringToFront();
+        };
 
     const std::string screenshot = environment("TOMELET_SCREENSHOT");
     const bool exitAfterStart = !environment("TOMELET_EXIT_AFTER_START").empty();

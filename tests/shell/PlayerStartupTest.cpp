@@ -1,75 +1,21 @@
-#include "package/PackageWriter.h"
-#include "tests/support/TestFiles.h"
+#include "tests/shell/PlayerProcessFixture.h"
 
 #include <QImage>
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <gtest/gtest.h>
-#include <string>
-#include <sys/wait.h>
 
 namespace tomelet {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path playerBinary = fs::path(TOMELET_BINARY_DIR) / "bin" / "tomelet";
-
-struct ProcessOutput {
-    int exitCode = -1;
-    std::string standardOutput;
-    std::string standardError;
-};
-
-// Runs a program with its standard error sent to a file, so both streams can be checked.
-ProcessOutput run(const std::string& commandLine, const fs::path& folder) {
-    const fs::path errorFile = folder / "stderr.txt";
-    ProcessOutput output;
-    std::FILE* pipe = popen((commandLine + " 2>'" + errorFile.string() + "'").c_str(), "r");
-    if (!pipe) return output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.standardOutput.append(buffer.data(), count);
-    const int status = pclose(pipe);
-    output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    output.standardError = testing::readFile(errorFile);
-    return output;
-}
-
-class PlayerStartupTest : public ::testing::Test {
-protected:
-    // A package with the given publication text, optionally appended to a copy of the player.
-    fs::path writePackage(const std::string& name, const std::string& publicationText,
-                          bool asPlayer) {
-        const fs::path path = folder_ / name;
-        PackageWriter writer(path, asPlayer ? playerBinary : fs::path());
-        MemoryInputStream text(publicationText);
-        writer.addEntry({.name = "RUNTIME.PUB"}, text);
-        MemoryInputStream picture("not really a picture");
-        writer.addEntry({.name = "embedded:\\\\\\logo.png",
-                         .type = 3,
-                         .imageWidth = 32,
-                         .imageHeight = 16,
-                         .imageHasTransparency = true},
-                        picture);
-        writer.finish({});
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
-        return path;
-    }
-
-    testing::TemporaryFolder folder_;
-};
+using testing::headless;
+using testing::playerBinary;
+using testing::ProcessOutput;
+using testing::run;
+using PlayerStartupTest = testing::PlayerProcessTest;
 
 const std::string demoText = "TITLE=Shell Test\r\nSCREENWIDTH=120\r\nSCREENHEIGHT=90\r\n"
                              "MASTERPAGE\r\nOBJECTTYPE=3\r\nNAME=Next\r\nNEWPAGE=Intro\r\n"
                              "PAGECOLOR=65280\r\nNEWPAGE=Other\r\nPAGECOLOR=255\r\n";
-
-// The player's environment for a run nobody watches: offscreen, the window saved as a PNG
-// once the start page shows.
-std::string headless(const fs::path& screenshot) {
-    return "QT_QPA_PLATFORM=offscreen TOMELET_SCREENSHOT='" + screenshot.string() + "' ";
-}
 
 TEST_F(PlayerStartupTest, PackedExecutableShowsItsStartPage) {
     const fs::path executable = writePackage("ShellTest", demoText, true);

@@ -1,0 +1,90 @@
+#include "platform/qt/QtSingleInstance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+#include <memory>
+#include <unistd.h>
+
+namespace tomelet {
+namespace {
+
+// How long a later copy keeps trying to reach a first copy that is still starting.
+constexpr int handOverMilliseconds = 5000;
+// The first copy acknowledges a command line with this byte, so a later copy knows it
+// arrived before it ends.
+constexpr char acknowledgement = '\x06';
+
+// Per user: the runtime folder is the user's own; the shared temp folder gets the user's id.
+QString instancePath(const std::string& name) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString file = "tomelet-" + QString::number(::getuid()) + "-" +
+                         QString::fromLocal8Bit(name.data(), qsizetype(name.size()));
+    return (folder.isEmpty() ? QDir::tempPath() : folder) + "/" + file;
+}
+
+// The text travels as bytes with a closing zero, as one message.
+bool sendCommandLine(const QString& socketPath, const std::string& text) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(1000)) return false;
+    QByteArray message(text.data(), qsizetype(text.size()));
+    message.append('\0');
+    socket.write(message);
+    if (!socket.waitForBytesWritten(handOverMilliseconds)) return false;
+    while (socket.bytesAvailable() == 0)
+        if (!socket.waitForReadyRead(handOverMilliseconds)) return false;
+    char answer = 0;
+    return socket.getChar(&answer) && answer == acknowledgement;
+}
+
+} // namespace
+
+QtSingleInstance::QtSingleInstance(const std::string& name)
+    : socketPath_(instancePath(name)), lock_(socketPath_ + ".lock") {
+    lock_.setStaleLockTime(0);
+}
+
+QtSingleInstance::~QtSingleInstance() {
+    if (server_) server_->close();
+}
+
+QtSingleInstance::Outcome QtSingleInstance::claimOrHandOver(const std::string& commandLineText) {
+    if (lock_.tryLock(0)) {
+        server_ = std::make_unique<QLocalServer>();
+        QLocalServer::removeServer(socketPath_);
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(server_.get(), &QLocalServer::newConnection, this, [this] { acceptConnection(); });
+        server_->listen(socketPath_);
+        return Outcome::first;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < handOverMilliseconds) {
+        if (sendCommandLine(socketPath_, commandLineText)) return Outcome::handedOver;
+        QThread::msleep(50);
+    }
+    return Outcome::unreachable;
+}
+
+void QtSingleInstance::acceptConnection() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto received = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
+            received->append(socket->readAll());
+            const qsizetype end = received->indexOf('\0');
+            if (end < 0) return;
+            const std::string text(received->constData(), std::size_t(end));
+            received->clear();
+            socket->putChar(acknowledgement);
+            socket->flush();
+            if (onCommandLine) onCommandLine(text);
+        });
+    }
+}
+
+} // namespace tomelet

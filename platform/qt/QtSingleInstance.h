@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLocalServer;
+
+namespace tomelet {
+
+// One running copy of a publication per user. The first copy holds a lock file for its whole
+// life and listens on a local socket; a later copy finds the lock taken, hands its command
+// line over on the socket and ends. The lock, not the socket, decides who is first, so two
+// copies started together cannot both believe they are alone, and a copy that crashed leaves
+// no lock behind that would stop the next start.
+class QtSingleInstance final : public QObject {
+public:
+    // `name` tells publications apart: the package file's name without folder and extension.
+    explicit QtSingleInstance(const std::string& name);
+    ~QtSingleInstance() override;
+
+    enum class Outcome {
+        first,      // this copy runs; later command lines arrive through onCommandLine
+        handedOver, // another copy runs and has taken the command line
+        unreachable // another copy holds the lock but did not take the command line
+    };
+    Outcome claimOrHandOver(const std::string& commandLineText);
+
+    // In the first copy: a later copy's command-line text (code-page bytes), on the UI thread.
+    std::function<void(const std::string&)> onCommandLine;
+
+private:
+    void acceptConnection();
+
+    QString socketPath_;
+    QLockFile lock_;
+    std::unique_ptr<QLocalServer> server_;
+};
+
+} // namespace tomelet

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "package/PackageWriter.h"
+#include "tests/support/TestFiles.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+
+namespace tomelet::testing {
+
+namespace fs = std::filesystem;
+
+inline const fs::path playerBinary = fs::path(TOMELET_BINARY_DIR) / "bin" / "tomelet";
+
+struct ProcessOutput {
+    int exitCode = -1;
+    std::string standardOutput;
+    std::string standardError;
+};
+
+// Runs a shell command line with its standard error sent to a file in `folder`, so both
+// streams can be checked.
+inline ProcessOutput run(const std::string& commandLine, const fs::path& folder) {
+    const fs::path errorFile = folder / "stderr.txt";
+    ProcessOutput output;
+    std::FILE* pipe = popen((commandLine + " 2>'" + errorFile.string() + "'").c_str(), "r");
+    if (!pipe) return output;
+    std::array<char, 4096> buffer{};
+    while (std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.standardOutput.append(buffer.data(), count);
+    const int status = pclose(pipe);
+    output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    output.standardError = readFile(errorFile);
+    return output;
+}
+
+// The player's environment for a run nobody watches: offscreen, closed once the start page
+// shows, or saved as a PNG first when `screenshot` is given.
+inline std::string headless(const fs::path& screenshot = {}) {
+    if (screenshot.empty()) return "QT_QPA_PLATFORM=offscreen TOMELET_EXIT_AFTER_START=1 ";
+    return "QT_QPA_PLATFORM=offscreen TOMELET_SCREENSHOT='" + screenshot.string() + "' ";
+}
+
+// Quoted for the shell.
+inline std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+class PlayerProcessTest : public ::testing::Test {
+protected:
+    // A package with the given publication text, optionally appended to a copy of the player.
+    fs::path writePackage(const std::string& name, const std::string& publicationText,
+                          bool asPlayer, const PackageDirectory& directory = {}) {
+        const fs::path path = folder_ / name;
+        PackageWriter writer(path, asPlayer ? playerBinary : fs::path());
+        MemoryInputStream text(publicationText);
+        writer.addEntry({.name = "RUNTIME.PUB"}, text);
+        MemoryInputStream picture("not really a picture");
+        writer.addEntry({.name = "embedded:\\\\\\logo.png",
+                         .type = 3,
+                         .imageWidth = 32,
+                         .imageHeight = 16,
+                         .imageHasTransparency = true},
+                        picture);
+        writer.finish(directory);
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+        return path;
+    }
+
+    // Plays a bare package with the stand-alone player.
+    ProcessOutput play(const fs::path& package, const std::string& parameters = {},
+                       const fs::path& screenshot = {}) {
+        return run(headless(screenshot) + quoted(playerBinary) + " /R " + quoted(package) + " " +
+                       parameters,
+                   folder_.path());
+    }
+
+    TemporaryFolder folder_;
+};
+
+} // namespace tomelet::testing

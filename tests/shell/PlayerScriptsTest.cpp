@@ -1,0 +1,127 @@
+// Publications run by the player nobody watches, telling through the files their scripts
+// write and their exit code what happened.
+
+#include "tests/shell/PlayerProcessFixture.h"
+
+#include <chrono>
+#include <thread>
+
+namespace tomelet {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::headless;
+using testing::playerBinary;
+using testing::ProcessOutput;
+using testing::quoted;
+using testing::readFile;
+using testing::run;
+using PlayerScriptsTest = testing::PlayerProcessTest;
+
+// A script line that appends `text` to the log file.
+std::string logLine(const fs::path& log, const std::string& text) {
+    return "FileWrite \"" + log.string() + "\" \"Append\" \"" + text + "\"";
+}
+
+// A line of a publication text: the "|" of `script` become the line breaks of a key's value.
+std::string key(const std::string& name, std::string script) {
+    for (char& character : script)
+        if (character == '|') character = '\xB6';
+    return name + "=" + script + "\r\n";
+}
+
+std::string page(const std::string& name, const fs::path& log) {
+    return "NEWPAGE=" + name + "\r\n" + key("PGENTERACTION", logLine(log, "enter " + name)) +
+           key("PGEXITACTION", logLine(log, "exit " + name));
+}
+
+TEST_F(PlayerScriptsTest, ScriptsAroundPageChangesRunInOrderWithRedirectAndCancel) {
+    const fs::path log = folder_ / "order.log";
+    const std::string startup = logLine(log, "startup") +
+                                "|GotoPage \"Two\"|GotoPage \"three\"|GotoPage \"Five\"|" +
+                                logLine(log, "[PageTitle]") + "|SetVar \"[AppExitCode]\" \"9\"";
+    const std::string pageChange = logLine(log, "change [PageChangeName]") +
+                                   "|If \"[PageChangeName]\" \"=\" \"Three\"|"
+                                   "SetVar \"[PageChangeName]\" \"Four\"|EndIf|"
+                                   "If \"[PageChangeName]\" \"=\" \"Five\"|"
+                                   "SetVar \"[PageChangeName]\" \"\"|EndIf";
+    std::string text = "TITLE=Order\r\nSCREENWIDTH=64\r\nSCREENHEIGHT=48\r\n" +
+                       key("STARTUPACTION", startup) + key("PAGECHANGEACTION", pageChange) +
+                       key("SHUTDOWNACTION", logLine(log, "shutdown"));
+    for (const char* name : {"One", "Two", "Three", "Four", "Five"})
+        text += page(name, log);
+
+    const ProcessOutput output = play(writePackage("order.pkg", text, false));
+
+    EXPECT_EQ(output.exitCode, 9) << output.standardError;
+    EXPECT_EQ(readFile(log), "startup\r\n"
+                             "change Two\r\nexit One\r\nenter Two\r\n"
+                             "change Three\r\nexit Two\r\nenter Four\r\n"
+                             "change Five\r\n"
+                             "Four\r\n"
+                             "shutdown\r\nexit Four");
+}
+
+TEST_F(PlayerScriptsTest, CommandLineHoldsTheProgramAndItsParameters) {
+    const fs::path log = folder_ / "command-line.log";
+    const std::string text = "TITLE=Parameters\r\n" +
+                             key("STARTUPACTION", "StrReplace \"[CommandLine]\" \"[#13]\" \"+\" "
+                                                  "\"[Line]\"|" +
+                                                      logLine(log, "[Line]")) +
+                             "NEWPAGE=Only\r\n";
+    const fs::path package = writePackage("parameters.pkg", text, false);
+
+    const ProcessOutput output = play(package, "first \"second one\"");
+
+    EXPECT_EQ(output.exitCode, 0) << output.standardError;
+    EXPECT_EQ(readFile(log),
+              playerBinary.string() + "+/R+" + package.string() + "+first+second one");
+}
+
+// Waits, within a generous bound, until `file` exists.
+bool appears(const fs::path& file) {
+    for (int attempt = 0; attempt < 400 && !fs::exists(file); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fs::exists(file);
+}
+
+PackageDirectory singleInstance() {
+    PackageDirectory directory;
+    directory.singleInstance = true;
+    return directory;
+}
+
+TEST_F(PlayerScriptsTest, SecondStartHandsItsCommandLineToTheRunningCopy) {
+    const fs::path ready = folder_ / "ready.log";
+    const fs::path received = folder_ / "received.log";
+    // The first copy waits in its start-up script (the hand-over arrives while Delay pumps)
+    // until CommandLine_OnChange has run.
+    const std::string startup = logLine(ready, "ready") +
+                                "|Loop \"1\" \"400\" \"[i]\"|If \"[Got]\" \"=\" \"yes\"|"
+                                "ExitLoop|EndIf|Delay \"50\"|EndLoop|SetVar \"[AppExitCode]\" "
+                                "\"4\"";
+    const std::string subroutines =
+        ":CommandLine_OnChange|StrReplace \"[CommandLine]\" \"[#13]\" \"+\" \"[Line]\"|" +
+        logLine(received, "[Line]") + "|SetVar \"[Got]\" \"yes\"|Return";
+    const std::string text = "TITLE=Once\r\n" + key("STARTUPACTION", startup) +
+                             key("SUBROUTINEACTION", subroutines) + "NEWPAGE=Only\r\n";
+    const fs::path executable = writePackage("Once", text, true, singleInstance());
+
+    const std::string first =
+        headless() + quoted(executable) + " 2>" + quoted(folder_ / "first-stderr.txt");
+    std::FILE* firstCopy = popen(first.c_str(), "r");
+    ASSERT_NE(firstCopy, nullptr);
+    ASSERT_TRUE(appears(ready));
+
+    const ProcessOutput second =
+        run(headless(folder_ / "never.png") + quoted(executable) + " hello world", folder_.path());
+    const int firstStatus = pclose(firstCopy);
+
+    EXPECT_EQ(second.exitCode, 0) << second.standardError;
+    EXPECT_FALSE(fs::exists(folder_ / "never.png"));
+    EXPECT_EQ(WEXITSTATUS(firstStatus), 4) << readFile(folder_ / "first-stderr.txt");
+    EXPECT_EQ(readFile(received), executable.string() + "+hello+world");
+}
+
+} // namespace
+} // namespace tomelet
