@@ -2,9 +2,7 @@
 
 #include "commands/RegistryValueText.h"
 #include "engine/CommandRegistry.h"
-#include "engine/LenientNumber.h"
 #include "engine/VariableStore.h"
-#include "platform/CodePage.h"
 #include "platform/EmulatedRegistry.h"
 #include "services/Messages.h"
 
