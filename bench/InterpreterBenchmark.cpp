@@ -1,6 +1,8 @@
 // Script lines per second of the interpreter on a loop of SetVar, Math and If lines, pumping
 // the headless message queue between lines as a publication's scripts do, next to the same
-// loop in bash, Tcl and Python run as child processes.
+// loop in bash, Tcl and Python run as child processes. Tcl and Python run it both at the top
+// level of a plain script and inside a procedure or function, where they compile variables to
+// local slots: the top-level rates are the ones a script language of our kind compares with.
 
 #include "commands/CoreCommands.h"
 #include "engine/ActionEval.h"
@@ -148,31 +150,53 @@ void BM_Bash(benchmark::State& state) {
                    kBashIterations);
 }
 
-void BM_Tcl(benchmark::State& state) {
+// The loop body as Tcl writes it, indented by `indent`.
+std::string tclLoop(const std::string& indent) {
     const std::string n = std::to_string(kIterations);
-    // The loop runs in a procedure, so Tcl compiles it to byte code as it would any real one.
-    childBenchmark(state, "tclsh", "loop.tcl",
-                   "proc main {} {\n  set n 0\n  set odd 0\n  for {set i 1} {$i <= " + n +
-                       "} {incr i} {\n    set n [expr {$n + 1}]\n    set r [expr {$i % 2}]\n"
-                       "    if {$r == 1} {\n      set odd [expr {$odd + 1}]\n    }\n  }\n"
-                       "  puts \"$n $odd\"\n}\nmain\n",
+    return indent + "set n 0\n" + indent + "set odd 0\n" + indent + "for {set i 1} {$i <= " + n +
+           "} {incr i} {\n" + indent + "  set n [expr {$n + 1}]\n" + indent +
+           "  set r [expr {$i % 2}]\n" + indent + "  if {$r == 1} {\n" + indent +
+           "    set odd [expr {$odd + 1}]\n" + indent + "  }\n" + indent + "}\n" + indent +
+           "puts \"$n $odd\"\n";
+}
+
+// At the top level of the script Tcl reaches its variables by name, as a plain script does.
+void BM_TclTopLevel(benchmark::State& state) {
+    childBenchmark(state, "tclsh", "loop.tcl", tclLoop(""), kIterations);
+}
+
+// Inside a procedure Tcl compiles the variables to local slots, as it would in any real one.
+void BM_TclInProc(benchmark::State& state) {
+    childBenchmark(state, "tclsh", "loop.tcl", "proc main {} {\n" + tclLoop("  ") + "}\nmain\n",
                    kIterations);
 }
 
-void BM_Python(benchmark::State& state) {
+// The loop body as Python writes it, indented by `indent`.
+std::string pythonLoop(const std::string& indent) {
     const std::string n = std::to_string(kIterations);
-    childBenchmark(state, "python3", "loop.py",
-                   "def main():\n    n = 0\n    odd = 0\n    for i in range(1, " + n +
-                       " + 1):\n        n = n + 1\n        r = i % 2\n        if r == 1:\n"
-                       "            odd = odd + 1\n    print(n, odd)\n\nmain()\n",
+    return indent + "n = 0\n" + indent + "odd = 0\n" + indent + "for i in range(1, " + n +
+           " + 1):\n" + indent + "    n = n + 1\n" + indent + "    r = i % 2\n" + indent +
+           "    if r == 1:\n" + indent + "        odd = odd + 1\n" + indent + "print(n, odd)\n";
+}
+
+// At the top level Python keeps the variables in the module's dictionary.
+void BM_PythonTopLevel(benchmark::State& state) {
+    childBenchmark(state, "python3", "loop.py", pythonLoop(""), kIterations);
+}
+
+// Inside a function Python keeps them in fast local slots.
+void BM_PythonInFunction(benchmark::State& state) {
+    childBenchmark(state, "python3", "loop.py", "def main():\n" + pythonLoop("    ") + "\nmain()\n",
                    kIterations);
 }
 
 } // namespace
 
 BENCHMARK(BM_TomeletScript)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tcl)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Python)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TclTopLevel)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TclInProc)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PythonTopLevel)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PythonInFunction)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bash)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
