@@ -29,7 +29,8 @@ public:
 PageDisplay::PageDisplay(TTLPageList& pages, VariableStore& variables, PageChangeHost& host,
                          std::string pageChangeAction, std::string startupAction)
     : pages_(pages), variables_(variables), host_(host),
-      pageChangeAction_(std::move(pageChangeAction)), startupAction_(std::move(startupAction)) {
+      pageChangeAction_(std::move(pageChangeAction)), startupAction_(std::move(startupAction)),
+      slideShow_(pages, *this, variables) {
     pages_.OnPageChange = [this](int target) { pages_.applyMasterPage(target); };
 }
 
@@ -91,6 +92,10 @@ bool PageDisplay::ReturnToPage() {
     if (pages_.PageIndex() == *last) history_.removeLast();
     history_.setSwitchedOn(true);
     return true;
+}
+
+void PageDisplay::RefreshPage() {
+    if (TTLPage* shown = pages_.page(pages_.PageIndex())) shown->update();
 }
 
 } // namespace tomelet

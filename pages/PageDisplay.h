@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/PageHistory.h"
+#include "pages/TSlideShow.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +29,8 @@ public:
     virtual void pageDisplayed(int index) = 0;
 };
 
-// The scripts around a page change and the order in which a page is left and entered.
+// The scripts around a page change and the order in which a page is left and entered, with
+// the history and the slide show that drive page changes.
 class PageDisplay {
 public:
     // `pageChangeAction` and `startupAction` are the publication's PAGECHANGEACTION and
@@ -45,9 +47,12 @@ public:
     void ChangePage(int target, bool withScripts);
     // Back to the page the history names last; false when the history is empty.
     bool ReturnToPage();
+    // Repaints the displayed page after its look changed.
+    void RefreshPage();
 
     bool startupActionDone() const { return startupActionDone_; }
     const PageHistory& history() const { return history_; }
+    TSlideShow& slideShow() { return slideShow_; }
 
 private:
     TTLPageList& pages_;
@@ -57,6 +62,7 @@ private:
     std::string startupAction_;
     bool startupActionDone_ = false;
     PageHistory history_;
+    TSlideShow slideShow_;
 };
 
 } // namespace tomelet

@@ -446,6 +446,7 @@ void TWorkForm::closeSteps() {
     loading_ = true;
     updateTimer_.stop();
     autoReturnTimer_.stop();
+    if (pageDisplay_) pageDisplay_->slideShow().Stop();
     qApp->removeEventFilter(this);
 }
 

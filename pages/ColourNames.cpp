@@ -1,0 +1,99 @@
+#include "pages/ColourNames.h"
+
+#include "engine/LenientNumber.h"
+#include "platform/CodePage.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <array>
+#include <cctype>
+
+namespace tomelet {
+namespace {
+
+struct FixedColour {
+    std::string_view name;
+    Colour value; // blue * 65536 + green * 256 + red
+};
+
+constexpr std::array<FixedColour, 22> fixedColours{{
+    {"Black", 0x000000},  {"Maroon", 0x000080},  {"Green", 0x008000},      {"Olive", 0x008080},
+    {"Navy", 0x800000},   {"Purple", 0x800080},  {"Teal", 0x808000},       {"Gray", 0x808080},
+    {"Silver", 0xC0C0C0}, {"Red", 0x0000FF},     {"Lime", 0x00FF00},       {"Yellow", 0x00FFFF},
+    {"Blue", 0xFF0000},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00},       {"White", 0xFFFFFF},
+    {"LtGray", 0xC0C0C0}, {"DkGray", 0x808080},  {"MoneyGreen", 0xC0DCC0}, {"SkyBlue", 0xF0CAA6},
+    {"Cream", 0xF0FBFF},  {"MedGray", 0xA4A0A0},
+}};
+
+// The desktop's colours by their Windows names, read from the application palette so that
+// they follow the desktop theme. (The two names that begin with a digit cannot be written.)
+struct SystemColour {
+    std::string_view name;
+    QPalette::ColorRole role;
+    QPalette::ColorGroup group = QPalette::Active;
+};
+
+constexpr std::array<SystemColour, 28> systemColours{{
+    {"ScrollBar", QPalette::Button},
+    {"Background", QPalette::Window},
+    {"ActiveCaption", QPalette::Highlight},
+    {"InactiveCaption", QPalette::Highlight, QPalette::Inactive},
+    {"Menu", QPalette::Window},
+    {"Window", QPalette::Base},
+    {"WindowFrame", QPalette::Shadow},
+    {"MenuText", QPalette::WindowText},
+    {"WindowText", QPalette::Text},
+    {"CaptionText", QPalette::HighlightedText},
+    {"ActiveBorder", QPalette::Button},
+    {"InactiveBorder", QPalette::Button},
+    {"AppWorkSpace", QPalette::Mid},
+    {"Highlight", QPalette::Highlight},
+    {"HighlightText", QPalette::HighlightedText},
+    {"BtnFace", QPalette::Button},
+    {"BtnShadow", QPalette::Dark},
+    {"GrayText", QPalette::Text, QPalette::Disabled},
+    {"BtnText", QPalette::ButtonText},
+    {"InactiveCaptionText", QPalette::HighlightedText, QPalette::Inactive},
+    {"BtnHighlight", QPalette::Light},
+    {"InfoText", QPalette::ToolTipText},
+    {"InfoBk", QPalette::ToolTipBase},
+    {"HotLight", QPalette::Link},
+    {"GradientActiveCaption", QPalette::Highlight},
+    {"GradientInactiveCaption", QPalette::Highlight, QPalette::Inactive},
+    {"MenuHighlight", QPalette::Highlight},
+    {"MenuBar", QPalette::Window},
+}};
+
+std::optional<Colour> namedColour(std::string_view name) {
+    for (const FixedColour& colour : fixedColours)
+        if (equalsIgnoreCase(colour.name, name)) return colour.value;
+    for (const SystemColour& colour : systemColours)
+        if (equalsIgnoreCase(colour.name, name)) {
+            const QColor shown = QGuiApplication::palette().color(colour.group, colour.role);
+            return Colour(shown.red() | shown.green() << 8 | shown.blue() << 16);
+        }
+    return std::nullopt;
+}
+
+std::optional<Colour> colourFromTriple(std::string_view text) {
+    Colour colour = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        const std::size_t comma = text.find(',');
+        if ((comma == std::string_view::npos) != (channel == 2)) return std::nullopt;
+        const std::optional<std::int32_t> value = readInteger(text.substr(0, comma));
+        if (!value || *value < 0 || *value > 255) return std::nullopt;
+        colour |= *value << (8 * channel);
+        if (comma != std::string_view::npos) text.remove_prefix(comma + 1);
+    }
+    return colour;
+}
+
+} // namespace
+
+std::optional<Colour> colourFromText(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    if (std::isalpha(static_cast<unsigned char>(text.front()))) return namedColour(text);
+    return colourFromTriple(text);
+}
+
+} // namespace tomelet
