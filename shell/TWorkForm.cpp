@@ -1,5 +1,6 @@
 #include "shell/TWorkForm.h"
 
+#include "commands/RegistryValueText.h"
 #include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
 #include "imaging/Region.h"
@@ -10,10 +11,12 @@
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
 #include "platform/CodePage.h"
+#include "platform/EmulatedRegistry.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtRegion.h"
 #include "platform/qt/QtScreens.h"
 #include "shell/CommandLine.h"
+#include "shell/SavedWindowPosition.h"
 #include "shell/WindowPlacement.h"
 
 #include <QAbstractSpinBox>
@@ -88,7 +91,8 @@ std::optional<Region> regionFromAlpha(const Bitmap& bitmap) {
 } // namespace
 
 TWorkForm::TWorkForm(VariableStore& variables, ImageCache& images)
-    : QWidget(nullptr), variables_(variables), images_(images), scroller_(new QScrollArea(this)),
+    : QWidget(nullptr), variables_(variables), images_(images),
+      positionRegistry_(&EmulatedRegistry::instance()), scroller_(new QScrollArea(this)),
       pages_(new TTLPageList(nullptr, images)) {
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setWidget(pages_);
@@ -206,9 +210,44 @@ void TWorkForm::SizeWindow(int width, int height) {
         const WindowPoint place = placeWindow(settings_.windowPosition, areas.work.width(),
                                               areas.work.height(), client.width(), client.height());
         move(place.x, place.y);
+        RestoreWindowPosition();
     }
     scroller_->setGeometry(rect());
     pages_->setPageArea(pageArea_);
+}
+
+void TWorkForm::RestoreWindowPosition() {
+    const std::optional<WindowPositionValue> address =
+        windowPositionValue(settings_.windowRegistryKey);
+    if (!address) return;
+    const RegistryOutcome read =
+        positionRegistry_->read(address->root, address->keyPath, address->valueName);
+    if (read.status != RegistryStatus::Done || !read.value) return;
+    const SavedWindowPosition saved = readWindowPosition(registryValueText(*read.value));
+    if (frame_.sizeable && saved.width && saved.height) resize(*saved.width, *saved.height);
+    const QRect desktop = monitorAreasOf(*this).desktop;
+    move(keptOnDesktop(saved.left.value_or(x()), desktop.width(), frameGeometry().width()),
+         keptOnDesktop(saved.top.value_or(y()), desktop.height(), frameGeometry().height()));
+    if (saved.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    if (style_ == WindowStyle::normal && frame_.sizeable) {
+        pageArea_ = rect();
+        pages_->setPageArea(pageArea_);
+    }
+}
+
+void TWorkForm::SaveWindowPosition() {
+    const std::optional<WindowPositionValue> address =
+        windowPositionValue(settings_.windowRegistryKey);
+    if (!address) return;
+    const QRect restored = isMaximized() ? normalGeometry() : QRect(pos(), size());
+    const std::string text = windowPositionText(restored.x(), restored.y(), restored.width(),
+                                                restored.height(), isMaximized());
+    // A value that exists keeps its type; the store's failures are not the user's concern.
+    const RegistryOutcome before =
+        positionRegistry_->read(address->root, address->keyPath, address->valueName);
+    if (before.status == RegistryStatus::StoreFailure) return;
+    positionRegistry_->write(address->root, address->keyPath, address->valueName,
+                             registryValueToWrite(text, before.value));
 }
 
 void TWorkForm::present() {
@@ -362,10 +401,10 @@ bool TWorkForm::handleKey(QKeyEvent& key) {
 
 void TWorkForm::postScript(std::string script, std::string name, std::uint8_t flags,
                            std::uint8_t source) {
-    QTimer::singleShot(0, this, [this, script = std::move(script), name = std::move(name), flags,
-                                 source] {
-        if (!closed_) RunAction(script, name, flags, source);
-    });
+    QTimer::singleShot(0, this,
+                       [this, script = std::move(script), name = std::move(name), flags, source] {
+                           if (!closed_) RunAction(script, name, flags, source);
+                       });
 }
 
 void TWorkForm::postSubroutineCall(std::string label) {
@@ -439,6 +478,7 @@ bool TWorkForm::closeQuery() {
 }
 
 void TWorkForm::closeSteps() {
+    SaveWindowPosition();
     if (const TTLPage* current = pages_->page(pages_->PageIndex()))
         RunAction(current->background().ExitAction(), current->name(), RunRefusesPageChange,
                   ActionSource::pageExit);

@@ -19,6 +19,7 @@ class QScrollArea;
 
 namespace tomelet {
 
+class EmulatedRegistry;
 class ImageCache;
 class TTLPageList;
 class VariableStore;
@@ -61,6 +62,12 @@ public:
                    std::uint8_t source);
     // Sizes and places the window for a page area of the given size.
     void SizeWindow(int width, int height);
+    // The window's place and size under WINDOWREGKEY: written when the window closes, read
+    // back when it is sized. Nothing happens without the key.
+    void SaveWindowPosition();
+    void RestoreWindowPosition();
+    // Where the position is kept; the user's emulated registry unless told otherwise.
+    void setPositionRegistry(EmulatedRegistry& registry) { positionRegistry_ = &registry; }
     // Shows the window as its style asks (full screen for style 1).
     void present();
 
@@ -124,6 +131,7 @@ private:
 
     VariableStore& variables_;
     ImageCache& images_;
+    EmulatedRegistry* positionRegistry_;
     PublicationSettings settings_;
     RunMode runMode_ = RunMode::normal;
     WindowStyle style_ = WindowStyle::normal;

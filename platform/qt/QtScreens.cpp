@@ -10,7 +10,7 @@ MonitorAreas monitorAreasOf(const QWidget& window) {
     QScreen* screen = window.screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return {};
-    return {screen->geometry(), screen->availableGeometry()};
+    return {screen->geometry(), screen->availableGeometry(), screen->virtualGeometry()};
 }
 
 } // namespace tomelet

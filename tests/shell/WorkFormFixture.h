@@ -7,6 +7,7 @@
 #include "package/Package.h"
 #include "package/PublicationTextReader.h"
 #include "pages/TTLPageList.h"
+#include "platform/EmulatedRegistry.h"
 #include "shell/TWorkForm.h"
 #include "tests/support/QtTestApplication.h"
 #include "tests/support/TestFiles.h"
@@ -42,6 +43,7 @@ protected:
             scripts_.push_back(std::string(script) + " (" + std::to_string(source) + ", " +
                                std::string(name) + ", " + std::to_string(flags) + ")");
         });
+        window_->setPositionRegistry(registry_);
         window_->onStarted = [this] { started_ = true; };
         window_->onClosed = [this] { closed_ = true; };
         window_->createFromPublication(read.model, options);
@@ -74,6 +76,8 @@ protected:
     }
 
     TemporaryFolder folder_;
+    // The window keeps its position here, not in the user's own registry.
+    EmulatedRegistry registry_{(folder_ / "registry").string()};
     Package package_;
     ImageCache images_{package_, [](std::string_view bytes, std::string_view name) {
                            PictureResult result = loadPicture(bytes, name);
