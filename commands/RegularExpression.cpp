@@ -18,6 +18,18 @@ constexpr std::uint32_t MatchLimit = 5'000'000;
 constexpr std::uint32_t DepthLimit = 100'000;
 constexpr std::uint32_t HeapLimitKilobytes = 64 * 1024;
 
+// The JIT's default stack of 32 kB gives up on a plain "(a|b)*" after a few thousand
+// characters; one larger stack per thread lets it go on as far as the interpreter would.
+pcre2_jit_stack* jitStack() {
+    struct Stack {
+        pcre2_jit_stack* stack =
+            pcre2_jit_stack_create(32 * 1024, HeapLimitKilobytes * 1024, nullptr);
+        ~Stack() { pcre2_jit_stack_free(stack); }
+    };
+    thread_local const Stack stack;
+    return stack.stack;
+}
+
 std::u32string toCharacters(std::string_view text) {
     const CodePage& codePage = CodePage::current();
     std::u32string characters(text.size(), U'\0');
@@ -91,6 +103,7 @@ RegularExpression::Result<RegularExpression> RegularExpression::compile(std::str
     pcre2_set_match_limit(compiled->context, MatchLimit);
     pcre2_set_depth_limit(compiled->context, DepthLimit);
     pcre2_set_heap_limit(compiled->context, HeapLimitKilobytes);
+    pcre2_jit_stack_assign(compiled->context, nullptr, jitStack());
     return {RegularExpression(std::move(compiled)), {}};
 }
 

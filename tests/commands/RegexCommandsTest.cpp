@@ -150,6 +150,19 @@ TEST_F(RegexCommandsTest, CatastrophicBacktrackingEndsWithALimitError) {
     EXPECT_NE(lastError().find("limit"), std::string::npos) << lastError();
 }
 
+// Each repetition of a group takes room on the matcher's stack, so a long text needs more
+// than a few thousand characters' worth of it.
+TEST_F(RegexCommandsTest, RepeatedGroupsMatchOverALongText) {
+    std::string text;
+    while (text.size() < 100'000)
+        text += "ab";
+    run("StrRegexIsMatch", {"^(a|b)*$", text, "[r]"});
+    EXPECT_EQ(value("r"), "True");
+    run("StrRegexReplace", {"(?:a|b)+", text + "!" + text, "x", "", "[r]"});
+    EXPECT_EQ(value("r"), "x!x");
+    EXPECT_EQ(lastError(), "");
+}
+
 TEST_F(RegexCommandsTest, PosAndListReadANamedFile) {
     TemporaryFolder folder;
     const std::string file = (folder / "words.txt").string();
