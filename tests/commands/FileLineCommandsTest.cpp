@@ -3,6 +3,7 @@
 #include "tests/commands/FileTestFixture.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace tomelet::testing {
 namespace {
@@ -232,6 +233,40 @@ TEST_F(FileLineTest, AFolderInTheWayIsRefusedAndKept) {
         EXPECT_EQ(lastError(), "Access denied!") << line;
     }
     EXPECT_EQ(read("target/inside.txt"), "kept");
+}
+
+// A read-only file stays as it is even for a user whom permissions never stop (root), and a
+// pipe is neither written into nor replaced by a plain file.
+TEST_F(FileLineTest, ReadOnlyFilesAndPipesAreRefusedAndKept) {
+    write("locked.txt", "a\r\nb");
+    std::filesystem::permissions(path("locked.txt"), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::group_read);
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0666), 0);
+    const std::vector<std::pair<std::string, std::string>> edits = {
+        {"FileWrite", "1"},   {"FileWrite", "Append"}, {"FileWrite", "ALL"},
+        {"FileInsLine", "1"}, {"FileDelLine", "1"},
+    };
+    for (const std::string target : {"locked.txt", "pipe"}) {
+        for (const auto& [command, line] : edits) {
+            variables.SetLastError({});
+            if (command == "FileWrite")
+                run(command, {target, line, "x"});
+            else
+                run(command, {target, line});
+            EXPECT_EQ(lastError(), "Access denied!") << target << " " << command << " " << line;
+        }
+    }
+    EXPECT_EQ(read("locked.txt"), "a\r\nb");
+    EXPECT_TRUE(std::filesystem::is_fifo(path("pipe")));
+}
+
+TEST_F(FileLineTest, ARewriteThroughALinkChangesTheLinkedFile) {
+    write("real.txt", "a\r\nb");
+    std::filesystem::create_symlink(path("real.txt"), path("link.txt"));
+    run("FileWrite", {"link.txt", "2", "x"});
+    run("FileInsLine", {"link.txt", "1"});
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.txt")));
+    EXPECT_EQ(read("real.txt"), "\r\na\r\nx");
 }
 
 TEST_F(FileLineTest, AMissingFolderIsAPathError) {
