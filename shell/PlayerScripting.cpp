@@ -47,10 +47,13 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables,
                                  std::vector<std::string> parameters)
     : window_(window), variables_(variables), package_(package),
       programFile_(std::move(programFile)), commandLineText_(tomelet::commandLineText(parameters)),
-      interpreter_(variables_, registry_, pump_, *this) {
+      windowVariables_(window), interpreter_(variables_, registry_, pump_, *this) {
     SystemVariableProviders providers;
     providers.publication = this;
     providers.actionRun = &interpreter_;
+    providers.window = &windowVariables_;
+    providers.clipboard = &clipboard_;
+    providers.systemInfo = &systemInfo_;
     systemVariables_.bind(providers);
     systemVariables_.attachTo(variables_);
     interpreter_.setPackage(&package_);

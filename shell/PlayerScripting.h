@@ -6,6 +6,8 @@
 #include "engine/SystemVariableProviders.h"
 #include "engine/SystemVariables.h"
 #include "platform/qt/QtMessagePump.h"
+#include "platform/qt/QtSystemInfo.h"
+#include "shell/WindowVariables.h"
 
 #include <string>
 #include <vector>
@@ -65,6 +67,9 @@ private:
     const Package& package_;
     std::string programFile_;
     std::string commandLineText_;
+    WindowVariables windowVariables_;
+    LinuxSystemInfo systemInfo_{measurePrimaryScreen()};
+    QtClipboard clipboard_;
     SystemVariables systemVariables_;
     CommandRegistry registry_;
     QtMessagePump pump_;

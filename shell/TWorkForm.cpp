@@ -127,6 +127,7 @@ void TWorkForm::createFromPublication(const PublicationModel& model, const Start
     }
     style_ = windowStyleFrom(settings_.windowStyle);
     setWindowTitle(QString::fromStdString(toUtf8(settings_.title)));
+    QGuiApplication::setApplicationDisplayName(windowTitle());
 
     if (!model.pages.empty()) pages_->masterBackground().applyDefinition(model.pages[0].background);
     for (std::size_t index = 1; index < model.pages.size(); ++index)
@@ -248,6 +249,39 @@ void TWorkForm::SaveWindowPosition() {
     if (before.status == RegistryStatus::StoreFailure) return;
     positionRegistry_->write(address->root, address->keyPath, address->valueName,
                              registryValueToWrite(text, before.value));
+}
+
+void TWorkForm::runResizedActionIfClientChanged(const QSize& before) {
+    if (size() != before) RunAction(settings_.resizedAction, {}, 0, ActionSource::resized);
+}
+
+void TWorkForm::setClientSize(int width, int height) {
+    const QSize before = size();
+    const QSize wanted(std::max(0, width), std::max(0, height));
+    if (minimumSize() == maximumSize()) setFixedSize(wanted);
+    resize(wanted);
+    runResizedActionIfClientChanged(before);
+}
+
+void TWorkForm::setPageAreaSize(int width, int height) {
+    const QSize before = size();
+    pageArea_ = QRect(0, 0, std::max(0, width), std::max(0, height));
+    if (!scroller_->widgetResizable()) pages_->setFixedSize(pageArea_.size());
+    pages_->setPageArea(pageArea_);
+    if (style_ == WindowStyle::normal || style_ == WindowStyle::shaped) {
+        if (minimumSize() == maximumSize()) setFixedSize(pageArea_.size());
+        resize(pageArea_.size());
+    }
+    runResizedActionIfClientChanged(before);
+}
+
+void TWorkForm::setWindowOrder(int order) {
+    if (order == settings_.windowOrder) return;
+    settings_.windowOrder = order;
+    const bool visible = isVisible();
+    // New window flags hide a shown window until it is shown again.
+    applyWindowFlags();
+    if (visible) show();
 }
 
 void TWorkForm::present() {

@@ -68,6 +68,15 @@ public:
     void RestoreWindowPosition();
     // Where the position is kept; the user's emulated registry unless told otherwise.
     void setPositionRegistry(EmulatedRegistry& registry) { positionRegistry_ = &registry; }
+    // Script-driven changes of the window ([ClientWidth], [PubWidth], [WindowOrder], ...).
+    // A change of the client size runs the size-changed script.
+    void setClientSize(int width, int height);
+    // The page area's new size: the window sized to its pages grows or shrinks with it; a
+    // window that covers the monitor keeps its size and lays the pages out anew.
+    void setPageAreaSize(int width, int height);
+    // 0 normal, 1 on top, 2 at the bottom.
+    void setWindowOrder(int order);
+    int windowOrder() const { return settings_.windowOrder; }
     // Shows the window as its style asks (full screen for style 1).
     void present();
 
@@ -116,6 +125,7 @@ private:
     void pageDisplayed(int index) override;
 
     void applyWindowFlags();
+    void runResizedActionIfClientChanged(const QSize& before);
     void beforeFirstShow();
     void applyShape();
     void firstPaintStart();

@@ -78,6 +78,30 @@ TEST_F(PlayerScriptsTest, CommandLineHoldsTheProgramAndItsParameters) {
               playerBinary.string() + "+/R+" + package.string() + "+first+second one");
 }
 
+TEST_F(PlayerScriptsTest, WindowVariablesReadAndChangeTheWindow) {
+    const fs::path log = folder_ / "window.log";
+    const std::string show = "[ClientWidth]x[ClientHeight] [PubWidth]x[PubHeight] [WindowState] "
+                             "[WindowOrder] [PubTitle]";
+    const std::string startup = logLine(log, show) +
+                                "|SetVar \"[ClientWidth]\" \"150\"|" + logLine(log, show) +
+                                "|SetVar \"[PubHeight]\" \"70\"|SetVar \"[WindowOrder]\" "
+                                "\"ontop\"|SetVar \"[PubTitle]\" \"Renamed\"|" +
+                                logLine(log, show) + "|SetVar \"[ClientWidth]\" \"120\"";
+    const std::string text = "TITLE=Sizes\r\nSCREENWIDTH=120\r\nSCREENHEIGHT=90\r\n" +
+                             key("STARTUPACTION", startup) +
+                             key("RESIZEDACTION", logLine(log, "resized")) + "NEWPAGE=Only\r\n";
+
+    const ProcessOutput output = play(writePackage("window.pkg", text, false));
+
+    EXPECT_EQ(output.exitCode, 0) << output.standardError;
+    // Setting a size the window has already runs no script.
+    EXPECT_EQ(readFile(log), "120x90 120x90 Normal Normal Sizes\r\n"
+                             "resized\r\n"
+                             "150x90 120x90 Normal Normal Sizes\r\n"
+                             "resized\r\n"
+                             "120x70 120x70 Normal OnTop Renamed");
+}
+
 // Waits, within a generous bound, until `file` exists.
 bool appears(const fs::path& file) {
     for (int attempt = 0; attempt < 400 && !fs::exists(file); ++attempt)

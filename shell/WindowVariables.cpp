@@ -1,0 +1,138 @@
+#include "shell/WindowVariables.h"
+
+#include "platform/CodePage.h"
+#include "shell/TWorkForm.h"
+
+#include <QGuiApplication>
+
+namespace tomelet {
+namespace {
+
+QString fromCodePage(std::string_view text) {
+    return QString::fromStdString(toUtf8(text));
+}
+
+std::string toCodePage(const QString& text) {
+    return fromUtf8(text.toStdString());
+}
+
+} // namespace
+
+int WindowVariables::left() const {
+    return window_.frameGeometry().x();
+}
+int WindowVariables::top() const {
+    return window_.frameGeometry().y();
+}
+int WindowVariables::width() const {
+    return window_.frameGeometry().width();
+}
+int WindowVariables::height() const {
+    return window_.frameGeometry().height();
+}
+int WindowVariables::clientWidth() const {
+    return window_.width();
+}
+int WindowVariables::clientHeight() const {
+    return window_.height();
+}
+int WindowVariables::pageAreaWidth() const {
+    return window_.pageArea().width();
+}
+int WindowVariables::pageAreaHeight() const {
+    return window_.pageArea().height();
+}
+int WindowVariables::clientScreenLeft() const {
+    return window_.mapToGlobal(QPoint(0, 0)).x();
+}
+int WindowVariables::clientScreenTop() const {
+    return window_.mapToGlobal(QPoint(0, 0)).y();
+}
+bool WindowVariables::applicationMinimized() const {
+    return window_.isMinimized();
+}
+bool WindowVariables::maximized() const {
+    return window_.isMaximized();
+}
+
+WindowOrder WindowVariables::order() const {
+    switch (window_.windowOrder()) {
+    case 1:
+        return WindowOrder::OnTop;
+    case 2:
+        return WindowOrder::OnBottom;
+    default:
+        return WindowOrder::Normal;
+    }
+}
+
+std::string WindowVariables::caption() const {
+    return toCodePage(window_.windowTitle());
+}
+std::string WindowVariables::applicationTitle() const {
+    return toCodePage(QGuiApplication::applicationDisplayName());
+}
+// The native window's id; 0 until the window exists on the display.
+std::uint64_t WindowVariables::handle() const {
+    return std::uint64_t(window_.internalWinId());
+}
+// No page object takes the focus yet.
+std::string WindowVariables::focusedObject() const {
+    return {};
+}
+
+void WindowVariables::setLeft(int value) {
+    window_.move(value, window_.frameGeometry().y());
+}
+void WindowVariables::setTop(int value) {
+    window_.move(window_.frameGeometry().x(), value);
+}
+// The frame's size less what the frame adds is the client's.
+void WindowVariables::setWidth(int value) {
+    setClientWidth(value - (window_.frameGeometry().width() - window_.width()));
+}
+void WindowVariables::setHeight(int value) {
+    setClientHeight(value - (window_.frameGeometry().height() - window_.height()));
+}
+void WindowVariables::setClientWidth(int value) {
+    window_.setClientSize(value, window_.height());
+}
+void WindowVariables::setClientHeight(int value) {
+    window_.setClientSize(window_.width(), value);
+}
+void WindowVariables::setPageAreaWidth(int value) {
+    window_.setPageAreaSize(value, window_.pageArea().height());
+}
+void WindowVariables::setPageAreaHeight(int value) {
+    window_.setPageAreaSize(window_.pageArea().width(), value);
+}
+
+void WindowVariables::requestState(WindowStateRequest request) {
+    switch (request) {
+    case WindowStateRequest::Minimize:
+        window_.showMinimized();
+        return;
+    case WindowStateRequest::Maximize:
+        window_.showMaximized();
+        break;
+    case WindowStateRequest::Restore:
+        window_.showNormal();
+        break;
+    }
+    window_.raise();
+    window_.activateWindow();
+}
+
+void WindowVariables::setOrder(WindowOrder order) {
+    window_.setWindowOrder(order == WindowOrder::OnTop      ? 1
+                           : order == WindowOrder::OnBottom ? 2
+                                                            : 0);
+}
+void WindowVariables::setCaption(const std::string& caption) {
+    window_.setWindowTitle(fromCodePage(caption));
+}
+void WindowVariables::setApplicationTitle(const std::string& title) {
+    QGuiApplication::setApplicationDisplayName(fromCodePage(title));
+}
+
+} // namespace tomelet
