@@ -39,7 +39,8 @@ PackageChoice choosePackageFile(const std::filesystem::path& programPath,
                            "usage: " + programPath.filename().string() + " /R package-file"}};
 }
 
-LoadedPublication openPublication(Package& package, const std::filesystem::path& packageFile) {
+LoadedPublication openPublication(Package& package, const std::filesystem::path& packageFile,
+                                  const ReadingProgress& progress) {
     // Until the publication names itself, alerts carry the program's name.
     const std::string programTitle = packageFile.stem().string();
     LoadedPublication loaded;
@@ -56,7 +57,9 @@ LoadedPublication openPublication(Package& package, const std::filesystem::path&
         return loaded;
     }
 
+    if (progress.packageOpened) progress.packageOpened(package, std::uint64_t(entry->dataSize()));
     PublicationReadOptions options;
+    options.progress = progress.bytesRead;
     options.testRun = package.directory().isTestRun();
     options.trayPublication =
         package.directory().publicationKind == PublicationKind::trayApplication;

@@ -3,7 +3,9 @@
 #include "package/Package.h"
 #include "package/PublicationModel.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +35,16 @@ struct LoadedPublication {
     std::optional<StartupFailure> failure;
 };
 
+// What the start shows while the publication text is read: told once the package is open
+// with the text's size, then after every chunk with the count of bytes read so far.
+struct ReadingProgress {
+    std::function<void(const Package&, std::uint64_t textSize)> packageOpened;
+    std::function<void(std::uint64_t bytesRead)> bytesRead;
+};
+
 // Opens the package and reads its publication text, as the window's creation does before
 // anything is shown. On failure the model is whatever was read.
-LoadedPublication openPublication(Package& package, const std::filesystem::path& packageFile);
+LoadedPublication openPublication(Package& package, const std::filesystem::path& packageFile,
+                                  const ReadingProgress& progress = {});
 
 } // namespace tomelet

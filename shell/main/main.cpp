@@ -21,6 +21,7 @@
 #include "shell/CommandLine.h"
 #include "shell/PlayerScripting.h"
 #include "shell/PlayerStartup.h"
+#include "shell/TSplashScreenForm.h"
 #include "shell/TWorkForm.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -99,8 +101,21 @@ int main(int argc, char** argv) {
     if (choice.failure) return reportFailure(*choice.failure);
 
     tomelet::Package& package = tomelet::Package::instance();
-    const tomelet::LoadedPublication loaded = tomelet::openPublication(package, choice.packageFile);
-    if (loaded.failure) return reportFailure(*loaded.failure);
+    std::unique_ptr<tomelet::TSplashScreenForm> splash;
+    tomelet::ReadingProgress reading;
+    reading.packageOpened = [&splash](const tomelet::Package& opened, std::uint64_t textSize) {
+        splash = tomelet::TSplashScreenForm::ShowSplash(opened);
+        if (splash) splash->setProgressMaximum(textSize);
+    };
+    reading.bytesRead = [&splash](std::uint64_t bytesRead) {
+        if (splash) splash->setProgress(bytesRead);
+    };
+    const tomelet::LoadedPublication loaded =
+        tomelet::openPublication(package, choice.packageFile, reading);
+    if (loaded.failure) {
+        splash.reset();
+        return reportFailure(*loaded.failure);
+    }
 
     // A publication that runs once per user hands a later start's command line to the
     // running copy, and the later start ends without showing anything.
@@ -149,6 +164,11 @@ int main(int argc, char** argv) {
         scripting.stop();
         QCoreApplication::exit(0);
     };
+    // The splash goes as the window shows, once it has been seen long enough.
+    if (splash) {
+        splash->CloseSplash();
+        splash.reset();
+    }
     window.present();
     QApplication::exec();
 

@@ -1,0 +1,135 @@
+#include "package/Package.h"
+#include "package/PackageWriter.h"
+#include "shell/TSplashScreenForm.h"
+#include "tests/support/QtTestApplication.h"
+#include "tests/support/TestFiles.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace tomelet {
+namespace {
+
+constexpr int border = TSplashScreenForm::frameBorder;
+constexpr int bar = TSplashScreenForm::barHeight;
+
+class SplashScreenTest : public ::testing::Test {
+protected:
+    SplashScreenTest() { testing::qtApplication(); }
+
+    static void processFor(int milliseconds) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < milliseconds) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+    }
+
+    // A package naming `splashBytes` as its splash picture "splash.png".
+    Package& packageWithSplash(const std::string& splashBytes, std::uint8_t options) {
+        const std::filesystem::path path = folder_ / "splash.pkg";
+        PackageWriter writer(path);
+        MemoryInputStream text("TITLE=Splash\r\n");
+        writer.addEntry({.name = "RUNTIME.PUB"}, text);
+        MemoryInputStream picture(splashBytes);
+        writer.addEntry({.name = "splash.png"}, picture);
+        PackageDirectory directory;
+        directory.splashImage = "splash.png";
+        directory.splashOptions = options;
+        writer.finish(directory);
+        EXPECT_EQ(package_.OpenPackage(path), 0);
+        return package_;
+    }
+
+    static std::string pngOf(const QSize& size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes.toStdString();
+    }
+
+    testing::TemporaryFolder folder_;
+    Package package_;
+};
+
+TEST_F(SplashScreenTest, PictureWithFrameAndBarLaysOutAroundThePicture) {
+    QImage picture(100, 60, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    TSplashScreenForm framed(picture, true, true);
+    EXPECT_TRUE(framed.isVisible());
+    EXPECT_EQ(framed.size(), QSize(100 + 2 * border, 60 + 3 * border + bar));
+    EXPECT_EQ(framed.progressBar()->geometry(),
+              QRect(border, framed.height() - border - bar, framed.width() - 2 * border, bar));
+    EXPECT_EQ(framed.grab().toImage().pixel(border + 50, border + 30), qRgb(255, 0, 0));
+
+    // Without a frame the bar lies over the picture's foot.
+    const TSplashScreenForm bare(picture, true, false);
+    EXPECT_EQ(bare.size(), QSize(100, 60));
+    EXPECT_EQ(bare.progressBar()->geometry(),
+              QRect(border, 60 - border - bar, 100 - 2 * border, bar));
+    const TSplashScreenForm plain(picture, false, true);
+    EXPECT_EQ(plain.size(), QSize(100 + 2 * border, 60 + 2 * border));
+    EXPECT_EQ(plain.progressBar(), nullptr);
+}
+
+TEST_F(SplashScreenTest, PictureStaysAtLeastItsMinimumThenShowsTheBarFull) {
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QElapsedTimer shown;
+    shown.start();
+    TSplashScreenForm splash(picture, true, true);
+    splash.setProgressMaximum(4000);
+    splash.setProgress(1000);
+    EXPECT_EQ(splash.progressBar()->value(), 250);
+    EXPECT_FALSE(splash.closable());
+    splash.CloseSplash();
+    EXPECT_GE(shown.elapsed(), TSplashScreenForm::pictureMinimumMilliseconds);
+    EXPECT_EQ(splash.progressBar()->value(), splash.progressBar()->maximum());
+    EXPECT_FALSE(splash.isVisible());
+}
+
+TEST_F(SplashScreenTest, MessageShowsOnlyWhenLessThanHalfIsDoneAfterItsDelay) {
+    TSplashScreenForm slow(QStringLiteral("Please wait..."), QApplication::font());
+    slow.setProgressMaximum(100);
+    slow.setProgress(50);
+    TSplashScreenForm quick(QStringLiteral("Please wait..."), QApplication::font());
+    quick.setProgressMaximum(100);
+    quick.setProgress(51);
+    EXPECT_FALSE(slow.isVisible());
+    processFor(TSplashScreenForm::messageDelayMilliseconds + 200);
+    EXPECT_TRUE(slow.isVisible());
+    EXPECT_FALSE(quick.isVisible());
+    EXPECT_GE(slow.height(), 13 + 35);
+}
+
+TEST_F(SplashScreenTest, StartSplashComesFromThePackageOrFallsBackToTheMessage) {
+    const auto picture =
+        TSplashScreenForm::ShowSplash(packageWithSplash(pngOf({40, 30}), SplashOption::frame));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), QSize(40 + 2 * border, 30 + 2 * border));
+    EXPECT_EQ(picture->progressBar(), nullptr);
+    package_.ClosePackage(true);
+
+    const auto message = TSplashScreenForm::ShowSplash(packageWithSplash("not a picture", 3));
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->isVisible()) << "the message waits before it shows";
+    package_.ClosePackage(true);
+
+    const std::filesystem::path path = folder_ / "plain.pkg";
+    PackageWriter writer(path);
+    MemoryInputStream text("TITLE=Plain\r\n");
+    writer.addEntry({.name = "RUNTIME.PUB"}, text);
+    writer.finish({});
+    ASSERT_EQ(package_.OpenPackage(path), 0);
+    EXPECT_FALSE(TSplashScreenForm::ShowSplash(package_));
+}
+
+} // namespace
+} // namespace tomelet
