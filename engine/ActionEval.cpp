@@ -23,6 +23,20 @@ constexpr std::size_t kMaximumParsedScripts = 512;
 // The built-in command Call takes any count of arguments from its maximum upward.
 constexpr std::int32_t kCallCommandId = 70;
 
+// The written arguments of a line into the run's working copy. Values past the count are
+// empty in both: only the written ones are copied, which saves nine string copies a line.
+void copyArguments(const ScriptArguments& written, ScriptArguments& working) {
+    for (int index = 0; index < MaximumArgumentCount; ++index) {
+        const auto slot = static_cast<std::size_t>(index);
+        if (index < written.count)
+            working.values[slot] = written.values[slot];
+        else
+            working.values[slot].clear();
+    }
+    working.count = written.count;
+    working.error = written.error;
+}
+
 std::string quoted(std::string_view text) {
     std::string result = "\"";
     result += text;
@@ -263,8 +277,12 @@ void TActionEval::executeLine(int number) {
     case LineKind::EndLoop:
         if (skipper_.keyword(line.kind) == KeywordEffect::LoopBack) {
             const bool loop = line.kind == LineKind::EndLoop;
-            const std::optional<int> opener = MatchBackward(
-                script_->lines(), currentLine_, loop ? BlockKind::Loop : BlockKind::While);
+            // A debugger skip moves the current line on before the line runs; the search then
+            // starts from there, which the parse cannot know.
+            const std::optional<int> opener =
+                currentLine_ == number ? line.opener
+                                       : MatchBackward(script_->lines(), currentLine_,
+                                                       loop ? BlockKind::Loop : BlockKind::While);
             if (opener) {
                 loopContinue_ = loop;
                 continueAt(*opener);
@@ -305,7 +323,7 @@ void TActionEval::executeCommand(const ParsedLine& line) {
         ReportError(WrongArgumentCountCode, {}, action.minimum);
         return;
     }
-    arguments_ = line.arguments;
+    copyArguments(line.arguments, arguments_);
     CommandRegistry::PrepareArguments(action, group.kind, arguments_, literal_,
                                       interpreter_.argumentContext());
     if (!builtIn) {

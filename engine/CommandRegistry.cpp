@@ -4,6 +4,7 @@
 #include "engine/ScriptRun.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tomelet {
 
@@ -54,6 +55,10 @@ void reportNotAvailable(CommandCall& call) {
 } // namespace
 
 CommandRegistry::CommandRegistry() {
+    // Every built-in id has its slot from the start, so that binding never moves a handler
+    // while it runs.
+    for (const BuiltInCommand& command : builtInCommands())
+        handlers_.resize(std::max(handlers_.size(), static_cast<std::size_t>(command.id) + 1));
     RegisterBuiltInCommands();
 }
 
@@ -85,7 +90,7 @@ void CommandRegistry::AddAction(ActionGroupRec& group, std::int32_t id, std::str
     action->maximum = maximum;
     group.actions.push_back(std::move(action));
     ++group.count;
-    actionIndexValid_ = false;
+    commandsChanged();
 }
 
 void CommandRegistry::AddEffect(ActionGroupRec& group, std::uint32_t id, std::string_view name) {
@@ -156,12 +161,17 @@ void CommandRegistry::RemoveGroup(ActionGroupRec& group) {
                                     [&group](const auto& held) { return held.get() == &group; });
     if (found == groups_.end()) return;
     groups_.erase(found);
-    actionIndexValid_ = false;
+    commandsChanged();
 }
 
 void CommandRegistry::RemoveAll() {
     groups_.clear();
+    commandsChanged();
+}
+
+void CommandRegistry::commandsChanged() {
     actionIndexValid_ = false;
+    ++revision_;
 }
 
 void CommandRegistry::RegisterBuiltInCommands() {
@@ -176,15 +186,21 @@ void CommandRegistry::RegisterBuiltInCommands() {
 }
 
 void CommandRegistry::bind(std::int32_t id, CommandHandler handler) {
-    if (handler)
-        handlers_[id] = std::move(handler);
-    else
-        handlers_.erase(id);
+    if (id < 0) throw std::invalid_argument("A command id is never negative.");
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= handlers_.size()) handlers_.resize(index + 1);
+    handlers_[index] = std::move(handler);
+}
+
+const CommandHandler* CommandRegistry::handlerOf(std::int32_t id) const {
+    const auto index = static_cast<std::size_t>(id);
+    if (id < 0 || index >= handlers_.size() || !handlers_[index]) return nullptr;
+    return &handlers_[index];
 }
 
 bool CommandRegistry::isBound(std::int32_t id) const {
     if (isObjectCommand(id)) return static_cast<bool>(objectCommands_);
-    return handlers_.contains(id);
+    return handlerOf(id) != nullptr;
 }
 
 void CommandRegistry::bindObjectCommands(CommandHandler handler) {
@@ -226,12 +242,12 @@ void CommandRegistry::Dispatch(CommandCall& call) const {
             return;
         }
     }
-    const auto handler = handlers_.find(id);
-    if (handler == handlers_.end()) {
+    const CommandHandler* handler = handlerOf(id);
+    if (handler == nullptr) {
         reportNotAvailable(call);
         return;
     }
-    handler->second(call);
+    (*handler)(call);
 }
 
 std::string CommandRegistry::implementationListing() const {

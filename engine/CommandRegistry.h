@@ -107,6 +107,9 @@ public:
     // Empties the registry and registers "_TLK" with the built-in commands in table order.
     void RegisterBuiltInCommands();
     const std::vector<std::unique_ptr<ActionGroupRec>>& groups() const { return groups_; }
+    // Changes whenever a group or command is added or removed: a lookup kept from an earlier
+    // revision may name a record that no longer exists.
+    std::uint64_t revision() const { return revision_; }
 
     // Handlers of built-in commands, by id; an empty handler unbinds.
     void bind(std::int32_t id, CommandHandler handler);
@@ -146,13 +149,18 @@ private:
     using ActionIndex = std::unordered_map<std::string, std::vector<ActionLookup>,
                                            CaseInsensitiveHash, CaseInsensitiveEqual>;
     const ActionIndex& actionIndex() const;
+    void commandsChanged();
+    // The bound handler of a built-in id, or null.
+    const CommandHandler* handlerOf(std::int32_t id) const;
 
     std::vector<std::unique_ptr<ActionGroupRec>> groups_;
     // Built on the first lookup after a change; the hash follows the code page it was built in.
     mutable ActionIndex actionIndex_;
     mutable bool actionIndexValid_ = false;
     mutable const CodePage* actionIndexCodePage_ = nullptr;
-    std::unordered_map<std::int32_t, CommandHandler> handlers_;
+    std::uint64_t revision_ = 0;
+    // Indexed by id: found without hashing on every command a script runs.
+    std::vector<CommandHandler> handlers_;
     CommandHandler objectCommands_;
     bool singlePageTestRun_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/LocaleSettings.h"
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <cstdint>
@@ -56,10 +57,12 @@ enum class State : std::uint8_t {
 
 enum class Symbol : std::uint8_t { Expression, Term, Factor, Unary, Primary };
 
+// Without default values: the parser writes every entry it pushes, and clearing the whole
+// stack for every formula cost as much as evaluating a short one.
 struct Entry {
-    State state = State::Start;
-    long double value = 0;
-    FormulaFunction function = FormulaFunction::Absolute;
+    State state;
+    long double value;
+    FormulaFunction function;
 };
 
 // The evaluation stack holds at most this many entries; more is a syntax error.
@@ -176,7 +179,7 @@ private:
     }
 
     FormulaTokenizer tokens_;
-    std::array<Entry, stackCapacity> stack_{};
+    std::array<Entry, stackCapacity> stack_;
     std::size_t size_ = 0;
 };
 
@@ -303,8 +306,12 @@ bool FormulaParser::step(const FormulaToken& token, bool& shifted, Outcome& outc
 // The formula's own rounding must not depend on what the caller left the processor set to.
 class RoundToNearest {
 public:
-    RoundToNearest() : saved_(std::fegetround()) { std::fesetround(FE_TONEAREST); }
-    ~RoundToNearest() { std::fesetround(saved_); }
+    RoundToNearest() : saved_(std::fegetround()) {
+        if (saved_ != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+    }
+    ~RoundToNearest() {
+        if (saved_ != FE_TONEAREST) std::fesetround(saved_);
+    }
     RoundToNearest(const RoundToNearest&) = delete;
     RoundToNearest& operator=(const RoundToNearest&) = delete;
 
@@ -340,13 +347,70 @@ std::string prepareFormula(std::string_view formula, bool stripCurrency) {
     return text;
 }
 
+constexpr std::string_view operatorCharacters = "+-*/&";
+
+bool isSimpleFormulaCharacter(char character) {
+    return (character >= '0' && character <= '9') ||
+           operatorCharacters.find(character) != std::string_view::npos;
+}
+
+// A number, one of + - * / & and a number ("12+1"), the commonest formula once its variables
+// are expanded, computed from its three tokens as the parser would, without preparing the
+// text and running the parser. Nothing for any other text, and whenever preparing could
+// change the text: it may hold only digits and operators, and neither the decimal symbol nor
+// the currency symbol may be made of those.
+std::optional<Outcome> evaluateSimpleFormula(std::string_view text, bool stripCurrency,
+                                             long double& result) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), isSimpleFormulaCharacter) ||
+        isSimpleFormulaCharacter(decimalSymbol()))
+        return std::nullopt;
+    if (stripCurrency) {
+        const std::string& currency = currentLocale().currencySymbol;
+        if (!currency.empty() &&
+            std::all_of(currency.begin(), currency.end(), isSimpleFormulaCharacter))
+            return std::nullopt;
+    }
+    FormulaTokenizer tokens(text);
+    const std::optional<FormulaToken> left = tokens.next();
+    const std::optional<FormulaToken> operation = tokens.next();
+    const std::optional<FormulaToken> right = tokens.next();
+    const std::optional<FormulaToken> end = tokens.next();
+    if (!left || !operation || !right || !end || left->kind != FormulaTokenKind::Number ||
+        right->kind != FormulaTokenKind::Number || end->kind != FormulaTokenKind::End)
+        return std::nullopt;
+    std::optional<long double> value;
+    switch (operation->kind) {
+    case FormulaTokenKind::Plus:
+        value = formulaAdd(left->number, right->number);
+        break;
+    case FormulaTokenKind::Minus:
+        value = formulaSubtract(left->number, right->number);
+        break;
+    case FormulaTokenKind::Times:
+        value = formulaMultiply(left->number, right->number);
+        break;
+    case FormulaTokenKind::Divide:
+        value = formulaDivide(left->number, right->number);
+        break;
+    case FormulaTokenKind::Remainder:
+        value = formulaRemainder(left->number, right->number);
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (!value) return Outcome::MathError;
+    result = *value;
+    return Outcome::Value;
+}
+
 } // namespace
 
 FormulaResult EvaluateFormula(std::string_view formula, int decimals, bool stripCurrency) {
-    const std::string text = prepareFormula(formula, stripCurrency);
     const RoundToNearest rounding;
     long double value = 0;
-    const Outcome outcome = FormulaParser(text).run(value);
+    const std::optional<Outcome> simple = evaluateSimpleFormula(formula, stripCurrency, value);
+    const Outcome outcome =
+        simple ? *simple : FormulaParser(prepareFormula(formula, stripCurrency)).run(value);
     if (outcome != Outcome::Value) return {"Error", outcome == Outcome::SyntaxError};
     return {decimals >= 0 ? writeFormulaFixed(value, decimals) : writeFormulaGeneral(value), false};
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace tomelet {
 
@@ -33,10 +34,27 @@ DecimalDigits decimalDigits(long double value) {
     return result;
 }
 
+// A whole value below 10^18 has all its digits among the 18 significant ones, so it is
+// written as an integer without printf's digit generation, which scripts' counters would
+// otherwise pay for on every line.
+std::optional<std::string> wholeNumberText(long double value) {
+    if (!(std::fabs(value) < 1e18L)) return std::nullopt;
+    const auto whole = static_cast<long long>(value);
+    if (static_cast<long double>(whole) != value) return std::nullopt;
+    return std::to_string(whole);
+}
+
 } // namespace
 
 std::string writeFormulaFixed(long double value, int decimals) {
     decimals = std::clamp(decimals, 0, significantDigits);
+    if (std::optional<std::string> whole = wholeNumberText(value)) {
+        if (decimals > 0) {
+            *whole += decimalSymbol();
+            whole->append(static_cast<std::size_t>(decimals), '0');
+        }
+        return std::move(*whole);
+    }
     DecimalDigits decimal = decimalDigits(value);
     std::string& digits = decimal.digits;
     int integerDigits = decimal.exponent + 1;
@@ -74,7 +92,7 @@ std::string writeFormulaFixed(long double value, int decimals) {
 }
 
 std::string writeFormulaGeneral(long double value) {
-    if (value == 0) return "0";
+    if (std::optional<std::string> whole = wholeNumberText(value)) return std::move(*whole);
     DecimalDigits decimal = decimalDigits(value);
     std::string& digits = decimal.digits;
     digits.erase(digits.find_last_not_of('0') + 1);

@@ -1,5 +1,7 @@
 #include "engine/FormulaTokenizer.h"
 
+#include "engine/LenientNumber.h"
+
 #include <array>
 #include <charconv>
 #include <string>
@@ -83,6 +85,19 @@ std::optional<FormulaToken> FormulaTokenizer::next() {
 }
 
 std::optional<FormulaToken> FormulaTokenizer::readNumber() {
+    // Up to 18 plain digits are exact in a long double: read directly, as most numbers in
+    // scripts are, without the general reader.
+    std::size_t digitsEnd = position_;
+    while (digitsEnd < text_.size() && isDigit(text_[digitsEnd]))
+        ++digitsEnd;
+    const bool whole =
+        digitsEnd == text_.size() || (text_[digitsEnd] != '.' && text_[digitsEnd] != 'E');
+    if (const auto value =
+            whole ? readShortWholeNumber(text_.substr(position_, digitsEnd - position_), 18)
+                  : std::nullopt) {
+        position_ = digitsEnd;
+        return FormulaToken{FormulaTokenKind::Number, static_cast<long double>(*value)};
+    }
     std::string number;
     bool sawPoint = false;
     bool sawDigit = false;

@@ -61,6 +61,12 @@ std::optional<std::int32_t> readIntegerArgument(std::string_view text) {
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
+    // A sign and up to nine digits cannot leave the range: read at once, as loop counters are.
+    const bool hasSign = !text.empty() && (text.front() == '-' || text.front() == '+');
+    if (const auto whole = readShortWholeNumber(text.substr(hasSign), 9)) {
+        const auto value = static_cast<std::int32_t>(*whole);
+        return text.front() == '-' ? -value : value;
+    }
     const std::optional<std::string> number = numberInCLocale(text);
     if (!number) return std::nullopt;
     errno = 0;

@@ -38,6 +38,12 @@ std::optional<double> readPlainDecimal(const std::string& text) {
         }
     }
     if (!sawDigit) return std::nullopt;
+    // Whole numbers of up to 15 digits are exact in a double: read without strtod.
+    const bool negative = text.front() == '-';
+    if (const auto whole = readShortWholeNumber(std::string_view(text).substr(negative), 15)) {
+        const auto value = static_cast<double>(*whole);
+        return negative ? -value : value;
+    }
     errno = 0;
     const double value = std::strtod(text.c_str(), nullptr);
     if (errno == ERANGE && std::isinf(value)) return std::nullopt;
@@ -73,6 +79,17 @@ double readLenientNumber(std::string_view text) {
         }
     }
     return readPlainDecimal(kept).value_or(0.0);
+}
+
+std::optional<std::uint64_t> readShortWholeNumber(std::string_view digits,
+                                                  std::size_t maximumDigits) {
+    if (digits.empty() || digits.size() > std::min<std::size_t>(maximumDigits, 19)) return {};
+    std::uint64_t value = 0;
+    for (const char digit : digits) {
+        if (!isDigit(digit)) return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+    return value;
 }
 
 std::optional<std::int32_t> readInteger(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,12 @@ double readLenientNumber(std::string_view text);
 std::optional<std::int32_t> readInteger(std::string_view text);
 // The same with 0 for a text that does not read, as values written to system variables are.
 std::int32_t readIntegerOrZero(std::string_view text);
+
+// `digits` as a whole number when it is 1 to `maximumDigits` decimal digits and nothing else
+// (at most 19, which always fit); nothing otherwise. The quick reading of the short whole
+// numbers most script texts hold, for callers whose general reader is slow.
+std::optional<std::uint64_t> readShortWholeNumber(std::string_view digits,
+                                                  std::size_t maximumDigits);
 
 // `value` in fixed notation with exactly `decimals` decimals (0 to 18, clamped) and the
 // current decimal symbol, halves rounded away from zero. The value is taken at 15

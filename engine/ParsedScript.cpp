@@ -1,5 +1,7 @@
 #include "engine/ParsedScript.h"
 
+#include "engine/ScriptBlocks.h"
+
 namespace tomelet {
 
 ParsedScript::ParsedScript(std::string_view text)
@@ -10,17 +12,25 @@ ParsedScript::ParsedScript(std::string_view text)
 const ParsedLine& ParsedScript::line(int number, const CommandRegistry& registry) const {
     if (number < 1 || number > lineCount()) return outside_;
     ParsedLine& entry = parsed_[static_cast<std::size_t>(number - 1)];
-    if (entry.parsed) return entry;
+    if (!entry.parsed) parse(entry, number);
+    if (entry.kind == LineKind::Command && entry.lookupRevision != registry.revision()) {
+        entry.lookup = registry.FindAction(entry.word);
+        entry.lookupRevision = registry.revision();
+    }
+    return entry;
+}
+
+void ParsedScript::parse(ParsedLine& entry, int number) const {
     const std::string_view text = GetLine(lines_, number);
     ClassifiedLine classified = ClassifyLine(text);
     entry.kind = classified.kind;
     entry.word = std::move(classified.word);
-    if (entry.kind == LineKind::Command) {
-        entry.lookup = registry.FindAction(entry.word);
-        if (entry.lookup) entry.arguments = SplitArguments(text);
+    if (entry.kind == LineKind::Command) entry.arguments = SplitArguments(text);
+    if (entry.kind == LineKind::EndWhile || entry.kind == LineKind::EndLoop) {
+        entry.opener = MatchBackward(
+            lines_, number, entry.kind == LineKind::EndLoop ? BlockKind::Loop : BlockKind::While);
     }
     entry.parsed = true;
-    return entry;
 }
 
 } // namespace tomelet

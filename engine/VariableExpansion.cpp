@@ -1,5 +1,8 @@
 #include "engine/VariableExpansion.h"
 
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <vector>
 
 namespace tomelet {
@@ -30,22 +33,27 @@ std::string expandVariableReferences(std::string_view text, bool numeric, bool n
     // reference remembers where its name starts. A closed inner reference is replaced in
     // the buffer by its value, which so becomes part of the enclosing name.
     std::string openNames;
-    std::vector<std::size_t> nameStarts;
+    // References rarely nest deeply: the starts of the first few live on the stack, which
+    // saves an allocation on every expansion.
+    std::array<std::byte, 16 * sizeof(std::size_t)> startsBuffer;
+    std::pmr::monotonic_buffer_resource startsArena(startsBuffer.data(), startsBuffer.size());
+    std::pmr::vector<std::size_t> nameStarts(&startsArena);
     std::string name;
-    for (const char character : text) {
-        if (character == '[') {
+    std::size_t position = 0;
+    while (position < text.size()) {
+        // The text up to the next bracket goes, in one piece, where the innermost open
+        // reference or the result collects.
+        std::size_t bracket = position;
+        while (bracket < text.size() && text[bracket] != '[' && text[bracket] != ']')
+            ++bracket;
+        (nameStarts.empty() ? expanded : openNames).append(text, position, bracket - position);
+        if (bracket == text.size()) break;
+        position = bracket + 1;
+        if (text[bracket] == '[') {
             nameStarts.push_back(openNames.size());
             continue;
         }
-        if (nameStarts.empty()) {
-            if (character == ']') break;
-            expanded += character;
-            continue;
-        }
-        if (character != ']') {
-            openNames += character;
-            continue;
-        }
+        if (nameStarts.empty()) break;
         const std::size_t start = nameStarts.back();
         if (start == openNames.size()) continue; // "[]": the name goes on accumulating
         name.assign(openNames, start);

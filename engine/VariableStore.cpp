@@ -124,6 +124,13 @@ std::string VariableStore::LookupVariable(std::string_view name) const {
 }
 
 std::string VariableStore::nameOfReference(std::string_view reference) const {
+    // A reference without inner references names itself; only the others need expanding.
+    std::string_view plain = reference;
+    if (plain.starts_with('[')) plain.remove_prefix(1);
+    if (plain.ends_with(']')) plain.remove_suffix(1);
+    const auto isBracket = [](char character) { return character == '[' || character == ']'; };
+    if (!plain.empty() && std::none_of(plain.begin(), plain.end(), isBracket))
+        return std::string(plain);
     return ExpandVariables(BracketName(reference), false, true);
 }
 
@@ -200,9 +207,8 @@ void VariableStore::assignInList(TVarStringList& list, VarLine& line, std::strin
         line.value = value;
     }
     report(VariableEvent::Changed, line.name, line.value, local, line.info.get());
-    const std::string name = line.name;
-    const std::string stored = line.value;
-    notifyVariableChanged(name, stored);
+    // The name and value are copied before any listener runs and can change the line.
+    notifyVariableChanged(line.name, line.value);
 }
 
 void VariableStore::report(VariableEvent event, std::string_view name, std::string_view value,

@@ -185,6 +185,23 @@ TEST_F(ActionEvalTest, ExitAsksTheHostToClose) {
     EXPECT_EQ(host.closeRequests, 2);
 }
 
+// The same text runs from its kept parse; the commands it names are looked up again once the
+// registry has changed, never read from records that are gone.
+TEST_F(ActionEvalTest, AScriptRunAgainFindsTheCommandsTheRegistryHoldsNow) {
+    const std::string script = "Extra \"x\"";
+    run(script);
+    EXPECT_EQ(variables.LookupVariable("LastError"), "EXTRA\r\rI don't understand this command!");
+    ActionGroupRec& plugIn =
+        registry.RegisterGroup("Extras", "extras.so", nullptr, GroupKind::PlugIn);
+    registry.AddAction(plugIn, 1, "Extra", {ArgumentKind::Text}, 1, 1);
+    run(script);
+    EXPECT_EQ(variables.LookupVariable("LastError"),
+              "EXTRA\r\rPlug-in commands cannot be carried out by this player yet.");
+    registry.RemoveGroup(plugIn);
+    run(script);
+    EXPECT_EQ(variables.LookupVariable("LastError"), "EXTRA\r\rI don't understand this command!");
+}
+
 // Also runs in the sanitizer build, whose frames are far larger: the limit must hold there.
 TEST_F(ActionEvalTest, EndlessRecursionStopsAtTheNestingLimit) {
     host.subroutines = ":Deep\r\nGoSub \"Deep\"\r\nPlayAction \"GoSub [#34]Deep[#34]\"";

@@ -181,6 +181,34 @@ TEST_F(FormulaTest, DecimalSymbolAndCurrency) {
     expectResults({{"1.5*2", 1, "3.0"}});
 }
 
+// Whole numbers around one operator are the commonest formulas and take a shorter way; it
+// must agree with the parser at the edges of exact whole numbers and give way to it wherever
+// the decimal or currency symbol makes the text mean something else.
+TEST_F(FormulaTest, WholeNumbersAroundOneOperator) {
+    expectResults({
+        {"12+1", -1, "13"},
+        {"3-5", -1, "-2"},
+        {"2-7", 2, "-5.00"},
+        {"6/4", -1, "1.5"},
+        {"7&2", 0, "1"},
+        {"0-0", 1, "0.0"},
+        {"999999999999999998+1", -1, "999999999999999999"},
+        {"999999999999999999+1", -1, "1E18"},
+        {"999999999999999999+1", 0, "1000000000000000000"},
+        {"1234567890123456789+0", -1, "1.23456789012345679E18"},
+    });
+    expectMathErrors({"5/0", "5&0"});
+    expectSyntaxErrors({"5+", "+", "5++5"});
+
+    assignDecimalSymbol("&");
+    expectResults({{"7&2", -1, "7&2"}});
+    assignDecimalSymbol("");
+    LocaleSettings locale;
+    locale.currencySymbol = "1";
+    setCurrentLocale(locale);
+    expectResults({{"21+31", -1, "5"}}, true);
+}
+
 TEST_F(FormulaTest, RoundingModeIsNearestAndRestored) {
     std::fesetround(FE_UPWARD);
     const FormulaResult result = EvaluateFormula("ROUND(2.5)+1/3", 16, false);
