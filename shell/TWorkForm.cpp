@@ -295,6 +295,8 @@ void TWorkForm::beforeFirstShow() {
     pages_->hide();
     rememberedPosition_ = pos();
     if (style_ == WindowStyle::shaped) applyShape();
+    if (runMode_ == RunMode::screenSaver && settings_.mouseExit)
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     if (QWindow* window = windowHandle()) window->installEventFilter(this);
 }
 
@@ -390,6 +392,7 @@ bool TWorkForm::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    if (mouseExitCloses(*event)) return true;
     const QEvent::Type type = event->type();
     const bool input = type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
                        type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
@@ -399,6 +402,33 @@ bool TWorkForm::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::KeyPress && handleKey(*static_cast<QKeyEvent*>(event))) return true;
     restartAutoReturn();
     return false;
+}
+
+bool TWorkForm::mouseExitCloses(const QEvent& event) {
+    if (runMode_ != RunMode::screenSaver || !settings_.mouseExit || closed_ || shuttingDown_)
+        return false;
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        break;
+    case QEvent::MouseMove: {
+        const QPoint at = static_cast<const QMouseEvent&>(event).globalPosition().toPoint();
+        if (!mouseExitBox_) {
+            mouseExitBox_ = QRect(at - QPoint(1, 1), QSize(3, 3));
+            return false;
+        }
+        if (mouseExitBox_->contains(at)) return false;
+        break;
+    }
+    default:
+        return false;
+    }
+    // Outside the event's delivery: closing runs the shut-down script.
+    QTimer::singleShot(0, this, [this] { requestClose(ShutdownSource::windows); });
+    return true;
 }
 
 bool TWorkForm::handleKey(QKeyEvent& key) {
@@ -522,6 +552,8 @@ void TWorkForm::closeSteps() {
     autoReturnTimer_.stop();
     if (pageDisplay_) pageDisplay_->slideShow().Stop();
     qApp->removeEventFilter(this);
+    if (runMode_ == RunMode::screenSaver && settings_.mouseExit && shown_)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void TWorkForm::destroySteps() {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -129,6 +130,10 @@ private:
     void beforeFirstShow();
     void applyShape();
     void firstPaintStart();
+    // A screen saver shown with MOUSEEXIT closes on a key, a button, the wheel, or a move
+    // out of the small box around the first position the pointer was seen at. True when
+    // the event closed the window.
+    bool mouseExitCloses(const QEvent& event);
     // The page keys and Esc; true when the key was taken.
     bool handleKey(QKeyEvent& key);
     bool closeQuery();
@@ -163,6 +168,7 @@ private:
     bool closed_ = false;
     bool dragMoveArmed_ = false;
     bool active_ = false;
+    std::optional<QRect> mouseExitBox_;
     ShutdownSource shutdownSource_ = ShutdownSource::windows;
     int exitCode_ = 0;
 

@@ -163,5 +163,37 @@ TEST_F(WorkFormBehaviourTest, ImmovableWindowStaysWhereItWasShown) {
     EXPECT_EQ(window_->pos(), before + QPoint(30, 40));
 }
 
+void moveMouseTo(QWidget& widget, QPoint global) {
+    QMouseEvent move(QEvent::MouseMove, widget.mapFromGlobal(global), global, Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &move);
+}
+
+TEST_F(WorkFormBehaviourTest, ScreenSaverWithMouseExitIgnoresJitterButNotAMove) {
+    const char* saver = "TITLE=Saver\nMOUSEEXIT=Yes\nNEWPAGE=One\n";
+    TWorkForm::StartOptions options;
+    options.runMode = RunMode::screenSaver;
+    createWindow(saver, options);
+    showAndStart();
+    moveMouseTo(*window_, {100, 100}); // only notes where the pointer is
+    moveMouseTo(*window_, {101, 99});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(closed_) << "a one-pixel jitter must not end the screen saver";
+    moveMouseTo(*window_, {102, 100});
+    EXPECT_TRUE(processUntil([this] { return closed_; }));
+
+    // A key ends it at once; outside the screen saver the same publication ignores the mouse.
+    createWindow(saver, options);
+    showAndStart();
+    press(Qt::Key_A);
+    EXPECT_TRUE(processUntil([this] { return closed_; }));
+    createWindow(saver);
+    showAndStart();
+    moveMouseTo(*window_, {10, 10});
+    moveMouseTo(*window_, {300, 300});
+    press(Qt::Key_A);
+    EXPECT_FALSE(processUntil([this] { return closed_; }, 300));
+}
+
 } // namespace
 } // namespace tomelet

@@ -37,6 +37,8 @@ protected:
         MemoryInputStream stream(publication);
         const PublicationReadResult read = readPublicationText(stream);
         EXPECT_TRUE(read.success) << read.errorMessage;
+        started_ = false;
+        closed_ = false;
         window_ = std::make_unique<TWorkForm>(variables_, images_);
         window_->setScriptRunner([this](std::string_view script, std::uint8_t flags,
                                         std::uint8_t source, int, std::string_view name) {
