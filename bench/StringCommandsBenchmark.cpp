@@ -1,4 +1,4 @@
-// Speed of StrReplace and StrRegexReplace on a 1 MB text, through the commands' handlers.
+// Speed of StrReplace and of the StrRegex commands on a 1 MB text, through the commands' handlers.
 //
 //   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build
 //   build/bin/StringCommandsBenchmark
@@ -78,6 +78,19 @@ void StrRegexReplaceTemplate(benchmark::State& state) {
                {"(\\d+)\\.(\\d+)", megabyteText(), "$2,$1", "True", "[result]"});
 }
 BENCHMARK(StrRegexReplaceTemplate)->Unit(benchmark::kMillisecond);
+
+// Some 190,000 matches in one text: each match must cost the same wherever it lies.
+void StrRegexListEveryWord(benchmark::State& state) {
+    runHandler(state, "StrRegexList", strRegexListCommand, 2,
+               {"\\w+", megabyteText(), ",", "[result]"});
+}
+BENCHMARK(StrRegexListEveryWord)->Unit(benchmark::kMillisecond);
+
+void StrRegexSplitAtEveryBlank(benchmark::State& state) {
+    runHandler(state, "StrRegexSplit", strRegexSplitCommand, 2,
+               {"\\s+", megabyteText(), "|", "[result]"});
+}
+BENCHMARK(StrRegexSplitAtEveryBlank)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tomelet

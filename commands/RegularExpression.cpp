@@ -30,6 +30,9 @@ pcre2_jit_stack* jitStack() {
     return stack.stack;
 }
 
+// Code-page characters are always valid Unicode, which is why every match passes
+// PCRE2_NO_UTF_CHECK: checking the whole text again for each of its matches made listing the
+// matches of a long text take quadratic time.
 std::u32string toCharacters(std::string_view text) {
     const CodePage& codePage = CodePage::current();
     std::u32string characters(text.size(), U'\0');
@@ -110,8 +113,8 @@ RegularExpression::Result<RegularExpression> RegularExpression::compile(std::str
 RegularExpression::Result<bool> RegularExpression::findsMatch(std::string_view text) const {
     const std::u32string subject = toCharacters(text);
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(compiled_->code, nullptr);
-    const int outcome = pcre2_match(compiled_->code, units(subject), subject.size(), 0, 0, data,
-                                    compiled_->context);
+    const int outcome = pcre2_match(compiled_->code, units(subject), subject.size(), 0,
+                                    PCRE2_NO_UTF_CHECK, data, compiled_->context);
     pcre2_match_data_free(data);
     if (outcome >= 0) return {true, {}};
     if (outcome == PCRE2_ERROR_NOMATCH) return {false, {}};
@@ -127,8 +130,9 @@ RegularExpression::allMatches(std::string_view text) const {
     PCRE2_SIZE offset = 0;
     std::uint32_t options = 0;
     while (offset <= subject.size()) {
-        const int outcome = pcre2_match(compiled_->code, units(subject), subject.size(), offset,
-                                        options, data.get(), compiled_->context);
+        const int outcome =
+            pcre2_match(compiled_->code, units(subject), subject.size(), offset,
+                        options | PCRE2_NO_UTF_CHECK, data.get(), compiled_->context);
         if (outcome == PCRE2_ERROR_NOMATCH) {
             // After an empty match, the same place gave no other match: move on one character.
             if (options == 0) break;
@@ -152,7 +156,7 @@ RegularExpression::Result<std::string> RegularExpression::substitute(std::string
                                                                      unsigned options) const {
     const std::u32string subject = toCharacters(text);
     const std::u32string replacementCharacters = toCharacters(replacement);
-    options |= PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+    options |= PCRE2_SUBSTITUTE_OVERFLOW_LENGTH | PCRE2_NO_UTF_CHECK;
     std::u32string output(subject.size() + replacementCharacters.size() + 64, U'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
         PCRE2_SIZE length = output.size();
