@@ -237,10 +237,12 @@ void FileLineCommands::editLine(CommandCall& call, LineEdit edit) {
     const bool writes = edit == LineEdit::Write;
     const std::string& name = call.arguments[1];
     const std::int64_t line = lineNumber(call.arguments[2], writes, writes);
-    if (writes) {
-        if (const std::optional<std::string> device = devicePath(name))
-            return call.variables.SetLastError(writeToDevice(*device, call.arguments[3]));
-    } else if (line < 1) {
+    // A port name is the port for all three commands, never a file of that name; a line
+    // inserted or deleted there is just a line break.
+    if (const std::optional<std::string> device = devicePath(name))
+        return call.variables.SetLastError(
+            writeToDevice(*device, writes ? call.arguments[3] : std::string()));
+    if (!writes && line < 1) {
         // Inserting or deleting "line 0" would rewrite or empty the file by mistake.
         return call.variables.SetLastError({});
     }

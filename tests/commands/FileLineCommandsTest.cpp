@@ -282,11 +282,16 @@ TEST_F(FileLineTest, AFarLineIsRefusedBeforeMemoryRunsOut) {
     EXPECT_EQ(read("f.txt"), "a");
 }
 
-TEST_F(FileLineTest, AMissingPortFailsWithoutCreatingAFile) {
+TEST_F(FileLineTest, AMissingPortFailsForEveryLineCommandWithoutCreatingAFile) {
     // No test machine has a parallel port at /dev/lp3.
     run("FileWrite", {"LPT4", "0", "Hello"});
     EXPECT_EQ(lastError(), "File not found!");
-    EXPECT_FALSE(std::filesystem::exists(path("LPT4")));
+    for (const std::string command : {"FileInsLine", "FileDelLine"}) {
+        variables.SetLastError({});
+        run(command, {"lpt4", "1"});
+        EXPECT_EQ(lastError(), "File not found!") << command;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST_F(FileLineTest, FileToVarTakesEveryByte) {
