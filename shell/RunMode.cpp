@@ -2,6 +2,8 @@
 
 #include "platform/CodePage.h"
 
+#include <charconv>
+
 namespace tomelet {
 
 RunMode runModeFor(const std::filesystem::path& programPath,
@@ -18,6 +20,15 @@ RunMode runModeFor(const std::filesystem::path& programPath,
     default:
         return RunMode::screenSaver;
     }
+}
+
+std::uint64_t saverParentWindow(RunMode mode, const std::vector<std::string>& parameters) {
+    if ((mode != RunMode::preview && mode != RunMode::changePassword) || parameters.size() < 2)
+        return 0;
+    const std::string& text = parameters[1];
+    std::uint64_t window = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), window);
+    return error == std::errc() && end == text.data() + text.size() ? window : 0;
 }
 
 } // namespace tomelet

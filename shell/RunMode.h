@@ -21,6 +21,10 @@ enum class RunMode : std::uint8_t {
 RunMode runModeFor(const std::filesystem::path& programPath,
                    const std::vector<std::string>& parameters);
 
+// The window the preview and password modes are given as their second parameter; 0 when
+// there is none or it does not read as a number.
+std::uint64_t saverParentWindow(RunMode mode, const std::vector<std::string>& parameters);
+
 inline bool isScreenSaverMode(RunMode mode) {
     return mode != RunMode::normal;
 }

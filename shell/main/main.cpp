@@ -21,6 +21,7 @@
 #include "shell/CommandLine.h"
 #include "shell/PlayerScripting.h"
 #include "shell/PlayerStartup.h"
+#include "shell/TScreenSaverPreview.h"
 #include "shell/TSplashScreenForm.h"
 #include "shell/TWorkForm.h"
 
@@ -94,8 +95,11 @@ int main(int argc, char** argv) {
     if (listingCommands) return listCommands();
 
     const tomelet::RunMode runMode = tomelet::runModeFor(program, parameters);
+    const std::uint64_t saverParent = tomelet::saverParentWindow(runMode, parameters);
     // Changing a screen-saver password is left to the desktop on this system.
-    if (runMode == tomelet::RunMode::changePassword) return 0;
+    if (runMode == tomelet::RunMode::changePassword && saverParent != 0) return 0;
+    if (runMode == tomelet::RunMode::preview && saverParent != 0)
+        return tomelet::runScreenSaverPreview(program, saverParent);
 
     const tomelet::PackageChoice choice = tomelet::choosePackageFile(program, parameters);
     if (choice.failure) return reportFailure(*choice.failure);

@@ -31,6 +31,14 @@ TEST(CommandLineTest, RunModeComesFromAScreenSaverFileNameOnly) {
     }
 }
 
+TEST(CommandLineTest, PreviewAndPasswordModesTakeTheirWindowFromTheSecondParameter) {
+    EXPECT_EQ(saverParentWindow(RunMode::preview, {"/p", "4194305"}), 4194305u);
+    EXPECT_EQ(saverParentWindow(RunMode::changePassword, {"/a", "77"}), 77u);
+    EXPECT_EQ(saverParentWindow(RunMode::preview, {"/p", "12ab"}), 0u);
+    EXPECT_EQ(saverParentWindow(RunMode::preview, {"/p"}), 0u);
+    EXPECT_EQ(saverParentWindow(RunMode::screenSaver, {"/s", "77"}), 0u);
+}
+
 TEST(CommandLineTest, TextJoinsParametersWithCarriageReturns) {
     EXPECT_EQ(commandLineText({}), "");
     EXPECT_EQ(commandLineText({"one"}), "one");
