@@ -6,6 +6,7 @@
 #include "engine/VariableExpansion.h"
 #include "engine/VariableStore.h"
 #include "platform/CodePage.h"
+#include "platform/Paths.h"
 #include "platform/PointerDevice.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace tomelet {
 
@@ -35,6 +37,35 @@ int stepCoordinate(double running, int target, int distance) {
 
 void sleep(std::chrono::milliseconds duration) {
     std::this_thread::sleep_for(duration);
+}
+
+// A native folder as Windows writes its folder variables: without the closing separator.
+std::string folderValue(const std::string& nativeFolder) {
+    std::string folder = toPublicationPath(nativeFolder);
+    if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    return folder;
+}
+
+// Windows compares environment names without case and always defines its folder and user
+// variables; publications build paths on them ("%TEMP%\\order.txt"), so where this system
+// lacks one the matching Linux value stands in.
+std::optional<std::string> environmentValue(const std::string& name) {
+    const std::string native = toUtf8(name);
+    if (const char* value = std::getenv(native.c_str())) return fromUtf8(value);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view definition = *entry;
+        const std::size_t equals = definition.find('=');
+        if (equals != std::string_view::npos &&
+            equalsIgnoreCase(definition.substr(0, equals), native))
+            return fromUtf8(definition.substr(equals + 1));
+    }
+    const std::string windowsName = upper(name);
+    if (windowsName == "TEMP" || windowsName == "TMP") return folderValue(tempFolder());
+    if (windowsName == "APPDATA") return folderValue(configFolder());
+    if (windowsName == "LOCALAPPDATA") return folderValue(dataFolder());
+    if (windowsName == "USERPROFILE") return environmentValue("HOME");
+    if (windowsName == "USERNAME") return environmentValue("USER");
+    return std::nullopt;
 }
 
 } // namespace
@@ -67,8 +98,7 @@ void systemInfoCommand(CommandCall& call) {
     if (name.find('%') != std::string::npos) {
         std::string variable = name;
         std::erase(variable, '%');
-        if (const char* environment = std::getenv(toUtf8(variable).c_str()))
-            value = fromUtf8(environment);
+        value = environmentValue(variable).value_or(std::string());
     } else {
         value = call.variables.ExpandVariables(BracketName(name));
     }

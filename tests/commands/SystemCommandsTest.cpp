@@ -53,6 +53,23 @@ TEST_F(SystemCommandsTest, EnvironmentVariablesBetweenPercentSigns) {
     EXPECT_FALSE(exists("t"));
 }
 
+TEST_F(SystemCommandsTest, EnvironmentNamesIgnoreCaseAndWindowsFoldersHaveStandIns) {
+    ScopedEnvironment mixed("Tomelet_Test_Mixed", "m");
+    ScopedEnvironment temp("TEMP", std::nullopt);
+    ScopedEnvironment temporaryFolder("TMPDIR", "/var/tmp/tomelet test/");
+    ScopedEnvironment profile("USERPROFILE", std::nullopt);
+    ScopedEnvironment home("HOME", "/home/someone");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"%TOMELET_TEST_MIXED%", "m"},
+        {"%Temp%", "/var/tmp/tomelet test"},
+        {"%USERPROFILE%", "/home/someone"},
+    };
+    for (const auto& [name, expected] : cases) {
+        run("SystemInfo", {name, "[t]"});
+        EXPECT_EQ(value("t"), expected) << name;
+    }
+}
+
 TEST_F(SystemCommandsTest, OtherNamesAreVariableReferences) {
     variables.SetVariable("Folder", "C:\\data\\");
     run("SystemInfo", {"Folder", "[w]"});
