@@ -15,13 +15,6 @@ std::string asFolder(const fs::path& path) {
     return folder;
 }
 
-std::string createdFolder(const fs::path& path) {
-    std::error_code error;
-    fs::create_directories(path, error);
-    if (error || !fs::is_directory(path, error)) return {};
-    return asFolder(path);
-}
-
 bool usable(const std::string& folder) {
     if (folder.empty()) return false;
     std::error_code error;
@@ -49,10 +42,6 @@ std::string preferredFolder(int options, std::string_view extractFolder,
 }
 
 } // namespace
-
-std::string windowsFolder() {
-    return createdFolder(resolvePublicationPath("C:\\Windows"));
-}
 
 std::string chooseExtractionFolder(int extractOptions, std::string_view extractFolder,
                                    const fs::path& packageFile) {

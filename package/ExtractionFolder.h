@@ -19,12 +19,6 @@ inline constexpr int deleteAtExit = 128;
 // Temp folder, files deleted at exit.
 inline constexpr int defaultExtractOptions = 132;
 
-// The folder that plays the Windows folder's role: the one "C:\Windows\" means through the
-// drive table, so extracted files land where a script that names that folder looks. It is
-// created when missing, since publications take its existence for granted. Native, ends
-// with "/"; empty when it cannot be created.
-std::string windowsFolder();
-
 // The folder entries are written to, from EXTRACTOP and EXTRACTDIR (a publication path).
 // Where Windows would fall back on the temp folder for a drive it cannot use (type unknown,
 // no root, CD-ROM), this does so for a folder that does not exist, cannot be examined, or

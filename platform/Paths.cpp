@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <pwd.h>
 #include <unistd.h>
@@ -233,6 +234,86 @@ std::string publicationDataFolder(std::string_view publicationName) {
     }
     if (name.empty() || name == "." || name == "..") name = std::string(name.size() + 1, '_');
     return dataFolder() + "tomelet/" + name + "/";
+}
+
+std::string createdFolder(const fs::path& nativePath) {
+    std::error_code error;
+    fs::create_directories(nativePath, error);
+    if (error || !fs::is_directory(nativePath, error)) return {};
+    return withTrailingSlash(nativePath.string());
+}
+
+std::string windowsFolder() {
+    return createdFolder(resolvePublicationPath("C:\\Windows"));
+}
+
+std::string systemFolder() {
+    return createdFolder(resolvePublicationPath("C:\\Windows\\System32"));
+}
+
+std::optional<std::string> documentsFolder() {
+    // The file holds a dozen short lines; anything much longer is not one.
+    const std::optional<std::string> text =
+        readSystemFile(configFolder() + "user-dirs.dirs", 64 * 1024);
+    if (!text) return std::nullopt;
+    return userDirsFolder(*text, "XDG_DOCUMENTS_DIR", homeFolder());
+}
+
+std::optional<std::string> readSystemFile(const fs::path& nativePath, std::size_t largest) {
+    const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    // Files under /proc tell no size, so the text is read until its end or past the limit.
+    std::string text;
+    char buffer[8192];
+    bool failed = false;
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            failed = count < 0;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+        if (text.size() > largest) {
+            failed = true;
+            break;
+        }
+    }
+    ::close(descriptor);
+    if (failed) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> userDirsFolder(std::string_view text, std::string_view key,
+                                          std::string_view home) {
+    std::optional<std::string> found;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (!line.starts_with(key) || line.substr(key.size(), 1) != "=") continue;
+        std::string_view value = line.substr(key.size() + 1);
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' '))
+            value.remove_suffix(1);
+        found.reset();
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+        value = value.substr(1, value.size() - 2);
+        std::string folder;
+        if (value == "$HOME" || value.starts_with("$HOME/")) {
+            folder = std::string(home) + std::string(value.substr(5));
+        } else if (value.starts_with('/')) {
+            folder = value;
+        } else {
+            continue;
+        }
+        if (folder.find_first_of("\"\\$`") != std::string::npos) continue;
+        const std::string asFolder = withTrailingSlash(folder);
+        if (asFolder == withTrailingSlash(std::string(home))) continue;
+        found = asFolder;
+    }
+    return found;
 }
 
 int fileErrorFromErrno(int errnoValue) {

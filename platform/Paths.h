@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,6 +77,32 @@ std::string dataFolder();
 // publication (code-page bytes; characters that cannot be part of a file name become "_").
 // Not created.
 std::string publicationDataFolder(std::string_view publicationName);
+
+// Creates the folder and its parents when missing. Returns it ending with "/", or empty when
+// it cannot be created or is not a folder.
+std::string createdFolder(const std::filesystem::path& nativePath);
+
+// The folders that play the Windows and system folders' roles: the ones "C:\Windows\" and
+// "C:\Windows\System32\" mean through the drive table, so a file a script puts there is
+// found under either name. Created when missing, since publications take their existence
+// for granted; empty when they cannot be created.
+std::string windowsFolder();
+std::string systemFolder();
+
+// The user's documents folder: XDG_DOCUMENTS_DIR of the xdg-user-dirs file in configFolder().
+// Nothing when the file is missing or names none: Linux has no documents folder of its own.
+std::optional<std::string> documentsFolder();
+// The folder an xdg-user-dirs text gives for `key` ("XDG_DOCUMENTS_DIR"), with a leading
+// "$HOME" replaced by `home`; nothing when the key is missing, its value is not a quoted
+// "$HOME/..." or absolute path, or it is the home folder itself (the xdg-user-dirs way of
+// switching the folder off). Ends with "/".
+std::optional<std::string> userDirsFolder(std::string_view text, std::string_view key,
+                                          std::string_view home);
+
+// The whole text of a small file the system keeps (/etc/os-release, /proc/self/mounts);
+// nothing when it cannot be read or is longer than `largest` bytes.
+std::optional<std::string> readSystemFile(const std::filesystem::path& nativePath,
+                                          std::size_t largest);
 
 // ---- errors ----
 

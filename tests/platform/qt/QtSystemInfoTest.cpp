@@ -1,0 +1,62 @@
+#include "platform/qt/QtSystemInfo.h"
+
+#include "engine/SystemVariables.h"
+#include "engine/VariableStore.h"
+#include "tests/support/QtTestApplication.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace tomelet {
+namespace {
+
+// The variables as the player binds them: the measured screen and the system clipboard.
+class QtSystemInfoTest : public ::testing::Test {
+protected:
+    QtSystemInfoTest() {
+        testing::qtApplication();
+        systemInfo_.emplace(measurePrimaryScreen());
+        SystemVariableProviders providers;
+        providers.systemInfo = &*systemInfo_;
+        providers.clipboard = &clipboard_;
+        systemVariables_.bind(providers);
+        systemVariables_.attachTo(variables_);
+    }
+    ~QtSystemInfoTest() override { variables_.setSystemVariables(nullptr); }
+
+    std::optional<LinuxSystemInfo> systemInfo_;
+    QtClipboard clipboard_;
+    VariableStore variables_;
+    SystemVariables systemVariables_;
+};
+
+TEST_F(QtSystemInfoTest, ScreenVariablesAreThePrimaryScreens) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GT(screen->size().width(), 0);
+    EXPECT_EQ(variables_.LookupVariable("ScreenWidth"), std::to_string(screen->size().width()));
+    EXPECT_EQ(variables_.LookupVariable("ScreenHeight"), std::to_string(screen->size().height()));
+    EXPECT_EQ(variables_.LookupVariable("ScreenBits"), std::to_string(screen->depth()));
+    EXPECT_EQ(variables_.LookupVariable("ScreenColors"),
+              std::to_string(coloursOfDepth(screen->depth())));
+    // The rest comes from the system as the runner sees it.
+    EXPECT_EQ(variables_.LookupVariable("WindowsPlatform"), "2");
+}
+
+TEST_F(QtSystemInfoTest, ClipboardTextRoundTripsThroughTheCodePage) {
+    variables_.SetVariable("[Clipboard]", "caf\xE9 \x80");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("caf\u00E9 \u20AC"));
+    EXPECT_EQ(variables_.LookupVariable("Clipboard"), "caf\xE9 \x80");
+    EXPECT_EQ(variables_.LookupVariable("LastError"), "");
+
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("na\u00EFve \u4E2D"));
+    EXPECT_EQ(variables_.LookupVariable("Clipboard"), "na\xEFve ?");
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(variables_.LookupVariable("Clipboard"), "");
+}
+
+} // namespace
+} // namespace tomelet
