@@ -3,6 +3,7 @@
 #include "engine/CommandRegistry.h"
 #include "engine/Formula.h"
 #include "engine/IntegerArgument.h"
+#include "engine/ScriptText.h"
 #include "engine/VariableStore.h"
 #include "platform/CodePage.h"
 
@@ -11,17 +12,6 @@
 namespace tomelet {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const auto isSpace = [](char character) {
-        return character == ' ' || character == '\t' || character == '\r' || character == '\n';
-    };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 ArgumentContext contextOf(const CommandCall& call) {
     return ArgumentContext{call.variables, call.package};
@@ -67,9 +57,10 @@ void defineVarCommand(CommandCall& call) {
     for (int number = 2; number <= 4; ++number)
         prepare(call, number, ArgumentKind::Text);
     const std::string& variable = call.arguments.values[0];
-    const bool local = equalsIgnoreCase(trimmed(call.arguments.values[3]), "Local");
-    const bool changed = call.variables.DefineVariable(variable, trimmed(call.arguments.values[1]),
-                                                       trimmed(call.arguments.values[2]), local);
+    const bool local = equalsIgnoreCase(trimScript(call.arguments.values[3]), "Local");
+    const bool changed =
+        call.variables.DefineVariable(variable, trimScript(call.arguments.values[1]),
+                                      trimScript(call.arguments.values[2]), local);
     const VariableType type = call.variables.GetVariableType(variable);
     if (!changed && type != VariableType::Undefined) return;
     if (call.arguments.values[4].empty()) return;
