@@ -1,5 +1,7 @@
 #include "platform/qt/QtApplication.h"
 
+#include "platform/qt/QtFonts.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstdlib>
@@ -28,6 +30,7 @@ ApplicationStart startApplication(int& argc, char** argv) {
     start.application = std::make_unique<QApplication>(argc, argv);
     // The publication decides when the player ends (its close sequence), not the last window.
     QApplication::setQuitOnLastWindowClosed(false);
+    substituteWindowsFonts();
     return start;
 }
 

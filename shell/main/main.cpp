@@ -16,6 +16,7 @@
 #include "package/Package.h"
 #include "platform/qt/QtAlert.h"
 #include "platform/qt/QtApplication.h"
+#include "platform/qt/QtFonts.h"
 #include "platform/qt/QtSingleInstance.h"
 #include "services/Messages.h"
 #include "shell/CommandLine.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
     const tomelet::PackageChoice choice = tomelet::choosePackageFile(program, parameters);
     if (choice.failure) return reportFailure(*choice.failure);
 
+    // Lives until the package closes at the end and removes its fonts from it.
+    tomelet::QtFontHost fonts;
     tomelet::Package& package = tomelet::Package::instance();
     std::unique_ptr<tomelet::TSplashScreenForm> splash;
     tomelet::ReadingProgress reading;
@@ -138,6 +141,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    package.InstallFonts(fonts);
     tomelet::TWorkForm window(tomelet::VariableStore::instance(), tomelet::ImageCache::instance());
     tomelet::TWorkForm::StartOptions options;
     options.runMode = runMode;
