@@ -74,6 +74,8 @@ PCRE2_SPTR units(const std::u32string& text) {
 struct RegularExpression::Compiled {
     pcre2_code* code = nullptr;
     pcre2_match_context* context = nullptr;
+    // Whether CR LF is one line break, so that no empty match falls between its two halves.
+    bool crLfIsOneBreak = false;
 
     ~Compiled() {
         pcre2_match_context_free(context);
@@ -91,14 +93,25 @@ RegularExpression::Result<RegularExpression> RegularExpression::compile(std::str
     const std::u32string characters = toCharacters(pattern);
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
+    // Publications' texts break lines with CR LF: "$" must match before one, and "." must not
+    // take its CR into a line.
+    const std::unique_ptr<pcre2_compile_context, decltype(&pcre2_compile_context_free)> options(
+        pcre2_compile_context_create(nullptr), pcre2_compile_context_free);
+    if (!options) return {std::nullopt, "Regular expression failed: out of memory."};
+    pcre2_set_newline(options.get(), PCRE2_NEWLINE_ANYCRLF);
     auto compiled = std::make_unique<Compiled>();
     compiled->code = pcre2_compile(units(characters), characters.size(), PCRE2_UTF | PCRE2_UCP,
-                                   &errorCode, &errorOffset, nullptr);
+                                   &errorCode, &errorOffset, options.get());
     if (!compiled->code) {
         return {std::nullopt, "Invalid regular expression at position " +
                                   std::to_string(errorOffset + 1) + ": " +
                                   engineMessage(errorCode) + "."};
     }
+    // A pattern may choose its own line breaks with "(*LF)" and the like.
+    std::uint32_t lineBreak = 0;
+    pcre2_pattern_info(compiled->code, PCRE2_INFO_NEWLINE, &lineBreak);
+    compiled->crLfIsOneBreak = lineBreak == PCRE2_NEWLINE_CRLF || lineBreak == PCRE2_NEWLINE_ANY ||
+                               lineBreak == PCRE2_NEWLINE_ANYCRLF;
     // Without the JIT (some systems refuse executable memory) matching still works, slower.
     pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE);
     compiled->context = pcre2_match_context_create(nullptr);
@@ -134,9 +147,12 @@ RegularExpression::allMatches(std::string_view text) const {
             pcre2_match(compiled_->code, units(subject), subject.size(), offset,
                         options | PCRE2_NO_UTF_CHECK, data.get(), compiled_->context);
         if (outcome == PCRE2_ERROR_NOMATCH) {
-            // After an empty match, the same place gave no other match: move on one character.
+            // After an empty match, the same place gave no other match: move on one character,
+            // or past a whole CR LF.
             if (options == 0) break;
-            ++offset;
+            const bool atCrLf = compiled_->crLfIsOneBreak && offset + 1 < subject.size() &&
+                                subject[offset] == U'\r' && subject[offset + 1] == U'\n';
+            offset += atCrLf ? 2 : 1;
             options = 0;
             continue;
         }

@@ -61,6 +61,9 @@ TEST_F(RegexTable, MatchesAndPositions) {
         {"StrRegexPos", {"^.", "ab\ncd", "[r]"}, "1|1\r\n"},
         {"StrRegexPos", {"(?m)^.", "ab\ncd", "[r]"}, "1|1\r\n4|1\r\n"},
         {"StrRegexPos", {"(?s)b.c", "ab\ncd", "[r]"}, "2|3\r\n"},
+        {"StrRegexPos", {"(?m)$", "a\r\nb", "[r]"}, "2|0\r\n5|0\r\n"},
+        {"StrRegexPos", {"(*LF)(?m)$", "a\r\nb", "[r]"}, "3|0\r\n5|0\r\n"},
+        {"StrRegexPos", {"(?m)^\\w+$", "ab\r\ncd\r\n", "[r]"}, "1|2\r\n5|2\r\n"},
     });
 }
 
@@ -68,6 +71,7 @@ TEST_F(RegexTable, ListsSplitsAndReplacements) {
     check({
         {"StrRegexList", {"\\d+", "a12b345", ",", "[r]"}, "12,345"},
         {"StrRegexList", {"\\d+", "none", ",", "[r]"}, ""},
+        {"StrRegexList", {".+", "ab\r\ncd\rx\ny", ",", "[r]"}, "ab,cd,x,y"},
         {"StrRegexList", {"[#91]\xE0-\xFF[#93]", "a\xE9z\xFF", "", "[r]"}, "\xE9\xFF"},
         {"StrRegexSplit", {",\\s*", "a, b,c", "|", "[r]"}, "a|b|c"},
         {"StrRegexSplit", {",", ",a,", "|", "[r]"}, "|a|"},
