@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -252,19 +251,11 @@ void FileLineCommands::editLine(CommandCall& call, LineEdit edit) {
         if (!call.literal[2]) text = line == -1 ? replaceAll(text, '|', kLineEnd) : asOneLine(text);
     }
 
-    std::string path = nativeDataPath(call, name);
+    const std::optional<std::string> target = replaceableTarget(nativeDataPath(call, name));
+    if (!target) return call.variables.SetLastError(FileErrorText(kAccessDenied));
+    const std::string& path = *target;
     struct stat status {};
     const bool exists = ::stat(path.c_str(), &status) == 0;
-    // Windows refuses to open a read-only file for writing, even to an administrator, and has
-    // no devices or pipes under data-file names: such a target is neither written nor replaced
-    // by a plain file.
-    if (exists && (!S_ISREG(status.st_mode) || (status.st_mode & 0222) == 0))
-        return call.variables.SetLastError(FileErrorText(kAccessDenied));
-    // A rewrite replaces the file a link points to, not the link.
-    if (char* target = exists ? ::realpath(path.c_str(), nullptr) : nullptr) {
-        path = target;
-        std::free(target);
-    }
     const int descriptor = exists ? ::open(path.c_str(), O_RDWR | O_CLOEXEC)
                                   : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (descriptor < 0) {

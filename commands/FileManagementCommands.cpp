@@ -72,14 +72,16 @@ std::string copyFile(std::string_view source, std::string_view destination) {
     if (sourcePath == destinationPath ||
         std::filesystem::equivalent(sourcePath, destinationPath, sameError))
         return GetMessageText(kCopiedOntoItself);
+    const std::optional<std::string> target = replaceableTarget(destinationPath);
+    if (!target) return FileErrorText(kAccessDenied);
     std::string bytes;
     if (const int error = readWholeFile(sourcePath, bytes); error != 0)
         return fileErrorMessage(error);
-    if (const int error = writeFileAtomically(destinationPath, bytes); error != 0)
+    if (const int error = writeFileAtomically(*target, bytes); error != 0)
         return creationErrorMessage(error);
     const auto sourceStatus = statusOf(sourcePath);
     const mode_t mode = sourceStatus ? sourceStatus->st_mode & 07777 : 0644;
-    ::chmod(destinationPath.c_str(), mode | S_IWUSR);
+    ::chmod(target->c_str(), mode | S_IWUSR);
     return {};
 }
 
@@ -220,7 +222,10 @@ void ExtractFile(CommandCall& call) {
         return true;
     });
     if (!read) return call.variables.SetLastError(FileErrorText(kDiskReadError));
-    const int error = writeFileAtomically(resolvePublicationPath(destination), bytes);
+    const std::optional<std::string> target =
+        replaceableTarget(resolvePublicationPath(destination));
+    if (!target) return call.variables.SetLastError(FileErrorText(kAccessDenied));
+    const int error = writeFileAtomically(*target, bytes);
     call.variables.SetLastError(error == 0 ? std::string() : creationErrorMessage(error));
 }
 

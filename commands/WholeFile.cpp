@@ -1,6 +1,7 @@
 #include "commands/WholeFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,17 @@ int openRegularFile(const std::string& nativePath) {
         return -1;
     }
     return descriptor;
+}
+
+std::optional<std::string> replaceableTarget(const std::string& nativePath) {
+    struct stat status {};
+    if (::stat(nativePath.c_str(), &status) != 0) return nativePath;
+    if (!S_ISREG(status.st_mode) || (status.st_mode & 0222) == 0) return std::nullopt;
+    char* target = ::realpath(nativePath.c_str(), nullptr);
+    if (target == nullptr) return nativePath;
+    std::string resolved(target);
+    std::free(target);
+    return resolved;
 }
 
 int readWholeFile(int descriptor, std::string& bytes) {

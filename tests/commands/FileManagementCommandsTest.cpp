@@ -105,22 +105,48 @@ TEST_F(FileManagementTest, FileCopyNamesAndRefusals) {
     EXPECT_FALSE(fs::exists(path("c.txt")));
 }
 
-TEST_F(FileManagementTest, FileCopyReplacesAReadOnlyCopyAndLeavesItWritable) {
+// Windows refuses to replace a read-only file, even for an administrator (here: root); a copy
+// of a read-only file is writable.
+TEST_F(FileManagementTest, FileCopyKeepsAReadOnlyDestinationAndMakesWritableCopies) {
     write("a.txt", "new");
     write("b.txt", "old");
     fs::permissions(path("b.txt"), fs::perms::owner_read);
     run("FileCopy", {"a.txt", "b.txt"});
+    EXPECT_EQ(lastError(), "Access denied!");
+    EXPECT_EQ(read("b.txt"), "old");
+
+    fs::permissions(path("a.txt"), fs::perms::owner_read);
+    run("FileCopy", {"a.txt", "c.txt"});
     EXPECT_EQ(lastError(), "");
-    EXPECT_EQ(read("b.txt"), "new");
-    EXPECT_NE(fs::status(path("b.txt")).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(read("c.txt"), "new");
+    EXPECT_NE(fs::status(path("c.txt")).permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
-TEST_F(FileManagementTest, FileCopyOntoAFolderFailsAndKeepsIt) {
+TEST_F(FileManagementTest, CopiesOntoAFolderOrPipeFailAndKeepIt) {
     write("a.txt", "new");
     write("target/inside.txt", "kept");
-    run("FileCopy", {"a.txt", "target"});
-    EXPECT_EQ(lastError(), "Access denied!");
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0666), 0);
+    openPackage({{"embedded:\\\\\\notes.txt", "packed notes", true}});
+    for (const std::string destination : {"target", "pipe"}) {
+        variables.SetLastError({});
+        run("FileCopy", {"a.txt", destination});
+        EXPECT_EQ(lastError(), "Access denied!") << destination;
+        variables.SetLastError({});
+        run("ExtractFile", {"notes.txt", destination});
+        EXPECT_EQ(lastError(), "Access denied!") << destination;
+    }
     EXPECT_EQ(read("target/inside.txt"), "kept");
+    EXPECT_TRUE(fs::is_fifo(path("pipe")));
+}
+
+TEST_F(FileManagementTest, CopiesThroughALinkFillTheLinkedFile) {
+    write("a.txt", "new");
+    write("real.txt", "old");
+    fs::create_symlink(path("real.txt"), path("link.txt"));
+    run("FileCopy", {"a.txt", "link.txt"});
+    EXPECT_EQ(lastError(), "");
+    EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+    EXPECT_EQ(read("real.txt"), "new");
 }
 
 TEST_F(FileManagementTest, FileRenameNeverReplacesAnotherFile) {
