@@ -69,6 +69,8 @@ ScriptRunner::ScriptRunner(std::ostream& errors)
     SystemVariableProviders providers;
     providers.publication = this;
     providers.actionRun = &interpreter_;
+    providers.systemInfo = &systemInfo_;
+    providers.clipboard = &clipboard_;
     systemVariables_.bind(providers);
     systemVariables_.attachTo(variables_);
     bindCoreCommands(registry_);

@@ -7,7 +7,9 @@
 #include "engine/SystemVariables.h"
 #include "engine/VariableStore.h"
 #include "package/PublicationModel.h"
+#include "platform/HeadlessClipboard.h"
 #include "platform/HeadlessMessagePump.h"
+#include "platform/LinuxSystemInfo.h"
 
 #include <iosfwd>
 #include <string>
@@ -80,6 +82,9 @@ private:
     std::ostream& errors_;
     VariableStore variables_;
     SystemVariables systemVariables_;
+    LinuxSystemInfo systemInfo_;
+    HeadlessClipboard clipboard_{
+        [this](std::string_view message) { variables_.SetLastError(message); }};
     CommandRegistry registry_;
     HeadlessMessagePump pump_;
     Interpreter interpreter_;
