@@ -38,13 +38,33 @@ constexpr std::int32_t SelfPreparingIds[] = {26, 46, 70, 142, 155, 167};
 constexpr std::int32_t RefusedForWebBrowserIds[] = {
     5, 6, 8, 9, 10, 12, 13, 15, 45, 73, 105, 112, 113, 115, 117, 128, 129, 130, 134, 137, 154};
 
-template <std::size_t Count> bool inRanges(std::int32_t id, const IdRange (&ranges)[Count]) {
-    return std::any_of(std::begin(ranges), std::end(ranges),
-                       [id](IdRange range) { return range.first <= id && id <= range.last; });
+// The sets above as tables by id, asked on every command a script runs. Every built-in id
+// lies below the size; a set member beyond it fails to compile.
+using IdTable = std::array<bool, 256>;
+
+template <std::size_t Count> constexpr IdTable tableOf(const IdRange (&ranges)[Count]) {
+    IdTable table{};
+    for (const IdRange range : ranges)
+        for (std::int32_t id = range.first; id <= range.last; ++id)
+            table[static_cast<std::size_t>(id)] = true;
+    return table;
 }
 
-template <std::size_t Count> bool contains(std::int32_t id, const std::int32_t (&ids)[Count]) {
-    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+template <std::size_t Count> constexpr IdTable tableOf(const std::int32_t (&ids)[Count]) {
+    IdTable table{};
+    for (const std::int32_t id : ids)
+        table[static_cast<std::size_t>(id)] = true;
+    return table;
+}
+
+constexpr IdTable ObjectCommandTable = tableOf(ObjectCommandIds);
+constexpr IdTable PageChangeTable = tableOf(PageChangeIds);
+constexpr IdTable SelfPreparingTable = tableOf(SelfPreparingIds);
+constexpr IdTable RefusedForWebBrowserTable = tableOf(RefusedForWebBrowserIds);
+
+bool inTable(const IdTable& table, std::int32_t id) {
+    return id >= 0 && static_cast<std::size_t>(id) < table.size() &&
+           table[static_cast<std::size_t>(id)];
 }
 
 void reportNotAvailable(CommandCall& call) {
@@ -208,19 +228,19 @@ void CommandRegistry::bindObjectCommands(CommandHandler handler) {
 }
 
 bool CommandRegistry::isObjectCommand(std::int32_t id) {
-    return inRanges(id, ObjectCommandIds);
+    return inTable(ObjectCommandTable, id);
 }
 
 bool CommandRegistry::isPageChangeCommand(std::int32_t id) {
-    return inRanges(id, PageChangeIds);
+    return inTable(PageChangeTable, id);
 }
 
 bool CommandRegistry::preparesOwnArguments(std::int32_t id) {
-    return contains(id, SelfPreparingIds);
+    return inTable(SelfPreparingTable, id);
 }
 
 bool CommandRegistry::isRefusedForWebBrowser(const ActionGroupRec& group, const ActionRec& action) {
-    return group.kind == GroupKind::PlugIn || contains(action.id, RefusedForWebBrowserIds);
+    return group.kind == GroupKind::PlugIn || inTable(RefusedForWebBrowserTable, action.id);
 }
 
 void CommandRegistry::Dispatch(CommandCall& call) const {

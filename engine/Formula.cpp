@@ -347,11 +347,17 @@ std::string prepareFormula(std::string_view formula, bool stripCurrency) {
     return text;
 }
 
-constexpr std::string_view operatorCharacters = "+-*/&";
-
 bool isSimpleFormulaCharacter(char character) {
-    return (character >= '0' && character <= '9') ||
-           operatorCharacters.find(character) != std::string_view::npos;
+    switch (character) {
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '&':
+        return true;
+    default:
+        return character >= '0' && character <= '9';
+    }
 }
 
 // A number, one of + - * / & and a number ("12+1"), the commonest formula once its variables

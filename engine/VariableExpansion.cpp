@@ -1,8 +1,5 @@
 #include "engine/VariableExpansion.h"
 
-#include <array>
-#include <cstddef>
-#include <memory_resource>
 #include <vector>
 
 namespace tomelet {
@@ -26,6 +23,17 @@ std::string BracketName(std::string_view text) {
     return name;
 }
 
+namespace {
+
+// The place of the first bracket at or after `from`, or the end of `text`.
+std::size_t nextBracket(std::string_view text, std::size_t from) {
+    while (from < text.size() && text[from] != '[' && text[from] != ']')
+        ++from;
+    return from;
+}
+
+} // namespace
+
 std::string expandVariableReferences(std::string_view text, bool numeric, bool nameOnly,
                                      const VariableValueAppender& appendValue) {
     std::string expanded;
@@ -33,23 +41,33 @@ std::string expandVariableReferences(std::string_view text, bool numeric, bool n
     // reference remembers where its name starts. A closed inner reference is replaced in
     // the buffer by its value, which so becomes part of the enclosing name.
     std::string openNames;
-    // References rarely nest deeply: the starts of the first few live on the stack, which
-    // saves an allocation on every expansion.
-    std::array<std::byte, 16 * sizeof(std::size_t)> startsBuffer;
-    std::pmr::monotonic_buffer_resource startsArena(startsBuffer.data(), startsBuffer.size());
-    std::pmr::vector<std::size_t> nameStarts(&startsArena);
+    std::vector<std::size_t> nameStarts;
     std::string name;
+    const auto closeOutermost = [&](std::string_view closedName) {
+        if (nameOnly) {
+            expanded += closedName;
+            return;
+        }
+        const std::size_t before = expanded.size();
+        appendValue(closedName, expanded);
+        if (numeric && expanded.size() == before) expanded += '0';
+    };
     std::size_t position = 0;
     while (position < text.size()) {
         // The text up to the next bracket goes, in one piece, where the innermost open
         // reference or the result collects.
-        std::size_t bracket = position;
-        while (bracket < text.size() && text[bracket] != '[' && text[bracket] != ']')
-            ++bracket;
+        const std::size_t bracket = nextBracket(text, position);
         (nameStarts.empty() ? expanded : openNames).append(text, position, bracket - position);
         if (bracket == text.size()) break;
         position = bracket + 1;
         if (text[bracket] == '[') {
+            // Most references hold no other: their name is taken straight from the text.
+            const std::size_t end = nextBracket(text, position);
+            if (nameStarts.empty() && end > position && end < text.size() && text[end] == ']') {
+                closeOutermost(text.substr(position, end - position));
+                position = end + 1;
+                continue;
+            }
             nameStarts.push_back(openNames.size());
             continue;
         }
@@ -59,15 +77,10 @@ std::string expandVariableReferences(std::string_view text, bool numeric, bool n
         name.assign(openNames, start);
         openNames.resize(start);
         nameStarts.pop_back();
-        if (!nameStarts.empty()) {
+        if (nameStarts.empty())
+            closeOutermost(name);
+        else
             appendValue(name, openNames);
-        } else if (nameOnly) {
-            expanded += name;
-        } else {
-            const std::size_t before = expanded.size();
-            appendValue(name, expanded);
-            if (numeric && expanded.size() == before) expanded += '0';
-        }
     }
     return expanded;
 }
