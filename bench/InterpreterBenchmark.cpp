@@ -4,6 +4,7 @@
 // level of a plain script and inside a procedure or function, where they compile variables to
 // local slots: the top-level rates are the ones a script language of our kind compares with.
 
+#include "bench/ChildProcess.h"
 #include "commands/CoreCommands.h"
 #include "engine/ActionEval.h"
 #include "engine/ControlFlowCommands.h"
@@ -14,10 +15,6 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -87,56 +84,20 @@ void BM_TomeletScript(benchmark::State& state) {
         state.SkipWithError("the loop computed a wrong result");
 }
 
-class ScriptFolder {
-public:
-    ScriptFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tomelet-bench-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScriptFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    std::filesystem::path write(const std::string& name, const std::string& text) const {
-        const std::filesystem::path file = path_ / name;
-        std::ofstream(file) << text;
-        return file;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Runs `interpreter file` and answers its output and how long it took.
-std::string runChild(const std::string& interpreter, const std::filesystem::path& file,
-                     double& seconds) {
-    const std::string command = interpreter + " '" + file.string() + "' 2>&1";
-    const auto start = Clock::now();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) throw std::runtime_error("cannot start " + interpreter);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
-    const int status = ::pclose(pipe);
-    seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (status != 0) output += " (exit status " + std::to_string(status) + ")";
-    return output;
-}
-
 void childBenchmark(benchmark::State& state, const std::string& interpreter,
                     const std::string& fileName, const std::string& program, long iterations) {
-    const ScriptFolder folder;
-    const std::filesystem::path file = folder.write(fileName, program);
+    const tomelet::bench::BenchmarkFolder folder;
+    const std::string commandLine =
+        interpreter + " " + tomelet::bench::quoted(folder.write(fileName, program));
+    const std::string expected =
+        std::to_string(iterations) + " " + std::to_string(iterations / 2) + "\n";
     for (auto _ : state) {
-        double seconds = 0;
-        const std::string output = runChild(interpreter, file, seconds);
-        if (output != std::to_string(iterations) + " " + std::to_string(iterations / 2) + "\n") {
-            state.SkipWithError(("unexpected output: " + output).c_str());
+        const tomelet::bench::ChildRun run = tomelet::bench::runChild(commandLine);
+        if (run.status != 0 || run.output != expected) {
+            state.SkipWithError(("unexpected output: " + run.outcome()).c_str());
             return;
         }
-        reportRate(state, iterations, seconds);
+        reportRate(state, iterations, run.seconds);
     }
 }
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace tomelet::bench {
+
+// A fresh folder under the system temp folder, removed with everything in it afterwards.
+class BenchmarkFolder {
+public:
+    BenchmarkFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tomelet-bench-XXXXXX");
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~BenchmarkFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    BenchmarkFolder(const BenchmarkFolder&) = delete;
+    BenchmarkFolder& operator=(const BenchmarkFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path write(const std::string& name, const std::string& text) const {
+        const std::filesystem::path file = path_ / name;
+        std::ofstream(file) << text;
+        return file;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct ChildRun {
+    std::string output; // standard output and standard error
+    int status = 0;     // as pclose answers it: 0 for a normal exit with code 0
+    double seconds = 0; // from start to exit
+
+    // For a benchmark's error line.
+    std::string outcome() const { return output + " (exit status " + std::to_string(status) + ")"; }
+};
+
+// Runs a shell command line to its end.
+inline ChildRun runChild(const std::string& commandLine) {
+    ChildRun run;
+    const auto start = std::chrono::steady_clock::now();
+    FILE* pipe = ::popen((commandLine + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot start " + commandLine);
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        run.output += buffer;
+    run.status = ::pclose(pipe);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return run;
+}
+
+// Quoted for the shell.
+inline std::string quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+} // namespace tomelet::bench

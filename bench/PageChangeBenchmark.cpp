@@ -1,0 +1,159 @@
+// A page change between two pages of 50 objects each, in the publication window on Qt's
+// offscreen platform: the page-change, exit and enter scripts through the interpreter, the
+// switch, and a synchronous repaint until the new page has painted. One page has a banded
+// gradient, the other a tiled wallpaper, so both background painters run at the window's
+// full size. Target: under 16 ms, one frame at 60 Hz.
+//
+// The 50 objects are definitions only until page objects exist as widgets, so the number
+// covers the backgrounds, the scripts and the switch.
+
+#include "engine/VariableStore.h"
+#include "package/ImageCache.h"
+#include "package/InputStream.h"
+#include "package/Package.h"
+#include "package/PublicationTextReader.h"
+#include "pages/TTLPage.h"
+#include "pages/TTLPageList.h"
+#include "pages/TTomeletBackground.h"
+#include "shell/PlayerScripting.h"
+#include "shell/TWorkForm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kObjectsPerPage = 50;
+constexpr int kWaitMilliseconds = 5000;
+
+const std::filesystem::path demoFolder =
+    std::filesystem::path(TOMELET_SOURCE_DIR) / "examples" / "demo";
+
+// Half rectangles, half pictures, in a grid over the page.
+std::string objects(const std::string& page) {
+    std::string text;
+    for (int index = 0; index < kObjectsPerPage; ++index) {
+        const bool picture = index % 2 == 1;
+        text += "OBJECTTYPE=" + std::string(picture ? "4" : "5") + "\nNAME=" + page +
+                std::to_string(index) + "\nX=" + std::to_string(20 + (index % 10) * 76) +
+                "\nY=" + std::to_string(60 + (index / 10) * 100) +
+                "\nW=64\nH=64\nFILLCOLOR=" + std::to_string(0x102030 * (index % 7)) +
+                "\nVISIBLE=Yes\nENABLED=Yes\n";
+        if (picture) text += "FILENAME=" + (demoFolder / "logo.png").string() + "\n";
+    }
+    return text;
+}
+
+// The publication text with CR LF between lines.
+std::string publication() {
+    const std::string text =
+        "TITLE=Page change\nSCREENWIDTH=800\nSCREENHEIGHT=600\n"
+        "PAGECHANGEACTION=SetVar \"[Changes]\" \"[Changes]+1\"\n"
+        "NEWPAGE=Gradient\nPAGESTYLE=1\nPAGEGRADIENT1=16777215\nPAGEGRADIENT2=8404992\n"
+        "PAGEGRADIENTDIR=1\nPGENTERACTION=SetVar \"[Entered]\" \"[PageTitle]\"\n"
+        "PGEXITACTION=SetVar \"[Left]\" \"[PageTitle]\"\n" +
+        objects("Gradient") +
+        "NEWPAGE=Wallpaper\nPAGESTYLE=2\nPAGEWALLPAPER=" + (demoFolder / "tile.png").string() +
+        "\nWALLPAPERSTYLE=0\nPGENTERACTION=SetVar \"[Entered]\" \"[PageTitle]\"\n"
+        "PGEXITACTION=SetVar \"[Left]\" \"[PageTitle]\"\n" +
+        objects("Wallpaper");
+    std::string lines;
+    for (const char character : text) {
+        if (character == '\n') lines += '\r';
+        lines += character;
+    }
+    return lines;
+}
+
+// Notes which page painted last. A page's background paints all of it, or the master page's
+// background does where it lies over the page.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(tomelet::TTLPageList& pages) : pages_(pages) {
+        pages.masterBackground().installEventFilter(this);
+        for (int index = 1; index < pages.count(); ++index)
+            pages.page(index)->background().installEventFilter(this);
+    }
+    int painted = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        for (int index = 1; index < pages_.count(); ++index)
+            if (pages_.page(index)->isAncestorOf(static_cast<QWidget*>(watched))) painted = index;
+        return false;
+    }
+
+private:
+    tomelet::TTLPageList& pages_;
+};
+
+bool processUntil(const std::function<bool()>& done) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done() && elapsed.elapsed() < kWaitMilliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+void BM_PageChange(benchmark::State& state) {
+    const std::string text = publication();
+    tomelet::MemoryInputStream stream(text);
+    const tomelet::PublicationReadResult read = tomelet::readPublicationText(stream);
+    if (!read.success) {
+        state.SkipWithError(("the publication cannot be read: " + read.errorMessage).c_str());
+        return;
+    }
+    tomelet::VariableStore variables;
+    tomelet::TWorkForm window(variables, tomelet::ImageCache::instance());
+    window.createFromPublication(read.model, {});
+    tomelet::PlayerScripting scripting(window, variables, tomelet::Package::instance(), {}, {});
+    bool started = false;
+    window.onStarted = [&started] { started = true; };
+    window.present();
+    if (!processUntil([&started] { return started; })) {
+        state.SkipWithError("the start page never showed");
+        return;
+    }
+    PaintWatch watch(window.pageList());
+
+    for (auto _ : state) {
+        const int target = window.pageList().PageIndex() == 1 ? 2 : 1;
+        watch.painted = 0;
+        const auto start = std::chrono::steady_clock::now();
+        window.pageDisplay().ChangePage(target, true);
+        window.repaint();
+        if (!processUntil([&watch, target] { return watch.painted == target; })) {
+            state.SkipWithError("the new page never painted");
+            return;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (variables.LookupVariable("Entered") != window.pageList().page(target)->name()) {
+            state.SkipWithError("the enter script did not run");
+            return;
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_PageChange)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
