@@ -71,5 +71,26 @@ TEST_F(FileScriptTest, FailuresReachLastError) {
     EXPECT_EQ(output, "File not found!\nFile cannot be copied onto itself.\na\n");
 }
 
+// Names written the Windows way, with "\\" and another letter case than the files on disk.
+TEST_F(FileScriptTest, ManagementAndNameCommandsOnWindowsNames) {
+    writeFile(folder / "Docs" / "Report.TXT", "12345");
+    const std::string output = runScript({
+        R"(FileExists "[PubDir]docs\report.txt" "[e]")",
+        R"(FileSize "[PubDir]DOCS\Report.txt" "[s]")",
+        R"(FolderExists "[PubDir]docs" "[f]")",
+        R"(FileList "[PubDir]docs\*.txt|*.none" "NOEXT" "[l]")",
+        R"(CreateFolder "[PubDir]new\deeper\")",
+        R"(FileCopy "[PubDir]docs\report.txt" "[PubDir]NEW\deeper\")",
+        R"(FileSize "[PubDir]new\deeper\REPORT.txt" "[c]")",
+        R"(RemoveFolder "new")",
+        R"(ChangeFileExt "C:\a.b\name" ".txt" "[x]")",
+        R"(ExtractFileDrive "\\server\share\x.txt" "[d]")",
+        R"(SetVar "[LastError]" "[e] [s] [f] [l] [c] [x] [d]")",
+    });
+    // The error display shows "|" as a line break.
+    EXPECT_EQ(output, "\"new\"\n\nUnable to remove this folder.\n"
+                      "True 5 True Report 5 C:\\a.b\\name.txt \\\\server\\share\n");
+}
+
 } // namespace
 } // namespace tomelet::testing
