@@ -202,6 +202,18 @@ TEST_F(ActionEvalTest, AScriptRunAgainFindsTheCommandsTheRegistryHoldsNow) {
     EXPECT_EQ(variables.LookupVariable("LastError"), "EXTRA\r\rI don't understand this command!");
 }
 
+// Each pass plays a text of its own, more than the interpreter keeps parses of: the running
+// loop's own parse must outlive the table being started afresh.
+TEST_F(ActionEvalTest, ARunKeepsItsParseWhileManyOtherScriptsArePlayed) {
+    std::vector<std::string> probes;
+    probe = [&](CommandCall& call) { probes.push_back(call.arguments[1]); };
+    run("Loop \"1\" \"600\" \"[i]\"\r\nPlayAction \"HelpTopic [#34][i][#34]\"\r\nEndLoop\r\n"
+        "HelpTopic \"after\"");
+    ASSERT_EQ(probes.size(), 601u);
+    EXPECT_EQ(probes[599], "600");
+    EXPECT_EQ(probes[600], "after");
+}
+
 // Also runs in the sanitizer build, whose frames are far larger: the limit must hold there.
 TEST_F(ActionEvalTest, EndlessRecursionStopsAtTheNestingLimit) {
     host.subroutines = ":Deep\r\nGoSub \"Deep\"\r\nPlayAction \"GoSub [#34]Deep[#34]\"";

@@ -190,6 +190,18 @@ TEST_F(ScriptRunnerEventsTest, PlayActionRunsAFileItNames) {
     EXPECT_EQ(variable("from"), "file");
 }
 
+// The parse of a script is kept for its text, not for the file it came from.
+TEST_F(ScriptRunnerEventsTest, PlayActionRunsWhatTheFileHoldsNow) {
+    TemporaryFolder folder;
+    const std::string script =
+        scriptLines({"PlayAction \"" + (folder / "played.txt").string() + "\""});
+    writeFile(folder / "played.txt", scriptLines({R"(SetVar "[from]" "first")"}));
+    run(script);
+    writeFile(folder / "played.txt", scriptLines({R"(SetVar "[from]" "second")"}));
+    run(script);
+    EXPECT_EQ(variable("from"), "second");
+}
+
 TEST_F(ScriptRunnerEventsTest, BrowserRunsAreRefusedBeforeTheArgumentsAreCounted) {
     runner.interpreter().RunScript(scriptLines({"Suspend", R"(SetVar "[a]" "1")"}),
                                    RunFromWebBrowser, 1, 0, "Link");
