@@ -27,5 +27,6 @@ function(tomelet_test name)
     target_link_libraries(${name} PRIVATE ${arg_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE
         TOMELET_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TOMELET_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    # A test that hangs fails within minutes instead of holding the whole run.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
 endfunction()

@@ -41,6 +41,17 @@ TTLPage& TTLPageList::insertPage(std::string name, int index) {
     return *created;
 }
 
+void TTLPageList::deleteAllPages() {
+    // The master layer may sit on another page; home first, so each page takes only its own.
+    applyMasterPage(0);
+    for (TTLPage* page : pages_)
+        delete page;
+    pages_.clear();
+    pageIndex_ = -1;
+    nextPageIndex_ = -1;
+    insertPage({}, 0);
+}
+
 std::vector<std::string> TTLPageList::pageNames() const {
     std::vector<std::string> names;
     for (std::size_t index = 1; index < pages_.size(); ++index)

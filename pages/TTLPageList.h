@@ -31,6 +31,8 @@ public:
     // Throws std::out_of_range ("Invalid page index.") for an index beyond the count. The
     // page starts hidden.
     TTLPage& insertPage(std::string name, int index);
+    // Every page goes; a new, empty master page takes page 0's place and none is displayed.
+    void deleteAllPages();
     // Pages 1..n in order, for scripts and the slide show's "All".
     std::vector<std::string> pageNames() const;
 

@@ -248,6 +248,10 @@ int compareIgnoreCase(std::string_view first, std::string_view second) {
     return CodePage::current().compareIgnoreCase(first, second);
 }
 
+bool containsIgnoreCase(std::string_view text, std::string_view word) {
+    return upper(text).find(upper(word)) != std::string::npos;
+}
+
 std::size_t CaseInsensitiveHash::operator()(std::string_view text) const {
     const CodePage& codePage = CodePage::current();
     std::size_t hash = 14695981039346656037ull;

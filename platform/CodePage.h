@@ -74,6 +74,9 @@ std::string upper(std::string_view text);
 std::string lower(std::string_view text);
 bool equalsIgnoreCase(std::string_view first, std::string_view second);
 int compareIgnoreCase(std::string_view first, std::string_view second);
+// Whether `text` holds `word` anywhere, without case: how option arguments ("Wait", "Loop",
+// "CLEARVARS", ...) are recognised.
+bool containsIgnoreCase(std::string_view text, std::string_view word);
 
 // For unordered containers keyed by names that compare without case (variables, objects,
 // pages, package entries): std::unordered_map<std::string, T, CaseInsensitiveHash,

@@ -36,6 +36,7 @@ public:
     // after the current message.
     void receiveCommandLine(const std::string& text);
     Interpreter& interpreter() { return interpreter_; }
+    CommandRegistry& registry() { return registry_; }
     const CommandRegistry& registry() const { return registry_; }
 
     // ScriptHost

@@ -208,10 +208,13 @@ void TWorkForm::SizeWindow(int width, int height) {
                            std::min(height, areas.work.height()));
         resize(client);
         if (style_ == WindowStyle::normal && !frame_.sizeable) setFixedSize(client);
-        const WindowPoint place = placeWindow(settings_.windowPosition, areas.work.width(),
-                                              areas.work.height(), client.width(), client.height());
-        move(place.x, place.y);
-        RestoreWindowPosition();
+        if (!placedByChaining_) {
+            const WindowPoint place =
+                placeWindow(settings_.windowPosition, areas.work.width(), areas.work.height(),
+                            client.width(), client.height());
+            move(place.x, place.y);
+            RestoreWindowPosition();
+        }
     }
     scroller_->setGeometry(rect());
     pages_->setPageArea(pageArea_);
@@ -289,6 +292,15 @@ void TWorkForm::present() {
         showFullScreen();
     else
         show();
+    // A chained publication's window may be on the screen already: no new expose comes.
+    if (windowHandle() && windowHandle()->isExposed()) firstPaintDue();
+}
+
+void TWorkForm::firstPaintDue() {
+    if (!firstPaintPending_) return;
+    firstPaintPending_ = false;
+    // Outside the platform's expose callback.
+    QTimer::singleShot(0, this, [this] { firstPaintStart(); });
 }
 
 void TWorkForm::beforeFirstShow() {
@@ -297,7 +309,6 @@ void TWorkForm::beforeFirstShow() {
     if (style_ == WindowStyle::shaped) applyShape();
     if (runMode_ == RunMode::screenSaver && settings_.mouseExit)
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-    if (QWindow* window = windowHandle()) window->installEventFilter(this);
 }
 
 void TWorkForm::applyShape() {
@@ -315,13 +326,16 @@ void TWorkForm::applyShape() {
 
 void TWorkForm::firstPaintStart() {
     if (closed_) return;
+    // The window settles before the first page shows, except when it already shows one.
     QElapsedTimer pause;
     pause.start();
-    while (pause.elapsed() < firstPaintPauseMilliseconds && !closed_) {
+    while (!chaining_ && pause.elapsed() < firstPaintPauseMilliseconds && !closed_) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
     if (closed_) return;
+    chaining_ = false;
+    placedByChaining_ = false;
     pages_->show();
     loading_ = false;
     std::srand(unsigned(std::time(nullptr)));
@@ -334,7 +348,7 @@ void TWorkForm::firstPaintStart() {
         autoReturnTimer_.start();
     }
     pageDisplay_->DisplayPage(startPage_);
-    if (onStarted && !closed_) onStarted();
+    if (onStarted && !closed_ && !chaining_) onStarted();
 }
 
 void TWorkForm::RunAction(std::string_view script, std::string_view parameter, std::uint8_t flags,
@@ -376,20 +390,21 @@ void TWorkForm::updateTimerTick() {
 }
 
 bool TWorkForm::event(QEvent* event) {
-    if (event->type() == QEvent::Show && !shown_) {
-        shown_ = true;
-        beforeFirstShow();
+    if (event->type() == QEvent::Show) {
+        // New window flags give the window a new native window: the first paint is watched
+        // on whichever it has.
+        if (QWindow* window = windowHandle()) window->installEventFilter(this);
+        if (!shown_) {
+            shown_ = true;
+            beforeFirstShow();
+        }
     }
     return QWidget::event(event);
 }
 
 bool TWorkForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && watched == windowHandle()) {
-        if (firstPaintPending_ && windowHandle()->isExposed()) {
-            firstPaintPending_ = false;
-            // Outside the platform's expose callback.
-            QTimer::singleShot(0, this, [this] { firstPaintStart(); });
-        }
+        if (windowHandle()->isExposed()) firstPaintDue();
         return false;
     }
     if (mouseExitCloses(*event)) return true;
@@ -554,6 +569,31 @@ void TWorkForm::closeSteps() {
     qApp->removeEventFilter(this);
     if (runMode_ == RunMode::screenSaver && settings_.mouseExit && shown_)
         QGuiApplication::restoreOverrideCursor();
+}
+
+bool TWorkForm::beginChaining() {
+    if (!closeQuery()) return false;
+    chaining_ = true;
+    closeSteps();
+    return true;
+}
+
+void TWorkForm::closeForChaining(bool clearVariables) {
+    const bool coveredMonitor = style_ == WindowStyle::fullScreen;
+    if (!coveredMonitor) pages_->hide();
+    pageDisplay_.reset();
+    pages_->deleteAllPages();
+    if (clearVariables) variables_.ClearVariables({});
+    images_.Clear();
+    clearMask();
+    placedByChaining_ = !coveredMonitor;
+    created_ = false;
+    loading_ = true;
+    shuttingDown_ = false;
+    shown_ = false;
+    firstPaintPending_ = true;
+    dragMoveArmed_ = false;
+    mouseExitBox_.reset();
 }
 
 void TWorkForm::destroySteps() {

@@ -92,6 +92,14 @@ public:
     // A close request with its source; the close query may refuse it.
     void requestClose(ShutdownSource source);
 
+    // Publication chaining in this window. The close query first (false: it refused, and the
+    // publication goes on); then, once the scripts have ended, the close and destroy steps
+    // without ending the player: the pages go, the variables too with `clearVariables`, and
+    // the window waits for createFromPublication and present() with the next publication.
+    bool beginChaining();
+    void closeForChaining(bool clearVariables);
+    bool chaining() const { return chaining_; }
+
     TTLPageList& pageList() const { return *pages_; }
     PageDisplay& pageDisplay() const { return *pageDisplay_; }
     const PublicationSettings& settings() const { return settings_; }
@@ -129,6 +137,8 @@ private:
     void runResizedActionIfClientChanged(const QSize& before);
     void beforeFirstShow();
     void applyShape();
+    // The first paint has come: the first-paint start follows after the current message.
+    void firstPaintDue();
     void firstPaintStart();
     // A screen saver shown with MOUSEEXIT closes on a key, a button, the wheel, or a move
     // out of the small box around the first position the pointer was seen at. True when
@@ -168,6 +178,10 @@ private:
     bool closed_ = false;
     bool dragMoveArmed_ = false;
     bool active_ = false;
+    bool chaining_ = false;
+    // Placement keeps the window where it is while chaining, unless the publication before
+    // covered the monitor.
+    bool placedByChaining_ = false;
     std::optional<QRect> mouseExitBox_;
     ShutdownSource shutdownSource_ = ShutdownSource::windows;
     int exitCode_ = 0;

@@ -14,16 +14,11 @@
 #include "engine/VariableStore.h"
 #include "package/ImageCache.h"
 #include "package/Package.h"
-#include "platform/qt/QtAlert.h"
 #include "platform/qt/QtApplication.h"
-#include "platform/qt/QtFonts.h"
-#include "platform/qt/QtSingleInstance.h"
-#include "services/Messages.h"
-#include "shell/CommandLine.h"
 #include "shell/PlayerScripting.h"
 #include "shell/PlayerStartup.h"
+#include "shell/PublicationPlayer.h"
 #include "shell/TScreenSaverPreview.h"
-#include "shell/TSplashScreenForm.h"
 #include "shell/TWorkForm.h"
 
 #include <QApplication>
@@ -34,19 +29,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <optional>
 
 namespace {
-
-constexpr int okButton = 202;
-
-int reportFailure(const tomelet::StartupFailure& failure) {
-    tomelet::showAlert(failure.title, tomelet::expandLineBreaks(failure.message),
-                       tomelet::GetMessageText(okButton));
-    if (!failure.detail.empty()) std::cerr << "(" << failure.detail << ")\n";
-    return 1;
-}
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -103,59 +88,14 @@ int main(int argc, char** argv) {
         return tomelet::runScreenSaverPreview(program, saverParent);
 
     const tomelet::PackageChoice choice = tomelet::choosePackageFile(program, parameters);
-    if (choice.failure) return reportFailure(*choice.failure);
-
-    // Lives until the package closes at the end and removes its fonts from it.
-    tomelet::QtFontHost fonts;
-    tomelet::Package& package = tomelet::Package::instance();
-    std::unique_ptr<tomelet::TSplashScreenForm> splash;
-    tomelet::ReadingProgress reading;
-    reading.packageOpened = [&splash](const tomelet::Package& opened, std::uint64_t textSize) {
-        splash = tomelet::TSplashScreenForm::ShowSplash(opened);
-        if (splash) splash->setProgressMaximum(textSize);
-    };
-    reading.bytesRead = [&splash](std::uint64_t bytesRead) {
-        if (splash) splash->setProgress(bytesRead);
-    };
-    const tomelet::LoadedPublication loaded =
-        tomelet::openPublication(package, choice.packageFile, reading);
-    if (loaded.failure) {
-        splash.reset();
-        return reportFailure(*loaded.failure);
+    if (choice.failure) {
+        tomelet::reportStartupFailure(*choice.failure);
+        return 1;
     }
 
-    // A publication that runs once per user hands a later start's command line to the
-    // running copy, and the later start ends without showing anything.
-    std::optional<tomelet::QtSingleInstance> singleInstance;
-    if (package.directory().singleInstance) {
-        singleInstance.emplace(choice.packageFile.stem().string());
-        switch (singleInstance->claimOrHandOver(tomelet::commandLineText(parameters))) {
-        case tomelet::QtSingleInstance::Outcome::first:
-            break;
-        case tomelet::QtSingleInstance::Outcome::handedOver:
-            package.ClosePackage(true);
-            return 0;
-        case tomelet::QtSingleInstance::Outcome::unreachable:
-            std::cerr << "tomelet: another copy of this publication runs but does not answer\n";
-            return 1;
-        }
-    }
-
-    package.InstallFonts(fonts);
-    tomelet::TWorkForm window(tomelet::VariableStore::instance(), tomelet::ImageCache::instance());
-    tomelet::TWorkForm::StartOptions options;
-    options.runMode = runMode;
-    options.parameters = parameters;
-    options.directoryStartPage = package.directory().startPage.value_or(1);
-    window.createFromPublication(loaded.model, options);
-    tomelet::PlayerScripting scripting(window, tomelet::VariableStore::instance(), package,
-                                       program.string(), parameters);
-
-    if (singleInstance)
-        singleInstance->onCommandLine = [&scripting, &window](const std::string& text) {
-            scripting.receiveCommandLine(text);
-            window.bringToFront();
-        };
+    tomelet::PublicationPlayer player(program, parameters, runMode);
+    if (const std::optional<int> ended = player.start(choice.packageFile)) return *ended;
+    tomelet::TWorkForm& window = player.window();
 
     const std::string screenshot = environment("TOMELET_SCREENSHOT");
     const bool exitAfterStart = !environment("TOMELET_EXIT_AFTER_START").empty();
@@ -168,18 +108,6 @@ int main(int argc, char** argv) {
                 window.requestClose(tomelet::ShutdownSource::tomelet);
             });
         };
-    window.onClosed = [&scripting] {
-        scripting.stop();
-        QCoreApplication::exit(0);
-    };
-    // The splash goes as the window shows, once it has been seen long enough.
-    if (splash) {
-        splash->CloseSplash();
-        splash.reset();
-    }
-    window.present();
     QApplication::exec();
-
-    package.ClosePackage(true);
-    return window.exitCode();
+    return player.exitCode();
 }

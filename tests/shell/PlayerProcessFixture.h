@@ -39,10 +39,12 @@ inline ProcessOutput run(const std::string& commandLine, const fs::path& folder)
 }
 
 // The player's environment for a run nobody watches: offscreen, closed once the start page
-// shows, or saved as a PNG first when `screenshot` is given.
+// shows, or saved as a PNG first when `screenshot` is given; a player that hangs is ended
+// after a minute, so the test fails instead of waiting.
 inline std::string headless(const fs::path& screenshot = {}) {
-    if (screenshot.empty()) return "QT_QPA_PLATFORM=offscreen TOMELET_EXIT_AFTER_START=1 ";
-    return "QT_QPA_PLATFORM=offscreen TOMELET_SCREENSHOT='" + screenshot.string() + "' ";
+    const std::string limit = "timeout -k 5 60 ";
+    if (screenshot.empty()) return "QT_QPA_PLATFORM=offscreen TOMELET_EXIT_AFTER_START=1 " + limit;
+    return "QT_QPA_PLATFORM=offscreen TOMELET_SCREENSHOT='" + screenshot.string() + "' " + limit;
 }
 
 // Quoted for the shell.

@@ -82,8 +82,8 @@ TEST_F(PlayerScriptsTest, WindowVariablesReadAndChangeTheWindow) {
     const fs::path log = folder_ / "window.log";
     const std::string show = "[ClientWidth]x[ClientHeight] [PubWidth]x[PubHeight] [WindowState] "
                              "[WindowOrder] [PubTitle]";
-    const std::string startup = logLine(log, show) +
-                                "|SetVar \"[ClientWidth]\" \"150\"|" + logLine(log, show) +
+    const std::string startup = logLine(log, show) + "|SetVar \"[ClientWidth]\" \"150\"|" +
+                                logLine(log, show) +
                                 "|SetVar \"[PubHeight]\" \"70\"|SetVar \"[WindowOrder]\" "
                                 "\"ontop\"|SetVar \"[PubTitle]\" \"Renamed\"|" +
                                 logLine(log, show) + "|SetVar \"[ClientWidth]\" \"120\"";
@@ -100,6 +100,49 @@ TEST_F(PlayerScriptsTest, WindowVariablesReadAndChangeTheWindow) {
                              "150x90 120x90 Normal Normal Sizes\r\n"
                              "resized\r\n"
                              "120x70 120x70 Normal OnTop Renamed");
+}
+
+TEST_F(PlayerScriptsTest, RunTomeletReplacesThePublicationInTheSameWindow) {
+    const fs::path log = folder_ / "chain.log";
+    struct Case {
+        std::string command;
+        int exitCode;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"RunTomelet \"second.pkg\" \"clearvars\"", 6,
+         "A start\r\nA shutdown\r\nexit One\r\nB start \r\nenter Uno\r\nexit Uno"},
+        {"RunTomelet \"second.pkg\" \"\"", 6,
+         "A start\r\nA shutdown\r\nexit One\r\nB start kept\r\nenter Uno\r\nexit Uno"},
+        {"RunTomelet \"nowhere.pkg\" \"\"|" + logLine(log, "A [LastError]"), 0,
+         "A start\r\nA File not found!\r\nenter One\r\nA shutdown\r\nexit One"},
+    };
+    writePackage("second.pkg",
+                 "TITLE=B\r\n" +
+                     key("STARTUPACTION",
+                         logLine(log, "B start [Kept]") + "|SetVar \"[AppExitCode]\" \"6\"") +
+                     "NEWPAGE=Uno\r\n" + key("PGENTERACTION", logLine(log, "enter Uno")) +
+                     key("PGEXITACTION", logLine(log, "exit Uno")),
+                 false);
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.command);
+        fs::remove(log);
+        const std::string startup = logLine(log, "A start") + "|SetVar \"[Kept]\" \"kept\"|" +
+                                    testCase.command + "|" + logLine(log, "A goes on");
+        const std::string first = "TITLE=A\r\n" + key("STARTUPACTION", startup) +
+                                  key("SHUTDOWNACTION", logLine(log, "A shutdown")) +
+                                  "NEWPAGE=One\r\n" +
+                                  key("PGENTERACTION", logLine(log, "enter One")) +
+                                  key("PGEXITACTION", logLine(log, "exit One"));
+
+        const ProcessOutput output = play(writePackage("first.pkg", first, false));
+
+        EXPECT_EQ(output.exitCode, testCase.exitCode) << output.standardError;
+        std::string expected = testCase.expected;
+        if (testCase.exitCode == 0)
+            expected.insert(expected.find("\r\nenter One"), "\r\nA goes on");
+        EXPECT_EQ(readFile(log), expected);
+    }
 }
 
 // Waits, within a generous bound, until `file` exists.

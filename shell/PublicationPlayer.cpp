@@ -1,0 +1,195 @@
+#include "shell/PublicationPlayer.h"
+
+#include "engine/CommandCall.h"
+#include "engine/CommandRegistry.h"
+#include "engine/VariableStore.h"
+#include "package/ImageCache.h"
+#include "package/Package.h"
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+#include "platform/qt/QtAlert.h"
+#include "services/Messages.h"
+#include "shell/CommandLine.h"
+#include "shell/PlayerScripting.h"
+#include "shell/TSplashScreenForm.h"
+#include "shell/TWorkForm.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <iostream>
+
+namespace tomelet {
+namespace {
+
+constexpr int okButton = 202;
+constexpr int fileNotFound = 2;
+constexpr std::int32_t runTomeletId = 137;
+
+// The file RunTomelet names: as written when it exists; else its name in the folder of the
+// playing package; else its name along the search path.
+std::optional<std::filesystem::path> findPublication(std::string_view file,
+                                                     const std::filesystem::path& playing) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path written = resolvePublicationPath(file);
+    if (written.has_parent_path() && fs::is_regular_file(written, error)) return written;
+    const fs::path name = written.filename();
+    if (name.empty()) return std::nullopt;
+    const fs::path beside = resolveExistingPath((playing.parent_path() / name).string());
+    if (fs::is_regular_file(beside, error)) return beside;
+    const char* searchPath = std::getenv("PATH");
+    std::string_view folders = searchPath ? searchPath : "";
+    while (!folders.empty()) {
+        const std::size_t colon = folders.find(':');
+        const fs::path candidate = fs::path(folders.substr(0, colon)) / name;
+        if (fs::is_regular_file(candidate, error)) return candidate;
+        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void reportStartupFailure(const StartupFailure& failure) {
+    showAlert(failure.title, expandLineBreaks(failure.message), GetMessageText(okButton));
+    if (!failure.detail.empty()) std::cerr << "(" << failure.detail << ")\n";
+}
+
+PublicationPlayer::PublicationPlayer(std::filesystem::path program,
+                                     std::vector<std::string> parameters, RunMode runMode)
+    : program_(std::move(program)), parameters_(std::move(parameters)), runMode_(runMode),
+      package_(Package::instance()) {}
+
+PublicationPlayer::~PublicationPlayer() {
+    scripting_.reset();
+    window_.reset();
+    splash_.reset();
+    package_.ClosePackage(true);
+}
+
+std::optional<StartupFailure> PublicationPlayer::load(const std::filesystem::path& packageFile) {
+    ReadingProgress reading;
+    reading.packageOpened = [this](const Package& opened, std::uint64_t textSize) {
+        splash_ = TSplashScreenForm::ShowSplash(opened);
+        if (splash_) splash_->setProgressMaximum(textSize);
+    };
+    reading.bytesRead = [this](std::uint64_t bytesRead) {
+        if (splash_) splash_->setProgress(bytesRead);
+    };
+    loaded_ = openPublication(package_, packageFile, reading);
+    if (loaded_.failure) splash_.reset();
+    return loaded_.failure;
+}
+
+std::optional<int> PublicationPlayer::start(const std::filesystem::path& packageFile) {
+    if (const std::optional<StartupFailure> failure = load(packageFile)) {
+        reportStartupFailure(*failure);
+        return 1;
+    }
+    // A publication that runs once per user hands a later start's command line to the
+    // running copy, and the later start ends without showing anything.
+    if (package_.directory().singleInstance) {
+        singleInstance_.emplace(packageFile.stem().string());
+        switch (singleInstance_->claimOrHandOver(commandLineText(parameters_))) {
+        case QtSingleInstance::Outcome::first:
+            break;
+        case QtSingleInstance::Outcome::handedOver:
+            splash_.reset();
+            return 0;
+        case QtSingleInstance::Outcome::unreachable:
+            std::cerr << "tomelet: another copy of this publication runs but does not answer\n";
+            return 1;
+        }
+    }
+    // Changing the display's mode is the desktop's business on this system: the publication
+    // plays in the mode the desktop has.
+    window_ = std::make_unique<TWorkForm>(VariableStore::instance(), ImageCache::instance());
+    createWindowFromPublication();
+    scripting_ = std::make_unique<PlayerScripting>(*window_, VariableStore::instance(), package_,
+                                                   program_.string(), parameters_);
+    bindChaining();
+    if (singleInstance_)
+        singleInstance_->onCommandLine = [this](const std::string& text) {
+            scripting_->receiveCommandLine(text);
+            window_->bringToFront();
+        };
+    window_->onClosed = [this] {
+        scripting_->stop();
+        QCoreApplication::exit(0);
+    };
+    present();
+    return std::nullopt;
+}
+
+void PublicationPlayer::createWindowFromPublication() {
+    package_.InstallFonts(fonts_);
+    TWorkForm::StartOptions options;
+    options.runMode = runMode_;
+    options.parameters = parameters_;
+    options.directoryStartPage = package_.directory().startPage.value_or(1);
+    window_->createFromPublication(loaded_.model, options);
+    if (scripting_) scripting_->interpreter().setErrorDisplay(window_->settings().showErrors);
+}
+
+void PublicationPlayer::present() {
+    // The splash goes as the window shows, once it has been seen long enough.
+    if (splash_) {
+        splash_->CloseSplash();
+        splash_.reset();
+    }
+    window_->present();
+}
+
+int PublicationPlayer::exitCode() const {
+    if (chainFailed_) return 1;
+    return window_ ? window_->exitCode() : 0;
+}
+
+void PublicationPlayer::bindChaining() {
+    scripting_->registry().bind(runTomeletId, [this](CommandCall& call) {
+        const std::string& options = call.arguments[2];
+        ChainPublication(call.arguments[1], containsIgnoreCase(options, "CLEARVARS"),
+                         containsIgnoreCase(options, "CLOSEWINDOWS"));
+    });
+}
+
+void PublicationPlayer::ChainPublication(std::string_view file, bool clearVariables,
+                                         bool closeWindows) {
+    VariableStore& variables = VariableStore::instance();
+    variables.SetLastError({});
+    const std::optional<std::filesystem::path> found =
+        findPublication(file, package_.packageFile());
+    if (!found) {
+        variables.SetLastError(FileErrorText(fileNotFound));
+        return;
+    }
+    // No custom window exists yet that could stay open across the chain.
+    (void)closeWindows;
+    if (!window_->beginChaining()) return;
+    // The scripts running now end at their next line; the new publication is built once
+    // they have.
+    scripting_->interpreter().renew();
+    QTimer::singleShot(0, window_.get(), [this, packageFile = *found, clearVariables] {
+        replacePublication(packageFile, clearVariables);
+    });
+}
+
+void PublicationPlayer::replacePublication(const std::filesystem::path& packageFile,
+                                           bool clearVariables) {
+    window_->closeForChaining(clearVariables);
+    package_.ClosePackage(true);
+    scripting_->interpreter().renew();
+    if (const std::optional<StartupFailure> failure = load(packageFile)) {
+        window_->hide();
+        if (!clearVariables) VariableStore::instance().ClearVariables({});
+        reportStartupFailure(*failure);
+        chainFailed_ = true;
+        QCoreApplication::exit(1);
+        return;
+    }
+    createWindowFromPublication();
+    present();
+}
+
+} // namespace tomelet

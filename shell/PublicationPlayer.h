@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtSingleInstance.h"
+#include "shell/PlayerStartup.h"
+#include "shell/RunMode.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tomelet {
+
+class Package;
+class PlayerScripting;
+class TSplashScreenForm;
+class TWorkForm;
+
+// The alert that ends a start which cannot go on, and the reason on standard error.
+void reportStartupFailure(const StartupFailure& failure);
+
+// One run of the player: from the package file to the publication window and its scripts,
+// and the chaining that replaces the publication by another in the same window.
+class PublicationPlayer final {
+public:
+    PublicationPlayer(std::filesystem::path program, std::vector<std::string> parameters,
+                      RunMode runMode);
+    ~PublicationPlayer();
+    PublicationPlayer(const PublicationPlayer&) = delete;
+    PublicationPlayer& operator=(const PublicationPlayer&) = delete;
+
+    // Opens the package, reads the publication, builds and shows the window. Returns the
+    // process's exit code when the start ends it (a failure, a hand-over to the copy that
+    // runs already); nothing when the window plays.
+    std::optional<int> start(const std::filesystem::path& packageFile);
+
+    TWorkForm& window() const { return *window_; }
+    // Once the window has closed: what [AppExitCode] held.
+    int exitCode() const;
+
+    // Replaces the running publication by the one in `file` (RunTomelet). A file that cannot
+    // be found sets [LastError]; a close query that refuses leaves everything as it is.
+    void ChainPublication(std::string_view file, bool clearVariables, bool closeWindows);
+
+private:
+    // Reads the publication of `packageFile` with the splash; the failure when it cannot.
+    std::optional<StartupFailure> load(const std::filesystem::path& packageFile);
+    void createWindowFromPublication();
+    void present();
+    void replacePublication(const std::filesystem::path& packageFile, bool clearVariables);
+    void bindChaining();
+
+    std::filesystem::path program_;
+    std::vector<std::string> parameters_;
+    RunMode runMode_;
+    Package& package_;
+    LoadedPublication loaded_;
+    // Declared before the window and the package's use of it: the package removes its fonts
+    // from the host when it closes.
+    QtFontHost fonts_;
+    std::unique_ptr<TSplashScreenForm> splash_;
+    std::optional<QtSingleInstance> singleInstance_;
+    std::unique_ptr<TWorkForm> window_;
+    std::unique_ptr<PlayerScripting> scripting_;
+    bool chainFailed_ = false;
+};
+
+} // namespace tomelet
