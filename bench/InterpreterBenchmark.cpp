@@ -15,8 +15,11 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/time.h>
 
 namespace {
 
@@ -59,9 +62,30 @@ std::string tomeletLoop(long iterations) {
            "EndLoop\r\n";
 }
 
-void reportRate(benchmark::State& state, long iterations, double seconds) {
-    state.SetIterationTime(seconds);
-    state.counters["lines_per_second"] = kLinesPerIteration * double(iterations) / seconds;
+double seconds(const timeval& time) {
+    return double(time.tv_sec) + double(time.tv_usec) * 1e-6;
+}
+
+// On a shared machine the wall clock depends on what else runs; the processor time each
+// side used gives a second rate that holds still.
+double threadCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Of every child process waited for so far, with their own children.
+double childrenCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void reportRate(benchmark::State& state, long iterations, double wallSeconds, double cpuSeconds) {
+    const double lines = kLinesPerIteration * double(iterations);
+    state.SetIterationTime(wallSeconds);
+    state.counters["lines_per_second"] = lines / wallSeconds;
+    state.counters["lines_per_cpu_second"] = lines / cpuSeconds;
 }
 
 void BM_TomeletScript(benchmark::State& state) {
@@ -76,8 +100,10 @@ void BM_TomeletScript(benchmark::State& state) {
     const std::string script = tomeletLoop(kIterations);
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double cpuStart = threadCpuSeconds();
         interpreter.RunScript(script, 0, 52, 0, {});
-        reportRate(state, kIterations, std::chrono::duration<double>(Clock::now() - start).count());
+        reportRate(state, kIterations, std::chrono::duration<double>(Clock::now() - start).count(),
+                   threadCpuSeconds() - cpuStart);
     }
     if (variables.LookupVariable("odd") != std::to_string(kIterations / 2) ||
         variables.LookupVariable("n") != std::to_string(kIterations))
@@ -92,12 +118,13 @@ void childBenchmark(benchmark::State& state, const std::string& interpreter,
     const std::string expected =
         std::to_string(iterations) + " " + std::to_string(iterations / 2) + "\n";
     for (auto _ : state) {
+        const double cpuStart = childrenCpuSeconds();
         const tomelet::bench::ChildRun run = tomelet::bench::runChild(commandLine);
         if (run.status != 0 || run.output != expected) {
             state.SkipWithError(("unexpected output: " + run.outcome()).c_str());
             return;
         }
-        reportRate(state, iterations, run.seconds);
+        reportRate(state, iterations, run.seconds, childrenCpuSeconds() - cpuStart);
     }
 }
 
