@@ -126,9 +126,7 @@ bool PlayerScripting::escapeMayClose() const {
 }
 
 void PlayerScripting::setInputEnabled(bool enabled) {
-    inputLocks_ += enabled ? -1 : 1;
-    if (inputLocks_ < 0) inputLocks_ = 0;
-    window_.pageList().setEnabled(inputLocks_ == 0);
+    window_.SetInputEnabled(enabled);
 }
 
 std::string PlayerScripting::pageTitle() const {

@@ -75,7 +75,6 @@ private:
     CommandRegistry registry_;
     QtMessagePump pump_;
     Interpreter interpreter_;
-    int inputLocks_ = 0;
 };
 
 } // namespace tomelet

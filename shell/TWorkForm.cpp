@@ -105,7 +105,8 @@ TWorkForm::TWorkForm(VariableStore& variables, ImageCache& images)
             [this](Qt::ApplicationState state) { applicationStateChanged(state); });
     connect(&autoReturnTimer_, &QTimer::timeout, this, [this] {
         autoReturnTimer_.stop();
-        RunAction(settings_.returnAction, {}, 0, ActionSource::autoReturn);
+        // Held back while the input is locked (a script waits, a transfer runs).
+        if (inputLocks_ == 0) RunAction(settings_.returnAction, {}, 0, ActionSource::autoReturn);
         if (!shuttingDown_) autoReturnTimer_.start();
     });
 }
@@ -476,6 +477,17 @@ bool TWorkForm::handleKey(QKeyEvent& key) {
     default:
         return false;
     }
+}
+
+void TWorkForm::SetInputEnabled(bool enabled) {
+    if (enabled) {
+        if (inputLocks_ == 0 || --inputLocks_ > 0) return;
+    } else if (inputLocks_++ > 0) {
+        return;
+    }
+    pages_->setEnabled(enabled);
+    for (QWidget* form : QApplication::topLevelWidgets())
+        if (form != this) form->setEnabled(enabled);
 }
 
 void TWorkForm::postScript(std::string script, std::string name, std::uint8_t flags,

@@ -81,6 +81,10 @@ public:
     // Shows the window as its style asks (full screen for style 1).
     void present();
 
+    // The input lock, nested: the first lock disables the pages and the program's other
+    // windows and holds the auto-return script back; the last unlock undoes it.
+    void SetInputEnabled(bool enabled);
+    bool inputEnabled() const { return inputLocks_ == 0; }
     // Work that runs after the current message, from the window's queue: a script of an
     // object or of the window, a call of a subroutine, a page change with scripts.
     void postScript(std::string script, std::string name, std::uint8_t flags, std::uint8_t source);
@@ -178,6 +182,7 @@ private:
     bool closed_ = false;
     bool dragMoveArmed_ = false;
     bool active_ = false;
+    int inputLocks_ = 0;
     bool chaining_ = false;
     // Placement keeps the window where it is while chaining, unless the publication before
     // covered the monitor.

@@ -163,6 +163,21 @@ TEST_F(WorkFormBehaviourTest, ImmovableWindowStaysWhereItWasShown) {
     EXPECT_EQ(window_->pos(), before + QPoint(30, 40));
 }
 
+TEST_F(WorkFormBehaviourTest, InputLockNestsAndHoldsTheAutoReturnScriptBack) {
+    createWindow("TITLE=Kiosk\nAUTORETURN=Yes\nRETURNTIME=1\nRETURNACTION=back\nNEWPAGE=One\n");
+    showAndStart();
+    scripts_.clear();
+    window_->SetInputEnabled(false);
+    window_->SetInputEnabled(false);
+    window_->SetInputEnabled(true);
+    EXPECT_FALSE(window_->pageList().isEnabled()) << "one unlock of two locks keeps the lock";
+    EXPECT_FALSE(processUntil([this] { return !scripts_.empty(); }, 1500));
+    window_->SetInputEnabled(true);
+    EXPECT_TRUE(window_->pageList().isEnabled());
+    ASSERT_TRUE(processUntil([this] { return !scripts_.empty(); }, 3000));
+    EXPECT_EQ(scripts_.front(), "back (57, , 0)");
+}
+
 void moveMouseTo(QWidget& widget, QPoint global) {
     QMouseEvent move(QEvent::MouseMove, widget.mapFromGlobal(global), global, Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
