@@ -1,5 +1,6 @@
 #include "shell/PublicationPlayer.h"
 
+#include "commands/WholeFile.h"
 #include "engine/CommandCall.h"
 #include "engine/CommandRegistry.h"
 #include "engine/VariableStore.h"
@@ -8,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtAlert.h"
+#include "platform/qt/QtCursors.h"
 #include "services/Messages.h"
 #include "shell/CommandLine.h"
 #include "shell/PlayerScripting.h"
@@ -122,7 +124,30 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
     return std::nullopt;
 }
 
+void PublicationPlayer::installCursors() {
+    const PublicationSettings& settings = loaded_.model.settings;
+    const std::pair<const std::string&, CursorSlot> cursorFiles[] = {
+        {settings.applicationCursor, CursorSlot::application},
+        {settings.hotSpotCursor, CursorSlot::hotSpot},
+        {settings.dragCursor, CursorSlot::drag},
+        {settings.busyCursor, CursorSlot::busy},
+    };
+    QtCursors& cursors = QtCursors::instance();
+    cursors.reset();
+    // A cursor that cannot be read leaves the built-in one.
+    for (const auto& [name, slot] : cursorFiles) {
+        if (name.empty()) continue;
+        const FoundFile found = package_.GetFile(name, false);
+        std::string bytes;
+        if (found.result == 0 || found.result == PackageResult::writeFailed ||
+            readWholeFile(resolvePublicationPath(found.path), bytes) != 0)
+            continue;
+        cursors.load(slot, bytes, name);
+    }
+}
+
 void PublicationPlayer::createWindowFromPublication() {
+    installCursors();
     package_.InstallFonts(fonts_);
     TWorkForm::StartOptions options;
     options.runMode = runMode_;

@@ -48,6 +48,8 @@ public:
 private:
     // Reads the publication of `packageFile` with the splash; the failure when it cannot.
     std::optional<StartupFailure> load(const std::filesystem::path& packageFile);
+    // APPCURSOR, HOTSPOTCURSOR, DRAGCURSOR and BUSYCURSOR into their slots.
+    void installCursors();
     void createWindowFromPublication();
     void present();
     void replacePublication(const std::filesystem::path& packageFile, bool clearVariables);

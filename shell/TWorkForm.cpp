@@ -13,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "platform/EmulatedRegistry.h"
 #include "platform/qt/QtBitmap.h"
+#include "platform/qt/QtCursors.h"
 #include "platform/qt/QtRegion.h"
 #include "platform/qt/QtScreens.h"
 #include "shell/CommandLine.h"
@@ -139,6 +140,7 @@ void TWorkForm::createFromPublication(const PublicationModel& model, const Start
         std::make_unique<PageDisplay>(*pages_, variables_, static_cast<PageChangeHost&>(*this),
                                       settings_.pageChangeAction, settings_.startupAction);
     images_.SetCapacity(settings_.cacheSize);
+    pages_->setCursor(QtCursors::instance().cursor(CursorSlot::application));
 
     SizeWindow(settings_.screenWidth, settings_.screenHeight);
     if (settings_.minimumPublicationWidth > 0 || settings_.minimumPublicationHeight > 0)
