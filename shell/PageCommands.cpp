@@ -23,10 +23,6 @@ constexpr std::int32_t hideMasterPage = 206;
 
 constexpr int pageNotFoundCode = -6;
 
-bool containsWord(std::string_view options, std::string_view word) {
-    return upper(options).find(upper(word)) != std::string::npos;
-}
-
 // Page 1..n named by the first argument, with [LastError] cleared; none, with the
 // interpreter's error reported, for any other name.
 TTomeletBackground* namedPage(CommandCall& call, const TWorkForm& window) {
@@ -59,19 +55,19 @@ void changeLook(BackgroundLook& look, const ScriptArguments& arguments) {
     if (equalsIgnoreCase(style, "Wallpaper")) {
         look.style = BackgroundStyle::wallpaper;
         if (!arguments[5].empty()) look.wallpaperFile = arguments[5];
-        if (containsWord(options, "Tile"))
+        if (containsIgnoreCase(options, "Tile"))
             look.wallpaperStyle = WallpaperStyle::tiled;
-        else if (containsWord(options, "Center"))
+        else if (containsIgnoreCase(options, "Center"))
             look.wallpaperStyle = WallpaperStyle::centred;
-        else if (containsWord(options, "Stretch"))
+        else if (containsIgnoreCase(options, "Stretch"))
             look.wallpaperStyle = WallpaperStyle::stretched;
     } else if (equalsIgnoreCase(style, "Gradient")) {
         look.style = BackgroundStyle::gradient;
         setColour(look.gradientColour1, arguments[3]);
         setColour(look.gradientColour2, arguments[4]);
-        if (containsWord(options, "Horizontal"))
+        if (containsIgnoreCase(options, "Horizontal"))
             look.gradientAngle = 0;
-        else if (containsWord(options, "Vertical"))
+        else if (containsIgnoreCase(options, "Vertical"))
             look.gradientAngle = 1;
     } else if (equalsIgnoreCase(style, "Solid")) {
         look.style = BackgroundStyle::solid;
