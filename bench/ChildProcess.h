@@ -7,6 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/time.h>
 
 namespace tomelet::bench {
 
@@ -37,17 +39,30 @@ private:
 };
 
 struct ChildRun {
-    std::string output; // standard output and standard error
-    int status = 0;     // as pclose answers it: 0 for a normal exit with code 0
-    double seconds = 0; // from start to exit
+    std::string output;    // standard output and standard error
+    int status = 0;        // as pclose answers it: 0 for a normal exit with code 0
+    double seconds = 0;    // from start to exit
+    double cpuSeconds = 0; // processor time of the child and its own children
 
     // For a benchmark's error line.
     std::string outcome() const { return output + " (exit status " + std::to_string(status) + ")"; }
 };
 
+inline double seconds(const timeval& time) {
+    return double(time.tv_sec) + double(time.tv_usec) * 1e-6;
+}
+
+// Of every child process waited for so far, with their own children.
+inline double childrenCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Runs a shell command line to its end.
 inline ChildRun runChild(const std::string& commandLine) {
     ChildRun run;
+    const double cpuStart = childrenCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     FILE* pipe = ::popen((commandLine + " 2>&1").c_str(), "r");
     if (pipe == nullptr) throw std::runtime_error("cannot start " + commandLine);
@@ -56,6 +71,7 @@ inline ChildRun runChild(const std::string& commandLine) {
         run.output += buffer;
     run.status = ::pclose(pipe);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = childrenCpuSeconds() - cpuStart;
     return run;
 }
 

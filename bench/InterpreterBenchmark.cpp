@@ -18,8 +18,6 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
-#include <sys/time.h>
 
 namespace {
 
@@ -62,23 +60,12 @@ std::string tomeletLoop(long iterations) {
            "EndLoop\r\n";
 }
 
-double seconds(const timeval& time) {
-    return double(time.tv_sec) + double(time.tv_usec) * 1e-6;
-}
-
 // On a shared machine the wall clock depends on what else runs; the processor time each
 // side used gives a second rate that holds still.
 double threadCpuSeconds() {
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// Of every child process waited for so far, with their own children.
-double childrenCpuSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 void reportRate(benchmark::State& state, long iterations, double wallSeconds, double cpuSeconds) {
@@ -118,13 +105,12 @@ void childBenchmark(benchmark::State& state, const std::string& interpreter,
     const std::string expected =
         std::to_string(iterations) + " " + std::to_string(iterations / 2) + "\n";
     for (auto _ : state) {
-        const double cpuStart = childrenCpuSeconds();
         const tomelet::bench::ChildRun run = tomelet::bench::runChild(commandLine);
         if (run.status != 0 || run.output != expected) {
             state.SkipWithError(("unexpected output: " + run.outcome()).c_str());
             return;
         }
-        reportRate(state, iterations, run.seconds, childrenCpuSeconds() - cpuStart);
+        reportRate(state, iterations, run.seconds, run.cpuSeconds);
     }
 }
 

@@ -3,7 +3,8 @@
 // The player runs the packed demo with TOMELET_EXIT_AFTER_START=1 and is reported beyond the
 // 150 ms settling pause its first-paint start prescribes. Every iteration starts both, so a
 // change of load on the machine falls on both alike; the counters are the medians and their
-// ratio. Target: the player at most 1.5 times the bare window.
+// ratio, by the wall clock and by the processor time of each child, which the load of a
+// shared machine moves less. Target: the player at most 1.5 times the bare window.
 
 #include "bench/ChildProcess.h"
 #include "package/InputStream.h"
@@ -87,6 +88,8 @@ void BM_StartToFirstPage(benchmark::State& state) {
 
     std::vector<double> playerSeconds;
     std::vector<double> bareSeconds;
+    std::vector<double> playerCpuSeconds;
+    std::vector<double> bareCpuSeconds;
     for (auto _ : state) {
         const ChildRun bare = runChild(bareWindow);
         const ChildRun played = runChild(player);
@@ -97,6 +100,8 @@ void BM_StartToFirstPage(benchmark::State& state) {
             }
         bareSeconds.push_back(bare.seconds);
         playerSeconds.push_back(played.seconds - kSettlingSeconds);
+        bareCpuSeconds.push_back(bare.cpuSeconds);
+        playerCpuSeconds.push_back(played.cpuSeconds);
         state.SetIterationTime(playerSeconds.back());
     }
     const double playerMedian = median(playerSeconds);
@@ -104,6 +109,11 @@ void BM_StartToFirstPage(benchmark::State& state) {
     state.counters["player_ms"] = playerMedian * 1000;
     state.counters["bare_window_ms"] = bareMedian * 1000;
     state.counters["ratio"] = playerMedian / bareMedian;
+    const double playerCpuMedian = median(playerCpuSeconds);
+    const double bareCpuMedian = median(bareCpuSeconds);
+    state.counters["player_cpu_ms"] = playerCpuMedian * 1000;
+    state.counters["bare_window_cpu_ms"] = bareCpuMedian * 1000;
+    state.counters["cpu_ratio"] = playerCpuMedian / bareCpuMedian;
 }
 
 } // namespace
