@@ -30,7 +30,7 @@ struct LanguageRow {
 
 // The first row of a language is its main country, whose abbreviation a locale of another
 // territory takes.
-constexpr std::array<LanguageRow, 70> kLanguages{{
+constexpr LanguageRow kLanguages[] = {
     {"en", "US", "English", "ENU"},    {"en", "GB", "English", "ENG"},
     {"en", "AU", "English", "ENA"},    {"en", "CA", "English", "ENC"},
     {"en", "NZ", "English", "ENZ"},    {"en", "IE", "English", "ENI"},
@@ -66,7 +66,7 @@ constexpr std::array<LanguageRow, 70> kLanguages{{
     {"ms", "MY", "Malay", "MSL"},      {"hi", "IN", "Hindi", "HIN"},
     {"fa", "IR", "Farsi", "FAR"},      {"sr", "RS", "Serbian", "SRL"},
     {"eu", "ES", "Basque", "EUQ"},     {"gl", "ES", "Galician", "GLC"},
-}};
+};
 
 std::optional<std::string> environmentValue(const char* name) {
     const char* value = std::getenv(name);
