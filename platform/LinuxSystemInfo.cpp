@@ -68,12 +68,6 @@ constexpr LanguageRow kLanguages[] = {
     {"eu", "ES", "Basque", "EUQ"},     {"gl", "ES", "Galician", "GLC"},
 };
 
-std::optional<std::string> environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') return std::nullopt;
-    return std::string(value);
-}
-
 std::optional<std::string> readUserName() {
     if (const passwd* entry = ::getpwuid(::geteuid());
         entry != nullptr && entry->pw_name != nullptr && *entry->pw_name != '\0')
@@ -259,7 +253,7 @@ std::optional<LanguageNames> languageOfLocale(std::string_view locale) {
 
 std::string messagesLocale() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (std::optional<std::string> value = environmentValue(name)) return *value;
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return value;
     }
     return {};
 }
