@@ -12,6 +12,7 @@
 #include "platform/qt/QtApplication.h"
 #include "services/Messages.h"
 #include "shell/CommandLine.h"
+#include "shell/HelpFile.h"
 #include "shell/NavigationCommands.h"
 #include "shell/PageCommands.h"
 #include "shell/SlideShow.h"
@@ -25,6 +26,7 @@ namespace tomelet {
 namespace {
 
 constexpr int okButton = 202;
+constexpr std::int32_t helpTopicId = 109;
 
 QString toQString(std::string_view text) {
     return QString::fromStdString(toUtf8(text));
@@ -42,9 +44,8 @@ std::string dialogLines(std::string_view text) {
 
 } // namespace
 
-PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables,
-                                 const Package& package, std::string programFile,
-                                 std::vector<std::string> parameters)
+PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Package& package,
+                                 std::string programFile, std::vector<std::string> parameters)
     : window_(window), variables_(variables), package_(package),
       programFile_(std::move(programFile)), commandLineText_(tomelet::commandLineText(parameters)),
       windowVariables_(window), interpreter_(variables_, registry_, pump_, *this) {
@@ -67,12 +68,15 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables,
                                    int objectType, std::string_view name) {
         interpreter_.RunScript(script, flags, source, objectType, name);
     });
+    registry_.bind(helpTopicId, [this](CommandCall&) { showHelp(); });
+    window_.onHelpKey = [this] { showHelp(); };
     window_.setSubroutineRunner(
         [this](std::string_view label) { return interpreter_.RunSubroutine(label, 0); });
 }
 
 PlayerScripting::~PlayerScripting() {
     window_.setScriptRunner({});
+    window_.onHelpKey = {};
     window_.setSubroutineRunner({});
     variables_.setSystemVariables(nullptr);
 }
@@ -80,6 +84,12 @@ PlayerScripting::~PlayerScripting() {
 void PlayerScripting::stop() {
     interpreter_.setStopFlag();
     pump_.terminate();
+}
+
+void PlayerScripting::showHelp() {
+    if (const std::optional<std::string> path =
+            helpFilePath(window_.settings().helpFile, variables_, package_))
+        showHelpFile(*path);
 }
 
 void PlayerScripting::receiveCommandLine(const std::string& text) {

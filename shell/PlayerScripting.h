@@ -23,7 +23,7 @@ class VariableStore;
 // dialogs scripts ask for.
 class PlayerScripting final : public ScriptHost, private PublicationProvider {
 public:
-    PlayerScripting(TWorkForm& window, VariableStore& variables, const Package& package,
+    PlayerScripting(TWorkForm& window, VariableStore& variables, Package& package,
                     std::string programFile, std::vector<std::string> parameters);
     ~PlayerScripting() override;
     PlayerScripting(const PlayerScripting&) = delete;
@@ -50,6 +50,9 @@ public:
     void setInputEnabled(bool enabled) override;
 
 private:
+    // HelpTopic and F1: the publication's help file in the desktop's viewer.
+    void showHelp();
+
     // PublicationProvider
     std::string pageTitle() const override;
     int pageIndex() const override;
@@ -65,7 +68,7 @@ private:
 
     TWorkForm& window_;
     VariableStore& variables_;
-    const Package& package_;
+    Package& package_;
     std::string programFile_;
     std::string commandLineText_;
     WindowVariables windowVariables_;

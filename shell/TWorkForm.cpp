@@ -455,6 +455,10 @@ bool TWorkForm::handleKey(QKeyEvent& key) {
     const int current = pages_->PageIndex();
     const int lastPage = pages_->count() - 1;
     switch (key.key()) {
+    case Qt::Key_F1:
+        if (settings_.helpFile.empty() || !onHelpKey) return false;
+        onHelpKey();
+        return true;
     case Qt::Key_Escape:
         if (settings_.allowEscape || isScreenSaverMode(runMode_)) {
             requestClose(ShutdownSource::windows);

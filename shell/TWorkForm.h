@@ -115,6 +115,8 @@ public:
     // Set once the window has closed: the value of [AppExitCode] at that moment.
     int exitCode() const { return exitCode_; }
 
+    // F1 with a help file: the help's contents.
+    std::function<void()> onHelpKey;
     // After the first-paint start, once the start page shows.
     std::function<void()> onStarted;
     // After the close sequence: the player ends with exitCode().

@@ -178,6 +178,18 @@ TEST_F(WorkFormBehaviourTest, InputLockNestsAndHoldsTheAutoReturnScriptBack) {
     EXPECT_EQ(scripts_.front(), "back (57, , 0)");
 }
 
+TEST_F(WorkFormBehaviourTest, F1AsksForHelpOnlyWithAHelpFile) {
+    int asked = 0;
+    for (const char* text :
+         {"TITLE=Help\nHELPFILE=manual.chm\nNEWPAGE=One\n", "TITLE=No help\nNEWPAGE=One\n"}) {
+        createWindow(text);
+        window_->onHelpKey = [&asked] { ++asked; };
+        showAndStart();
+        press(Qt::Key_F1);
+    }
+    EXPECT_EQ(asked, 1);
+}
+
 void moveMouseTo(QWidget& widget, QPoint global) {
     QMouseEvent move(QEvent::MouseMove, widget.mapFromGlobal(global), global, Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
