@@ -341,6 +341,9 @@ void TWorkForm::firstPaintStart() {
     placedByChaining_ = false;
     pages_->show();
     loading_ = false;
+    // NOCTRLALTDEL and NOPRINTSCRN ask to take task switching and the Print Screen key from
+    // the system; on a Linux desktop those belong to the window manager, so the player
+    // leaves them alone.
     std::srand(unsigned(std::time(nullptr)));
     if (settings_.useUpdateTimer) {
         previousTick_ = QTime::currentTime();
