@@ -2,8 +2,7 @@
 
 #include "engine/VariableStore.h"
 #include "package/Package.h"
-#include "package/PackageWriter.h"
-#include "tests/support/TestFiles.h"
+#include "tests/package/PackageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +12,8 @@ namespace {
 TEST(HelpFileTest, HelpFileComesFromThePackageOrFromItsExpandedPath) {
     const testing::TemporaryFolder folder;
     const std::filesystem::path packageFile = folder / "help.pkg";
-    {
-        PackageWriter writer(packageFile);
-        MemoryInputStream text("TITLE=Help\r\n");
-        writer.addEntry({.name = "RUNTIME.PUB"}, text);
-        MemoryInputStream help("help contents");
-        writer.addEntry({.name = "manual.chm"}, help);
-        writer.finish({});
-    }
+    testing::writePackage(packageFile, {testing::stored("RUNTIME.PUB", "TITLE=Help\r\n"),
+                                        testing::stored("manual.chm", "help contents")});
     Package package;
     ASSERT_EQ(package.OpenPackage(packageFile), 0);
     VariableStore variables;

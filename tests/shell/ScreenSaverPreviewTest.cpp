@@ -1,10 +1,8 @@
 #include "package/Package.h"
-#include "package/PackageWriter.h"
 #include "shell/TScreenSaverPreview.h"
+#include "tests/package/PackageFixture.h"
 #include "tests/support/QtTestApplication.h"
-#include "tests/support/TestFiles.h"
 
-#include <QBuffer>
 #include <gtest/gtest.h>
 
 namespace tomelet {
@@ -17,33 +15,22 @@ protected:
     std::filesystem::path saverWithPreview(const std::string& previewName,
                                            const std::string& bytes) {
         const std::filesystem::path path = folder_ / "saver.scr";
-        PackageWriter writer(path);
-        MemoryInputStream text("TITLE=Saver\r\n");
-        writer.addEntry({.name = "RUNTIME.PUB"}, text);
-        MemoryInputStream picture(bytes);
-        writer.addEntry({.name = "preview.png"}, picture);
         PackageDirectory directory;
         directory.publicationKind = PublicationKind::screenSaver;
         directory.previewImage = previewName;
-        writer.finish(directory);
+        testing::writePackage(path,
+                              {testing::stored("RUNTIME.PUB", "TITLE=Saver\r\n"),
+                               testing::stored("preview.png", bytes)},
+                              directory);
         return path;
     }
 
     testing::TemporaryFolder folder_;
 };
 
-std::string redPng() {
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 TEST_F(ScreenSaverPreviewTest, PictureStretchesOverTheWindowOrTheWindowIsBlack) {
-    const QImage picture = previewPicture(saverWithPreview("preview.png", redPng()));
+    const QImage picture =
+        previewPicture(saverWithPreview("preview.png", testing::pngBytes({2, 2}, Qt::red)));
     ASSERT_EQ(picture.size(), QSize(2, 2));
     TScreenSaverPreview preview(picture);
     preview.resize(152, 112);
@@ -52,9 +39,10 @@ TEST_F(ScreenSaverPreviewTest, PictureStretchesOverTheWindowOrTheWindowIsBlack) 
     EXPECT_EQ(shown.pixel(151, 111), qRgb(255, 0, 0));
     EXPECT_EQ(preview.windowTitle(), "ScreenSaver");
 
-    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"", redPng()},
-                                      {"preview.png", "not a picture"},
-                                      {"missing.png", redPng()}}) {
+    for (const auto& [name, bytes] :
+         {std::pair<std::string, std::string>{"", testing::pngBytes({2, 2}, Qt::red)},
+          {"preview.png", "not a picture"},
+          {"missing.png", testing::pngBytes({2, 2}, Qt::red)}}) {
         SCOPED_TRACE(name + " " + bytes.substr(0, 5));
         TScreenSaverPreview black(previewPicture(saverWithPreview(name, bytes)));
         black.resize(40, 30);

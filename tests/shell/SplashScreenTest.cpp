@@ -1,10 +1,8 @@
 #include "package/Package.h"
-#include "package/PackageWriter.h"
 #include "shell/TSplashScreenForm.h"
+#include "tests/package/PackageFixture.h"
 #include "tests/support/QtTestApplication.h"
-#include "tests/support/TestFiles.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QThread>
@@ -32,27 +30,15 @@ protected:
     // A package naming `splashBytes` as its splash picture "splash.png".
     Package& packageWithSplash(const std::string& splashBytes, std::uint8_t options) {
         const std::filesystem::path path = folder_ / "splash.pkg";
-        PackageWriter writer(path);
-        MemoryInputStream text("TITLE=Splash\r\n");
-        writer.addEntry({.name = "RUNTIME.PUB"}, text);
-        MemoryInputStream picture(splashBytes);
-        writer.addEntry({.name = "splash.png"}, picture);
         PackageDirectory directory;
         directory.splashImage = "splash.png";
         directory.splashOptions = options;
-        writer.finish(directory);
+        testing::writePackage(path,
+                              {testing::stored("RUNTIME.PUB", "TITLE=Splash\r\n"),
+                               testing::stored("splash.png", splashBytes)},
+                              directory);
         EXPECT_EQ(package_.OpenPackage(path), 0);
         return package_;
-    }
-
-    static std::string pngOf(const QSize& size) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes.toStdString();
     }
 
     testing::TemporaryFolder folder_;
@@ -110,8 +96,8 @@ TEST_F(SplashScreenTest, MessageShowsOnlyWhenLessThanHalfIsDoneAfterItsDelay) {
 }
 
 TEST_F(SplashScreenTest, StartSplashComesFromThePackageOrFallsBackToTheMessage) {
-    const auto picture =
-        TSplashScreenForm::ShowSplash(packageWithSplash(pngOf({40, 30}), SplashOption::frame));
+    const auto picture = TSplashScreenForm::ShowSplash(
+        packageWithSplash(testing::pngBytes({40, 30}, Qt::darkCyan), SplashOption::frame));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->size(), QSize(40 + 2 * border, 30 + 2 * border));
     EXPECT_EQ(picture->progressBar(), nullptr);
@@ -123,10 +109,7 @@ TEST_F(SplashScreenTest, StartSplashComesFromThePackageOrFallsBackToTheMessage) 
     package_.ClosePackage(true);
 
     const std::filesystem::path path = folder_ / "plain.pkg";
-    PackageWriter writer(path);
-    MemoryInputStream text("TITLE=Plain\r\n");
-    writer.addEntry({.name = "RUNTIME.PUB"}, text);
-    writer.finish({});
+    testing::writePackage(path, {testing::stored("RUNTIME.PUB", "TITLE=Plain\r\n")});
     ASSERT_EQ(package_.OpenPackage(path), 0);
     EXPECT_FALSE(TSplashScreenForm::ShowSplash(package_));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QWidget>
 #include <cstdlib>
+#include <string>
 
 namespace tomelet::testing {
 
@@ -26,6 +28,17 @@ inline QApplication& qtApplication() {
 inline int colourAt(const QImage& image, int x, int y) {
     const QRgb pixel = image.pixel(x, y);
     return qRed(pixel) | (qGreen(pixel) << 8) | (qBlue(pixel) << 16);
+}
+
+// A picture of one colour as the bytes of a PNG file.
+inline std::string pngBytes(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
 }
 
 } // namespace tomelet::testing
