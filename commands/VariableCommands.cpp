@@ -47,9 +47,10 @@ void prepareValueFor(CommandCall& call, int number, VariableType type) {
 
 void setVarCommand(CommandCall& call) {
     prepare(call, 1, ArgumentKind::Variable);
-    const std::string& variable = call.arguments.values[0];
-    prepareValueFor(call, 2, call.variables.GetVariableType(variable));
-    call.variables.SetVariable(variable, call.arguments.values[1]);
+    // Preparing the value only reads the store, so the slot stays valid for the assignment.
+    const VariableStore::Slot slot = call.variables.findSlot(call.arguments.values[0]);
+    prepareValueFor(call, 2, slot.type());
+    call.variables.assignSlot(slot, call.arguments.values[1]);
 }
 
 void defineVarCommand(CommandCall& call) {

@@ -134,9 +134,22 @@ std::string VariableStore::nameOfReference(std::string_view reference) const {
     return ExpandVariables(BracketName(reference), false, true);
 }
 
+VariableStore::Slot VariableStore::findSlot(std::string_view reference) {
+    return slotOfName(nameOfReference(reference));
+}
+
+VariableStore::Slot VariableStore::slotOfName(std::string name) {
+    Slot slot;
+    slot.name = std::move(name);
+    if (slot.name.empty()) return slot;
+    if (locals_) slot.line = locals_->find(slot.name);
+    slot.local = slot.line != nullptr;
+    if (!slot.line) slot.line = globals_.find(slot.name);
+    return slot;
+}
+
 void VariableStore::SetVariable(std::string_view reference, std::string_view value) {
-    const std::string name = nameOfReference(reference);
-    if (!name.empty()) assignByName(name, value);
+    assignSlot(findSlot(reference), value);
 }
 
 void VariableStore::SetLastError(std::string_view text) {
@@ -144,27 +157,28 @@ void VariableStore::SetLastError(std::string_view text) {
 }
 
 void VariableStore::assignByName(const std::string& name, std::string_view value) {
-    if (!value.empty() && lastErrorHandler_ && equalsIgnoreCase(name, lastErrorName)) {
-        // The handler shows a dialog, during which other scripts may run and change anything.
-        const std::string text(value);
-        lastErrorHandler_(text);
-        storeByName(name, text);
-        return;
-    }
-    storeByName(name, value);
+    assignSlot(slotOfName(name), value);
 }
 
-void VariableStore::storeByName(const std::string& name, std::string_view value) {
-    if (locals_) {
-        if (VarLine* line = locals_->find(name)) {
-            assignInList(*locals_, *line, value, true);
-            return;
-        }
-    }
-    if (VarLine* line = globals_.find(name)) {
-        assignInList(globals_, *line, value, false);
+void VariableStore::assignSlot(const Slot& slot, std::string_view value) {
+    if (slot.name.empty()) return;
+    if (!value.empty() && lastErrorHandler_ && equalsIgnoreCase(slot.name, lastErrorName)) {
+        // The handler shows a dialog, during which other scripts may run and change anything:
+        // the variable is looked up again after it.
+        const std::string text(value);
+        lastErrorHandler_(text);
+        storeInSlot(slotOfName(slot.name), text);
         return;
     }
+    storeInSlot(slot, value);
+}
+
+void VariableStore::storeInSlot(const Slot& slot, std::string_view value) {
+    if (slot.line) {
+        assignInList(slot.local ? *locals_ : globals_, *slot.line, value, slot.local);
+        return;
+    }
+    const std::string& name = slot.name;
     if (systemVariables_) {
         const auto access = systemVariables_->access(name);
         if (access == SystemVariableSource::Access::ReadOnly) {

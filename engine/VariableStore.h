@@ -64,6 +64,20 @@ public:
                                 bool nameOnly = false) const;
     // The value of the variable `name` (no brackets), "#NN" the character NN, else empty.
     std::string LookupVariable(std::string_view name) const;
+    // A variable found by name once, for a command that reads its type and then assigns to
+    // it (SetVar). No line when neither list holds it: it may be a system variable or new.
+    struct Slot {
+        std::string name;
+        VarLine* line = nullptr;
+        bool local = false;
+
+        VariableType type() const {
+            return line && line->info ? line->info->type : VariableType::Undefined;
+        }
+    };
+    Slot findSlot(std::string_view reference);
+    // Assigns as SetVariable does, through a slot found since the last change to the store.
+    void assignSlot(const Slot& slot, std::string_view value);
     // Assigns to the variable a reference ("[Name]", "Name", "[Arr[i]]") names. The value
     // must not refer into the store.
     void SetVariable(std::string_view reference, std::string_view value);
@@ -109,8 +123,9 @@ private:
     void appendValue(std::string_view name, std::string& target,
                      std::optional<ExpansionTime>& now) const;
     const VarLine* findVariable(std::string_view name, bool& local) const;
+    Slot slotOfName(std::string name);
     void assignByName(const std::string& name, std::string_view value);
-    void storeByName(const std::string& name, std::string_view value);
+    void storeInSlot(const Slot& slot, std::string_view value);
     void assignInList(TVarStringList& list, VarLine& line, std::string_view value, bool local);
     void report(VariableEvent event, std::string_view name, std::string_view value, bool local,
                 const TGenericVarInfo* info) const;

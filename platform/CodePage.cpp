@@ -1,7 +1,6 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace tomelet {
 
@@ -125,10 +124,6 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& position)
     return c;
 }
 
-// Constant-initialised, so texts compared during other files' static initialisation already
-// see Windows-1252; nullptr stands for it.
-std::atomic<const CodePage*> currentCodePage{nullptr};
-
 } // namespace
 
 CodePage::CodePage(std::string_view name, const std::array<char32_t, 256>& unicode)
@@ -150,13 +145,8 @@ const CodePage& CodePage::latin1() {
     return codePage;
 }
 
-const CodePage& CodePage::current() {
-    const CodePage* codePage = currentCodePage.load(std::memory_order_relaxed);
-    return codePage ? *codePage : windows1252();
-}
-
 void CodePage::setCurrent(const CodePage& codePage) {
-    currentCodePage.store(&codePage, std::memory_order_relaxed);
+    current_.store(&codePage, std::memory_order_relaxed);
 }
 
 std::optional<unsigned char> CodePage::fromUnicode(char32_t codePoint) const {
@@ -202,14 +192,6 @@ std::string CodePage::lower(std::string_view text) const {
     return out;
 }
 
-bool CodePage::equalsIgnoreCase(std::string_view first, std::string_view second) const {
-    if (first.size() != second.size()) return false;
-    for (std::size_t index = 0; index < first.size(); ++index) {
-        if (upper(first[index]) != upper(second[index])) return false;
-    }
-    return true;
-}
-
 int CodePage::compareIgnoreCase(std::string_view first, std::string_view second) const {
     const std::size_t common = std::min(first.size(), second.size());
     for (std::size_t index = 0; index < common; ++index) {
@@ -249,17 +231,12 @@ int compareIgnoreCase(std::string_view first, std::string_view second) {
 }
 
 bool containsIgnoreCase(std::string_view text, std::string_view word) {
-    return upper(text).find(upper(word)) != std::string::npos;
-}
-
-std::size_t CaseInsensitiveHash::operator()(std::string_view text) const {
     const CodePage& codePage = CodePage::current();
-    std::size_t hash = 14695981039346656037ull;
-    for (const char byte : text) {
-        hash ^= static_cast<unsigned char>(codePage.upper(byte));
-        hash *= 1099511628211ull;
-    }
-    return hash;
+    const auto sameByte = [&codePage](char first, char second) {
+        return codePage.upper(first) == codePage.upper(second);
+    };
+    return word.empty() ||
+           std::search(text.begin(), text.end(), word.begin(), word.end(), sameByte) != text.end();
 }
 
 } // namespace tomelet

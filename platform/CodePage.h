@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,8 +25,12 @@ public:
     // ISO-8859-1: byte n is U+00nn.
     static const CodePage& latin1();
 
-    // The code page texts are in for the whole process; Windows-1252 until set.
-    static const CodePage& current();
+    // The code page texts are in for the whole process; Windows-1252 until set. Inline, as
+    // every lookup of a variable by name starts here.
+    static const CodePage& current() {
+        const CodePage* codePage = current_.load(std::memory_order_relaxed);
+        return codePage ? *codePage : windows1252();
+    }
     // `codePage` must outlive its use as the current one (the built-in pages live forever).
     static void setCurrent(const CodePage& codePage);
 
@@ -52,12 +57,23 @@ public:
 
     // The one case-insensitive comparison of the player: compares the upper-case forms byte
     // by byte (as unsigned bytes).
-    bool equalsIgnoreCase(std::string_view first, std::string_view second) const;
+    bool equalsIgnoreCase(std::string_view first, std::string_view second) const {
+        if (first.size() != second.size()) return false;
+        for (std::size_t index = 0; index < first.size(); ++index) {
+            if (first[index] != second[index] && upper(first[index]) != upper(second[index]))
+                return false;
+        }
+        return true;
+    }
     // Negative, zero or positive, like std::string::compare on the upper-case forms.
     int compareIgnoreCase(std::string_view first, std::string_view second) const;
 
 private:
     CodePage(std::string_view name, const std::array<char32_t, 256>& unicode);
+
+    // Constant-initialised, so texts compared during other files' static initialisation
+    // already see Windows-1252; null stands for it.
+    static inline std::atomic<const CodePage*> current_{nullptr};
 
     std::string_view name_;
     std::array<char32_t, 256> unicode_;
@@ -81,16 +97,25 @@ bool containsIgnoreCase(std::string_view text, std::string_view word);
 // For unordered containers keyed by names that compare without case (variables, objects,
 // pages, package entries): std::unordered_map<std::string, T, CaseInsensitiveHash,
 // CaseInsensitiveEqual>. Both follow the current code page; change it before filling such a
-// container, not while it holds keys.
+// container, not while it holds keys. Inline and without allocation: every lookup of a
+// variable by name runs both.
 struct CaseInsensitiveHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const;
+    std::size_t operator()(std::string_view text) const {
+        const CodePage& codePage = CodePage::current();
+        std::size_t hash = 14695981039346656037ull;
+        for (const char byte : text) {
+            hash ^= static_cast<unsigned char>(codePage.upper(byte));
+            hash *= 1099511628211ull;
+        }
+        return hash;
+    }
 };
 
 struct CaseInsensitiveEqual {
     using is_transparent = void;
     bool operator()(std::string_view first, std::string_view second) const {
-        return equalsIgnoreCase(first, second);
+        return CodePage::current().equalsIgnoreCase(first, second);
     }
 };
 

@@ -1,4 +1,6 @@
+#include "engine/LocalVariableScope.h"
 #include "tests/commands/CommandFixture.h"
+#include "tests/engine/VariableStoreFixture.h"
 #include "tests/support/TestFiles.h"
 
 #include <string>
@@ -60,6 +62,32 @@ TEST_F(VariableCommandsTest, SetVarWithAnEmptyValueDeletesUntypedAndResetsTyped)
     run("SetVar", {"[count]", ""});
     EXPECT_FALSE(exists("plain"));
     EXPECT_EQ(value("count"), "0");
+}
+
+// SetVar finds its variable once: the value is prepared for, and stored in, that variable.
+TEST_F(VariableCommandsTest, SetVarAssignsToTheVariableItFindsWithItsRules) {
+    test::FakeSystemVariables system;
+    variables.setSystemVariables(&system);
+    variables.SetVariable("n", "global");
+    {
+        LocalVariableScope scope(variables);
+        run("DefineVar", {"[N]", "Integer", "", "Local", "5"});
+        run("SetVar", {"[n]", "$[n]+1"});
+        EXPECT_EQ(value("n"), "6");
+        run("SetVar", {"[n]", "six"});
+        EXPECT_EQ(value("n"), "6");
+        EXPECT_EQ(lastError(), "\"six\" is not a valid integer value.");
+        EXPECT_EQ(variables.globals().find("n")->value, "global");
+    }
+    run("SetVar", {"[n]", "2+1"});
+    EXPECT_EQ(value("n"), "3");
+    run("SetVar", {"[PageTitle]", "1+1"});
+    EXPECT_EQ(lastError(), "Cannot modify value of read-only global variable [PageTitle].");
+    EXPECT_FALSE(exists("PageTitle"));
+    run("SetVar", {"[WindowWidth]", "600+40"});
+    EXPECT_EQ(system.windowWidth, "640");
+    EXPECT_FALSE(exists("WindowWidth"));
+    variables.setSystemVariables(nullptr);
 }
 
 TEST_F(VariableCommandsTest, DefineVarKeepsTheValueOfAnUnchangedDefinition) {

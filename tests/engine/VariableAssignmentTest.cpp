@@ -1,4 +1,5 @@
 #include "VariableStoreFixture.h"
+#include "engine/LocalVariableScope.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,75 @@ TEST_F(VariableStoreTest, LastErrorHandlerSeesEveryNonEmptyErrorBeforeItIsStored
     EXPECT_EQ(shown, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(lastError(), "second");
     EXPECT_EQ(store.LookupVariable("during"), "!");
+}
+
+// A slot is found once and assigned later, as SetVar does: each rule of SetVariable holds
+// through it.
+TEST_F(VariableStoreTest, SlotAssignsToTheLocalItFoundWithTheLocalsType) {
+    store.SetVariable("Count", "global");
+    LocalVariableScope scope(store);
+    ASSERT_TRUE(store.DefineVariable("[count]", "Integer", "", true));
+    const VariableStore::Slot slot = store.findSlot("[COUNT]");
+    EXPECT_TRUE(slot.local);
+    EXPECT_EQ(slot.type(), VariableType::Integer);
+    store.assignSlot(slot, "7");
+    EXPECT_EQ(store.LookupVariable("count"), "7");
+    EXPECT_EQ(store.globals().find("count")->value, "global");
+    notifications.clear();
+    store.assignSlot(store.findSlot("count"), "seven");
+    EXPECT_EQ(store.LookupVariable("count"), "7");
+    EXPECT_EQ(lastError(), "\"seven\" is not a valid integer value.");
+    store.assignSlot(store.findSlot("count"), "");
+    EXPECT_EQ(store.LookupVariable("count"), "0");
+    EXPECT_EQ(store.locals()->size(), 1u);
+}
+
+TEST_F(VariableStoreTest, SlotOfAGlobalDeletesOnEmptyAndNotifiesOnlyChanges) {
+    store.SetVariable("Total", "1");
+    const VariableStore::Slot slot = store.findSlot("total");
+    EXPECT_FALSE(slot.local);
+    EXPECT_EQ(slot.type(), VariableType::Undefined);
+    notifications.clear();
+    store.assignSlot(slot, "1");
+    EXPECT_TRUE(notifications.empty());
+    store.assignSlot(store.findSlot("total"), "2");
+    store.assignSlot(store.findSlot("total"), "");
+    EXPECT_FALSE(exists("Total"));
+    EXPECT_EQ(notifications,
+              (std::vector<Notification>{{"[TOTAL]", "2"}, {"[TOTAL]", std::string()}}));
+}
+
+TEST_F(VariableStoreTest, SlotWithoutALineCreatesOrReachesTheSystemVariable) {
+    const VariableStore::Slot missing = store.findSlot("[Fresh]");
+    EXPECT_EQ(missing.line, nullptr);
+    EXPECT_EQ(missing.type(), VariableType::Undefined);
+    store.assignSlot(missing, "new");
+    EXPECT_EQ(store.globals().find("fresh")->value, "new");
+
+    store.assignSlot(store.findSlot("[pagetitle]"), "Other");
+    EXPECT_EQ(lastError(), "Cannot modify value of read-only global variable [pagetitle].");
+    EXPECT_FALSE(exists("PageTitle"));
+    store.assignSlot(store.findSlot("[WindowWidth]"), "640");
+    EXPECT_EQ(system.windowWidth, "640");
+    EXPECT_FALSE(exists("WindowWidth"));
+
+    const VariableStore::Slot empty = store.findSlot("[]");
+    EXPECT_TRUE(empty.name.empty());
+    const std::size_t count = store.globals().size();
+    store.assignSlot(empty, "ignored");
+    EXPECT_EQ(store.globals().size(), count);
+}
+
+// The error dialog may run scripts that remove the very line the slot found.
+TEST_F(VariableStoreTest, SlotOfLastErrorIsFoundAgainAfterTheHandler) {
+    store.SetLastError("old");
+    store.setLastErrorHandler([&](std::string_view) {
+        store.SetVariable("[LastError]", "");
+        store.SetVariable("[during]", "ran");
+    });
+    store.assignSlot(store.findSlot("[lasterror]"), "new");
+    EXPECT_EQ(lastError(), "new");
+    EXPECT_EQ(store.LookupVariable("during"), "ran");
 }
 
 TEST_F(VariableStoreTest, SystemSourceMayBeAbsent) {

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tomelet {
@@ -193,6 +194,63 @@ TEST(CodePageTest, OrderedSetOfNamesIgnoresCase) {
     EXPECT_EQ(names.count(std::string_view("\xC9T\xC9")), 1u);
 }
 
+// Names that differ only in case, with letters from every part of the byte range, and names
+// that must stay apart although their bytes are close.
+TEST(CodePageTest, CaseInsensitiveHashAndEqualAgreeForNamesWithHighBytes) {
+    const CaseInsensitiveHash hash;
+    const CaseInsensitiveEqual equal;
+    const std::pair<std::string, std::string> same[] = {
+        {"Total", "tOTAL"},
+        {"\xE9t\xE9", "\xC9T\xC9"},
+        {"\x9A\x9C\x9E", "\x8A\x8C\x8E"},
+        {"\xFF", "\x9F"},
+        {"a\xF0z\xFE", "A\xD0Z\xDE"},
+        {std::string("x\0y", 3), std::string("X\0Y", 3)},
+        {"", ""},
+    };
+    for (const auto& [first, second] : same) {
+        EXPECT_TRUE(equal(first, second)) << first << " / " << second;
+        EXPECT_EQ(hash(first), hash(second)) << first << " / " << second;
+    }
+    const std::pair<std::string, std::string> different[] = {
+        // 0xDF and 0xB5 have no other case in the code page; 0xF7 and 0xD7 are signs.
+        {"\xDF", "SS"},      {"\xB5", "\xCC"}, {"\xF7", "\xD7"}, {"a", "a "},
+        {"\xE9", "E"},       {"[", "{"},       {"@", "`"},       {std::string("a\0", 2), "a"},
+        {"Total1", "Total"},
+    };
+    for (const auto& [first, second] : different)
+        EXPECT_FALSE(equal(first, second)) << first << " / " << second;
+}
+
+// Every pair of bytes: equal exactly when their upper cases are, and hashed alike then.
+TEST(CodePageTest, CaseInsensitiveHashAndEqualFollowTheUpperCaseOfEveryByte) {
+    const CaseInsensitiveHash hash;
+    const CaseInsensitiveEqual equal;
+    for (unsigned first = 0; first < 256; ++first) {
+        for (unsigned second = 0; second < 256; ++second) {
+            const std::string a = "v" + byteString(first);
+            const std::string b = "V" + byteString(second);
+            const bool same = upper(static_cast<char>(first)) == upper(static_cast<char>(second));
+            EXPECT_EQ(equal(a, b), same) << first << " / " << second;
+            if (same) {
+                EXPECT_EQ(hash(a), hash(b)) << first << " / " << second;
+            }
+        }
+    }
+}
+
+TEST(CodePageTest, ContainsIgnoreCaseFindsWordsWithHighBytesAnywhere) {
+    EXPECT_TRUE(containsIgnoreCase("Wait,Loop", "loop"));
+    EXPECT_TRUE(containsIgnoreCase("caf\xE9-OPTION", "\xC9-opt"));
+    EXPECT_TRUE(containsIgnoreCase("anything", ""));
+    EXPECT_TRUE(containsIgnoreCase("", ""));
+    EXPECT_FALSE(containsIgnoreCase("", "a"));
+    EXPECT_FALSE(containsIgnoreCase("Wai", "wait"));
+    EXPECT_FALSE(containsIgnoreCase("Stra\xDF"
+                                    "e",
+                                    "STRASSE"));
+}
+
 class CurrentCodePageTest : public ::testing::Test {
 protected:
     void TearDown() override { CodePage::setCurrent(CodePage::windows1252()); }
@@ -207,6 +265,10 @@ TEST_F(CurrentCodePageTest, FreeFunctionsFollowTheCurrentCodePage) {
     EXPECT_EQ(fromUtf8("\u20AC"), "?");
     EXPECT_EQ(upper('\xFF'), '\xFF');
     EXPECT_FALSE(equalsIgnoreCase("\xFF", "\x9F"));
+    EXPECT_FALSE(CaseInsensitiveEqual()("\xFF", "\x9F"));
+    EXPECT_TRUE(CaseInsensitiveEqual()("\xFF\xE9", "\xFF\xC9"));
+    EXPECT_EQ(CaseInsensitiveHash()("\xFF\xE9"), CaseInsensitiveHash()("\xFF\xC9"));
+    EXPECT_FALSE(containsIgnoreCase("\xFF", "\x9F"));
 }
 
 } // namespace
