@@ -135,6 +135,10 @@ bool PlayerScripting::escapeMayClose() const {
     return window_.settings().allowEscape;
 }
 
+void PlayerScripting::restartIdleTimer() {
+    window_.restartAutoReturn();
+}
+
 void PlayerScripting::setInputEnabled(bool enabled) {
     window_.SetInputEnabled(enabled);
 }

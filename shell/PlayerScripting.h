@@ -46,7 +46,7 @@ public:
     bool askToExit(std::string_view title, std::string_view message) override;
     void closeByScript() override;
     bool escapeMayClose() const override;
-    void restartIdleTimer() override {}
+    void restartIdleTimer() override;
     void setInputEnabled(bool enabled) override;
 
 private:

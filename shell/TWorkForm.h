@@ -81,6 +81,9 @@ public:
     // Shows the window as its style asks (full screen for style 1).
     void present();
 
+    // The auto-return script waits for a pause in the user's input and the scripts' work:
+    // every key, click, page display and script line starts its wait again.
+    void restartAutoReturn();
     // The input lock, nested: the first lock disables the pages and the program's other
     // windows and holds the auto-return script back; the last unlock undoes it.
     void SetInputEnabled(bool enabled);
@@ -155,7 +158,6 @@ private:
     bool closeQuery();
     void closeSteps();
     void destroySteps();
-    void restartAutoReturn();
     void applicationStateChanged(Qt::ApplicationState state);
     void updateTimerTick();
     void notifyChanged(std::string_view name);
