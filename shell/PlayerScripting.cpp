@@ -48,7 +48,8 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
                                  std::string programFile, std::vector<std::string> parameters)
     : window_(window), variables_(variables), package_(package),
       programFile_(std::move(programFile)), commandLineText_(tomelet::commandLineText(parameters)),
-      windowVariables_(window), interpreter_(variables_, registry_, pump_, *this) {
+      windowVariables_(window), pointer_(window),
+      interpreter_(variables_, registry_, pump_, *this) {
     SystemVariableProviders providers;
     providers.publication = this;
     providers.actionRun = &interpreter_;

@@ -7,6 +7,7 @@
 #include "engine/SystemVariables.h"
 #include "platform/qt/QtMessagePump.h"
 #include "platform/qt/QtSystemInfo.h"
+#include "shell/WindowPointer.h"
 #include "shell/WindowVariables.h"
 
 #include <string>
@@ -72,6 +73,7 @@ private:
     std::string programFile_;
     std::string commandLineText_;
     WindowVariables windowVariables_;
+    WindowPointer pointer_;
     LinuxSystemInfo systemInfo_{measurePrimaryScreen()};
     QtClipboard clipboard_;
     SystemVariables systemVariables_;
