@@ -145,6 +145,14 @@ const CodePage& CodePage::latin1() {
     return codePage;
 }
 
+const CodePage& CodePage::firstCurrent() {
+    const CodePage& codePage = windows1252();
+    // Later reads then skip this call; a code page set meanwhile stays the current one.
+    const CodePage* none = nullptr;
+    current_.compare_exchange_strong(none, &codePage, std::memory_order_relaxed);
+    return codePage;
+}
+
 void CodePage::setCurrent(const CodePage& codePage) {
     current_.store(&codePage, std::memory_order_relaxed);
 }

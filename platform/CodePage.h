@@ -29,7 +29,7 @@ public:
     // every lookup of a variable by name starts here.
     static const CodePage& current() {
         const CodePage* codePage = current_.load(std::memory_order_relaxed);
-        return codePage ? *codePage : windows1252();
+        return codePage ? *codePage : firstCurrent();
     }
     // `codePage` must outlive its use as the current one (the built-in pages live forever).
     static void setCurrent(const CodePage& codePage);
@@ -70,6 +70,8 @@ public:
 
 private:
     CodePage(std::string_view name, const std::array<char32_t, 256>& unicode);
+    // Windows-1252, from then on also held as the current code page.
+    static const CodePage& firstCurrent();
 
     // Constant-initialised, so texts compared during other files' static initialisation
     // already see Windows-1252; null stands for it.
