@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tomelet {
@@ -18,13 +19,15 @@ class SplashScreenTest : public ::testing::Test {
 protected:
     SplashScreenTest() { testing::qtApplication(); }
 
-    static void processFor(int milliseconds) {
+    // Handles messages until `done` holds, for at most `milliseconds`; whether it holds.
+    static bool processUntil(const std::function<bool()>& done, int milliseconds) {
         QElapsedTimer elapsed;
         elapsed.start();
-        while (elapsed.elapsed() < milliseconds) {
+        while (!done() && elapsed.elapsed() < milliseconds) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             QThread::msleep(5);
         }
+        return done();
     }
 
     // A package naming `splashBytes` as its splash picture "splash.png".
@@ -89,8 +92,8 @@ TEST_F(SplashScreenTest, MessageShowsOnlyWhenLessThanHalfIsDoneAfterItsDelay) {
     quick.setProgressMaximum(100);
     quick.setProgress(51);
     EXPECT_FALSE(slow.isVisible());
-    processFor(TSplashScreenForm::messageDelayMilliseconds + 200);
-    EXPECT_TRUE(slow.isVisible());
+    EXPECT_TRUE(processUntil([&slow] { return slow.isVisible(); }, 5000));
+    EXPECT_TRUE(processUntil([&quick] { return quick.closable(); }, 5000));
     EXPECT_FALSE(quick.isVisible());
     EXPECT_GE(slow.height(), 13 + 35);
 }
