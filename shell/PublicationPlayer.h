@@ -60,8 +60,8 @@ private:
     RunMode runMode_;
     Package& package_;
     LoadedPublication loaded_;
-    // Declared before the window and the package's use of it: the package removes its fonts
-    // from the host when it closes.
+    // The package removes its fonts from the host when it closes, which the destructor does
+    // before the host goes.
     QtFontHost fonts_;
     std::unique_ptr<TSplashScreenForm> splash_;
     std::optional<QtSingleInstance> singleInstance_;
