@@ -25,53 +25,59 @@ constexpr std::array<FixedColour, 22> fixedColours{{
     {"Cream", 0xF0FBFF},  {"MedGray", 0xA4A0A0},
 }};
 
-// The desktop's colours by their Windows names, read from the application palette so that
-// they follow the desktop theme. (The two names that begin with a digit cannot be written.)
+// The desktop's colours by their Windows names and indexes, read from the application palette
+// so that they follow the desktop theme. (The two names that begin with a digit cannot be
+// written.)
 struct SystemColour {
     std::string_view name;
+    int index;
     QPalette::ColorRole role;
     QPalette::ColorGroup group = QPalette::Active;
 };
 
-constexpr std::array<SystemColour, 28> systemColours{{
-    {"ScrollBar", QPalette::Button},
-    {"Background", QPalette::Window},
-    {"ActiveCaption", QPalette::Highlight},
-    {"InactiveCaption", QPalette::Highlight, QPalette::Inactive},
-    {"Menu", QPalette::Window},
-    {"Window", QPalette::Base},
-    {"WindowFrame", QPalette::Shadow},
-    {"MenuText", QPalette::WindowText},
-    {"WindowText", QPalette::Text},
-    {"CaptionText", QPalette::HighlightedText},
-    {"ActiveBorder", QPalette::Button},
-    {"InactiveBorder", QPalette::Button},
-    {"AppWorkSpace", QPalette::Mid},
-    {"Highlight", QPalette::Highlight},
-    {"HighlightText", QPalette::HighlightedText},
-    {"BtnFace", QPalette::Button},
-    {"BtnShadow", QPalette::Dark},
-    {"GrayText", QPalette::Text, QPalette::Disabled},
-    {"BtnText", QPalette::ButtonText},
-    {"InactiveCaptionText", QPalette::HighlightedText, QPalette::Inactive},
-    {"BtnHighlight", QPalette::Light},
-    {"InfoText", QPalette::ToolTipText},
-    {"InfoBk", QPalette::ToolTipBase},
-    {"HotLight", QPalette::Link},
-    {"GradientActiveCaption", QPalette::Highlight},
-    {"GradientInactiveCaption", QPalette::Highlight, QPalette::Inactive},
-    {"MenuHighlight", QPalette::Highlight},
-    {"MenuBar", QPalette::Window},
+constexpr std::array<SystemColour, 30> systemColours{{
+    {"ScrollBar", 0, QPalette::Button},
+    {"Background", 1, QPalette::Window},
+    {"ActiveCaption", 2, QPalette::Highlight},
+    {"InactiveCaption", 3, QPalette::Highlight, QPalette::Inactive},
+    {"Menu", 4, QPalette::Window},
+    {"Window", 5, QPalette::Base},
+    {"WindowFrame", 6, QPalette::Shadow},
+    {"MenuText", 7, QPalette::WindowText},
+    {"WindowText", 8, QPalette::Text},
+    {"CaptionText", 9, QPalette::HighlightedText},
+    {"ActiveBorder", 10, QPalette::Button},
+    {"InactiveBorder", 11, QPalette::Button},
+    {"AppWorkSpace", 12, QPalette::Mid},
+    {"Highlight", 13, QPalette::Highlight},
+    {"HighlightText", 14, QPalette::HighlightedText},
+    {"BtnFace", 15, QPalette::Button},
+    {"BtnShadow", 16, QPalette::Dark},
+    {"GrayText", 17, QPalette::Text, QPalette::Disabled},
+    {"BtnText", 18, QPalette::ButtonText},
+    {"InactiveCaptionText", 19, QPalette::HighlightedText, QPalette::Inactive},
+    {"BtnHighlight", 20, QPalette::Light},
+    {"3DDkShadow", 21, QPalette::Shadow},
+    {"3DLight", 22, QPalette::Midlight},
+    {"InfoText", 23, QPalette::ToolTipText},
+    {"InfoBk", 24, QPalette::ToolTipBase},
+    {"HotLight", 26, QPalette::Link},
+    {"GradientActiveCaption", 27, QPalette::Highlight},
+    {"GradientInactiveCaption", 28, QPalette::Highlight, QPalette::Inactive},
+    {"MenuHighlight", 29, QPalette::Highlight},
+    {"MenuBar", 30, QPalette::Window},
 }};
+
+Colour shownColour(const SystemColour& colour) {
+    const QColor shown = QGuiApplication::palette().color(colour.group, colour.role);
+    return Colour(shown.red() | shown.green() << 8 | shown.blue() << 16);
+}
 
 std::optional<Colour> namedColour(std::string_view name) {
     for (const FixedColour& colour : fixedColours)
         if (equalsIgnoreCase(colour.name, name)) return colour.value;
     for (const SystemColour& colour : systemColours)
-        if (equalsIgnoreCase(colour.name, name)) {
-            const QColor shown = QGuiApplication::palette().color(colour.group, colour.role);
-            return Colour(shown.red() | shown.green() << 8 | shown.blue() << 16);
-        }
+        if (equalsIgnoreCase(colour.name, name)) return shownColour(colour);
     return std::nullopt;
 }
 
@@ -89,6 +95,13 @@ std::optional<Colour> colourFromTriple(std::string_view text) {
 }
 
 } // namespace
+
+Colour rgbColour(Colour colour) {
+    if (colour >= 0) return colour & 0xFFFFFF;
+    for (const SystemColour& system : systemColours)
+        if (system.index == (colour & 0xFF)) return shownColour(system);
+    return 0;
+}
 
 std::optional<Colour> colourFromText(std::string_view text) {
     if (text.empty()) return std::nullopt;

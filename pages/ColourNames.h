@@ -7,6 +7,18 @@
 
 namespace tomelet {
 
+// A system colour as publications store it: the flag in the top byte (any negative value
+// counts), the desktop colour's Windows index in the lowest byte.
+inline constexpr Colour kSystemColourFlag = Colour(0xFF000000u);
+inline constexpr Colour kActiveBorderColour = kSystemColourFlag | 10;
+inline constexpr Colour kButtonFaceColour = kSystemColourFlag | 15;
+inline constexpr Colour kButtonShadowColour = kSystemColourFlag | 16;
+inline constexpr Colour kButtonHighlightColour = kSystemColourFlag | 20;
+
+// The red, green and blue of a colour: a system colour becomes the desktop's current colour
+// of its index (black for an unknown index); other colours lose the bits above the three bytes.
+Colour rgbColour(Colour colour);
+
 // A colour as scripts write it: a colour name (a text starting with a letter: "Red",
 // "MoneyGreen", or a system colour such as "BtnFace" in the desktop's current palette), or
 // "red,green,blue" in decimal, each 0 to 255. Nothing for any other text.

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "package/PublicationValues.h"
+#include "pages/ColourNames.h"
+
+namespace tomelet {
+
+// A page object's border style, in the order of the publication's LINESTYLE= numbers.
+enum class TTomeletPenStyle {
+    tlpsSolid,
+    tlpsDash,
+    tlpsDot,
+    tlpsDashDot,
+    tlpsDashDotDot,
+    tlpsRaised,
+    tlpsSunken,
+    tlpsClear
+};
+
+// How a page object fills its background and draws its border.
+struct ObjectLook {
+    // A hatch pattern number (2..48) or one of these two.
+    static constexpr int kSolidFill = 0;
+    static constexpr int kHollowFill = 1;
+
+    Colour fillColour = kButtonFaceColour;
+    int fillPattern = kSolidFill;
+    // A hatch pattern's white pixels let what lies behind the object show.
+    bool transparent = false;
+    int lineWidth = 1; // 0: no border
+    Colour lineColour = 0;
+    TTomeletPenStyle lineStyle = TTomeletPenStyle::tlpsSolid;
+
+    bool hasHatchPattern() const { return fillPattern >= 2 && fillPattern <= 48; }
+    // Whether the page must show through: nothing is filled, or a hatch pattern is drawn
+    // over what lies behind.
+    bool isTransparent() const {
+        return fillPattern == kHollowFill || (hasHatchPattern() && transparent);
+    }
+
+    bool operator==(const ObjectLook&) const = default;
+};
+
+} // namespace tomelet
