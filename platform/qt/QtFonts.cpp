@@ -1,9 +1,11 @@
 #include "platform/qt/QtFonts.h"
 
+#include "platform/CodePage.h"
 #include "platform/Paths.h"
 
 #include <QFont>
 #include <QFontDatabase>
+#include <algorithm>
 
 namespace tomelet {
 
@@ -34,6 +36,16 @@ void substituteWindowsFonts() {
     for (const Substitute& substitute : substitutes)
         QFont::insertSubstitution(QString::fromLatin1(substitute.windowsName),
                                   QString::fromLatin1(substitute.installedName));
+}
+
+QFont publicationFont(std::string_view face, int points, int styleBits) {
+    QFont font(QString::fromStdString(toUtf8(face)));
+    font.setPixelSize(std::max(1, (points * 96 + 36) / 72));
+    font.setBold((styleBits & FontStyleBit::bold) != 0);
+    font.setItalic((styleBits & FontStyleBit::italic) != 0);
+    font.setUnderline((styleBits & FontStyleBit::underline) != 0);
+    font.setStrikeOut((styleBits & FontStyleBit::strikeOut) != 0);
+    return font;
 }
 
 bool QtFontHost::addFont(const std::string& path) {

@@ -2,8 +2,10 @@
 
 #include "package/PackageFontHost.h"
 
+#include <QFont>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace tomelet {
 
@@ -12,6 +14,19 @@ namespace tomelet {
 // Roman and Courier New, Carlito and Caladea for Calibri and Cambria), or with the nearest
 // in look where none matches. Call once the application object exists.
 void substituteWindowsFonts();
+
+// Font style bits as publications store them.
+namespace FontStyleBit {
+inline constexpr int bold = 1;
+inline constexpr int italic = 2;
+inline constexpr int underline = 4;
+inline constexpr int strikeOut = 8;
+} // namespace FontStyleBit
+
+// A font as a publication names it: face in the publication's code page, size in points at
+// the 96 pixels per inch the publication was laid out for (so text keeps its size whatever
+// the screen's resolution), and the style bits above.
+QFont publicationFont(std::string_view face, int points, int styleBits);
 
 // Fonts the package carries, usable by this process alone while it runs.
 class QtFontHost final : public PackageFontHost {
