@@ -219,12 +219,14 @@ const CommandHandler* CommandRegistry::handlerOf(std::int32_t id) const {
 }
 
 bool CommandRegistry::isBound(std::int32_t id) const {
-    if (isObjectCommand(id)) return static_cast<bool>(objectCommands_);
+    if (isObjectCommand(id)) return objectCommands_ && objectCommandsCarriedOut_(id);
     return handlerOf(id) != nullptr;
 }
 
-void CommandRegistry::bindObjectCommands(CommandHandler handler) {
+void CommandRegistry::bindObjectCommands(CommandHandler handler,
+                                         std::function<bool(std::int32_t id)> carriesOut) {
     objectCommands_ = std::move(handler);
+    objectCommandsCarriedOut_ = std::move(carriesOut);
 }
 
 bool CommandRegistry::isObjectCommand(std::int32_t id) {
@@ -246,7 +248,7 @@ bool CommandRegistry::isRefusedForWebBrowser(const ActionGroupRec& group, const 
 void CommandRegistry::Dispatch(CommandCall& call) const {
     const std::int32_t id = call.command.id;
     if (isObjectCommand(id)) {
-        if (objectCommands_)
+        if (isBound(id))
             objectCommands_(call);
         else
             reportNotAvailable(call);

@@ -115,8 +115,10 @@ public:
     void bind(std::int32_t id, CommandHandler handler);
     // Whether Dispatch has something to call for the id (the object routine for object ids).
     bool isBound(std::int32_t id) const;
-    // The one routine that carries out every command forwarded to an object.
-    void bindObjectCommands(CommandHandler handler);
+    // The one routine that carries out every command forwarded to an object, for the ids
+    // `carriesOut` accepts: the classes that have those commands exist.
+    void bindObjectCommands(CommandHandler handler,
+                            std::function<bool(std::int32_t id)> carriesOut);
     // True for the ids that go to the object routine.
     static bool isObjectCommand(std::int32_t id);
     // True for the ids that change the page, which some runs may not do.
@@ -162,6 +164,7 @@ private:
     // Indexed by id: found without hashing on every command a script runs.
     std::vector<CommandHandler> handlers_;
     CommandHandler objectCommands_;
+    std::function<bool(std::int32_t id)> objectCommandsCarriedOut_;
     bool singlePageTestRun_ = false;
 };
 

@@ -50,10 +50,12 @@ enum class Route { None, Handler, ObjectRoutine };
 class CommandRegistryDispatchTest : public ::testing::Test {
 protected:
     CommandRegistryDispatchTest() {
-        registry.bindObjectCommands([this](CommandCall& call) {
-            route = Route::ObjectRoutine;
-            received = call.command.name;
-        });
+        registry.bindObjectCommands(
+            [this](CommandCall& call) {
+                route = Route::ObjectRoutine;
+                received = call.command.name;
+            },
+            [](std::int32_t) { return true; });
     }
 
     const ActionRec& command(std::string_view name) {
@@ -126,7 +128,7 @@ TEST_F(CommandRegistryDispatchTest, ObjectCommandsGoToTheObjectRoutineOnly) {
 }
 
 TEST_F(CommandRegistryDispatchTest, ObjectCommandWithoutObjectRoutineIsNotImplemented) {
-    registry.bindObjectCommands({});
+    registry.bindObjectCommands({}, {});
     bindRecording(88);
     EXPECT_FALSE(registry.isBound(88));
     EXPECT_EQ(dispatch(command("GIFStop")), Route::None);
@@ -196,7 +198,7 @@ TEST_F(CommandRegistryDispatchTest, WebBrowserRunsMayNotUseCommandsThatReachTheS
 TEST_F(CommandRegistryDispatchTest, ListingTellsWhichCommandsThisBuildCarriesOut) {
     bindRecording(1);
     bindRecording(17);
-    registry.bindObjectCommands({});
+    registry.bindObjectCommands({}, {});
     const auto lines = [this] {
         std::vector<std::string> result;
         std::istringstream stream(registry.implementationListing());
@@ -215,11 +217,17 @@ TEST_F(CommandRegistryDispatchTest, ListingTellsWhichCommandsThisBuildCarriesOut
     EXPECT_NE(std::find(listing.begin(), listing.end(), "GIFStop\t88\tnot implemented"),
               listing.end());
 
-    registry.bindObjectCommands([](CommandCall&) {});
+    registry.bindObjectCommands([](CommandCall&) {}, [](std::int32_t) { return true; });
     listing = lines();
     EXPECT_NE(std::find(listing.begin(), listing.end(), "GIFStop\t88\timplemented"), listing.end());
     EXPECT_EQ(listing.back(),
               std::to_string(2 + ObjectCommands.size()) + " of 214 commands implemented");
+
+    // Forwarded commands whose classes are not there yet stay listed as not implemented.
+    registry.bindObjectCommands([](CommandCall&) {}, [](std::int32_t id) { return id != 88; });
+    listing = lines();
+    EXPECT_NE(std::find(listing.begin(), listing.end(), "GIFStop\t88\tnot implemented"),
+              listing.end());
 }
 
 } // namespace
