@@ -219,7 +219,8 @@ const CommandHandler* CommandRegistry::handlerOf(std::int32_t id) const {
 }
 
 bool CommandRegistry::isBound(std::int32_t id) const {
-    if (isObjectCommand(id)) return objectCommands_ && objectCommandsCarriedOut_(id);
+    if (isObjectCommand(id))
+        return objectCommands_ && objectCommandsCarriedOut_ && objectCommandsCarriedOut_(id);
     return handlerOf(id) != nullptr;
 }
 
