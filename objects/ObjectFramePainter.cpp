@@ -1,0 +1,88 @@
+#include "objects/ObjectFramePainter.h"
+
+#include "objects/FillPatterns.h"
+#include "objects/Frames.h"
+#include "pages/ColourNames.h"
+#include "platform/qt/QtBitmap.h"
+
+#include <QPen>
+#include <QVector>
+
+namespace tomelet {
+namespace {
+
+constexpr Colour kWhite = 0xFFFFFF;
+
+void fillBackground(QPainter& painter, const QRect& clientRect, const ObjectLook& look,
+                    const QPoint& brushOrigin) {
+    if (look.fillPattern == ObjectLook::kHollowFill) return;
+    const QColor fill = toQColor(rgbColour(look.fillColour));
+    if (!look.hasHatchPattern()) {
+        painter.fillRect(clientRect, fill);
+        return;
+    }
+    painter.setBrushOrigin(brushOrigin);
+    painter.fillRect(clientRect, fillPatternBrush(look.fillPattern, fill, look.transparent));
+}
+
+// Dash and gap lengths in line widths, as the reference look draws them.
+QVector<qreal> dashPattern(TTomeletPenStyle style) {
+    switch (style) {
+    case TTomeletPenStyle::tlpsDash:
+        return {3, 1};
+    case TTomeletPenStyle::tlpsDot:
+        return {1, 1};
+    case TTomeletPenStyle::tlpsDashDot:
+        return {3, 1, 1, 1};
+    case TTomeletPenStyle::tlpsDashDotDot:
+        return {3, 1, 1, 1, 1, 1};
+    default:
+        return {};
+    }
+}
+
+// The pen lies inside the client area: its centre line runs half a width in from the edges.
+void drawLineBorder(QPainter& painter, const QRect& clientRect, int width, const ObjectLook& look) {
+    QPen pen(toQColor(rgbColour(look.lineColour)), width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCapStyle(Qt::FlatCap);
+    const QVector<qreal> dashes = dashPattern(look.lineStyle);
+    if (!dashes.isEmpty()) pen.setDashPattern(dashes);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = width / 2.0;
+    painter.drawRect(QRectF(clientRect).adjusted(half, half, -half, -half));
+}
+
+// Concentric one-pixel rings, each a three-dimensional frame, so the corners where the two
+// colours meet form a diagonal of their half blend.
+void drawBevel(QPainter& painter, const QRect& clientRect, int width, const ObjectLook& look) {
+    const bool raised = look.lineStyle == TTomeletPenStyle::tlpsRaised;
+    const Colour topLeft = raised ? kWhite : look.lineColour;
+    const Colour bottomRight = raised ? look.lineColour : kWhite;
+    for (int ring = 0; ring < width; ++ring) {
+        const QRect ringRect = clientRect.adjusted(ring, ring, -ring, -ring);
+        if (ringRect.isEmpty()) break;
+        draw3DFrame(painter, ringRect, topLeft, bottomRight);
+    }
+}
+
+} // namespace
+
+void paintObjectFrame(QPainter& painter, const QRect& clientRect, const ObjectLook& look,
+                      const QPoint& brushOrigin, bool suppressBorder) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    fillBackground(painter, clientRect, look, brushOrigin);
+    const int width = suppressBorder ? 0 : look.lineWidth;
+    if (width > 0 && look.lineStyle != TTomeletPenStyle::tlpsClear) {
+        if (look.lineStyle == TTomeletPenStyle::tlpsRaised ||
+            look.lineStyle == TTomeletPenStyle::tlpsSunken)
+            drawBevel(painter, clientRect, width, look);
+        else
+            drawLineBorder(painter, clientRect, width, look);
+    }
+    painter.restore();
+}
+
+} // namespace tomelet
