@@ -73,6 +73,8 @@ void paintObjectFrame(QPainter& painter, const QRect& clientRect, const ObjectLo
                       const QPoint& brushOrigin, bool suppressBorder) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    // A border wider than half the object would otherwise spill over its neighbours.
+    painter.setClipRect(clientRect, Qt::IntersectClip);
     fillBackground(painter, clientRect, look, brushOrigin);
     const int width = suppressBorder ? 0 : look.lineWidth;
     if (width > 0 && look.lineStyle != TTomeletPenStyle::tlpsClear) {

@@ -68,6 +68,7 @@ bool TTomeletLabel::event(QEvent* event) {
     if (event->type() == QEvent::Shortcut && showAccelChar_ &&
         static_cast<QShortcutEvent*>(event)->key() == QKeySequence::mnemonic(caption_)) {
         if (focusControl_ && focusControl_->isEnabled() &&
+            focusControl_->isVisibleTo(focusControl_->window()) &&
             focusControl_->focusPolicy() != Qt::NoFocus)
             focusControl_->setFocus(Qt::ShortcutFocusReason);
         return true;

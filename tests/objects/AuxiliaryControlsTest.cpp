@@ -133,6 +133,10 @@ TEST_F(AuxiliaryControlsTest, LabelAcceleratorFocusesItsFocusControl) {
     label.setCaption("&Name");
     label.setFocusControl(&edit);
     QShortcutEvent shortcut(QKeySequence::mnemonic("&Name"), 0);
+    edit.hide(); // cannot take the focus
+    QCoreApplication::sendEvent(&label, &shortcut);
+    EXPECT_EQ(parent_.focusWidget(), &other);
+    edit.show();
     QCoreApplication::sendEvent(&label, &shortcut);
     EXPECT_EQ(parent_.focusWidget(), &edit);
 }

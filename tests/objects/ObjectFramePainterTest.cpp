@@ -56,6 +56,21 @@ TEST_P(BorderWidthTest, SolidBorderLiesInsideTheClientArea) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, BorderWidthTest, ::testing::Values(0, 1, 2, 3));
 
+TEST(ObjectFrameTest, ABorderWiderThanTheObjectStaysInsideIt) {
+    QImage image(12, 12, QImage::Format_RGB32);
+    image.fill(QColor(0, 255, 0));
+    {
+        QPainter painter(&image);
+        paintObjectFrame(painter, QRect(4, 4, 4, 3), look(0, 9), {}, false);
+    }
+    EXPECT_EQ(colourAt(image, 4, 4), kLine);
+    EXPECT_EQ(colourAt(image, 7, 6), kLine);
+    for (const QPoint outside :
+         {QPoint(3, 4), QPoint(8, 6), QPoint(5, 3), QPoint(5, 7), QPoint(0, 0)})
+        EXPECT_EQ(colourAt(image, outside.x(), outside.y()), kUnder)
+            << outside.x() << "," << outside.y();
+}
+
 TEST(ObjectFrameTest, SuppressedOrClearBorderLeavesOnlyTheFill) {
     for (const QImage& image : {paintedFrame({6, 6}, look(0, 2), {}, true),
                                 paintedFrame({6, 6}, look(0, 2, TTomeletPenStyle::tlpsClear))})
