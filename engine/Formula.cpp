@@ -360,63 +360,85 @@ bool isSimpleFormulaCharacter(char character) {
     }
 }
 
-// A number, one of + - * / & and a number ("12+1"), the commonest formula once its variables
-// are expanded, computed from its three tokens as the parser would, without preparing the
-// text and running the parser. Nothing for any other text, and whenever preparing could
-// change the text: it may hold only digits and operators, and neither the decimal symbol nor
-// the currency symbol may be made of those.
-std::optional<Outcome> evaluateSimpleFormula(std::string_view text, bool stripCurrency,
-                                             long double& result) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), isSimpleFormulaCharacter) ||
-        isSimpleFormulaCharacter(decimalSymbol()))
-        return std::nullopt;
+// Values of at most 18 digits are below this and are written as plain integers.
+constexpr std::int64_t wholeLimit = 1'000'000'000'000'000'000;
+
+// Up to 18 digits at `position` into `value`, moved past them; false for no digit or more.
+bool readWholeOperand(std::string_view text, std::size_t& position, std::int64_t& value) {
+    const std::size_t start = position;
+    value = 0;
+    while (position < text.size() && text[position] >= '0' && text[position] <= '9') {
+        if (position - start == 18) return false;
+        value = value * 10 + (text[position++] - '0');
+    }
+    return position != start;
+}
+
+// `left` `operation` `right` into `left` when it is a whole number below 10^18 in magnitude;
+// false for anything else (an overflow, a fraction, division by zero), which the parser then
+// works out.
+bool applyWholeOperation(std::int64_t& left, char operation, std::int64_t right) {
+    switch (operation) {
+    case '+':
+        left += right;
+        break;
+    case '-':
+        left -= right;
+        break;
+    case '*':
+        if (__builtin_mul_overflow(left, right, &left)) return false;
+        break;
+    case '/':
+        if (right == 0 || left % right != 0) return false;
+        left /= right;
+        break;
+    case '&':
+        if (right == 0) return false;
+        left %= right;
+        break;
+    default:
+        return false;
+    }
+    return left < wholeLimit && left > -wholeLimit;
+}
+
+// A whole number, optionally negated, and at most one operation with another ("12+1", "-3*4"),
+// the commonest formulas once their variables are expanded, computed in integers. Operands
+// and result stay below 10^18, where the parser's long double holds every integer exactly, so
+// the value is the parser's to the last digit. False for any other text, and whenever
+// preparing could change the text: it may hold only digits and operators, and neither the
+// decimal symbol nor the currency symbol may be made of those.
+bool evaluateWholeFormula(std::string_view text, bool stripCurrency, std::int64_t& value) {
+    std::size_t position = 0;
+    const bool negated = !text.empty() && text.front() == '-';
+    if (negated) ++position;
+    if (!readWholeOperand(text, position, value)) return false;
+    if (negated) value = -value;
+    if (position < text.size()) {
+        const char operation = text[position++];
+        std::int64_t right = 0;
+        if (!readWholeOperand(text, position, right) || position != text.size() ||
+            !applyWholeOperation(value, operation, right))
+            return false;
+    }
+    if (isSimpleFormulaCharacter(decimalSymbol())) return false;
     if (stripCurrency) {
         const std::string& currency = currentLocale().currencySymbol;
         if (!currency.empty() &&
             std::all_of(currency.begin(), currency.end(), isSimpleFormulaCharacter))
-            return std::nullopt;
+            return false;
     }
-    FormulaTokenizer tokens(text);
-    const std::optional<FormulaToken> left = tokens.next();
-    const std::optional<FormulaToken> operation = tokens.next();
-    const std::optional<FormulaToken> right = tokens.next();
-    const std::optional<FormulaToken> end = tokens.next();
-    if (!left || !operation || !right || !end || left->kind != FormulaTokenKind::Number ||
-        right->kind != FormulaTokenKind::Number || end->kind != FormulaTokenKind::End)
-        return std::nullopt;
-    std::optional<long double> value;
-    switch (operation->kind) {
-    case FormulaTokenKind::Plus:
-        value = formulaAdd(left->number, right->number);
-        break;
-    case FormulaTokenKind::Minus:
-        value = formulaSubtract(left->number, right->number);
-        break;
-    case FormulaTokenKind::Times:
-        value = formulaMultiply(left->number, right->number);
-        break;
-    case FormulaTokenKind::Divide:
-        value = formulaDivide(left->number, right->number);
-        break;
-    case FormulaTokenKind::Remainder:
-        value = formulaRemainder(left->number, right->number);
-        break;
-    default:
-        return std::nullopt;
-    }
-    if (!value) return Outcome::MathError;
-    result = *value;
-    return Outcome::Value;
+    return true;
 }
 
 } // namespace
 
 FormulaResult EvaluateFormula(std::string_view formula, int decimals, bool stripCurrency) {
+    if (std::int64_t whole = 0; evaluateWholeFormula(formula, stripCurrency, whole))
+        return {writeFormulaWhole(whole, decimals), false};
     const RoundToNearest rounding;
     long double value = 0;
-    const std::optional<Outcome> simple = evaluateSimpleFormula(formula, stripCurrency, value);
-    const Outcome outcome =
-        simple ? *simple : FormulaParser(prepareFormula(formula, stripCurrency)).run(value);
+    const Outcome outcome = FormulaParser(prepareFormula(formula, stripCurrency)).run(value);
     if (outcome != Outcome::Value) return {"Error", outcome == Outcome::SyntaxError};
     return {decimals >= 0 ? writeFormulaFixed(value, decimals) : writeFormulaGeneral(value), false};
 }

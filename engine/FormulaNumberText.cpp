@@ -37,24 +37,29 @@ DecimalDigits decimalDigits(long double value) {
 // A whole value below 10^18 has all its digits among the 18 significant ones, so it is
 // written as an integer without printf's digit generation, which scripts' counters would
 // otherwise pay for on every line.
-std::optional<std::string> wholeNumberText(long double value) {
+std::optional<long long> wholeNumber(long double value) {
     if (!(std::fabs(value) < 1e18L)) return std::nullopt;
     const auto whole = static_cast<long long>(value);
     if (static_cast<long double>(whole) != value) return std::nullopt;
-    return std::to_string(whole);
+    return whole;
 }
 
 } // namespace
 
+std::string writeFormulaWhole(std::int64_t value, int decimals) {
+    std::string text = std::to_string(value);
+    decimals = std::min(decimals, significantDigits);
+    if (decimals > 0) {
+        text += decimalSymbol();
+        text.append(static_cast<std::size_t>(decimals), '0');
+    }
+    return text;
+}
+
 std::string writeFormulaFixed(long double value, int decimals) {
     decimals = std::clamp(decimals, 0, significantDigits);
-    if (std::optional<std::string> whole = wholeNumberText(value)) {
-        if (decimals > 0) {
-            *whole += decimalSymbol();
-            whole->append(static_cast<std::size_t>(decimals), '0');
-        }
-        return std::move(*whole);
-    }
+    if (const std::optional<long long> whole = wholeNumber(value))
+        return writeFormulaWhole(*whole, decimals);
     DecimalDigits decimal = decimalDigits(value);
     std::string& digits = decimal.digits;
     int integerDigits = decimal.exponent + 1;
@@ -92,7 +97,7 @@ std::string writeFormulaFixed(long double value, int decimals) {
 }
 
 std::string writeFormulaGeneral(long double value) {
-    if (std::optional<std::string> whole = wholeNumberText(value)) return std::move(*whole);
+    if (const std::optional<long long> whole = wholeNumber(value)) return std::to_string(*whole);
     DecimalDigits decimal = decimalDigits(value);
     std::string& digits = decimal.digits;
     digits.erase(digits.find_last_not_of('0') + 1);
