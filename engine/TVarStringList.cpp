@@ -1,15 +1,45 @@
 #include "engine/TVarStringList.h"
 
+#include <cstdint>
+
 namespace tomelet {
 
-VarLine* TVarStringList::find(std::string_view name) {
+namespace {
+
+// Names are short: a loop beats calling memcmp.
+bool sameBytes(std::string_view first, std::string_view second) {
+    if (first.size() != second.size()) return false;
+    for (std::size_t index = 0; index < first.size(); ++index)
+        if (first[index] != second[index]) return false;
+    return true;
+}
+
+} // namespace
+
+VarLine* TVarStringList::lookUp(std::string_view name) const {
+    std::uint32_t hash = 2166136261U;
+    for (const char byte : name)
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619U;
+    RecentLookup& recent = recent_[hash % recent_.size()];
+    if (recent.filled && sameBytes(recent.name, name)) return recent.line;
     const auto found = index_.find(name);
-    return found == index_.end() ? nullptr : &*found->second;
+    recent.name = name;
+    recent.line = found == index_.end() ? nullptr : &*found->second;
+    recent.filled = true;
+    return recent.line;
+}
+
+void TVarStringList::forgetRecentLookups() {
+    for (RecentLookup& recent : recent_)
+        recent.filled = false;
+}
+
+VarLine* TVarStringList::find(std::string_view name) {
+    return lookUp(name);
 }
 
 const VarLine* TVarStringList::find(std::string_view name) const {
-    const auto found = index_.find(name);
-    return found == index_.end() ? nullptr : &*found->second;
+    return lookUp(name);
 }
 
 VarLine& TVarStringList::add(std::string_view name, std::string_view value,
@@ -19,6 +49,7 @@ VarLine& TVarStringList::add(std::string_view name, std::string_view value,
         existing->info = std::move(info);
         return *existing;
     }
+    forgetRecentLookups();
     lines_.push_back(VarLine{std::string(name), std::string(value), std::move(info)});
     const auto line = std::prev(lines_.end());
     index_.emplace(std::string_view(line->name), line);
@@ -28,6 +59,7 @@ VarLine& TVarStringList::add(std::string_view name, std::string_view value,
 bool TVarStringList::remove(std::string_view name) {
     const auto found = index_.find(name);
     if (found == index_.end()) return false;
+    forgetRecentLookups();
     const auto line = found->second;
     index_.erase(found);
     lines_.erase(line);
@@ -35,6 +67,7 @@ bool TVarStringList::remove(std::string_view name) {
 }
 
 void TVarStringList::clear() {
+    forgetRecentLookups();
     index_.clear();
     lines_.clear();
 }

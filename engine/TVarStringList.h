@@ -3,6 +3,7 @@
 #include "engine/VariableTypes.h"
 #include "platform/CodePage.h"
 
+#include <array>
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -54,10 +55,23 @@ public:
     Lines::const_iterator end() const { return lines_.end(); }
 
 private:
+    // A name looked up lately, as written, and the line it found (null for none).
+    struct RecentLookup {
+        std::string name;
+        VarLine* line = nullptr;
+        bool filled = false;
+    };
+
+    VarLine* lookUp(std::string_view name) const;
+    void forgetRecentLookups();
+
     Lines lines_;
     // Keys view the names inside the lines, which never move while their line exists.
     std::unordered_map<std::string_view, Lines::iterator, CaseInsensitiveHash, CaseInsensitiveEqual>
         index_;
+    // Scripts look up the same few names line after line; comparing the bytes of a recent
+    // name is cheaper than hashing it. Forgotten whenever a line is added or removed.
+    mutable std::array<RecentLookup, 16> recent_;
 };
 
 } // namespace tomelet

@@ -28,6 +28,28 @@ TEST(VariableListTest, RemovalKeepsOrderAndLookupsOfTheOthers) {
     EXPECT_EQ(list.find("Five"), nullptr);
 }
 
+// Lookups are remembered; adding, removing and clearing must not leave one stale.
+TEST(VariableListTest, RememberedLookupsFollowAdditionsAndRemovals) {
+    TVarStringList list;
+    EXPECT_EQ(list.find("count"), nullptr);
+    list.add("Count", "1");
+    ASSERT_NE(list.find("count"), nullptr);
+    EXPECT_EQ(list.find("count")->value, "1");
+    EXPECT_EQ(list.find("COUNT"), list.find("count"));
+    list.remove("COUNT");
+    EXPECT_EQ(list.find("count"), nullptr);
+    list.add("count", "2");
+    EXPECT_EQ(list.find("count")->value, "2");
+    list.clear();
+    EXPECT_EQ(list.find("count"), nullptr);
+    // More names than are remembered, looked up repeatedly, all stay right.
+    for (int index = 0; index < 40; ++index)
+        list.add("v" + std::to_string(index), std::to_string(index));
+    for (int round = 0; round < 2; ++round)
+        for (int index = 0; index < 40; ++index)
+            EXPECT_EQ(list.find("V" + std::to_string(index))->value, std::to_string(index));
+}
+
 TEST(VariableListTest, AddingAnExistingNameReplacesInPlace) {
     TVarStringList list;
     list.add("a", "1");
