@@ -51,6 +51,19 @@ bool readsAsNumber(std::string_view text) {
     return position == text.size();
 }
 
+// A "-" and up to 15 digits, the texts compared most: read at once as the value
+// readLenientNumber gives them. Nothing for other texts, and while the decimal symbol is a
+// digit or "-", which would change that reading.
+std::optional<std::int64_t> shortWholeNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::optional<std::uint64_t> digits = readShortWholeNumber(text.substr(negative), 15);
+    if (!digits) return std::nullopt;
+    const char symbol = decimalSymbol();
+    if (isDigit(symbol) || symbol == '-') return std::nullopt;
+    const auto value = static_cast<std::int64_t>(*digits);
+    return negative ? -value : value;
+}
+
 template <typename Value>
 bool holds(const Value& left, const Value& right, ComparisonOperator operatorCode) {
     switch (operatorCode) {
@@ -80,6 +93,11 @@ std::optional<ComparisonOperator> comparisonOperatorOfText(std::string_view text
 
 bool Compare(std::string_view a, std::string_view b, ComparisonOperator operatorCode,
              bool numericAllowed) {
+    if (numericAllowed) {
+        const std::optional<std::int64_t> left = shortWholeNumber(a);
+        const std::optional<std::int64_t> right = left ? shortWholeNumber(b) : std::nullopt;
+        if (right) return holds(*left, *right, operatorCode);
+    }
     if (numericAllowed && !a.empty() && !b.empty() && readsAsNumber(a) && readsAsNumber(b))
         return holds(readLenientNumber(a), readLenientNumber(b), operatorCode);
     // memcmp compares bytes as unsigned values, so characters above 127 sort after ASCII.

@@ -81,17 +81,6 @@ double readLenientNumber(std::string_view text) {
     return readPlainDecimal(kept).value_or(0.0);
 }
 
-std::optional<std::uint64_t> readShortWholeNumber(std::string_view digits,
-                                                  std::size_t maximumDigits) {
-    if (digits.empty() || digits.size() > std::min<std::size_t>(maximumDigits, 19)) return {};
-    std::uint64_t value = 0;
-    for (const char digit : digits) {
-        if (!isDigit(digit)) return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(digit - '0');
-    }
-    return value;
-}
-
 std::optional<std::int32_t> readInteger(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size() && text[start] == ' ')

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,9 +30,18 @@ std::int32_t readIntegerOrZero(std::string_view text);
 
 // `digits` as a whole number when it is 1 to `maximumDigits` decimal digits and nothing else
 // (at most 19, which always fit); nothing otherwise. The quick reading of the short whole
-// numbers most script texts hold, for callers whose general reader is slow.
-std::optional<std::uint64_t> readShortWholeNumber(std::string_view digits,
-                                                  std::size_t maximumDigits);
+// numbers most script texts hold, for callers whose general reader is slow. Inline, as
+// every loop counter and comparison reads one.
+inline std::optional<std::uint64_t> readShortWholeNumber(std::string_view digits,
+                                                         std::size_t maximumDigits) {
+    if (digits.empty() || digits.size() > std::min<std::size_t>(maximumDigits, 19)) return {};
+    std::uint64_t value = 0;
+    for (const char digit : digits) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+    return value;
+}
 
 // `value` in fixed notation with exactly `decimals` decimals (0 to 18, clamped) and the
 // current decimal symbol, halves rounded away from zero. The value is taken at 15

@@ -54,6 +54,12 @@ TEST(ComparisonTest, NumbersAndTexts) {
         {"1.2.3", Greater, "1.2", true, true},
         {".", Equal, ".", true, true},
         {"1,5", Equal, "1.5", true, false},
+        {"-0", Equal, "0", true, true},
+        {"007", Equal, "7", true, true},
+        {"-10", Less, "-9", true, true},
+        {"-", Equal, "-", true, true},
+        {"999999999999999", Less, "1000000000000000", true, true},
+        {"9007199254740993", Equal, "9007199254740992", true, true},
     };
     for (const CompareCase& c : cases)
         EXPECT_EQ(Compare(c.a, c.b, c.operatorCode, c.numericAllowed), c.expected)
@@ -64,6 +70,9 @@ TEST(ComparisonTest, TheDecimalSymbolAndThePointBothRead) {
     assignDecimalSymbol(",");
     EXPECT_TRUE(Compare("1,5", "1.5", Equal, true));
     EXPECT_TRUE(Compare("2,5", "10", Less, true));
+    // A digit for the decimal symbol reads "15" as "1.": whole numbers are no longer plain.
+    assignDecimalSymbol("5");
+    EXPECT_TRUE(Compare("15", "1", Equal, true));
     assignDecimalSymbol("");
 }
 
