@@ -30,7 +30,7 @@ void copyArguments(const ScriptArguments& written, ScriptArguments& working) {
         const auto slot = static_cast<std::size_t>(index);
         if (index < written.count)
             working.values[slot] = written.values[slot];
-        else
+        else if (!working.values[slot].empty())
             working.values[slot].clear();
     }
     working.count = written.count;

@@ -97,9 +97,15 @@ void loopCommand(CommandCall& call) {
         return;
     }
     const std::int64_t to = integerArgument(call.arguments[2]);
-    const std::int64_t value = integerArgument(call.variables.LookupVariable(variable));
+    // Found once for reading and assigning. A name that is not its own reference is read by
+    // its text, as a lookup would.
+    const VariableStore::Slot counter = call.variables.findSlot(variable);
+    const std::int64_t value =
+        integerArgument(counter.line && counter.name == variable
+                            ? std::string_view(counter.line->value)
+                            : std::string_view(call.variables.LookupVariable(variable)));
     if (from < to ? value < to : to < value)
-        call.variables.SetVariable(variable, std::to_string(from < to ? value + 1 : value - 1));
+        call.variables.assignSlot(counter, std::to_string(from < to ? value + 1 : value - 1));
     else
         run.beginSkip(SkipState::ToEndLoop);
 }

@@ -96,6 +96,27 @@ TEST_F(ActionEvalTest, EveryErrorCodeComposesItsReport) {
             << row.code;
 }
 
+// The counter is found once a pass for reading and assigning: a pass that changes or deletes
+// it must be seen by the next one.
+TEST_F(ActionEvalTest, TheLoopCounterIsReadAfreshOnEveryPass) {
+    std::string passes;
+    bool deleted = false;
+    probe = [&](CommandCall& call) {
+        const std::string counter = call.variables.LookupVariable("i");
+        passes += counter + " ";
+        if (counter == "2" && !deleted) {
+            deleted = true;
+            call.variables.SetVariable("[i]", "");
+        } else if (counter == "4") {
+            call.variables.SetVariable("[I]", "8");
+        }
+    };
+    run("Loop \"1\" \"9\" \"[i]\"\r\nHelpTopic \"x\"\r\nEndLoop\r\n");
+    EXPECT_EQ(passes, "1 2 1 2 3 4 9 ");
+    EXPECT_EQ(variables.LookupVariable("i"), "9");
+    EXPECT_EQ(variables.LookupVariable("LastError"), "");
+}
+
 TEST_F(ActionEvalTest, AReportedErrorSetsLastErrorShowsItAndEndsOnlyThatRun) {
     probe = [](CommandCall& call) { call.run.ReportError(-12, "Sum", 0); };
     run("HelpTopic \"x\"\r\nGoSub \"next\"");
