@@ -103,6 +103,17 @@ Colour rgbColour(Colour colour) {
     return 0;
 }
 
+std::optional<std::string_view> colourName(Colour colour) {
+    if (colour < 0) {
+        for (const SystemColour& system : systemColours)
+            if (system.index == (colour & 0xFF)) return system.name;
+        return std::nullopt;
+    }
+    for (const FixedColour& fixed : fixedColours)
+        if (fixed.value == colour) return fixed.name;
+    return std::nullopt;
+}
+
 std::optional<Colour> colourFromText(std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (std::isalpha(static_cast<unsigned char>(text.front()))) return namedColour(text);

@@ -24,4 +24,8 @@ Colour rgbColour(Colour colour);
 // "red,green,blue" in decimal, each 0 to 255. Nothing for any other text.
 std::optional<Colour> colourFromText(std::string_view text);
 
+// The name scripts read for a colour ("Red", "BtnFace"): a standard colour's or a system
+// colour's name; nothing for any other colour.
+std::optional<std::string_view> colourName(Colour colour);
+
 } // namespace tomelet

@@ -1,8 +1,7 @@
-#include "shell/PlayerScripting.h"
-
 #include "commands/CoreCommands.h"
 #include "engine/MathCommands.h"
 #include "engine/VariableStore.h"
+#include "objects/ObjectCommands.h"
 #include "package/Package.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
@@ -15,6 +14,7 @@
 #include "shell/HelpFile.h"
 #include "shell/NavigationCommands.h"
 #include "shell/PageCommands.h"
+#include "shell/PlayerScripting.h"
 #include "shell/SlideShow.h"
 #include "shell/TWorkForm.h"
 
@@ -65,6 +65,9 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     bindNavigationCommands(registry_, window_);
     bindSlideShowCommands(registry_, window_, interpreter_);
     bindPageCommands(registry_, window_);
+    // No custom window holds objects yet.
+    bindObjectCommands(registry_,
+                       ObjectPlaces{window_.pageList(), [] { return std::vector<QWidget*>(); }});
     window_.setScriptRunner([this](std::string_view script, std::uint8_t flags, std::uint8_t source,
                                    int objectType, std::string_view name) {
         interpreter_.RunScript(script, flags, source, objectType, name);

@@ -1,9 +1,8 @@
-#include "shell/TWorkForm.h"
-
 #include "commands/RegistryValueText.h"
 #include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
 #include "imaging/Region.h"
+#include "objects/PublicationObjects.h"
 #include "package/ImageCache.h"
 #include "pages/ActionSources.h"
 #include "pages/RelativePage.h"
@@ -18,6 +17,7 @@
 #include "platform/qt/QtScreens.h"
 #include "shell/CommandLine.h"
 #include "shell/SavedWindowPosition.h"
+#include "shell/TWorkForm.h"
 #include "shell/WindowPlacement.h"
 
 #include <QAbstractSpinBox>
@@ -146,6 +146,10 @@ void TWorkForm::createFromPublication(const PublicationModel& model, const Start
     if (settings_.minimumPublicationWidth > 0 || settings_.minimumPublicationHeight > 0)
         setMinimumSize(std::max(0, settings_.minimumPublicationWidth),
                        std::max(0, settings_.minimumPublicationHeight));
+    chainedStart_ = chaining_;
+    objects_ =
+        std::make_unique<PublicationObjects>(*pages_, static_cast<ObjectEnvironment&>(*this));
+    objects_->create(model);
     created_ = true;
 
     if (switchValue(start.parameters, 'B')) settings_.bypassPrintDialog = true;
@@ -363,14 +367,23 @@ void TWorkForm::RunAction(std::string_view script, std::string_view parameter, s
     scriptRunner_(script, flags, source, objectTypeForSource(source), parameter);
 }
 
+void TWorkForm::runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
+                                ObjectType type, std::string_view name) {
+    if (shuttingDown_ || script.empty() || !scriptRunner_) return;
+    scriptRunner_(script, flags, source, static_cast<int>(type), name);
+}
+
 void TWorkForm::runPageScript(std::string_view script, std::uint8_t source,
                               std::string_view parameter, bool navigationRefusedInRun) {
     RunAction(script, parameter, navigationRefusedInRun ? RunRefusesPageChange : 0, source);
 }
 
-void TWorkForm::pageAboutToChange(int) {}
+void TWorkForm::pageAboutToChange(int) {
+    if (objects_) objects_->pageLeaving(pages_->PageIndex());
+}
 
-void TWorkForm::pageDisplayed(int) {
+void TWorkForm::pageDisplayed(int index) {
+    if (objects_) objects_->pageShown(index);
     pages_->update();
     restartAutoReturn();
 }
@@ -582,6 +595,7 @@ void TWorkForm::closeSteps() {
     if (const TTLPage* current = pages_->page(pages_->PageIndex()))
         RunAction(current->background().ExitAction(), current->name(), RunRefusesPageChange,
                   ActionSource::pageExit);
+    if (objects_) objects_->closing();
     shuttingDown_ = true;
     loading_ = true;
     updateTimer_.stop();
@@ -603,6 +617,7 @@ void TWorkForm::closeForChaining(bool clearVariables) {
     const bool coveredMonitor = style_ == WindowStyle::fullScreen;
     if (!coveredMonitor) pages_->hide();
     pageDisplay_.reset();
+    objects_.reset();
     pages_->deleteAllPages();
     if (clearVariables) variables_.ClearVariables({});
     images_.Clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objects/ObjectEnvironment.h"
 #include "package/PublicationModel.h"
 #include "pages/PageDisplay.h"
 #include "shell/RunMode.h"
@@ -22,6 +23,7 @@ namespace tomelet {
 
 class EmulatedRegistry;
 class ImageCache;
+class PublicationObjects;
 class TTLPageList;
 class VariableStore;
 
@@ -30,7 +32,7 @@ enum class ShutdownSource : std::uint8_t { windows = 0, tomelet = 1, closeButton
 
 // The publication window: hosts the page container in the page area, applies the window
 // settings, handles the publication's keys and runs the window's scripts.
-class TWorkForm final : public QWidget, private PageChangeHost {
+class TWorkForm final : public QWidget, private PageChangeHost, private ObjectEnvironment {
 public:
     // Starts a script run to its end: the interpreter's RunScript.
     using ScriptRunner =
@@ -142,6 +144,14 @@ private:
     void pageAboutToChange(int target) override;
     void pageDisplayed(int index) override;
 
+    VariableStore& variables() override { return variables_; }
+    ImageCache& images() override { return images_; }
+    void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
+                         ObjectType type, std::string_view name) override;
+    bool objectEventsSuppressed() const override { return loading_ || shuttingDown_; }
+    bool showMarquee() const override { return settings_.showMarquee; }
+    bool chainedStart() const override { return chainedStart_; }
+
     void applyWindowFlags();
     void runResizedActionIfClientChanged(const QSize& before);
     void beforeFirstShow();
@@ -172,6 +182,7 @@ private:
     QScrollArea* scroller_;
     TTLPageList* pages_;
     std::unique_ptr<PageDisplay> pageDisplay_;
+    std::unique_ptr<PublicationObjects> objects_;
     ScriptRunner scriptRunner_;
     SubroutineRunner subroutineRunner_;
     QRect pageArea_;
@@ -188,6 +199,8 @@ private:
     bool active_ = false;
     int inputLocks_ = 0;
     bool chaining_ = false;
+    // This publication was started by chaining from another one.
+    bool chainedStart_ = false;
     // Placement keeps the window where it is while chaining, unless the publication before
     // covered the monitor.
     bool placedByChaining_ = false;

@@ -1,0 +1,173 @@
+#include "objects/ObjectCommands.h"
+
+#include "engine/CommandRegistry.h"
+#include "engine/IntegerArgument.h"
+#include "engine/VariableStore.h"
+#include "objects/ObjectInfo.h"
+#include "objects/ObjectLookup.h"
+#include "objects/ObjectStyleCommands.h"
+#include "objects/ObjectTree.h"
+#include "objects/TTomeletObj.h"
+#include "pages/TTLPage.h"
+#include "pages/TTLPageList.h"
+#include "pages/TTomeletBackground.h"
+
+namespace tomelet {
+namespace {
+
+namespace Id {
+constexpr std::int32_t showObject = 62;
+constexpr std::int32_t hideObject = 63;
+constexpr std::int32_t disableObject = 64;
+constexpr std::int32_t enableObject = 65;
+constexpr std::int32_t getObjectInfo = 66;
+constexpr std::int32_t moveObject = 67;
+constexpr std::int32_t sizeObject = 68;
+constexpr std::int32_t refreshObject = 69;
+constexpr std::int32_t focusObject = 107;
+constexpr std::int32_t getObjectHandle = 108;
+constexpr std::int32_t objectToFront = 124;
+constexpr std::int32_t objectToBack = 125;
+constexpr std::int32_t setObjectFill = 156;
+constexpr std::int32_t setObjectLine = 157;
+constexpr std::int32_t setObjectFont = 158;
+constexpr std::int32_t setObjectCaption = 159;
+constexpr std::int32_t setObjectFileName = 160;
+} // namespace Id
+
+bool isTimer(const TTomeletObj& object) {
+    return object.ObjType() == ObjectType::Timer;
+}
+
+// The objects beside `object` hear which part of the page was drawn anew.
+void announceRepaint(const ObjectReference& reference, const QRect& area) {
+    for (TTomeletObj* neighbour : directObjects(*reference.holder))
+        neighbour->ObjRepaint(area);
+}
+
+void showOrHide(CommandCall& call, const ObjectPlaces& places, bool visible) {
+    const ObjectReference found = findOrReport(call, places);
+    if (!found || isTimer(*found.object)) return;
+    TTomeletObj& object = *found.object;
+    object.setVisibleState(visible);
+    if (!isOnShownPage(places.pages, found)) return;
+    // Qt composes the page and its objects off screen and shows the result in one step, so
+    // the change never flickers.
+    announceRepaint(found, object.pageRect());
+    object.ObjLayout();
+}
+
+void enableOrDisable(CommandCall& call, const ObjectPlaces& places, bool enabled) {
+    if (const ObjectReference found = findOrReport(call, places)) {
+        found.object->setEnabledState(enabled);
+        found.object->update();
+    }
+}
+
+// The page origin for objects on a page; a window's objects are placed as given.
+QPoint originFor(const ObjectReference& reference) {
+    if (auto* background = dynamic_cast<TTomeletBackground*>(reference.holder);
+        background && reference.pageIndex >= 0)
+        return background->pageArea().topLeft();
+    return {};
+}
+
+void place(const ObjectReference& found, const ObjectPlaces& places, const QRect& geometry) {
+    TTomeletObj& object = *found.object;
+    const QRect before = object.pageRect();
+    object.setGeometry(geometry);
+    if (isOnShownPage(places.pages, found))
+        announceRepaint(found, before.united(object.pageRect()));
+    object.ObjLayout();
+}
+
+void moveObject(CommandCall& call, const ObjectPlaces& places) {
+    const ObjectReference found = findOrReport(call, places);
+    if (!found || isTimer(*found.object)) return;
+    const QPoint target =
+        QPoint(integerArgument(call.arguments[2]), integerArgument(call.arguments[3])) +
+        originFor(found);
+    place(found, places, QRect(target, found.object->size()));
+}
+
+void sizeObject(CommandCall& call, const ObjectPlaces& places) {
+    const ObjectReference found = findOrReport(call, places);
+    if (!found || isTimer(*found.object)) return;
+    const QSize size(std::max(0, integerArgument(call.arguments[2])),
+                     std::max(0, integerArgument(call.arguments[3])));
+    place(found, places, QRect(found.object->pos(), size));
+}
+
+void objectToBack(const ObjectReference& found) {
+    found.object->lower();
+    // The master layer stays behind every object of the page that shows it.
+    for (QObject* child : found.holder->children())
+        if (auto* master = dynamic_cast<TTomeletBackground*>(child)) master->lower();
+}
+
+void focusObject(const ObjectReference& found) {
+    found.holder->window()->activateWindow();
+    found.object->focusByScript();
+}
+
+// The forwarded commands: the generic ones here; the classes' own commands go to the class
+// of the object, and to nothing for an object of another class.
+void routeToObject(CommandCall& call, const ObjectPlaces& places) {
+    const ObjectReference found = findOrReport(call, places);
+    if (!found) return;
+    call.variables.SetLastError("");
+    switch (call.command.id) {
+    case Id::objectToFront:
+        found.object->raise();
+        return;
+    case Id::objectToBack:
+        objectToBack(found);
+        return;
+    case Id::focusObject:
+        focusObject(found);
+        return;
+    case Id::refreshObject:
+        found.object->refreshByScript();
+        return;
+    case Id::getObjectHandle:
+        call.variables.SetVariable(call.arguments[2], std::to_string(found.object->handle()));
+        return;
+    default:
+        return;
+    }
+}
+
+bool routedHere(std::int32_t id) {
+    return id == Id::refreshObject || id == Id::focusObject || id == Id::getObjectHandle ||
+           id == Id::objectToFront || id == Id::objectToBack;
+}
+
+} // namespace
+
+void bindObjectCommands(CommandRegistry& registry, ObjectPlaces places) {
+    const auto bind = [&](std::int32_t id, void (*command)(CommandCall&, const ObjectPlaces&)) {
+        registry.bind(id, [places, command](CommandCall& call) { command(call, places); });
+    };
+    bind(Id::showObject,
+         [](CommandCall& call, const ObjectPlaces& places) { showOrHide(call, places, true); });
+    bind(Id::hideObject,
+         [](CommandCall& call, const ObjectPlaces& places) { showOrHide(call, places, false); });
+    bind(Id::enableObject, [](CommandCall& call, const ObjectPlaces& places) {
+        enableOrDisable(call, places, true);
+    });
+    bind(Id::disableObject, [](CommandCall& call, const ObjectPlaces& places) {
+        enableOrDisable(call, places, false);
+    });
+    bind(Id::moveObject, moveObject);
+    bind(Id::sizeObject, sizeObject);
+    bind(Id::getObjectInfo, getObjectInfo);
+    bind(Id::setObjectFill, setObjectFill);
+    bind(Id::setObjectLine, setObjectLine);
+    bind(Id::setObjectFont, setObjectFont);
+    bind(Id::setObjectCaption, setObjectCaption);
+    bind(Id::setObjectFileName, setObjectFileName);
+    registry.bindObjectCommands([places](CommandCall& call) { routeToObject(call, places); },
+                                routedHere);
+}
+
+} // namespace tomelet

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace tomelet {
+
+class CommandRegistry;
+class TTLPageList;
+
+// Where the object commands find objects: the pages, and the open windows that hold objects
+// (in window-list order).
+struct ObjectPlaces {
+    TTLPageList& pages;
+    std::function<std::vector<QWidget*>()> windowBackgrounds;
+};
+
+// Binds the commands that address objects by name: showing, hiding, enabling, moving,
+// sizing, stacking, focus, refresh, handles, information and the SetObject commands, and
+// the routine for the commands forwarded to an object's class.
+void bindObjectCommands(CommandRegistry& registry, ObjectPlaces places);
+
+} // namespace tomelet

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "package/PublicationKeys.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace tomelet {
+
+class ImageCache;
+class VariableStore;
+
+// Run flags of an object's event script.
+namespace ObjectRunFlag {
+inline constexpr std::uint8_t refusesPageChange = 1;
+inline constexpr std::uint8_t fromWebBrowser = 2;
+// Runs at once, inside the event, with input suspended; otherwise the run is posted.
+inline constexpr std::uint8_t immediate = 4;
+} // namespace ObjectRunFlag
+
+// What page objects need of the publication that holds them. The publication window
+// provides it; tests provide a stand-in.
+class ObjectEnvironment {
+public:
+    virtual ~ObjectEnvironment() = default;
+
+    virtual VariableStore& variables() = 0;
+    virtual ImageCache& images() = 0;
+    // Runs `script` to its end as the event script of the object `name`.
+    virtual void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
+                                 ObjectType type, std::string_view name) = 0;
+    // From the window's creation to its first paint, and once closing has begun, hover and
+    // size events run no scripts.
+    virtual bool objectEventsSuppressed() const = 0;
+    // SHOWMARQUEE: whether buttons take the keyboard focus and show it.
+    virtual bool showMarquee() const = 0;
+    // The publication was started by another one, which may have left values behind.
+    virtual bool chainedStart() const = 0;
+};
+
+} // namespace tomelet

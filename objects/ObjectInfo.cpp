@@ -1,0 +1,139 @@
+#include "objects/ObjectInfo.h"
+
+#include "engine/CommandCall.h"
+#include "engine/VariableStore.h"
+#include "objects/CharsetNames.h"
+#include "objects/ObjectCommands.h"
+#include "objects/ObjectLookup.h"
+#include "objects/TTomeletObj.h"
+#include "pages/ColourNames.h"
+#include "platform/CodePage.h"
+#include "platform/qt/QtFonts.h"
+#include "services/Messages.h"
+
+#include <array>
+#include <string_view>
+
+namespace tomelet {
+namespace {
+
+constexpr int notAnInfoType = 252;
+
+// In the order of their codes, from 1.
+constexpr std::array<std::string_view, 26> infoTypes{
+    "Visible",   "Enabled",      "Left",           "Top",        "Width",       "Height",
+    "FileName",  "SelectedText", "CursorPosition", "ImageWidth", "ImageHeight", "MediaLength",
+    "Caption",   "AbsLeft",      "AbsTop",         "FillColor",  "FillStyle",   "FillTransparent",
+    "LineColor", "LineStyle",    "LineWidth",      "FontColor",  "FontName",    "FontSize",
+    "FontStyle", "FontCharSet",
+};
+
+int infoCode(std::string_view type) {
+    for (std::size_t index = 0; index < infoTypes.size(); ++index)
+        if (equalsIgnoreCase(infoTypes[index], type)) return int(index) + 1;
+    return 0;
+}
+
+std::string booleanText(bool value) {
+    return value ? "True" : "False";
+}
+
+std::string colourText(Colour colour) {
+    if (const std::optional<std::string_view> name = colourName(colour)) return std::string(*name);
+    const Colour rgb = rgbColour(colour);
+    return std::to_string(rgb & 0xFF) + "," + std::to_string((rgb >> 8) & 0xFF) + "," +
+           std::to_string((rgb >> 16) & 0xFF);
+}
+
+std::string fontStyleText(int styleBits) {
+    static constexpr std::array<std::pair<int, std::string_view>, 4> styles{{
+        {FontStyleBit::bold, "Bold"},
+        {FontStyleBit::italic, "Italic"},
+        {FontStyleBit::underline, "Underline"},
+        {FontStyleBit::strikeOut, "Strikeout"},
+    }};
+    std::string text;
+    for (const auto& [bit, name] : styles)
+        if (styleBits & bit) text += (text.empty() ? "" : "+") + std::string(name);
+    return text.empty() ? "Normal" : text;
+}
+
+std::string fillStyleText(int pattern) {
+    if (pattern == ObjectLook::kSolidFill) return "Solid";
+    if (pattern == ObjectLook::kHollowFill) return "Hollow";
+    return std::to_string(pattern);
+}
+
+std::string infoOf(const TTomeletObj& object, int code) {
+    const ObjectLook& look = object.look();
+    const ObjectFont& font = object.objectFont();
+    switch (code) {
+    case 1:
+        return booleanText(object.VisibleState());
+    case 2:
+        return booleanText(object.EnabledState());
+    case 3:
+        return std::to_string(object.x());
+    case 4:
+        return std::to_string(object.y());
+    case 5:
+        return std::to_string(object.width());
+    case 6:
+        return std::to_string(object.height());
+    case 7:
+        return object.scriptFileName();
+    case 12:
+        return "0";
+    case 13:
+        return object.scriptCaption().value_or("");
+    case 14:
+        return std::to_string(object.PageOrigin().x());
+    case 15:
+        return std::to_string(object.PageOrigin().y());
+    case 16:
+        return colourText(look.fillColour);
+    case 17:
+        return fillStyleText(look.fillPattern);
+    case 18:
+        return booleanText(look.transparent);
+    case 19:
+        return colourText(look.lineColour);
+    case 20:
+        return std::to_string(static_cast<int>(look.lineStyle));
+    case 21:
+        return std::to_string(look.lineWidth);
+    case 22:
+        return colourText(font.colour);
+    case 23:
+        return font.face;
+    case 24:
+        return std::to_string(font.points);
+    case 25:
+        return fontStyleText(font.styleBits);
+    case 26:
+        return charsetIdentifier(font.charset);
+    default:
+        return {}; // the edit field's, the article's and the picture's own
+    }
+}
+
+} // namespace
+
+void getObjectInfo(CommandCall& call, const ObjectPlaces& places) {
+    const std::string& type = call.arguments[2];
+    const std::string& variable = call.arguments[3];
+    const ObjectReference found = findOrReport(call, places);
+    if (!found) {
+        call.variables.SetVariable(variable, "");
+        return;
+    }
+    const int code = infoCode(type);
+    if (code == 0) {
+        call.variables.SetVariable(variable, "");
+        call.variables.SetLastError(type + "||" + GetMessageText(notAnInfoType));
+        return;
+    }
+    call.variables.SetVariable(variable, infoOf(*found.object, code));
+}
+
+} // namespace tomelet

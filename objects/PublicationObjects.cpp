@@ -1,0 +1,76 @@
+#include "objects/PublicationObjects.h"
+
+#include "engine/VariableStore.h"
+#include "objects/ObjectEnvironment.h"
+#include "objects/ObjectFactory.h"
+#include "objects/ObjectTree.h"
+#include "objects/TTomeletObj.h"
+#include "pages/TTLPage.h"
+#include "pages/TTLPageList.h"
+#include "pages/TTomeletBackground.h"
+
+namespace tomelet {
+namespace {
+constexpr int publicationClosing = 3;
+} // namespace
+
+PublicationObjects::PublicationObjects(TTLPageList& pages, ObjectEnvironment& environment)
+    : pages_(pages), environment_(environment),
+      subscription_(environment.variables().subscribe(
+          [this](std::string_view name, std::optional<std::string_view> value) {
+              variableChanged(name, value);
+          })) {}
+
+PublicationObjects::~PublicationObjects() {
+    environment_.variables().unsubscribe(subscription_);
+}
+
+void PublicationObjects::create(const PublicationModel& model) {
+    const int count = std::min(pages_.count(), int(model.pages.size()));
+    for (int index = 0; index < count; ++index) {
+        TTomeletBackground& background = pages_.page(index)->background();
+        createObjects(background, model.pages[std::size_t(index)].objects, environment_,
+                      background.pageArea().topLeft());
+    }
+    forAllPages([](TTomeletObj& object) { object.ObjInit(); });
+}
+
+void PublicationObjects::forPage(int index, const std::function<void(TTomeletObj&)>& notify) const {
+    if (const TTLPage* page = pages_.page(index))
+        for (TTomeletObj* object : directObjects(page->background()))
+            notify(*object);
+}
+
+void PublicationObjects::forPageAndShownMaster(
+    int index, const std::function<void(TTomeletObj&)>& notify) const {
+    forPage(index, notify);
+    const TTLPage* page = pages_.page(index);
+    if (index > 0 && page && page->background().ShowMasterPage()) forPage(0, notify);
+}
+
+void PublicationObjects::forAllPages(const std::function<void(TTomeletObj&)>& notify) const {
+    for (int index = 0; index < pages_.count(); ++index)
+        forPage(index, notify);
+}
+
+void PublicationObjects::pageLeaving(int index) {
+    forPageAndShownMaster(index, [](TTomeletObj& object) { object.ObjPageLeave(); });
+}
+
+void PublicationObjects::pageShown(int index) {
+    forPageAndShownMaster(index, [](TTomeletObj& object) {
+        object.ObjPageEnter();
+        object.ObjRepaint(std::nullopt);
+    });
+}
+
+void PublicationObjects::closing() {
+    forAllPages([](TTomeletObj& object) { object.ObjHostNotify(publicationClosing); });
+}
+
+void PublicationObjects::variableChanged(std::string_view bracketName,
+                                         std::optional<std::string_view> value) {
+    forAllPages([&](TTomeletObj& object) { object.ObjVarChanged(bracketName, value); });
+}
+
+} // namespace tomelet

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "engine/VariableStore.h"
+#include "imaging/LoadPicture.h"
+#include "objects/ObjectEnvironment.h"
+#include "objects/ObjectFactory.h"
+#include "objects/TTomeletObj.h"
+#include "package/ImageCache.h"
+#include "package/Package.h"
+#include "pages/TTLPage.h"
+#include "pages/TTLPageList.h"
+#include "pages/TTomeletBackground.h"
+#include "platform/qt/QtFonts.h"
+#include "tests/support/QtTestApplication.h"
+#include "tests/support/TestFiles.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleFactory>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tomelet::testing {
+
+// One script an object started, as the interpreter would receive it.
+struct ObjectScriptRun {
+    std::string script;
+    std::uint8_t flags = 0;
+    std::uint8_t source = 0;
+    ObjectType type{};
+    std::string name;
+};
+
+// What objects need of a publication, recorded instead of run: the scripts they start, a
+// variable store of their own and the image cache over a package-less disk.
+class RecordingObjectEnvironment final : public ObjectEnvironment {
+public:
+    RecordingObjectEnvironment()
+        : images_(package_, [](std::string_view bytes, std::string_view name) {
+              PictureResult result = loadPicture(bytes, name);
+              if (!result.succeeded()) return std::unique_ptr<Bitmap>();
+              return std::make_unique<Bitmap>(std::move(result.picture.frames.front().bitmap));
+          }) {}
+
+    VariableStore& variables() override { return variables_; }
+    ImageCache& images() override { return images_; }
+    void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
+                         ObjectType type, std::string_view name) override {
+        runs.push_back({std::string(script), flags, source, type, std::string(name)});
+        if (onRun) onRun(runs.back());
+    }
+    bool objectEventsSuppressed() const override { return suppressed; }
+    bool showMarquee() const override { return marquee; }
+    bool chainedStart() const override { return chained; }
+
+    std::vector<ObjectScriptRun> runs;
+    std::function<void(const ObjectScriptRun&)> onRun;
+    bool suppressed = false;
+    bool marquee = false;
+    bool chained = false;
+
+private:
+    VariableStore variables_;
+    Package package_;
+    ImageCache images_;
+};
+
+// Objects on a page background of 400 x 300 whose page area starts at `origin`, made from
+// definitions as the publication text gives them.
+class ObjectFixture : public ::testing::Test {
+protected:
+    ObjectFixture() {
+        qtApplication();
+        substituteWindowsFonts();
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        pages_ = std::make_unique<TTLPageList>(nullptr, environment_.images());
+        pages_->resize(400, 300);
+        pages_->setPageArea(QRect(0, 0, 400, 300));
+        pages_->insertPage("One", 1);
+        pages_->setPageIndex(1);
+    }
+
+    TTomeletBackground& page(int index = 1) { return pages_->page(index)->background(); }
+
+    static ObjectDefinition definition(ObjectType type, std::string name, QRect geometry) {
+        ObjectDefinition result{type, std::move(name)};
+        result.left = geometry.left();
+        result.top = geometry.top();
+        result.width = geometry.width();
+        result.height = geometry.height();
+        return result;
+    }
+
+    static void addKey(ObjectDefinition& definition, PublicationKey key, std::string value) {
+        definition.classKeys.push_back({key, std::move(value)});
+    }
+
+    // Creates the object on `page` and sends it ObjInit, as loading does.
+    template <typename Object = TTomeletObj>
+    Object& create(const ObjectDefinition& definition, int pageIndex = 1) {
+        TTomeletObj* object = createObject(page(pageIndex), definition, environment_,
+                                           page(pageIndex).pageArea().topLeft());
+        if (!object) throw std::runtime_error("no object for " + definition.name);
+        object->ObjInit();
+        auto* typed = dynamic_cast<Object*>(object);
+        if (!typed) throw std::runtime_error("wrong class for " + definition.name);
+        return *typed;
+    }
+
+    // The page as it shows, objects included.
+    QImage render(int pageIndex = 1) {
+        QImage image(pages_->size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        pages_->renderPage(pageIndex, painter, 0, 0);
+        return image;
+    }
+
+    // Runs the posted work (deferred scripts) of the event queue.
+    static void processPosted() { QCoreApplication::sendPostedEvents(); }
+
+    RecordingObjectEnvironment environment_;
+    std::unique_ptr<TTLPageList> pages_;
+};
+
+} // namespace tomelet::testing

@@ -1,0 +1,236 @@
+#include "objects/FindObject.h"
+#include "objects/TTomeletObj.h"
+#include "pages/TTLPage.h"
+#include "pages/TTLPageList.h"
+#include "pages/TTomeletBackground.h"
+#include "services/Messages.h"
+#include "tests/shell/ScriptedWindowFixture.h"
+
+#include <QApplication>
+
+namespace tomelet::testing {
+namespace {
+
+// Objects on the master page, on two pages and inside a container; page One is current.
+constexpr std::string_view publication = "TITLE=Objects\n"
+                                         "SCREENWIDTH=400\n"
+                                         "SCREENHEIGHT=300\n"
+                                         "SHOWERRORS=No\n"
+                                         "MASTERPAGE\n"
+                                         "OBJECTTYPE=5\n"
+                                         "NAME=Banner\n"
+                                         "X=0\nY=0\nW=400\nH=20\n"
+                                         "NEWPAGE=One\n"
+                                         "SHOWMASTERPAGE=Yes\n"
+                                         "OBJECTTYPE=5\n"
+                                         "NAME=Box\n"
+                                         "X=10\nY=30\nW=50\nH=40\n"
+                                         "FILLCOLOR=255\nLINEWIDTH=2\nLINECOLOR=65280\n"
+                                         "OBJECTTYPE=5\n"
+                                         "NAME=Shared\n"
+                                         "X=100\nY=30\nW=20\nH=20\n"
+                                         "OBJECTTYPE=21\n"
+                                         "NAME=Holder\n"
+                                         "X=200\nY=100\nW=150\nH=150\n"
+                                         "CONTAINERBEGIN\n"
+                                         "OBJECTTYPE=5\n"
+                                         "NAME=Inner\n"
+                                         "X=5\nY=6\nW=30\nH=30\n"
+                                         "CONTAINEREND\n"
+                                         "NEWPAGE=Two\n"
+                                         "OBJECTTYPE=5\n"
+                                         "NAME=Shared\n"
+                                         "X=1\nY=2\nW=3\nH=4\n"
+                                         "OBJECTTYPE=5\n"
+                                         "NAME=Elsewhere\n"
+                                         "X=1\nY=2\nW=3\nH=4\n"
+                                         "OBJECTTYPE=15\n"
+                                         "NAME=Tick\n";
+
+class ObjectCommandsTest : public ScriptedWindowFixture {
+protected:
+    ObjectCommandsTest() {
+        createScriptedWindow(publication);
+        window_->pageList().setPageIndex(1);
+    }
+
+    TTomeletObj& object(std::string_view name) {
+        const ObjectReference found = FindObject(window_->pageList(), {}, name);
+        if (!found) throw std::runtime_error("no object " + std::string(name));
+        return *found.object;
+    }
+
+    std::string info(std::string_view name, std::string_view type) {
+        run("GetObjectInfo \"" + std::string(name) + "\" \"" + std::string(type) + "\" \"[Info]\"");
+        return variable("Info");
+    }
+
+    static std::string notFound(std::string_view name) {
+        return "\"" + std::string(name) + "\"||" + GetMessageText(251);
+    }
+};
+
+TEST_F(ObjectCommandsTest, NamesResolveToTheCurrentPageFirstThenPageOrder) {
+    const ObjectReference shared = FindObject(window_->pageList(), {}, "SHARED");
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared.pageIndex, 1);
+    EXPECT_EQ(shared.object->width(), 20);
+    EXPECT_EQ(FindObject(window_->pageList(), {}, "elsewhere").pageIndex, 2);
+    EXPECT_EQ(FindObject(window_->pageList(), {}, "Banner").pageIndex, 0);
+    EXPECT_EQ(FindObject(window_->pageList(), {}, "Inner").object->parentWidget(),
+              &object("Holder"));
+    EXPECT_FALSE(FindObject(window_->pageList(), {}, "Nobody"));
+
+    // A window that holds an object of that name comes before every page.
+    TTomeletBackground& windowBackground = window_->pageList().page(2)->background();
+    const ObjectReference onWindow = FindObject(window_->pageList(), {&windowBackground}, "Shared");
+    EXPECT_EQ(onWindow.pageIndex, -1);
+    EXPECT_EQ(onWindow.object->width(), 3);
+}
+
+TEST_F(ObjectCommandsTest, InformationOfEveryKind) {
+    struct Case {
+        std::string_view object;
+        std::string_view type;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Box", "Visible", "True"},
+        {"Box", "enabled", "True"},
+        {"Box", "Left", "10"},
+        {"Box", "TOP", "30"},
+        {"Box", "Width", "50"},
+        {"Box", "Height", "40"},
+        {"Inner", "Left", "5"},
+        {"Inner", "AbsLeft", "205"},
+        {"Inner", "AbsTop", "106"},
+        {"Box", "FillColor", "Red"},
+        {"Box", "LineColor", "Lime"},
+        {"Box", "FillStyle", "Solid"},
+        {"Box", "FillTransparent", "False"},
+        {"Box", "LineStyle", "0"},
+        {"Box", "LineWidth", "2"},
+        {"Box", "FontStyle", "Normal"},
+        {"Box", "FontCharSet", "DEFAULT_CHARSET"},
+        {"Box", "MediaLength", "0"},
+        {"Box", "Caption", ""},
+        {"Box", "FileName", ""},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(info(test.object, test.type), test.expected) << test.object << " " << test.type;
+}
+
+TEST_F(ObjectCommandsTest, UnknownNamesAndInfoTypesReportAndEmptyTheVariable) {
+    run("SetVar \"[Info]\" \"old\"\nGetObjectInfo \"Nobody\" \"Left\" \"[Info]\"");
+    EXPECT_EQ(variable("Info"), "");
+    EXPECT_EQ(variable("LastError"), notFound("Nobody"));
+
+    run("SetVar \"[Info]\" \"old\"\nGetObjectInfo \"Box\" \"Colour\" \"[Info]\"");
+    EXPECT_EQ(variable("Info"), "");
+    EXPECT_EQ(variable("LastError"), "Colour||" + GetMessageText(252));
+
+    for (std::string_view command :
+         {"ShowObject \"Nobody\" \"\" \"0\"", "MoveObject \"Nobody\" \"1\" \"2\"", "ObjectToFront \"Nobody\"",
+          "SetObjectFill \"Nobody\" \"Red\" \"\" \"\""}) {
+        run("SetVar \"[LastError]\" \"\"\n" + std::string(command));
+        EXPECT_EQ(variable("LastError"), notFound("Nobody")) << command;
+    }
+}
+
+TEST_F(ObjectCommandsTest, ShowHideEnableDisableMoveAndSize) {
+    run("HideObject \"Box\" \"\" \"0\"\nDisableObject \"Box\"");
+    EXPECT_EQ(info("Box", "Visible"), "False");
+    EXPECT_EQ(info("Box", "Enabled"), "False");
+    EXPECT_FALSE(object("Box").isEnabled());
+    run("ShowObject \"Box\" \"\" \"0\"\nEnableObject \"Box\"");
+    EXPECT_FALSE(object("Box").isHidden());
+    EXPECT_TRUE(object("Box").EnabledState());
+
+    // Arguments are numeric expressions; what does not read counts as 0.
+    run("MoveObject \"Box\" \"3*4\" \"x\"\nSizeObject \"Box\" \"70\" \"20+5\"");
+    EXPECT_EQ(object("Box").geometry(), QRect(12, 0, 70, 25));
+    run("MoveObject \"Inner\" \"7\" \"8\"");
+    EXPECT_EQ(object("Inner").pos(), QPoint(7, 8));
+
+    // A timer neither moves nor shows.
+    run("MoveObject \"Tick\" \"50\" \"60\"\nShowObject \"Tick\" \"\" \"0\"");
+    EXPECT_EQ(object("Tick").pos(), QPoint(0, 0));
+    EXPECT_TRUE(object("Tick").isHidden());
+
+    // An object of a page not on show only changes its state.
+    run("HideObject \"Elsewhere\" \"\" \"0\"");
+    EXPECT_TRUE(object("Elsewhere").isHidden());
+}
+
+TEST_F(ObjectCommandsTest, StackingOrderKeepsTheMasterLayerBehind) {
+    TTomeletBackground& page = window_->pageList().page(1)->background();
+    window_->pageList().applyMasterPage(1);
+    run("ObjectToBack \"Holder\"");
+    const QObjectList& order = page.children();
+    EXPECT_TRUE(dynamic_cast<TTomeletBackground*>(order.front())) << "master layer at the bottom";
+    EXPECT_EQ(order.at(1), &object("Holder"));
+    run("ObjectToFront \"Holder\"");
+    EXPECT_EQ(page.children().back(), &object("Holder"));
+    EXPECT_EQ(variable("LastError"), "");
+}
+
+TEST_F(ObjectCommandsTest, HandlesAreNumbersAndATimerHasNone) {
+    run("GetObjectHandle \"Box\" \"[First]\"\nGetObjectHandle \"Shared\" \"[Second]\"");
+    EXPECT_NE(variable("First"), variable("Second"));
+    EXPECT_GT(std::stoul(variable("First")), 0u);
+    run("GetObjectHandle \"Tick\" \"[Timer]\"");
+    EXPECT_EQ(variable("Timer"), "0");
+}
+
+TEST_F(ObjectCommandsTest, SetObjectFillLineAndFont) {
+    // Empty colour, a style beyond the patterns and no transparency change nothing.
+    run("SetObjectFill \"Box\" \"\" \"49\" \"\"");
+    EXPECT_EQ(info("Box", "FillColor"), "Red");
+    EXPECT_EQ(info("Box", "FillStyle"), "Solid");
+    run("SetObjectFill \"Box\" \"0,0,255\" \"Hollow\" \"Yes\"");
+    EXPECT_EQ(info("Box", "FillColor"), "Blue");
+    EXPECT_EQ(info("Box", "FillStyle"), "Hollow");
+    EXPECT_EQ(info("Box", "FillTransparent"), "True");
+    run("SetObjectFill \"Box\" \"1,2,3\" \"7\" \"\"");
+    EXPECT_EQ(info("Box", "FillColor"), "1,2,3");
+    EXPECT_EQ(info("Box", "FillStyle"), "7");
+
+    // Dotted lines are one pixel wide whatever the width asked.
+    run("SetObjectLine \"Box\" \"Red\" \"5\" \"2\"");
+    EXPECT_EQ(info("Box", "LineColor"), "Red");
+    EXPECT_EQ(info("Box", "LineStyle"), "2");
+    EXPECT_EQ(info("Box", "LineWidth"), "1");
+    run("SetObjectLine \"Box\" \"\" \"7\" \"6\"");
+    EXPECT_EQ(info("Box", "LineWidth"), "7");
+    EXPECT_EQ(info("Box", "LineStyle"), "6");
+
+    // A colour alone changes the colour alone.
+    const ObjectFont before = object("Box").objectFont();
+    run("SetObjectFont \"Box\" \"0,0,255\" \"\" \"\" \"\"");
+    ObjectFont expected = before;
+    expected.colour = 0xFF0000;
+    EXPECT_EQ(object("Box").objectFont(), expected);
+
+    run("SetObjectFont \"Box\" \"\" \"Courier New\" \"12\" \"bold italic\" \"greek_charset\"");
+    EXPECT_EQ(info("Box", "FontName"), "Courier New");
+    EXPECT_EQ(info("Box", "FontSize"), "12");
+    EXPECT_EQ(info("Box", "fontstyle"), "Bold+Italic");
+    EXPECT_EQ(info("Box", "FontCharSet"), "GREEK_CHARSET");
+    EXPECT_EQ(info("Box", "FontColor"), "Blue");
+}
+
+TEST_F(ObjectCommandsTest, CaptionAndFileNameOfAClassWithoutThemAreReported) {
+    run("SetObjectCaption \"Box\" \"Hello\"");
+    EXPECT_EQ(variable("LastError"), GetMessageText(341));
+    run("SetObjectFileName \"Box\" \"picture.png\"");
+    EXPECT_EQ(variable("LastError"), GetMessageText(342));
+}
+
+TEST_F(ObjectCommandsTest, ForwardedCommandsOfMissingClassesSayTheyAreNotImplemented) {
+    run("GIFStop \"Box\"");
+    EXPECT_NE(variable("LastError").find("not implemented"), std::string::npos)
+        << variable("LastError");
+}
+
+} // namespace
+} // namespace tomelet::testing
