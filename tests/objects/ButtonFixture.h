@@ -1,0 +1,128 @@
+#pragma once
+
+#include "objects/TTomeletCheckBox.h"
+#include "objects/TTomeletPushBtn.h"
+#include "objects/TTomeletRadioBtn.h"
+#include "tests/objects/ObjectFixture.h"
+
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <functional>
+
+namespace tomelet::testing {
+
+// Buttons on a shown page whose variable changes reach every object on it, as the
+// publication window's broadcast delivers them.
+class ButtonFixture : public ObjectFixture {
+protected:
+    ButtonFixture() {
+        subscription_ = environment_.variables().subscribe(
+            [this](std::string_view name, std::optional<std::string_view> value) {
+                for (TTomeletObj* object :
+                     page().findChildren<TTomeletObj*>(Qt::FindDirectChildrenOnly))
+                    object->ObjVarChanged(name, value);
+            });
+        pages_->show();
+    }
+    ~ButtonFixture() override { environment_.variables().unsubscribe(subscription_); }
+
+    // The button made from `definition` and initialised, as loading makes it.
+    template <typename Button> Button& make(const ObjectDefinition& definition) {
+        auto* button = new Button(&page(), environment_);
+        button->applyDefinition(definition, page().pageArea().topLeft());
+        button->show();
+        button->ObjInit();
+        return *button;
+    }
+
+    template <typename Button>
+    Button& make(ObjectType type, QRect geometry,
+                 std::initializer_list<std::pair<PublicationKey, std::string>> keys) {
+        ObjectDefinition made = definition(type, "Button" + std::to_string(++count_), geometry);
+        for (const auto& [key, value] : keys)
+            addKey(made, key, value);
+        return make<Button>(made);
+    }
+
+    static void enter(QWidget& widget) {
+        const QPointF inside(1, 1);
+        QEnterEvent event(inside, widget.mapTo(widget.window(), inside),
+                          widget.mapToGlobal(inside));
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+
+    static void leave(QWidget& widget) {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+
+    // Mouse events as the window system delivers them to the widget under the pointer (or
+    // to the one that holds the mouse since the press).
+    static void mouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, QPoint at,
+                      Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(widget.mapToGlobal(at)), button, held,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+    static void press(QWidget& widget, QPoint at = {3, 3},
+                      Qt::MouseButton button = Qt::LeftButton) {
+        mouse(widget, QEvent::MouseButtonPress, button, at, button);
+    }
+    static void moveTo(QWidget& widget, QPoint at) {
+        mouse(widget, QEvent::MouseMove, Qt::NoButton, at, Qt::LeftButton);
+    }
+    static void release(QWidget& widget, QPoint at = {3, 3},
+                        Qt::MouseButton button = Qt::LeftButton) {
+        mouse(widget, QEvent::MouseButtonRelease, button, at, Qt::NoButton);
+    }
+    static void click(QWidget& widget, Qt::MouseButton button = Qt::LeftButton) {
+        press(widget, {3, 3}, button);
+        release(widget, {3, 3}, button);
+    }
+    static void key(QWidget& widget, Qt::Key pressed) {
+        QKeyEvent event(QEvent::KeyPress, pressed, Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+
+    // Presses inside, moves out and releases there.
+    static void pressAndReleaseOutside(QWidget& widget) {
+        const QPoint outside(widget.width() + 20, widget.height() + 20);
+        press(widget);
+        moveTo(widget, outside);
+        release(widget, outside);
+    }
+
+    // Lets events and timers run until `done` holds; false when it never does.
+    static bool waitFor(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > 20000) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+
+    std::vector<std::string> scripts() const {
+        std::vector<std::string> result;
+        for (const ObjectScriptRun& run : environment_.runs)
+            result.push_back(run.script);
+        return result;
+    }
+
+    std::string variable(std::string_view name) {
+        return environment_.variables().LookupVariable(name);
+    }
+
+    void assign(std::string_view name, std::string_view value) {
+        environment_.variables().SetVariable(name, value);
+    }
+
+private:
+    int subscription_ = 0;
+    int count_ = 0;
+};
+
+} // namespace tomelet::testing
