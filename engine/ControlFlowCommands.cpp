@@ -20,6 +20,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <thread>
+#include <typeinfo>
 
 namespace tomelet {
 
@@ -48,10 +49,12 @@ constexpr int MissingLabelCode = -8;
 constexpr int MissingSubroutineCode = -9;
 constexpr int ExitOutsideLoopCode = -19;
 
+// TActionEval is final, so comparing the type is the whole test, at a fraction of the cost of
+// a dynamic_cast on every pass of a loop.
 TActionEval& runOf(CommandCall& call) {
-    auto* run = dynamic_cast<TActionEval*>(&call.run);
-    if (run == nullptr) throw std::logic_error("A control-flow command needs a script run.");
-    return *run;
+    if (typeid(call.run) != typeid(TActionEval))
+        throw std::logic_error("A control-flow command needs a script run.");
+    return static_cast<TActionEval&>(call.run);
 }
 
 // The If and While comparison: both sides upper-cased unless marked literal, compared as

@@ -105,12 +105,52 @@ void VariableStore::appendValue(std::string_view name, std::string& target,
     if (!name.empty() && name.front() == '#') target += escapedCharacter(name.substr(1));
 }
 
+bool VariableStore::expandFlatReferences(std::string_view text, bool numeric, bool nameOnly,
+                                         std::string& expanded,
+                                         std::optional<ExpansionTime>& now) const {
+    const auto nextBracket = [text](std::size_t from) {
+        while (from < text.size() && text[from] != '[' && text[from] != ']')
+            ++from;
+        return from;
+    };
+    // The whole text is checked before anything is read: reading some system variables has
+    // effects, which must not happen twice when the general expansion takes over.
+    for (std::size_t open = nextBracket(0); open < text.size();) {
+        const std::size_t close = nextBracket(open + 1);
+        // A "]" that closes nothing, "[]", an unclosed or a nested reference.
+        if (text[open] == ']' || close == text.size() || close == open + 1 || text[close] == '[')
+            return false;
+        open = nextBracket(close + 1);
+    }
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t open = nextBracket(position);
+        expanded.append(text, position, open - position);
+        if (open == text.size()) break;
+        const std::size_t close = nextBracket(open + 1);
+        const std::string_view name = text.substr(open + 1, close - open - 1);
+        if (nameOnly) {
+            expanded += name;
+        } else {
+            const std::size_t before = expanded.size();
+            appendValue(name, expanded, now);
+            if (numeric && expanded.size() == before) expanded += '0';
+        }
+        position = close + 1;
+    }
+    return true;
+}
+
 std::string VariableStore::ExpandVariables(std::string_view text, bool numeric,
                                            bool nameOnly) const {
     if (text.find('[') == std::string_view::npos && text.find(']') == std::string_view::npos) {
         return std::string(text);
     }
     std::optional<ExpansionTime> now;
+    // Most texts hold only references without others inside ("[Count]", "[Total]+1"); they
+    // are expanded in one pass, the others by the general expansion.
+    if (std::string expanded; expandFlatReferences(text, numeric, nameOnly, expanded, now))
+        return expanded;
     return expandVariableReferences(
         text, numeric, nameOnly,
         [&](std::string_view name, std::string& target) { appendValue(name, target, now); });

@@ -120,6 +120,10 @@ private:
         std::shared_ptr<ChangeListener> listener;
     };
 
+    // Expands `text` into `expanded` when none of its references holds another and every
+    // bracket pairs up; false, with nothing read, otherwise.
+    bool expandFlatReferences(std::string_view text, bool numeric, bool nameOnly,
+                              std::string& expanded, std::optional<ExpansionTime>& now) const;
     void appendValue(std::string_view name, std::string& target,
                      std::optional<ExpansionTime>& now) const;
     const VarLine* findVariable(std::string_view name, bool& local) const;

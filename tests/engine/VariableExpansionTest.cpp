@@ -35,31 +35,33 @@ TEST_P(VariableExpansionTest, ExpandsAsScriptsExpect) {
 
 INSTANTIATE_TEST_SUITE_P(
     References, VariableExpansionTest,
-    ::testing::Values(ExpansionCase{"[a[b]]", false, false, "two"},
-                      ExpansionCase{"[a[b]x]", false, false, "two-x"},
-                      ExpansionCase{"[[b]]", false, false, "named by b"},
-                      ExpansionCase{"[A[B]]", false, false, "two"},
-                      ExpansionCase{"<[unknown]>", false, false, "<>"},
-                      ExpansionCase{"<[unknown]>", true, false, "<0>"},
-                      ExpansionCase{"[x]+[unknown]", true, false, "5+0"},
-                      // An empty inner value is no "0": only whole references are numbers.
-                      ExpansionCase{"[a[unknown]]", true, false, "0"},
-                      ExpansionCase{"Total: [x] EUR]", false, false, "Total: 5 EUR"},
-                      ExpansionCase{"Total: [x] EUR] and [y]", false, false, "Total: 5 EUR"},
-                      ExpansionCase{"abc [x", false, false, "abc "},
-                      ExpansionCase{"abc [a[b", false, false, "abc "},
-                      ExpansionCase{"[]y]", false, false, "why"},
-                      ExpansionCase{"[]", false, false, ""},
-                      ExpansionCase{"no references", false, false, "no references"},
-                      ExpansionCase{"[PageTitle]/[pagetitle]", false, false, "Start/Start"},
-                      ExpansionCase{"[#65][#66]", false, false, "AB"},
-                      ExpansionCase{"[#300]", false, false, "\xFF"},
-                      ExpansionCase{"[#x]", false, false, std::string(1, '\0')},
-                      ExpansionCase{"[#-7]", false, false, std::string(1, '\0')},
-                      ExpansionCase{"[#91]x[#93]", false, false, "[x]"},
-                      ExpansionCase{"[x][y]", false, true, "xy"},
-                      ExpansionCase{"[a[b]]", false, true, "a2"},
-                      ExpansionCase{"[Arr[x]] is [y]", false, true, "Arr5 is y"}));
+    ::testing::Values(
+        ExpansionCase{"[a[b]]", false, false, "two"},
+        ExpansionCase{"[a[b]x]", false, false, "two-x"},
+        ExpansionCase{"[[b]]", false, false, "named by b"},
+        ExpansionCase{"[A[B]]", false, false, "two"},
+        ExpansionCase{"<[unknown]>", false, false, "<>"},
+        ExpansionCase{"<[unknown]>", true, false, "<0>"},
+        ExpansionCase{"[x]+[unknown]", true, false, "5+0"},
+        // An empty inner value is no "0": only whole references are numbers.
+        ExpansionCase{"[a[unknown]]", true, false, "0"},
+        ExpansionCase{"Total: [x] EUR]", false, false, "Total: 5 EUR"},
+        ExpansionCase{"Total: [x] EUR] and [y]", false, false, "Total: 5 EUR"},
+        ExpansionCase{"abc [x", false, false, "abc "},
+        ExpansionCase{"abc [a[b", false, false, "abc "}, ExpansionCase{"[]y]", false, false, "why"},
+        ExpansionCase{"[]", false, false, ""},
+        ExpansionCase{"no references", false, false, "no references"},
+        ExpansionCase{"[PageTitle]/[pagetitle]", false, false, "Start/Start"},
+        ExpansionCase{"[#65][#66]", false, false, "AB"},
+        ExpansionCase{"[#300]", false, false, "\xFF"},
+        ExpansionCase{"[#x]", false, false, std::string(1, '\0')},
+        ExpansionCase{"[#-7]", false, false, std::string(1, '\0')},
+        ExpansionCase{"[#91]x[#93]", false, false, "[x]"},
+        ExpansionCase{"[x][y]", false, true, "xy"}, ExpansionCase{"[a[b]]", false, true, "a2"},
+        ExpansionCase{"[Arr[x]] is [y]", false, true, "Arr5 is y"},
+        ExpansionCase{"[x]+1", true, false, "5+1"}, ExpansionCase{"[unknown]", true, false, "0"},
+        ExpansionCase{"[x]", false, true, "x"}, ExpansionCase{"[x]]", false, false, "5"},
+        ExpansionCase{"[x][", false, false, "5"}, ExpansionCase{"[x][]", false, false, "5"}));
 
 TEST_F(VariableStoreTest, UserVariableNamedLikeACharacterEscapeWins) {
     store.SetVariable("[#65]", "user value");
@@ -72,6 +74,16 @@ TEST_F(VariableStoreTest, ClockIsReadOnceForEveryReferenceOfOneText) {
     const auto first = expanded.substr(0, expanded.find('|'));
     EXPECT_EQ(expanded, first + "|" + first + "|" + first);
     EXPECT_EQ(system.clockReads, 3);
+}
+
+// Texts of plain references take a shorter way than nested ones; a text that turns out nested
+// must not have read its earlier references twice.
+TEST_F(VariableStoreTest, ANestedReferenceAfterAPlainOneReadsEachOnce) {
+    store.SetVariable("b", "2");
+    store.SetVariable("a2", "two");
+    const std::string expanded = store.ExpandVariables("[Ticks]:[a[b]]");
+    EXPECT_EQ(expanded.substr(expanded.find(':')), ":two");
+    EXPECT_EQ(system.clockReads, 1);
 }
 
 TEST_F(VariableStoreTest, ManyReferencesInALongText) {
