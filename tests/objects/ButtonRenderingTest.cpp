@@ -62,7 +62,7 @@ protected:
 };
 
 // How a rendered button is brought into the look under test.
-enum class Look { normal, hover, pressed, disabled };
+enum class Look { normal, hover, pressed, disabled, focused };
 
 struct RenderCase {
     const char* reference;
@@ -91,6 +91,7 @@ TEST_P(ButtonReferenceTest, LooksAsTheReference) {
                           key == Key::LibraryImage;
         addKey(made, key, file ? picture(value) : value);
     }
+    environment_.marquee = rendered.look == Look::focused;
     TTomeletButton* button = nullptr;
     if (rendered.type == ObjectType::PushButton)
         button = &make<TTomeletPushBtn>(made);
@@ -108,6 +109,12 @@ TEST_P(ButtonReferenceTest, LooksAsTheReference) {
         break;
     case Look::disabled:
         button->setEnabledState(false);
+        break;
+    case Look::focused:
+        pages_->activateWindow();
+        ASSERT_TRUE(waitFor([this] { return pages_->isActiveWindow(); }));
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
         break;
     case Look::normal:
         break;
@@ -197,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .size = {96, 44},
                    .standAlone = true},
         RenderCase{"push-themed-up", ObjectType::PushButton, with({{Key::XpTheme, "Yes"}})},
+        RenderCase{"push-focused", ObjectType::PushButton, kCaption, Look::focused},
         RenderCase{"push-themed-hover", ObjectType::PushButton, with({{Key::XpTheme, "Yes"}}),
                    Look::hover},
         RenderCase{"push-themed-down", ObjectType::PushButton, with({{Key::XpTheme, "Yes"}}),
@@ -236,6 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Look::normal,
                    {96, 20}},
         RenderCase{"radio-themed", ObjectType::RadioButton, kCaption, Look::normal, {96, 20}},
+        RenderCase{"radio-focused", ObjectType::RadioButton, kCaption, Look::focused, {96, 20}},
         RenderCase{"radio-themed-marked",
                    ObjectType::RadioButton,
                    with({{Key::InitialState, "1"}}),
