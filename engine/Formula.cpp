@@ -366,12 +366,13 @@ constexpr std::int64_t wholeLimit = 1'000'000'000'000'000'000;
 // Up to 18 digits at `position` into `value`, moved past them; false for no digit or more.
 bool readWholeOperand(std::string_view text, std::size_t& position, std::int64_t& value) {
     const std::size_t start = position;
+    const std::size_t end = std::min(text.size(), start + 18);
     value = 0;
-    while (position < text.size() && text[position] >= '0' && text[position] <= '9') {
-        if (position - start == 18) return false;
+    while (position < end && text[position] >= '0' && text[position] <= '9')
         value = value * 10 + (text[position++] - '0');
-    }
-    return position != start;
+    const bool moreDigits =
+        position < text.size() && text[position] >= '0' && text[position] <= '9';
+    return position != start && !moreDigits;
 }
 
 // `left` `operation` `right` into `left` when it is a whole number below 10^18 in magnitude;

@@ -1,7 +1,5 @@
 #include "engine/TVarStringList.h"
 
-#include <cstdint>
-
 namespace tomelet {
 
 namespace {
@@ -17,10 +15,12 @@ bool sameBytes(std::string_view first, std::string_view second) {
 } // namespace
 
 VarLine* TVarStringList::lookUp(std::string_view name) const {
-    std::uint32_t hash = 2166136261U;
-    for (const char byte : name)
-        hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619U;
-    RecentLookup& recent = recent_[hash % recent_.size()];
+    // The ends and the length tell most names of a script apart, without a pass over them.
+    const std::size_t place =
+        name.empty() ? 0
+                     : static_cast<unsigned char>(name.front()) * 7U +
+                           static_cast<unsigned char>(name.back()) * 3U + name.size();
+    RecentLookup& recent = recent_[place % recent_.size()];
     if (recent.filled && sameBytes(recent.name, name)) return recent.line;
     const auto found = index_.find(name);
     recent.name = name;
