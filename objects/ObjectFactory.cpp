@@ -1,6 +1,9 @@
 #include "objects/ObjectFactory.h"
 
+#include "objects/TTomeletCheckBox.h"
 #include "objects/TTomeletObj.h"
+#include "objects/TTomeletPushBtn.h"
+#include "objects/TTomeletRadioBtn.h"
 #include "objects/TTomeletRepositor.h"
 
 #include <memory>
@@ -11,6 +14,12 @@ namespace {
 std::unique_ptr<TTomeletObj> objectOfType(QWidget& holder, ObjectType type,
                                           ObjectEnvironment& environment) {
     switch (type) {
+    case ObjectType::PushButton:
+        return std::make_unique<TTomeletPushBtn>(&holder, environment);
+    case ObjectType::CheckBox:
+        return std::make_unique<TTomeletCheckBox>(&holder, environment);
+    case ObjectType::RadioButton:
+        return std::make_unique<TTomeletRadioBtn>(&holder, environment);
     case ObjectType::Group:
         return std::make_unique<TTomeletGroup>(&holder, environment);
     case ObjectType::Container:

@@ -43,7 +43,17 @@ QVector<qreal> dashPattern(TTomeletPenStyle style) {
 
 // The pen lies inside the client area: its centre line runs half a width in from the edges.
 void drawLineBorder(QPainter& painter, const QRect& clientRect, int width, const ObjectLook& look) {
-    QPen pen(toQColor(rgbColour(look.lineColour)), width);
+    const QColor colour = toQColor(rgbColour(look.lineColour));
+    if (look.lineStyle == TTomeletPenStyle::tlpsSolid) {
+        // Four strips give the same pixels as the inset pen, without stroking the outline.
+        const QRect& r = clientRect;
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
+        painter.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
+        painter.fillRect(QRect(r.left(), r.top(), width, r.height()), colour);
+        painter.fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), colour);
+        return;
+    }
+    QPen pen(colour, width);
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setCapStyle(Qt::FlatCap);
     const QVector<qreal> dashes = dashPattern(look.lineStyle);

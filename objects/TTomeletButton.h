@@ -55,6 +55,15 @@ public:
 
     // The hot key's click: a press, a pause of 150 ms, the release.
     void clickByHotKey();
+    bool takeHotKey() override {
+        clickByHotKey();
+        return true;
+    }
+    std::optional<std::string> scriptCaption() const override { return Txt(); }
+    bool setScriptCaption(const std::string& caption) override {
+        setTxt(caption);
+        return true;
+    }
 
 protected:
     void applyClassKey(PublicationKey key, const std::string& value) override;

@@ -86,6 +86,9 @@ public:
     virtual bool setScriptCaption(const std::string&) { return false; }
     virtual std::string scriptFileName() const { return {}; }
     virtual bool setScriptFileName(const std::string&) { return false; }
+    // The object's hot key was pressed: a button clicks, an input object takes the focus.
+    // False for classes without hot keys.
+    virtual bool takeHotKey() { return false; }
     // RefreshObject and FocusObject as the class does them.
     virtual void refreshByScript();
     virtual void focusByScript();

@@ -29,6 +29,12 @@ public:
     bool setImageFile(const std::string& file);
     // The file GetObjectInfo "FileName" reports: the one setImageFile sets.
     std::string imageFile() const;
+    std::string scriptFileName() const override { return imageFile(); }
+    // A button without images keeps having none, which is no error.
+    bool setScriptFileName(const std::string& file) override {
+        setImageFile(file);
+        return true;
+    }
 
     bool OverlayText() const { return overlayText_; }
     bool DepressEffect() const { return depressEffect_; }

@@ -2,6 +2,7 @@
 #include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
 #include "imaging/Region.h"
+#include "objects/HotKeys.h"
 #include "objects/PublicationObjects.h"
 #include "package/ImageCache.h"
 #include "pages/ActionSources.h"
@@ -15,6 +16,7 @@
 #include "platform/qt/QtCursors.h"
 #include "platform/qt/QtRegion.h"
 #include "platform/qt/QtScreens.h"
+#include "platform/qt/QtShortcuts.h"
 #include "shell/CommandLine.h"
 #include "shell/SavedWindowPosition.h"
 #include "shell/TWorkForm.h"
@@ -496,8 +498,16 @@ bool TWorkForm::handleKey(QKeyEvent& key) {
             postPageChange(*target);
         return true;
     }
-    default:
-        return false;
+    default: {
+        // Enter types a line break in a multi-line field; it is no hot key there.
+        constexpr int enterShortcut = 13;
+        const int shortcut = shortcutOf(key);
+        const QWidget* focused = QApplication::focusWidget();
+        if (shortcut == enterShortcut && (qobject_cast<const QTextEdit*>(focused) ||
+                                          qobject_cast<const QPlainTextEdit*>(focused)))
+            return false;
+        return objects_ && offerHotKey(*pages_, shortcut);
+    }
     }
 }
 

@@ -85,7 +85,9 @@ protected:
     TTomeletBackground& page(int index = 1) { return pages_->page(index)->background(); }
 
     static ObjectDefinition definition(ObjectType type, std::string name, QRect geometry) {
-        ObjectDefinition result{type, std::move(name)};
+        ObjectDefinition result;
+        result.type = type;
+        result.name = std::move(name);
         result.left = geometry.left();
         result.top = geometry.top();
         result.width = geometry.width();

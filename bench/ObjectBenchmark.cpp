@@ -1,0 +1,161 @@
+// Page objects in the publication window on Qt's offscreen platform, a page of 200 of them:
+// rectangles, push buttons with captions, check boxes and patterned boxes.
+// - BM_PageRepaint: one paint of the whole page with every object, as the window paints it;
+//   reported as frames per second.
+// - BM_ObjectCommands: a script of 10,000 ShowObject, HideObject and MoveObject calls through
+//   the interpreter, with the real message pump between lines; reported as calls per second.
+
+#include "engine/VariableStore.h"
+#include "package/ImageCache.h"
+#include "package/InputStream.h"
+#include "package/Package.h"
+#include "package/PublicationTextReader.h"
+#include "pages/TTLPageList.h"
+#include "shell/PlayerScripting.h"
+#include "shell/TWorkForm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kObjects = 200;
+constexpr int kCommandCalls = 10000;
+constexpr int kWaitMilliseconds = 5000;
+
+std::string objectDefinition(int index) {
+    static constexpr const char* types[] = {"5", "3", "12", "5"};
+    const int kind = index % 4;
+    std::string text = "OBJECTTYPE=" + std::string(types[kind]) + "\nNAME=Object" +
+                       std::to_string(index) + "\nX=" + std::to_string(10 + (index % 20) * 39) +
+                       "\nY=" + std::to_string(10 + (index / 20) * 58) +
+                       "\nW=36\nH=52\nFILLCOLOR=" + std::to_string(0x203040 * (index % 5)) +
+                       "\nLINEWIDTH=" + std::to_string(index % 3) + "\n";
+    if (kind == 1 || kind == 2) text += "TEXT=Item " + std::to_string(index) + "\n";
+    if (kind == 3) text += "FILLPATTERN=" + std::to_string(2 + index % 47) + "\n";
+    return text;
+}
+
+// The publication text with CR LF between lines.
+std::string publication() {
+    std::string text = "TITLE=Objects\nSCREENWIDTH=800\nSCREENHEIGHT=600\nNEWPAGE=Crowded\n";
+    for (int index = 0; index < kObjects; ++index)
+        text += objectDefinition(index);
+    std::string lines;
+    for (const char character : text) {
+        if (character == '\n') lines += '\r';
+        lines += character;
+    }
+    return lines;
+}
+
+// Each pass makes three calls; the objects come round in turn.
+std::string commandScript() {
+    return "Loop \"1\" \"" + std::to_string(kCommandCalls / 3) +
+           "\" \"[Pass]\"\r\n"
+           "Math \"[Pass] & " +
+           std::to_string(kObjects) +
+           "\" \"0\" \"[Which]\"\r\n"
+           "HideObject \"Object[Which]\" \"\" \"0\"\r\n"
+           "MoveObject \"Object[Which]\" \"[Which]\" \"300\"\r\n"
+           "ShowObject \"Object[Which]\" \"\" \"0\"\r\n"
+           "EndLoop\r\n";
+}
+
+bool processUntil(const std::function<bool()>& done) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done() && elapsed.elapsed() < kWaitMilliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// The publication window with its scripting, shown and started.
+class StartedWindow {
+public:
+    StartedWindow() {
+        const std::string text = publication();
+        tomelet::MemoryInputStream stream(text);
+        const tomelet::PublicationReadResult read = tomelet::readPublicationText(stream);
+        if (!read.success) {
+            error = "the publication cannot be read: " + read.errorMessage;
+            return;
+        }
+        window.createFromPublication(read.model, {});
+        scripting = std::make_unique<tomelet::PlayerScripting>(
+            window, variables, tomelet::Package::instance(), std::string(),
+            std::vector<std::string>());
+        bool started = false;
+        window.onStarted = [&started] { started = true; };
+        window.present();
+        if (!processUntil([&started] { return started; })) error = "the start page never showed";
+    }
+
+    std::string error;
+    tomelet::VariableStore variables;
+    tomelet::TWorkForm window{variables, tomelet::ImageCache::instance()};
+    std::unique_ptr<tomelet::PlayerScripting> scripting;
+};
+
+void BM_PageRepaint(benchmark::State& state) {
+    StartedWindow started;
+    if (!started.error.empty()) {
+        state.SkipWithError(started.error.c_str());
+        return;
+    }
+    // Rendered the way the window paints it, into an image of the page's size, so the count
+    // does not depend on when the platform lets the window draw.
+    tomelet::TTLPageList& pages = started.window.pageList();
+    QImage frame(pages.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&frame);
+        pages.renderPage(pages.PageIndex(), painter, 0, 0);
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_ObjectCommands(benchmark::State& state) {
+    StartedWindow started;
+    if (!started.error.empty()) {
+        state.SkipWithError(started.error.c_str());
+        return;
+    }
+    const std::string script = commandScript();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        started.scripting->interpreter().RunScript(script, 0, 0, 0, "Benchmark");
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (started.variables.LookupVariable("LastError") != "") {
+            state.SkipWithError(
+                ("a command failed: " + started.variables.LookupVariable("LastError")).c_str());
+            return;
+        }
+    }
+    state.counters["calls/s"] = benchmark::Counter(
+        double(state.iterations()) * (kCommandCalls / 3) * 3, benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_PageRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjectCommands)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
