@@ -325,7 +325,7 @@ void TActionEval::executeCommand(const ParsedLine& line) {
     }
     copyArguments(line.arguments, arguments_);
     CommandRegistry::PrepareArguments(action, group.kind, arguments_, literal_,
-                                      interpreter_.argumentContext());
+                                      interpreter_.argumentContext(), line.keptArguments);
     if (!builtIn) {
         ReportError(CommandNotAvailableCode,
                     "Plug-in commands cannot be carried out by this player yet.");

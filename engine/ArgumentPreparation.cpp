@@ -77,16 +77,66 @@ void CommandRegistry::PrepareArgument(ArgumentKind kind, std::string& text, bool
     }
 }
 
+namespace {
+
+ArgumentKind kindOfArgument(const ActionRec& action, int index) {
+    return index < action.maximum ? action.kinds[static_cast<std::size_t>(index)]
+                                  : ArgumentKind::None;
+}
+
+bool isDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char character) { return character >= '0' && character <= '9'; });
+}
+
+// Whether preparing `text` as `kind` leaves it as it is, unmarked, whatever the variables,
+// the locale and the package: no reference, no "!", and nothing a formula, a file name or a
+// data file would change.
+bool preparationKeeps(ArgumentKind kind, std::string_view text) {
+    if (text.find('[') != std::string_view::npos || text.starts_with('!')) return false;
+    switch (kind) {
+    case ArgumentKind::Text:
+    case ArgumentKind::Message:
+    case ArgumentKind::None:
+    case ArgumentKind::Variable:
+    case ArgumentKind::ObjectName:
+    case ArgumentKind::MenuItem:
+        return true;
+    case ArgumentKind::Number:
+    case ArgumentKind::Mixed:
+        return text.size() <= 1 || isDigits(text);
+    case ArgumentKind::FileName:
+    case ArgumentKind::FileNameAlternative:
+    case ArgumentKind::DataFile:
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+std::uint16_t CommandRegistry::argumentsKeptByPreparation(const ActionRec& action,
+                                                          const ScriptArguments& arguments) {
+    std::uint16_t kept = 0;
+    const int count = std::min(arguments.count, MaximumArgumentCount);
+    for (int index = 0; index < count; ++index) {
+        if (preparationKeeps(kindOfArgument(action, index), arguments[index + 1]))
+            kept |= static_cast<std::uint16_t>(1U << index);
+    }
+    return kept;
+}
+
 void CommandRegistry::PrepareArguments(const ActionRec& action, GroupKind groupKind,
                                        ScriptArguments& arguments,
                                        std::array<bool, MaximumArgumentCount>& literal,
-                                       const ArgumentContext& context) {
+                                       const ArgumentContext& context, std::uint16_t kept) {
     literal.fill(false);
     if (groupKind == GroupKind::BuiltIn && preparesOwnArguments(action.id)) return;
     const int count = std::min(arguments.count, MaximumArgumentCount);
     for (int index = 0; index < count; ++index) {
-        const ArgumentKind kind = index < action.maximum ? action.kinds[index] : ArgumentKind::None;
-        PrepareArgument(kind, arguments.values[index], literal[index], context);
+        if (kept & (1U << index)) continue;
+        PrepareArgument(kindOfArgument(action, index), arguments.values[index], literal[index],
+                        context);
     }
 }
 

@@ -134,11 +134,16 @@ public:
     static void PrepareArgument(ArgumentKind kind, std::string& text, bool& literal,
                                 const ArgumentContext& context);
     // Prepares the arguments of `call` by the record's kinds (not for the commands that
-    // prepare their own) and records each argument's literal mark.
+    // prepare their own) and records each argument's literal mark. Arguments whose bit is
+    // set in `kept` are known to stay as they are and are passed over.
     static void PrepareArguments(const ActionRec& action, GroupKind groupKind,
                                  ScriptArguments& arguments,
                                  std::array<bool, MaximumArgumentCount>& literal,
-                                 const ArgumentContext& context);
+                                 const ArgumentContext& context, std::uint16_t kept = 0);
+    // A bit for each written argument (bit 0 for the first) that preparation by the record's
+    // kinds always leaves as it is, unmarked: a script line works this out once.
+    static std::uint16_t argumentsKeptByPreparation(const ActionRec& action,
+                                                    const ScriptArguments& arguments);
     // Carries out a built-in command whose arguments are prepared: the page-change
     // restrictions, the object routine, or the bound handler.
     void Dispatch(CommandCall& call) const;

@@ -16,6 +16,10 @@ const ParsedLine& ParsedScript::line(int number, const CommandRegistry& registry
     if (entry.kind == LineKind::Command && entry.lookupRevision != registry.revision()) {
         entry.lookup = registry.FindAction(entry.word);
         entry.lookupRevision = registry.revision();
+        entry.keptArguments =
+            entry.lookup
+                ? CommandRegistry::argumentsKeptByPreparation(*entry.lookup.action, entry.arguments)
+                : 0;
     }
     return entry;
 }

@@ -24,6 +24,8 @@ struct ParsedLine {
     // The registry revision `lookup` was made in.
     std::optional<std::uint64_t> lookupRevision;
     ScriptArguments arguments;
+    // The arguments preparation leaves as written, for the command of `lookup`.
+    std::uint16_t keptArguments = 0;
     std::optional<int> opener;
 };
 

@@ -207,6 +207,33 @@ TEST_F(PrepareArgumentsTest, EachArgumentFollowsItsKind) {
     EXPECT_FALSE(literal[1]);
 }
 
+// A line works out once which arguments preparation cannot change, and passes over them.
+TEST_F(PrepareArgumentsTest, ArgumentsKeptByPreparationStayAsWritten) {
+    using enum ArgumentKind;
+    ActionRec action;
+    action.maximum = MaximumArgumentCount;
+    action.kinds = {Text, Number, Mixed, Number, Variable, FileName, Text, Number, Mixed, DataFile};
+    ScriptArguments arguments;
+    for (const char* value :
+         {"hello", "1000000", "7", "1+1", "x", "a.txt", "!lit", "[x]", "-5", "C:\\list.txt"})
+        arguments.values[arguments.count++] = value;
+    const std::uint16_t kept = CommandRegistry::argumentsKeptByPreparation(action, arguments);
+    EXPECT_EQ(kept, 0b10111);
+    for (int index = 0; index < arguments.count; ++index) {
+        if (!(kept & (1U << index))) continue;
+        std::string text = arguments.values[index];
+        bool mark = true;
+        CommandRegistry::PrepareArgument(action.kinds[index], text, mark, context);
+        EXPECT_EQ(text, arguments.values[index]);
+        EXPECT_FALSE(mark);
+    }
+    ScriptArguments prepared = arguments;
+    CommandRegistry::PrepareArguments(action, GroupKind::PlugIn, prepared, literal, context, kept);
+    EXPECT_EQ(prepared.values[3], "2");
+    EXPECT_EQ(prepared.values[6], "lit");
+    EXPECT_TRUE(literal[6]);
+}
+
 TEST_F(PrepareArgumentsTest, SelfPreparingCommandsAreLeftAlone) {
     for (std::string_view name : {"Math", "SetVar", "Call", "DefineVar", "WhileEx", "IfEx"}) {
         const ActionRec& action = builtIn(name);
