@@ -4,8 +4,8 @@
 // gradient, the other a tiled wallpaper, so both background painters run at the window's
 // full size. Target: under 16 ms, one frame at 60 Hz.
 //
-// The 50 objects are definitions only until page objects exist as widgets, so the number
-// covers the backgrounds, the scripts and the switch.
+// The objects are live widgets: the rectangles draw their fill, the pictures (a class without
+// drawing of its own yet) their frame.
 
 #include "engine/VariableStore.h"
 #include "package/ImageCache.h"

@@ -57,10 +57,11 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
         {"Welcome", 1, "Logo:4 WelcomeTitle:8 Greeting:8 NameButton:3 TourButton:3"},
         {"Pictures", 2,
          "PicturesTitle:8 Photo:4 Banner:4 Frame:5 Disc:6 Arrow:7 "
-         "Badge:20 [BadgeShape:17 BadgeText:8] TogglePhoto:3"},
+         "Badge:20 [BadgeShape:17 BadgeText:8] TogglePhoto:3 MoveFrame:3"},
         {"Form", 0,
          "FormTitle:8 NameLabel:8 NameField:9 Newsletter:12 SizeLabel:8 SizeSmall:13 "
-         "SizeMedium:13 SizeLarge:13 SubmitButton:3 TimePanel:21 [SecondsText:8 SecondsTimer:15]"},
+         "SizeMedium:13 SizeLarge:13 SubmitButton:3 TimePanel:21 [SecondsText:8 SecondsTimer:15] "
+         "ChoiceButton:3"},
         {"About", 1, "AboutTitle:8 AboutText:8 AboutButton:3 QuitButton:3"},
     };
     for (std::size_t index = 0; index < expected.size(); ++index) {
