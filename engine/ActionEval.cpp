@@ -177,8 +177,8 @@ bool Interpreter::RunSubroutine(std::string_view label, std::uint8_t flags, TAct
 TActionEval::TActionEval(Interpreter& interpreter, std::shared_ptr<const ParsedScript> script,
                          std::uint8_t flags, std::uint8_t actionSource, int /*objectType*/,
                          std::string_view name, int startLine)
-    : interpreter_(interpreter), script_(std::move(script)), name_(name), flags_(flags),
-      actionSource_(actionSource), serial_(++interpreter.runsAlive_),
+    : interpreter_(interpreter), script_(std::move(script)), lineCount_(script_->lineCount()),
+      name_(name), flags_(flags), actionSource_(actionSource), serial_(++interpreter.runsAlive_),
       generation_(interpreter.generation_), currentLine_(startLine),
       locals_(interpreter.variables_) {
     ++interpreter_.nesting_;
@@ -215,9 +215,8 @@ void TActionEval::returnSuspensions() {
 }
 
 bool TActionEval::shouldStop() const {
-    return currentLine_ >= script_->lineCount() || returned_ || stopCode_ != 0 ||
-           interpreter_.stopFlag_ || interpreter_.generation_ != generation_ ||
-           interpreter_.unwinding_;
+    return currentLine_ >= lineCount_ || returned_ || stopCode_ != 0 || interpreter_.stopFlag_ ||
+           interpreter_.generation_ != generation_ || interpreter_.unwinding_;
 }
 
 void TActionEval::pumpMessages() {

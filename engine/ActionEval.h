@@ -164,6 +164,8 @@ private:
 
     Interpreter& interpreter_;
     std::shared_ptr<const ParsedScript> script_;
+    // The script's, read before every line.
+    int lineCount_;
     std::string name_;
     std::uint8_t flags_;
     std::uint8_t actionSource_;

@@ -89,10 +89,9 @@ bool isDigits(std::string_view text) {
                        [](char character) { return character >= '0' && character <= '9'; });
 }
 
-// Whether preparing `text` as `kind` leaves it as it is, unmarked, whatever the variables,
-// the locale and the package: no reference, no "!", and nothing a formula, a file name or a
-// data file would change.
-bool preparationKeeps(ArgumentKind kind, std::string_view text) {
+} // namespace
+
+bool CommandRegistry::preparationKeeps(ArgumentKind kind, std::string_view text) {
     if (text.find('[') != std::string_view::npos || text.starts_with('!')) return false;
     switch (kind) {
     case ArgumentKind::Text:
@@ -112,8 +111,6 @@ bool preparationKeeps(ArgumentKind kind, std::string_view text) {
     }
     return false;
 }
-
-} // namespace
 
 std::uint16_t CommandRegistry::argumentsKeptByPreparation(const ActionRec& action,
                                                           const ScriptArguments& arguments) {

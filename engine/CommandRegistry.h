@@ -140,6 +140,10 @@ public:
                                  ScriptArguments& arguments,
                                  std::array<bool, MaximumArgumentCount>& literal,
                                  const ArgumentContext& context, std::uint16_t kept = 0);
+    // Whether preparing `text` as `kind` leaves it as it is, unmarked, whatever the variables,
+    // the locale and the package: no reference, no "!", and nothing a formula, a file name or
+    // a data file would change.
+    static bool preparationKeeps(ArgumentKind kind, std::string_view text);
     // A bit for each written argument (bit 0 for the first) that preparation by the record's
     // kinds always leaves as it is, unmarked: a script line works this out once.
     static std::uint16_t argumentsKeptByPreparation(const ActionRec& action,

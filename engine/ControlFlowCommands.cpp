@@ -13,6 +13,7 @@
 #include "platform/MessagePump.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -68,8 +69,20 @@ bool comparisonHolds(CommandCall& call) {
         call.run.ReportError(InvalidOperatorCode, operatorText);
         return false;
     }
-    const std::string left = literalLeft ? call.arguments[1] : upper(call.arguments[1]);
-    const std::string right = literalRight ? call.arguments[3] : upper(call.arguments[3]);
+    // Upper case changes no digit or sign: such texts, numbers mostly, are compared as they are.
+    const CodePage& codePage = CodePage::current();
+    const auto keepsCase = [&codePage](std::string_view text) {
+        return std::all_of(text.begin(), text.end(),
+                           [&codePage](char byte) { return codePage.upper(byte) == byte; });
+    };
+    std::string upperLeft;
+    std::string upperRight;
+    const std::string& writtenLeft = call.arguments[1];
+    const std::string& writtenRight = call.arguments[3];
+    const std::string_view left =
+        literalLeft || keepsCase(writtenLeft) ? writtenLeft : (upperLeft = upper(writtenLeft));
+    const std::string_view right =
+        literalRight || keepsCase(writtenRight) ? writtenRight : (upperRight = upper(writtenRight));
     return Compare(left, right, *code, !literalLeft && !literalRight);
 }
 

@@ -40,10 +40,17 @@ void mathCommand(CommandCall& call) {
     const std::string formula =
         hasVariables ? call.variables.ExpandVariables(written, true) : written;
 
-    std::string decimalsText = call.arguments[2];
-    bool literal = false;
-    CommandRegistry::PrepareArgument(ArgumentKind::Number, decimalsText, literal,
-                                     ArgumentContext{call.variables, call.package});
+    // The count of decimals is mostly a plain number, which preparation keeps as it is.
+    const std::string& writtenDecimals = call.arguments[2];
+    std::string preparedDecimals;
+    std::string_view decimalsText = writtenDecimals;
+    if (!CommandRegistry::preparationKeeps(ArgumentKind::Number, writtenDecimals)) {
+        preparedDecimals = writtenDecimals;
+        bool literal = false;
+        CommandRegistry::PrepareArgument(ArgumentKind::Number, preparedDecimals, literal,
+                                         ArgumentContext{call.variables, call.package});
+        decimalsText = preparedDecimals;
+    }
     const FormulaResult result =
         EvaluateFormula(formula, integerArgument(decimalsText), /*stripCurrency=*/true);
     call.variables.SetVariable(call.arguments[3], result.text);

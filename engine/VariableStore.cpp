@@ -149,11 +149,13 @@ std::string VariableStore::ExpandVariables(std::string_view text, bool numeric,
     std::optional<ExpansionTime> now;
     // Most texts hold only references without others inside ("[Count]", "[Total]+1"); they
     // are expanded in one pass, the others by the general expansion.
-    if (std::string expanded; expandFlatReferences(text, numeric, nameOnly, expanded, now))
-        return expanded;
-    return expandVariableReferences(
-        text, numeric, nameOnly,
-        [&](std::string_view name, std::string& target) { appendValue(name, target, now); });
+    std::string expanded;
+    if (!expandFlatReferences(text, numeric, nameOnly, expanded, now)) {
+        expanded = expandVariableReferences(
+            text, numeric, nameOnly,
+            [&](std::string_view name, std::string& target) { appendValue(name, target, now); });
+    }
+    return expanded;
 }
 
 std::string VariableStore::LookupVariable(std::string_view name) const {
@@ -193,7 +195,7 @@ void VariableStore::SetVariable(std::string_view reference, std::string_view val
 }
 
 void VariableStore::SetLastError(std::string_view text) {
-    assignByName(std::string(lastErrorName), text);
+    assignSlot(slotOfName(std::string(lastErrorName)), text);
 }
 
 void VariableStore::assignByName(const std::string& name, std::string_view value) {
@@ -257,7 +259,10 @@ void VariableStore::assignInList(TVarStringList& list, VarLine& line, std::strin
         if (*converted.value == line.value) return;
         line.value = std::move(*converted.value);
     } else {
-        if (value == line.value) return;
+        // Counters change in their last digit: that tells most new values apart at once.
+        if (value.size() == line.value.size() &&
+            (value.empty() || value.back() == line.value.back()) && value == line.value)
+            return;
         line.value = value;
     }
     report(VariableEvent::Changed, line.name, line.value, local, line.info.get());
