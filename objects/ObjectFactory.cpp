@@ -6,6 +6,7 @@
 #include "objects/TTomeletRadioBtn.h"
 #include "objects/TTomeletRepositor.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace tomelet {
@@ -43,8 +44,24 @@ TTomeletObj* createObject(QWidget& holder, const ObjectDefinition& definition,
 
 void createObjects(QWidget& holder, const std::vector<ObjectDefinition>& definitions,
                    ObjectEnvironment& environment, QPoint origin) {
+    std::vector<TTomeletObj*> created;
     for (const ObjectDefinition& definition : definitions)
-        createObject(holder, definition, environment, origin);
+        created.push_back(createObject(holder, definition, environment, origin));
+    // The Tab key follows TABORDER= among siblings; equal numbers keep the text's order.
+    std::stable_sort(
+        created.begin(), created.end(),
+        [](const TTomeletObj* a, const TTomeletObj* b) { return a->tabOrder() < b->tabOrder(); });
+    // Qt chains only widgets that take the focus, and most objects take it later (when in the
+    // visible area), so every one takes it for the moment of chaining.
+    std::vector<Qt::FocusPolicy> policies;
+    for (TTomeletObj* object : created) {
+        policies.push_back(object->focusPolicy());
+        object->setFocusPolicy(Qt::TabFocus);
+    }
+    for (std::size_t index = 1; index < created.size(); ++index)
+        QWidget::setTabOrder(created[index - 1], created[index]);
+    for (std::size_t index = 0; index < created.size(); ++index)
+        created[index]->setFocusPolicy(policies[index]);
 }
 
 } // namespace tomelet

@@ -70,7 +70,13 @@ void PublicationObjects::closing() {
 
 void PublicationObjects::variableChanged(std::string_view bracketName,
                                          std::optional<std::string_view> value) {
-    forAllPages([&](TTomeletObj& object) { object.ObjVarChanged(bracketName, value); });
+    const auto notify = [&](TTomeletObj& object) { object.ObjVarChanged(bracketName, value); };
+    // An assignment reaches every page. A change without a value (the clock, the window)
+    // reaches what shows; other pages read such variables afresh when they paint.
+    if (value)
+        forAllPages(notify);
+    else
+        forPageAndShownMaster(pages_.PageIndex(), notify);
 }
 
 } // namespace tomelet

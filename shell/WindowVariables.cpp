@@ -1,9 +1,10 @@
 #include "shell/WindowVariables.h"
 
+#include "objects/TTomeletObj.h"
 #include "platform/CodePage.h"
 #include "shell/TWorkForm.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace tomelet {
 namespace {
@@ -76,9 +77,9 @@ std::string WindowVariables::applicationTitle() const {
 std::uint64_t WindowVariables::handle() const {
     return std::uint64_t(window_.internalWinId());
 }
-// No page object takes the focus yet.
 std::string WindowVariables::focusedObject() const {
-    return {};
+    const TTomeletObj* object = owningObject(QApplication::focusWidget());
+    return object ? object->name() : std::string();
 }
 
 void WindowVariables::setLeft(int value) {

@@ -1,4 +1,5 @@
 #include "objects/HotKeys.h"
+#include "objects/ObjectFactory.h"
 #include "objects/ObjectTree.h"
 #include "objects/TTomeletPushBtn.h"
 #include "objects/TTomeletRepositor.h"
@@ -117,6 +118,38 @@ TEST_F(ObjectBaseTest, HidingAGroupHidesItsObjectsAndAHiddenMemberStaysHidden) {
 TEST_F(ObjectBaseTest, ObjectsParkedOutsideThePageAreNotInTheVisibleArea) {
     EXPECT_FALSE(create(box("Parked", {-136, 10, 100, 20})).InVisibleArea());
     EXPECT_TRUE(create(box("Edge", {-50, 10, 100, 20})).InVisibleArea());
+}
+
+TEST_F(ObjectBaseTest, TabFollowsTheTabOrderAndSkipsObjectsOutsideThePage) {
+    environment_.marquee = true;
+    std::vector<ObjectDefinition> definitions;
+    const auto button = [&](std::string name, int x, int tabOrder) {
+        ObjectDefinition made =
+            definition(ObjectType::PushButton, std::move(name), {x, 10, 40, 20});
+        made.tabOrder = tabOrder;
+        definitions.push_back(made);
+    };
+    // Text order differs from the tab order on purpose.
+    button("Second", 110, 1);
+    button("First", 60, 0);
+    button("Parked", -136, 1);
+    button("Third", 10, 2);
+    createObjects(page(), definitions, environment_, page().pageArea().topLeft());
+    for (TTomeletObj* object : directObjects(page()))
+        object->ObjInit();
+
+    const auto named = [this](std::string_view name) {
+        return findInTree(page(), [name](TTomeletObj& object) { return object.name() == name; });
+    };
+    // The chain the Tab key walks, as far as it stops at an object.
+    std::vector<std::string> visited;
+    TTomeletObj* first = named("First");
+    for (QWidget* next = first->nextInFocusChain(); next != first; next = next->nextInFocusChain())
+        if (auto* object = dynamic_cast<TTomeletObj*>(next);
+            object && (object->focusPolicy() & Qt::TabFocus))
+            visited.push_back(object->name());
+    visited.insert(visited.begin(), first->name());
+    EXPECT_EQ(visited, (std::vector<std::string>{"First", "Second", "Third"}));
 }
 
 TEST_F(ObjectBaseTest, HotKeysClickTheFirstVisibleEnabledButtonOfThePageThenOfTheMaster) {
