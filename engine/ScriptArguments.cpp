@@ -11,10 +11,9 @@ constexpr int WrongArgumentCountMessage = 239;
 
 } // namespace
 
-const std::string& ScriptArguments::operator[](int number) const {
-    static const std::string none;
-    if (number < 1 || number > MaximumArgumentCount) return none;
-    return values[static_cast<std::size_t>(number) - 1];
+const std::string& ScriptArguments::none() {
+    static const std::string empty;
+    return empty;
 }
 
 ScriptArguments SplitArguments(std::string_view line) {

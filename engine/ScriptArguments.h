@@ -19,8 +19,15 @@ struct ScriptArguments {
     std::optional<ScriptError> error;
 
     bool ok() const { return !error; }
-    // Argument `number` (1-based); empty outside 1..10.
-    const std::string& operator[](int number) const;
+    // Argument `number` (1-based); empty outside 1..10. Inline: commands read their
+    // arguments through it on every line.
+    const std::string& operator[](int number) const {
+        if (number < 1 || number > MaximumArgumentCount) return none();
+        return values[static_cast<std::size_t>(number) - 1];
+    }
+
+private:
+    static const std::string& none();
 };
 
 // Takes the double-quoted texts of a line; text outside quotes, the command word included, is
