@@ -322,9 +322,9 @@ void TActionEval::executeCommand(const ParsedLine& line) {
         ReportError(WrongArgumentCountCode, {}, action.minimum);
         return;
     }
-    copyArguments(line.arguments, arguments_);
+    copyArguments(line.settledArguments, arguments_);
     CommandRegistry::PrepareArguments(action, group.kind, arguments_, literal_,
-                                      interpreter_.argumentContext(), line.keptArguments);
+                                      interpreter_.argumentContext(), line.settledMask);
     if (!builtIn) {
         ReportError(CommandNotAvailableCode,
                     "Plug-in commands cannot be carried out by this player yet.");

@@ -112,26 +112,37 @@ bool CommandRegistry::preparationKeeps(ArgumentKind kind, std::string_view text)
     return false;
 }
 
-std::uint16_t CommandRegistry::argumentsKeptByPreparation(const ActionRec& action,
-                                                          const ScriptArguments& arguments) {
-    std::uint16_t kept = 0;
+std::uint16_t CommandRegistry::settleArguments(const ActionRec& action, GroupKind groupKind,
+                                               ScriptArguments& arguments) {
+    if (groupKind == GroupKind::BuiltIn && preparesOwnArguments(action.id)) return 0;
+    std::uint16_t settled = 0;
     const int count = std::min(arguments.count, MaximumArgumentCount);
     for (int index = 0; index < count; ++index) {
-        if (preparationKeeps(kindOfArgument(action, index), arguments[index + 1]))
-            kept |= static_cast<std::uint16_t>(1U << index);
+        const ArgumentKind kind = kindOfArgument(action, index);
+        std::string& text = arguments.values[static_cast<std::size_t>(index)];
+        if (preparationKeeps(kind, text)) {
+            settled |= static_cast<std::uint16_t>(1U << index);
+            continue;
+        }
+        // "[Name]" names the variable Name, whatever the variables hold.
+        if (kind == ArgumentKind::Variable && text.size() > 2 && text.front() == '[' &&
+            text.back() == ']' && text.find_first_of("[]", 1) == text.size() - 1) {
+            text = text.substr(1, text.size() - 2);
+            settled |= static_cast<std::uint16_t>(1U << index);
+        }
     }
-    return kept;
+    return settled;
 }
 
 void CommandRegistry::PrepareArguments(const ActionRec& action, GroupKind groupKind,
                                        ScriptArguments& arguments,
                                        std::array<bool, MaximumArgumentCount>& literal,
-                                       const ArgumentContext& context, std::uint16_t kept) {
+                                       const ArgumentContext& context, std::uint16_t settled) {
     literal.fill(false);
     if (groupKind == GroupKind::BuiltIn && preparesOwnArguments(action.id)) return;
     const int count = std::min(arguments.count, MaximumArgumentCount);
     for (int index = 0; index < count; ++index) {
-        if (kept & (1U << index)) continue;
+        if (settled & (1U << index)) continue;
         PrepareArgument(kindOfArgument(action, index), arguments.values[index], literal[index],
                         context);
     }

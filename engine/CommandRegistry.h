@@ -135,19 +135,21 @@ public:
                                 const ArgumentContext& context);
     // Prepares the arguments of `call` by the record's kinds (not for the commands that
     // prepare their own) and records each argument's literal mark. Arguments whose bit is
-    // set in `kept` are known to stay as they are and are passed over.
+    // set in `settled` are final and are passed over.
     static void PrepareArguments(const ActionRec& action, GroupKind groupKind,
                                  ScriptArguments& arguments,
                                  std::array<bool, MaximumArgumentCount>& literal,
-                                 const ArgumentContext& context, std::uint16_t kept = 0);
+                                 const ArgumentContext& context, std::uint16_t settled = 0);
     // Whether preparing `text` as `kind` leaves it as it is, unmarked, whatever the variables,
     // the locale and the package: no reference, no "!", and nothing a formula, a file name or
     // a data file would change.
     static bool preparationKeeps(ArgumentKind kind, std::string_view text);
-    // A bit for each written argument (bit 0 for the first) that preparation by the record's
-    // kinds always leaves as it is, unmarked: a script line works this out once.
-    static std::uint16_t argumentsKeptByPreparation(const ActionRec& action,
-                                                    const ScriptArguments& arguments);
+    // Brings the written arguments of a script line as far as preparation by the record's
+    // kinds can go before the line runs (a "[Name]" variable argument becomes its name), and
+    // returns a bit for each argument (bit 0 for the first) that is then final. Nothing for
+    // the commands that prepare their own.
+    static std::uint16_t settleArguments(const ActionRec& action, GroupKind groupKind,
+                                         ScriptArguments& arguments);
     // Carries out a built-in command whose arguments are prepared: the page-change
     // restrictions, the object routine, or the bound handler.
     void Dispatch(CommandCall& call) const;

@@ -16,9 +16,11 @@ const ParsedLine& ParsedScript::line(int number, const CommandRegistry& registry
     if (entry.kind == LineKind::Command && entry.lookupRevision != registry.revision()) {
         entry.lookup = registry.FindAction(entry.word);
         entry.lookupRevision = registry.revision();
-        entry.keptArguments =
+        entry.settledArguments = entry.arguments;
+        entry.settledMask =
             entry.lookup
-                ? CommandRegistry::argumentsKeptByPreparation(*entry.lookup.action, entry.arguments)
+                ? CommandRegistry::settleArguments(*entry.lookup.action, entry.lookup.group->kind,
+                                                   entry.settledArguments)
                 : 0;
     }
     return entry;

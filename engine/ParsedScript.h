@@ -24,8 +24,10 @@ struct ParsedLine {
     // The registry revision `lookup` was made in.
     std::optional<std::uint64_t> lookupRevision;
     ScriptArguments arguments;
-    // The arguments preparation leaves as written, for the command of `lookup`.
-    std::uint16_t keptArguments = 0;
+    // The arguments as far as they can be prepared before the line runs, for the command of
+    // `lookup`, and a bit for each that is final.
+    ScriptArguments settledArguments;
+    std::uint16_t settledMask = 0;
     std::optional<int> opener;
 };
 

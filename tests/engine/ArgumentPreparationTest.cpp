@@ -207,31 +207,36 @@ TEST_F(PrepareArgumentsTest, EachArgumentFollowsItsKind) {
     EXPECT_FALSE(literal[1]);
 }
 
-// A line works out once which arguments preparation cannot change, and passes over them.
-TEST_F(PrepareArgumentsTest, ArgumentsKeptByPreparationStayAsWritten) {
+// A line settles once what preparation cannot change, and later preparations pass over it:
+// preparing the settled arguments must give what preparing the written ones gives.
+TEST_F(PrepareArgumentsTest, SettledArgumentsPrepareAsTheWrittenOnes) {
     using enum ArgumentKind;
     ActionRec action;
     action.maximum = MaximumArgumentCount;
-    action.kinds = {Text, Number, Mixed, Number, Variable, FileName, Text, Number, Mixed, DataFile};
-    ScriptArguments arguments;
+    action.kinds = {Text, Number, Mixed, Number, Variable, Variable, Text, Number, Mixed, Variable};
+    ScriptArguments written;
     for (const char* value :
-         {"hello", "1000000", "7", "1+1", "x", "a.txt", "!lit", "[x]", "-5", "C:\\list.txt"})
-        arguments.values[arguments.count++] = value;
-    const std::uint16_t kept = CommandRegistry::argumentsKeptByPreparation(action, arguments);
-    EXPECT_EQ(kept, 0b10111);
-    for (int index = 0; index < arguments.count; ++index) {
-        if (!(kept & (1U << index))) continue;
-        std::string text = arguments.values[index];
-        bool mark = true;
-        CommandRegistry::PrepareArgument(action.kinds[index], text, mark, context);
-        EXPECT_EQ(text, arguments.values[index]);
-        EXPECT_FALSE(mark);
+         {"hello", "1000000", "7", "1+1", "[x]", "[a[b]]", "!lit", "[x]", "-5", "[]"})
+        written.values[written.count++] = value;
+    ScriptArguments settled = written;
+    const std::uint16_t mask = CommandRegistry::settleArguments(action, GroupKind::PlugIn, settled);
+    EXPECT_EQ(mask, 0b10111);
+    EXPECT_EQ(settled.values[4], "x");
+
+    ScriptArguments expected = written;
+    std::array<bool, MaximumArgumentCount> expectedLiteral{};
+    CommandRegistry::PrepareArguments(action, GroupKind::PlugIn, expected, expectedLiteral,
+                                      context);
+    CommandRegistry::PrepareArguments(action, GroupKind::PlugIn, settled, literal, context, mask);
+    for (int index = 0; index < written.count; ++index) {
+        EXPECT_EQ(settled.values[index], expected.values[index]) << index;
+        EXPECT_EQ(literal[index], expectedLiteral[index]) << index;
     }
-    ScriptArguments prepared = arguments;
-    CommandRegistry::PrepareArguments(action, GroupKind::PlugIn, prepared, literal, context, kept);
-    EXPECT_EQ(prepared.values[3], "2");
-    EXPECT_EQ(prepared.values[6], "lit");
-    EXPECT_TRUE(literal[6]);
+
+    // Commands that prepare their own arguments get them as written.
+    ScriptArguments own = written;
+    EXPECT_EQ(CommandRegistry::settleArguments(builtIn("SetVar"), GroupKind::BuiltIn, own), 0);
+    EXPECT_EQ(own.values[4], "[x]");
 }
 
 TEST_F(PrepareArgumentsTest, SelfPreparingCommandsAreLeftAlone) {
