@@ -365,14 +365,18 @@ constexpr std::int64_t wholeLimit = 1'000'000'000'000'000'000;
 
 // Up to 18 digits at `position` into `value`, moved past them; false for no digit or more.
 bool readWholeOperand(std::string_view text, std::size_t& position, std::int64_t& value) {
+    // Worked on in locals: the text's characters could alias the references, which would
+    // make every digit a store and a load.
     const std::size_t start = position;
     const std::size_t end = std::min(text.size(), start + 18);
-    value = 0;
-    while (position < end && text[position] >= '0' && text[position] <= '9')
-        value = value * 10 + (text[position++] - '0');
-    const bool moreDigits =
-        position < text.size() && text[position] >= '0' && text[position] <= '9';
-    return position != start && !moreDigits;
+    std::size_t place = start;
+    std::int64_t number = 0;
+    while (place < end && text[place] >= '0' && text[place] <= '9')
+        number = number * 10 + (text[place++] - '0');
+    position = place;
+    value = number;
+    const bool moreDigits = place < text.size() && text[place] >= '0' && text[place] <= '9';
+    return place != start && !moreDigits;
 }
 
 // `left` `operation` `right` into `left` when it is a whole number below 10^18 in magnitude;
