@@ -5,6 +5,7 @@
 // - BM_ObjectCommands: a script of 10,000 ShowObject, HideObject and MoveObject calls through
 //   the interpreter, with the real message pump between lines; reported as calls per second.
 
+#include "bench/OffscreenBenchmark.h"
 #include "engine/VariableStore.h"
 #include "package/ImageCache.h"
 #include "package/InputStream.h"
@@ -14,21 +15,16 @@
 #include "shell/PlayerScripting.h"
 #include "shell/TWorkForm.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
-#include <functional>
 #include <string>
 
 namespace {
 
 constexpr int kObjects = 200;
 constexpr int kCommandCalls = 10000;
-constexpr int kWaitMilliseconds = 5000;
 
 std::string objectDefinition(int index) {
     static constexpr const char* types[] = {"5", "3", "12", "5"};
@@ -69,14 +65,6 @@ std::string commandScript() {
            "EndLoop\r\n";
 }
 
-bool processUntil(const std::function<bool()>& done) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < kWaitMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
 // The publication window with its scripting, shown and started.
 class StartedWindow {
 public:
@@ -95,7 +83,8 @@ public:
         bool started = false;
         window.onStarted = [&started] { started = true; };
         window.present();
-        if (!processUntil([&started] { return started; })) error = "the start page never showed";
+        if (!tomelet::bench::processUntil([&started] { return started; }))
+            error = "the start page never showed";
     }
 
     std::string error;
@@ -150,12 +139,5 @@ BENCHMARK(BM_PageRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObjectCommands)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tomelet::bench::runOffscreenBenchmarks(argc, argv);
 }

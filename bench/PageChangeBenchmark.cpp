@@ -7,6 +7,7 @@
 // The objects are live widgets: the rectangles draw their fill, the pictures (a class without
 // drawing of its own yet) their frame.
 
+#include "bench/OffscreenBenchmark.h"
 #include "engine/VariableStore.h"
 #include "package/ImageCache.h"
 #include "package/InputStream.h"
@@ -18,12 +19,9 @@
 #include "shell/PlayerScripting.h"
 #include "shell/TWorkForm.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -31,7 +29,6 @@
 namespace {
 
 constexpr int kObjectsPerPage = 50;
-constexpr int kWaitMilliseconds = 5000;
 
 const std::filesystem::path demoFolder =
     std::filesystem::path(TOMELET_SOURCE_DIR) / "examples" / "demo";
@@ -95,14 +92,6 @@ private:
     tomelet::TTLPageList& pages_;
 };
 
-bool processUntil(const std::function<bool()>& done) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < kWaitMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
 void BM_PageChange(benchmark::State& state) {
     const std::string text = publication();
     tomelet::MemoryInputStream stream(text);
@@ -118,7 +107,7 @@ void BM_PageChange(benchmark::State& state) {
     bool started = false;
     window.onStarted = [&started] { started = true; };
     window.present();
-    if (!processUntil([&started] { return started; })) {
+    if (!tomelet::bench::processUntil([&started] { return started; })) {
         state.SkipWithError("the start page never showed");
         return;
     }
@@ -130,7 +119,7 @@ void BM_PageChange(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         window.pageDisplay().ChangePage(target, true);
         window.repaint();
-        if (!processUntil([&watch, target] { return watch.painted == target; })) {
+        if (!tomelet::bench::processUntil([&watch, target] { return watch.painted == target; })) {
             state.SkipWithError("the new page never painted");
             return;
         }
@@ -148,12 +137,5 @@ void BM_PageChange(benchmark::State& state) {
 BENCHMARK(BM_PageChange)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tomelet::bench::runOffscreenBenchmarks(argc, argv);
 }
