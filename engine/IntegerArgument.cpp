@@ -54,9 +54,28 @@ std::optional<std::string> numberInCLocale(std::string_view text) {
     return number;
 }
 
-} // namespace
+// Any number `text` (trimmed) writes, through strtod, into `result`; false when it writes none.
+bool readGeneralInteger(std::string_view text, std::int32_t& result) {
+    const std::optional<std::string> number = numberInCLocale(text);
+    if (!number) return false;
+    errno = 0;
+    const double value = std::trunc(std::strtod(number->c_str(), nullptr));
+    if (std::isnan(value)) return false;
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    if (value <= lowest) {
+        result = std::numeric_limits<std::int32_t>::min();
+    } else if (value >= highest) {
+        result = std::numeric_limits<std::int32_t>::max();
+    } else {
+        result = static_cast<std::int32_t>(value);
+    }
+    return true;
+}
 
-std::optional<std::int32_t> readIntegerArgument(std::string_view text) {
+// The reading both entry points share, through an output: a returned optional would pass
+// through the stack on every loop counter read.
+bool readIntegerInto(std::string_view text, std::int32_t& result) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
@@ -65,22 +84,23 @@ std::optional<std::int32_t> readIntegerArgument(std::string_view text) {
     const bool hasSign = !text.empty() && (text.front() == '-' || text.front() == '+');
     if (const auto whole = readShortWholeNumber(text.substr(hasSign), 9)) {
         const auto value = static_cast<std::int32_t>(*whole);
-        return text.front() == '-' ? -value : value;
+        result = text.front() == '-' ? -value : value;
+        return true;
     }
-    const std::optional<std::string> number = numberInCLocale(text);
-    if (!number) return std::nullopt;
-    errno = 0;
-    const double value = std::trunc(std::strtod(number->c_str(), nullptr));
-    if (std::isnan(value)) return std::nullopt;
-    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr double highest = std::numeric_limits<std::int32_t>::max();
-    if (value <= lowest) return std::numeric_limits<std::int32_t>::min();
-    if (value >= highest) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value);
+    return readGeneralInteger(text, result);
+}
+
+} // namespace
+
+std::optional<std::int32_t> readIntegerArgument(std::string_view text) {
+    std::int32_t value = 0;
+    if (!readIntegerInto(text, value)) return std::nullopt;
+    return value;
 }
 
 std::int32_t integerArgument(std::string_view text) {
-    return readIntegerArgument(text).value_or(0);
+    std::int32_t value = 0;
+    return readIntegerInto(text, value) ? value : 0;
 }
 
 } // namespace tomelet
