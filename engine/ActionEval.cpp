@@ -26,13 +26,11 @@ constexpr std::int32_t kCallCommandId = 70;
 // The written arguments of a line into the run's working copy. Values past the count are
 // empty in both: only the written ones are copied, which saves nine string copies a line.
 void copyArguments(const ScriptArguments& written, ScriptArguments& working) {
-    for (int index = 0; index < MaximumArgumentCount; ++index) {
-        const auto slot = static_cast<std::size_t>(index);
-        if (index < written.count)
-            working.values[slot] = written.values[slot];
-        else if (!working.values[slot].empty())
-            working.values[slot].clear();
-    }
+    const auto count = static_cast<std::size_t>(std::clamp(written.count, 0, MaximumArgumentCount));
+    for (std::size_t slot = 0; slot < count; ++slot)
+        working.values[slot] = written.values[slot];
+    for (std::size_t slot = count; slot < working.values.size(); ++slot)
+        working.values[slot].clear();
     working.count = written.count;
     working.error = written.error;
 }
