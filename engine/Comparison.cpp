@@ -52,16 +52,20 @@ bool readsAsNumber(std::string_view text) {
 }
 
 // A "-" and up to 15 digits, the texts compared most: read at once as the value
-// readLenientNumber gives them. Nothing for other texts, and while the decimal symbol is a
-// digit or "-", which would change that reading.
+// readLenientNumber gives them, unless the decimal symbol is a digit or "-" (see
+// wholeNumbersReadPlainly). Nothing for other texts.
 std::optional<std::int64_t> shortWholeNumber(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     const std::optional<std::uint64_t> digits = readShortWholeNumber(text.substr(negative), 15);
     if (!digits) return std::nullopt;
-    const char symbol = decimalSymbol();
-    if (isDigit(symbol) || symbol == '-') return std::nullopt;
     const auto value = static_cast<std::int64_t>(*digits);
     return negative ? -value : value;
+}
+
+// A decimal symbol that is a digit or "-" changes how readLenientNumber reads whole numbers.
+bool wholeNumbersReadPlainly() {
+    const char symbol = decimalSymbol();
+    return !isDigit(symbol) && symbol != '-';
 }
 
 template <typename Value>
@@ -96,7 +100,7 @@ bool Compare(std::string_view a, std::string_view b, ComparisonOperator operator
     if (numericAllowed) {
         const std::optional<std::int64_t> left = shortWholeNumber(a);
         const std::optional<std::int64_t> right = left ? shortWholeNumber(b) : std::nullopt;
-        if (right) return holds(*left, *right, operatorCode);
+        if (right && wholeNumbersReadPlainly()) return holds(*left, *right, operatorCode);
     }
     if (numericAllowed && !a.empty() && !b.empty() && readsAsNumber(a) && readsAsNumber(b))
         return holds(readLenientNumber(a), readLenientNumber(b), operatorCode);

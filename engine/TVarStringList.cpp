@@ -16,10 +16,10 @@ bool sameBytes(std::string_view first, std::string_view second) {
 
 VarLine* TVarStringList::lookUp(std::string_view name) const {
     // The ends and the length tell most names of a script apart, without a pass over them.
-    const std::size_t place =
-        name.empty() ? 0
-                     : static_cast<unsigned char>(name.front()) * 7U +
-                           static_cast<unsigned char>(name.back()) * 3U + name.size();
+    const std::size_t place = name.empty()
+                                  ? 0
+                                  : static_cast<unsigned char>(name.front()) * 7U +
+                                        static_cast<unsigned char>(name.back()) * 3U + name.size();
     RecentLookup& recent = recent_[place % recent_.size()];
     if (recent.filled && sameBytes(recent.name, name)) return recent.line;
     const auto found = index_.find(name);
@@ -32,14 +32,6 @@ VarLine* TVarStringList::lookUp(std::string_view name) const {
 void TVarStringList::forgetRecentLookups() {
     for (RecentLookup& recent : recent_)
         recent.filled = false;
-}
-
-VarLine* TVarStringList::find(std::string_view name) {
-    return lookUp(name);
-}
-
-const VarLine* TVarStringList::find(std::string_view name) const {
-    return lookUp(name);
 }
 
 VarLine& TVarStringList::add(std::string_view name, std::string_view value,

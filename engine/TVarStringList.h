@@ -39,8 +39,8 @@ public:
     TVarStringList& operator=(const TVarStringList&) = delete;
 
     // The line of that name, or null.
-    VarLine* find(std::string_view name);
-    const VarLine* find(std::string_view name) const;
+    VarLine* find(std::string_view name) { return lookUp(name); }
+    const VarLine* find(std::string_view name) const { return lookUp(name); }
     // Adds a line at the end; when a line of that name exists, that line takes the value and
     // the info instead and keeps its place.
     VarLine& add(std::string_view name, std::string_view value,
