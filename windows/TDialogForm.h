@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+#include <QSize>
+
+class QFontMetrics;
+
+namespace tomelet {
+
+// What the player's own modal dialogs share: owned by the active window (a minimised
+// application is restored first), the dialog font applied before anything is measured, the
+// mouse pointer visible while open even where the publication hides it, a close box and no
+// other border icons, the middle of the screen, and the front of the desktop when shown.
+class TDialogForm : public QDialog {
+public:
+    TDialogForm(const QFont& font, const QString& title);
+    ~TDialogForm() override;
+    TDialogForm(const TDialogForm&) = delete;
+    TDialogForm& operator=(const TDialogForm&) = delete;
+
+    // Buttons are as high as a line of the dialog font with a margin, and at least 25.
+    static int buttonHeight(const QFontMetrics& metrics);
+    // The room a text with "\n" between its lines takes: its widest line by width, its lines
+    // by height.
+    static QSize textSize(const QFontMetrics& metrics, const QString& text);
+
+protected:
+    // Fixes the client area's size and centres the dialog on the screen.
+    void setClientSize(int width, int height);
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool pointerShown_ = false;
+};
+
+} // namespace tomelet

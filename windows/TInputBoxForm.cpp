@@ -1,0 +1,73 @@
+#include "windows/TInputBoxForm.h"
+
+#include "windows/DialogAnswering.h"
+#include "windows/DialogText.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace tomelet {
+namespace {
+
+constexpr int margin = 12;
+constexpr int minimumEditWidth = 269;
+constexpr int editGap = 8;
+constexpr int buttonPadding = 16;
+constexpr int buttonGap = 4;
+
+} // namespace
+
+TInputBoxForm::TInputBoxForm(const QFont& font, std::string_view title, std::string_view prompt,
+                             std::string_view initialText, std::string_view cancelLabel,
+                             std::string_view okLabel)
+    : TDialogForm(font, dialogText(title)), prompt_(new QLabel(this)), edit_(new QLineEdit(this)),
+      ok_(new QPushButton(dialogText(okLabel), this)),
+      cancel_(new QPushButton(dialogText(cancelLabel), this)) {
+    const QFontMetrics metrics(font);
+    const QString promptText = dialogText(prompt);
+    prompt_->setTextFormat(Qt::PlainText);
+    prompt_->setText(promptText);
+    const QSize promptSize = textSize(metrics, promptText);
+    prompt_->setGeometry(margin, margin, promptSize.width(), promptSize.height());
+
+    const int clientWidth =
+        std::max(minimumEditWidth + 2 * margin, promptSize.width() + 2 * margin);
+    edit_->setText(editText(initialText));
+    edit_->setGeometry(margin, margin + promptSize.height() + editGap, clientWidth - 2 * margin,
+                       edit_->sizeHint().height());
+
+    const int buttonWidth = std::max(metrics.horizontalAdvance(ok_->text()),
+                                     metrics.horizontalAdvance(cancel_->text())) +
+                            buttonPadding;
+    const int buttonHeight = TDialogForm::buttonHeight(metrics);
+    const int buttonTop = edit_->geometry().bottom() + 1 + margin;
+    ok_->setGeometry(clientWidth / 2 - buttonWidth - buttonGap, buttonTop, buttonWidth,
+                     buttonHeight);
+    cancel_->setGeometry(clientWidth / 2 + buttonGap, buttonTop, buttonWidth, buttonHeight);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    setClientSize(clientWidth, buttonTop + buttonHeight + margin);
+    edit_->setFocus();
+    edit_->selectAll();
+}
+
+std::string ShowInputDialog(const QFont& font, std::string_view title, std::string_view prompt,
+                            std::string_view initialText, std::string_view cancelLabel,
+                            std::string_view okLabel) {
+    if (!dialogsCanBeAnswered()) {
+        reportUnansweredDialog(dialogText(title), dialogText(prompt), "an empty text");
+        return {};
+    }
+    QPointer<TInputBoxForm> form =
+        new TInputBoxForm(font, title, prompt, initialText, cancelLabel, okLabel);
+    const bool confirmed = form->exec() == QDialog::Accepted && form;
+    std::string text = confirmed ? publicationText(form->edit()->text()) : std::string();
+    delete form;
+    return text;
+}
+
+} // namespace tomelet
