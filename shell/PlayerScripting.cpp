@@ -7,9 +7,6 @@
 #include "pages/TTLPageList.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
-#include "platform/qt/QtAlert.h"
-#include "platform/qt/QtApplication.h"
-#include "services/Messages.h"
 #include "shell/CommandLine.h"
 #include "shell/HelpFile.h"
 #include "shell/NavigationCommands.h"
@@ -17,30 +14,13 @@
 #include "shell/PlayerScripting.h"
 #include "shell/SlideShow.h"
 #include "shell/TWorkForm.h"
-
-#include <QMessageBox>
-#include <QPushButton>
-#include <iostream>
+#include "windows/DialogCommands.h"
+#include "windows/TQueryForm.h"
 
 namespace tomelet {
 namespace {
 
-constexpr int okButton = 202;
 constexpr std::int32_t helpTopicId = 109;
-
-QString toQString(std::string_view text) {
-    return QString::fromStdString(toUtf8(text));
-}
-
-// Error reports break lines with CR (and "|"); dialogs with "\n".
-std::string dialogLines(std::string_view text) {
-    std::string lines;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
-        lines += text[at] == '\r' ? '\n' : text[at];
-    }
-    return expandLineBreaks(lines);
-}
 
 } // namespace
 
@@ -68,6 +48,7 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     // No custom window holds objects yet.
     bindObjectCommands(registry_,
                        ObjectPlaces{window_.pageList(), [] { return std::vector<QWidget*>(); }});
+    bindDialogCommands(registry_, window_.dialogPublication());
     window_.setScriptRunner([this](std::string_view script, std::uint8_t flags, std::uint8_t source,
                                    int objectType, std::string_view name) {
         interpreter_.RunScript(script, flags, source, objectType, name);
@@ -107,27 +88,24 @@ std::string_view PlayerScripting::subroutineScript() const {
 }
 
 void PlayerScripting::showError(std::string_view text) {
-    const std::string& title = window_.settings().title;
-    showAlert(title, dialogLines(text), GetMessageText(okButton));
+    const DialogPublication publication = window_.dialogPublication();
+    ShowQueryDialog(publication, publication.text(LocalisedText::ErrorTitle), text,
+                    publication.text(LocalisedText::Ok), window_.settings().alertBoxImage);
 }
 
 void PlayerScripting::showFailure(std::string_view message) {
-    showAlert(window_.settings().title, dialogLines(message), GetMessageText(okButton));
+    const DialogPublication publication = window_.dialogPublication();
+    ShowQueryDialog(publication, window_.settings().title, message,
+                    publication.text(LocalisedText::Ok), window_.settings().alertBoxImage);
 }
 
 bool PlayerScripting::askToExit(std::string_view title, std::string_view message) {
-    const std::string text = dialogLines(message);
-    // Nobody can answer on a headless display: the question is answered as Escape would.
-    if (isHeadlessDisplay()) {
-        std::cerr << toUtf8(title) << ": " << toUtf8(text) << std::endl;
-        return false;
-    }
-    QMessageBox box(QMessageBox::Question, toQString(title), toQString(text));
-    QPushButton* yes = box.addButton(QMessageBox::Yes);
-    box.addButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    box.exec();
-    return box.clickedButton() == yes;
+    const DialogPublication publication = window_.dialogPublication();
+    const std::string buttons = std::string(publication.text(LocalisedText::Yes)) + "|" +
+                                std::string(publication.text(LocalisedText::No));
+    const int chosen =
+        ShowQueryDialog(publication, title, message, buttons, window_.settings().exitBoxImage);
+    return chosen == 1;
 }
 
 void PlayerScripting::closeByScript() {

@@ -8,13 +8,15 @@
 #include "package/Package.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
-#include "platform/qt/QtAlert.h"
 #include "platform/qt/QtCursors.h"
 #include "services/Messages.h"
 #include "shell/CommandLine.h"
 #include "shell/PlayerScripting.h"
 #include "shell/TSplashScreenForm.h"
 #include "shell/TWorkForm.h"
+#include "windows/DialogFont.h"
+#include "windows/TPasswordEntryForm.h"
+#include "windows/TQueryForm.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -54,7 +56,8 @@ std::optional<std::filesystem::path> findPublication(std::string_view file,
 } // namespace
 
 void reportStartupFailure(const StartupFailure& failure) {
-    showAlert(failure.title, expandLineBreaks(failure.message), GetMessageText(okButton));
+    ShowQueryDialog(dialogFont(PublicationSettings{}), failure.title, failure.message,
+                    GetMessageText(okButton));
     if (!failure.detail.empty()) std::cerr << "(" << failure.detail << ")\n";
 }
 
@@ -120,7 +123,9 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
         scripting_->stop();
         QCoreApplication::exit(0);
     };
-    present();
+    closeSplash();
+    if (!passesStartPassword()) return 0;
+    window_->present();
     return std::nullopt;
 }
 
@@ -157,13 +162,19 @@ void PublicationPlayer::createWindowFromPublication() {
     if (scripting_) scripting_->interpreter().setErrorDisplay(window_->settings().showErrors);
 }
 
-void PublicationPlayer::present() {
-    // The splash goes as the window shows, once it has been seen long enough.
+void PublicationPlayer::closeSplash() {
+    // The splash goes before the window or the password dialog shows, once it has been seen
+    // long enough.
     if (splash_) {
         splash_->CloseSplash();
         splash_.reset();
     }
-    window_->present();
+}
+
+bool PublicationPlayer::passesStartPassword() {
+    const std::string& password = window_->settings().startPassword;
+    return password.empty() ||
+           ShowPasswordDialog(window_->dialogPublication(), password) == PasswordResult::accepted;
 }
 
 int PublicationPlayer::exitCode() const {
@@ -214,7 +225,13 @@ void PublicationPlayer::replacePublication(const std::filesystem::path& packageF
         return;
     }
     createWindowFromPublication();
-    present();
+    closeSplash();
+    if (!passesStartPassword()) {
+        window_->hide();
+        QCoreApplication::exit(0);
+        return;
+    }
+    window_->present();
 }
 
 } // namespace tomelet

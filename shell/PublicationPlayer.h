@@ -51,7 +51,9 @@ private:
     // APPCURSOR, HOTSPOTCURSOR, DRAGCURSOR and BUSYCURSOR into their slots.
     void installCursors();
     void createWindowFromPublication();
-    void present();
+    void closeSplash();
+    // STARTPASSWORD=: true when the publication has none or the right one is typed.
+    bool passesStartPassword();
     void replacePublication(const std::filesystem::path& packageFile, bool clearVariables);
     void bindChaining();
 

@@ -21,6 +21,7 @@
 #include "shell/SavedWindowPosition.h"
 #include "shell/TWorkForm.h"
 #include "shell/WindowPlacement.h"
+#include "windows/TPasswordEntryForm.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -120,6 +121,7 @@ TWorkForm::~TWorkForm() {
 
 void TWorkForm::createFromPublication(const PublicationModel& model, const StartOptions& start) {
     settings_ = model.settings;
+    localisedTexts_ = model.localisedTexts;
     runMode_ = start.runMode;
     if (runMode_ == RunMode::screenSaver) {
         settings_.windowStyle = 1;
@@ -587,6 +589,12 @@ void TWorkForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TWorkForm::closeQuery() {
+    if (!settings_.exitPassword.empty() && !shuttingDown_ &&
+        ShowPasswordDialog(dialogPublication(), settings_.exitPassword) !=
+            PasswordResult::accepted) {
+        shutdownSource_ = ShutdownSource::windows;
+        return false;
+    }
     bool proceed = true;
     if (!settings_.shutdownAction.empty() && !shuttingDown_) {
         variables_.SetVariable("ShutdownStatus", "TRUE");

@@ -5,6 +5,7 @@
 #include "pages/PageDisplay.h"
 #include "shell/RunMode.h"
 #include "shell/WindowFrame.h"
+#include "windows/DialogPublication.h"
 
 #include <QRect>
 #include <QTime>
@@ -112,6 +113,9 @@ public:
     TTLPageList& pageList() const { return *pages_; }
     PageDisplay& pageDisplay() const { return *pageDisplay_; }
     const PublicationSettings& settings() const { return settings_; }
+    const LocalisedTextTable& localisedTexts() const { return localisedTexts_; }
+    // What the dialogs of this publication use: its settings, texts, pictures and window.
+    DialogPublication dialogPublication() { return {settings_, localisedTexts_, images_, this}; }
     const QRect& pageArea() const { return pageArea_; }
     WindowStyle style() const { return style_; }
     const WindowFrame& frame() const { return frame_; }
@@ -176,6 +180,7 @@ private:
     ImageCache& images_;
     EmulatedRegistry* positionRegistry_;
     PublicationSettings settings_;
+    LocalisedTextTable localisedTexts_;
     RunMode runMode_ = RunMode::normal;
     WindowStyle style_ = WindowStyle::normal;
     WindowFrame frame_;

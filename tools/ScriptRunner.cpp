@@ -3,6 +3,7 @@
 #include "commands/CoreCommands.h"
 #include "engine/LenientNumber.h"
 #include "engine/MathCommands.h"
+#include "engine/ScriptRun.h"
 #include "package/InputStream.h"
 #include "package/PublicationKeys.h"
 #include "package/PublicationTextReader.h"
@@ -47,6 +48,17 @@ std::string terminalLines(std::string_view text) {
     return lines;
 }
 
+// Without a window nobody sees a dialog or answers it.
+void bindUnavailableDialogs(CommandRegistry& registry) {
+    for (const std::string_view name :
+         {"AlertBox", "MessageBox", "InputBox", "FileOpenBox", "FileSaveBox", "FolderBox"})
+        registry.bind(registry.FindAction(name).action->id, [](CommandCall& call) {
+            call.run.ReportError(CommandNotAvailableCode,
+                                 call.command.name +
+                                     " is not available: this player has no window, so no dialogs.");
+        });
+}
+
 } // namespace
 
 bool looksLikePublicationText(std::string_view text) {
@@ -74,6 +86,7 @@ ScriptRunner::ScriptRunner(std::ostream& errors)
     systemVariables_.bind(providers);
     systemVariables_.attachTo(variables_);
     bindCoreCommands(registry_);
+    bindUnavailableDialogs(registry_);
     seedRandomFromClock();
 }
 
