@@ -25,6 +25,11 @@ public:
     static QSize textSize(const QFontMetrics& metrics, const QString& text);
 
 protected:
+    // The space between the dialog's edge and its contents.
+    static constexpr int margin = 12;
+    // What a button's width adds to its label's.
+    static constexpr int buttonPadding = 16;
+
     // Fixes the client area's size and centres the dialog on the screen.
     void setClientSize(int width, int height);
     void showEvent(QShowEvent* event) override;

@@ -12,10 +12,8 @@
 namespace tomelet {
 namespace {
 
-constexpr int margin = 12;
 constexpr int minimumEditWidth = 269;
 constexpr int editGap = 8;
-constexpr int buttonPadding = 16;
 constexpr int buttonGap = 4;
 
 } // namespace

@@ -17,11 +17,9 @@
 namespace tomelet {
 namespace {
 
-constexpr int margin = 12;
 constexpr int messageGap = 8;
 constexpr int promptGap = 4;
 constexpr int editWidth = 150;
-constexpr int buttonPadding = 16;
 constexpr int buttonGap = 4;
 constexpr int passwordBandExtra = 36;
 constexpr int buttonBandExtra = 24;

@@ -17,15 +17,16 @@
 namespace tomelet {
 namespace {
 
-constexpr int margin = 12;
 constexpr int pictureLeft = 12;
 constexpr int pictureTop = 16;
 constexpr int builtInSide = 32;
 constexpr int messageGap = 8;
 constexpr int messageTop = 14;
 constexpr int buttonGap = 8;
+constexpr int buttonRowTop = 24;
+constexpr int buttonRowExtra = 40;
+constexpr int bottomWithoutButtons = 16;
 constexpr int minimumButtonWidth = 45;
-constexpr int buttonPadding = 16;
 
 // Labels of the button list; an empty list makes no button.
 QStringList buttonLabels(std::string_view buttons) {
@@ -91,12 +92,12 @@ TQueryForm::TQueryForm(const QFont& font, std::string_view title, std::string_vi
     const int bottom =
         std::max(pictureArea_.top() + pictureArea_.height(), label.top() + label.height());
     const int count = static_cast<int>(labels.size());
-    int clientHeight = bottom + margin + 4;
+    int clientHeight = bottom + bottomWithoutButtons;
     int rowWidth = 0;
     for (int index = 0; index < count; ++index) {
         auto* button = new QPushButton(labels[index], this);
-        button->setGeometry(margin + index * (buttonWidth + buttonGap), bottom + 24, buttonWidth,
-                            buttonHeight);
+        button->setGeometry(margin + index * (buttonWidth + buttonGap), bottom + buttonRowTop,
+                            buttonWidth, buttonHeight);
         connect(button, &QPushButton::clicked, this, [this, position = index + 1] {
             chosenButton_ = position;
             accept();
@@ -104,7 +105,7 @@ TQueryForm::TQueryForm(const QFont& font, std::string_view title, std::string_vi
         buttons_.push_back(button);
     }
     if (count > 0) {
-        clientHeight = bottom + buttonHeight + 40;
+        clientHeight = bottom + buttonHeight + buttonRowExtra;
         rowWidth = margin + count * (buttonWidth + buttonGap) + margin;
     }
 
