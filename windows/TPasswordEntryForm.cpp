@@ -108,7 +108,9 @@ void TPasswordEntryForm::confirm() {
 void TPasswordEntryForm::paintEvent(QPaintEvent* event) {
     TDialogForm::paintEvent(event);
     QPainter painter(this);
-    painter.drawImage(pictureArea_.topLeft(), padlock_);
+    painter.drawImage(pictureArea_.left(),
+                      pictureArea_.top() + (pictureArea_.height() - padlock_.height()) / 2,
+                      padlock_);
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawLine(margin, separatorTop_, width() - margin - 1, separatorTop_);
     painter.setPen(palette().color(QPalette::Light));

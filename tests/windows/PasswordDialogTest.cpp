@@ -85,6 +85,19 @@ TEST_F(PasswordDialogTest, OkWaitsForACharacterAndEscapeCancels) {
               PasswordResult::cancelled);
 }
 
+TEST_F(PasswordDialogTest, BandsOfPictureEntryAndButtonsMakeTheHeight) {
+    TPasswordEntryForm form(publication(), "Secret");
+    const QFontMetrics metrics(form.font());
+    const int buttonWidth =
+        std::max(metrics.horizontalAdvance("OK"), metrics.horizontalAdvance("Cancel")) + 16;
+    EXPECT_EQ(form.okButton()->geometry(),
+              QRect(form.width() / 2 - buttonWidth - 4, form.okButton()->y(), buttonWidth, 25));
+    EXPECT_EQ(form.cancelButton()->x(), form.width() / 2 + 4);
+    EXPECT_GT(form.okButton()->y(), form.edit()->geometry().bottom());
+    EXPECT_EQ(form.height(), form.pictureArea().height() + form.edit()->height() + 36 +
+                                 form.okButton()->height() + 24 + 24);
+}
+
 TEST_F(PasswordDialogTest, NobodyToAnswerCountsAsCancelled) {
     setDialogsAnsweredByTest(false);
     const PasswordResult result = ShowPasswordDialog(publication(), "Secret");

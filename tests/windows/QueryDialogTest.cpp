@@ -154,5 +154,17 @@ TEST_F(QueryDialogTest, AButtonIsAsWideAsTheWidestLabelWithItsMargin) {
     EXPECT_EQ(form.buttons().back()->width(), widest);
 }
 
+TEST_F(QueryDialogTest, ThePointerShowsWhileTheDialogIsOpenEvenWhereThePublicationHidesIt) {
+    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    {
+        TQueryForm form(font(), "Pointer", "Visible", "OK", {});
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    }
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    QGuiApplication::restoreOverrideCursor();
+}
+
 } // namespace
 } // namespace tomelet
