@@ -223,8 +223,7 @@ void TActionEval::pumpMessages() {
         if (interpreter_.host_.escapeMayClose() && pump.escapeKeyWaiting())
             pump.processPendingMessages();
     } else {
-        pump.processPendingMessages();
-        pump.handleOneMessage();
+        pump.pumpBetweenLines();
     }
 }
 

@@ -56,6 +56,11 @@ void HeadlessMessagePump::processPendingMessages() {
     }
 }
 
+void HeadlessMessagePump::pumpBetweenLines() {
+    if (queued_.load(std::memory_order_acquire) == 0) return;
+    MessagePump::pumpBetweenLines();
+}
+
 bool HeadlessMessagePump::escapeKeyWaiting() const {
     if (queued_.load(std::memory_order_acquire) == 0) return false;
     std::lock_guard lock(mutex_);

@@ -19,6 +19,13 @@ public:
     // Handles the next pending message, if there is one, without waiting for one. True when a
     // message was handled.
     virtual bool handleOneMessage() = 0;
+    // What a running script does between two lines: handles every pending message, then at
+    // most one more without waiting. A pump that can tell cheaply that nothing is queued
+    // overrides it, as it runs between every two lines.
+    virtual void pumpBetweenLines() {
+        processPendingMessages();
+        handleOneMessage();
+    }
     // True when an Escape key press waits for the publication window.
     virtual bool escapeKeyWaiting() const = 0;
     // Drops the pending mouse and keyboard messages and menu commands, so that input made

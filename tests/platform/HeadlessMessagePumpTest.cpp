@@ -24,6 +24,23 @@ TEST(HeadlessMessagePumpTest, HandlesMessagesInPostingOrderIncludingThosePostedM
     EXPECT_FALSE(pump.handleOneMessage());
 }
 
+// Between two script lines: everything pending, with what it posts, and nothing not yet due.
+TEST(HeadlessMessagePumpTest, PumpingBetweenLinesHandlesWhatIsPendingAndLeavesWhatIsNotDue) {
+    HeadlessMessagePump pump;
+    std::string log;
+    pump.pumpBetweenLines();
+    pump.postAfter(1h, [&] { log += "late"; });
+    pump.post([&] {
+        log += 'a';
+        pump.post([&] { log += 'b'; });
+    });
+    pump.pumpBetweenLines();
+    EXPECT_EQ(log, "ab");
+    EXPECT_EQ(pump.queuedCount(), 1u);
+    pump.pumpBetweenLines();
+    EXPECT_EQ(log, "ab");
+}
+
 TEST(HeadlessMessagePumpTest, AMessageIsPendingOnlyOnceItIsDue) {
     HeadlessMessagePump pump;
     std::string log;
