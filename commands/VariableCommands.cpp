@@ -46,7 +46,7 @@ void prepareValueFor(CommandCall& call, int number, VariableType type) {
 } // namespace
 
 void setVarCommand(CommandCall& call) {
-    prepare(call, 1, ArgumentKind::Variable);
+    if (!(call.settled & 1U)) prepare(call, 1, ArgumentKind::Variable);
     // Preparing the value only reads the store, so the slot stays valid for the assignment.
     const VariableStore::Slot slot = call.variables.findSlot(call.arguments.values[0]);
     prepareValueFor(call, 2, slot.type());

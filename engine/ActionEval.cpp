@@ -327,8 +327,13 @@ void TActionEval::executeCommand(const ParsedLine& line) {
                     "Plug-in commands cannot be carried out by this player yet.");
         return;
     }
-    CommandCall call{
-        action, arguments_, literal_, *this, interpreter_.variables_, interpreter_.package_};
+    CommandCall call{action,
+                     arguments_,
+                     literal_,
+                     *this,
+                     interpreter_.variables_,
+                     interpreter_.package_,
+                     line.settledMask};
     interpreter_.registry_.Dispatch(call);
 }
 

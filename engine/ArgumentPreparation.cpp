@@ -114,10 +114,14 @@ bool CommandRegistry::preparationKeeps(ArgumentKind kind, std::string_view text)
 
 std::uint16_t CommandRegistry::settleArguments(const ActionRec& action, GroupKind groupKind,
                                                ScriptArguments& arguments) {
-    if (groupKind == GroupKind::BuiltIn && preparesOwnArguments(action.id)) return 0;
+    const std::uint16_t candidates =
+        groupKind == GroupKind::BuiltIn && preparesOwnArguments(action.id)
+            ? ownArgumentsPreparedByKind(action.id)
+            : std::uint16_t(0xFFFF);
     std::uint16_t settled = 0;
     const int count = std::min(arguments.count, MaximumArgumentCount);
     for (int index = 0; index < count; ++index) {
+        if (!(candidates & (1U << index))) continue;
         const ArgumentKind kind = kindOfArgument(action, index);
         std::string& text = arguments.values[static_cast<std::size_t>(index)];
         if (preparationKeeps(kind, text)) {

@@ -3,6 +3,7 @@
 #include "engine/ScriptArguments.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 namespace tomelet {
@@ -21,6 +22,9 @@ struct CommandCall {
     ScriptRun& run;
     VariableStore& variables;
     const Package* package = nullptr;
+    // A bit for each argument (bit 0 for the first) that reached the handler already
+    // prepared by its kind; what a self-preparing handler need not prepare again.
+    std::uint16_t settled = 0;
 };
 
 using CommandHandler = std::function<void(CommandCall&)>;

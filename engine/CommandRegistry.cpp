@@ -33,6 +33,7 @@ constexpr IdRange PageChangeIds[] = {{17, 21}, {43, 43}, {161, 162}, {193, 193},
 
 // Math, SetVar, Call, DefineVar, WhileEx, IfEx.
 constexpr std::int32_t SelfPreparingIds[] = {26, 46, 70, 142, 155, 167};
+constexpr std::int32_t SetVarId = 46;
 
 // Commands that reach files, the registry, other programs or the user's input devices.
 constexpr std::int32_t RefusedForWebBrowserIds[] = {
@@ -240,6 +241,10 @@ bool CommandRegistry::isPageChangeCommand(std::int32_t id) {
 
 bool CommandRegistry::preparesOwnArguments(std::int32_t id) {
     return inTable(SelfPreparingTable, id);
+}
+
+std::uint16_t CommandRegistry::ownArgumentsPreparedByKind(std::int32_t id) {
+    return id == SetVarId ? 1U : 0U;
 }
 
 bool CommandRegistry::isRefusedForWebBrowser(const ActionGroupRec& group, const ActionRec& action) {

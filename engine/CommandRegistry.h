@@ -125,6 +125,10 @@ public:
     static bool isPageChangeCommand(std::int32_t id);
     // True for the built-in ids whose handlers prepare their own arguments.
     static bool preparesOwnArguments(std::int32_t id);
+    // Of the built-in ids whose handlers prepare their own arguments, the arguments (bit 0 for
+    // the first) the handler prepares just by the record's kind: those may reach it settled,
+    // and the handler passes over the ones the call marks settled.
+    static std::uint16_t ownArgumentsPreparedByKind(std::int32_t id);
     // True for the commands a run that came from a web browser may not use.
     static bool isRefusedForWebBrowser(const ActionGroupRec& group, const ActionRec& action);
 
@@ -146,8 +150,8 @@ public:
     static bool preparationKeeps(ArgumentKind kind, std::string_view text);
     // Brings the written arguments of a script line as far as preparation by the record's
     // kinds can go before the line runs (a "[Name]" variable argument becomes its name), and
-    // returns a bit for each argument (bit 0 for the first) that is then final. Nothing for
-    // the commands that prepare their own.
+    // returns a bit for each argument (bit 0 for the first) that is then final. For the
+    // commands that prepare their own, only the arguments they prepare by the record's kind.
     static std::uint16_t settleArguments(const ActionRec& action, GroupKind groupKind,
                                          ScriptArguments& arguments);
     // Carries out a built-in command whose arguments are prepared: the page-change

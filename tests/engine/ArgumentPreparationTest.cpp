@@ -233,10 +233,18 @@ TEST_F(PrepareArgumentsTest, SettledArgumentsPrepareAsTheWrittenOnes) {
         EXPECT_EQ(literal[index], expectedLiteral[index]) << index;
     }
 
-    // Commands that prepare their own arguments get them as written.
+    // Commands that prepare their own arguments get them as written, but for those their
+    // handler prepares just by kind: SetVar's variable.
     ScriptArguments own = written;
-    EXPECT_EQ(CommandRegistry::settleArguments(builtIn("SetVar"), GroupKind::BuiltIn, own), 0);
+    EXPECT_EQ(CommandRegistry::settleArguments(builtIn("Math"), GroupKind::BuiltIn, own), 0);
     EXPECT_EQ(own.values[4], "[x]");
+    ScriptArguments assignment;
+    for (const char* value : {"[x]", "[x]+1"})
+        assignment.values[assignment.count++] = value;
+    EXPECT_EQ(CommandRegistry::settleArguments(builtIn("SetVar"), GroupKind::BuiltIn, assignment),
+              0b1);
+    EXPECT_EQ(assignment.values[0], "x");
+    EXPECT_EQ(assignment.values[1], "[x]+1");
 }
 
 TEST_F(PrepareArgumentsTest, SelfPreparingCommandsAreLeftAlone) {

@@ -1,0 +1,102 @@
+#include "commands/CoreCommands.h"
+#include "engine/ActionEval.h"
+#include "engine/ScriptHost.h"
+#include "engine/VariableStore.h"
+#include "platform/HeadlessMessagePump.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tomelet {
+namespace {
+
+class SilentHost final : public ScriptHost {
+public:
+    std::string_view subroutineScript() const override { return {}; }
+    void showError(std::string_view) override {}
+    void showFailure(std::string_view message) override { failures.emplace_back(message); }
+    bool askToExit(std::string_view, std::string_view) override { return false; }
+    void closeByScript() override {}
+    bool escapeMayClose() const override { return true; }
+    void restartIdleTimer() override {}
+    void setInputEnabled(bool) override {}
+
+    std::vector<std::string> failures;
+};
+
+// SetVar run from a script line, whose variable argument the line works out once: what it
+// assigns, reports and announces must not depend on that.
+class SetVarScriptLineTest : public ::testing::Test {
+protected:
+    SetVarScriptLineTest() {
+        bindCoreCommands(registry);
+        variables.subscribe([this](std::string_view name, std::optional<std::string_view> value) {
+            changes.push_back(std::string(name) + "=" + std::string(value.value_or("-")));
+        });
+    }
+
+    void run(std::string_view script) { interpreter.RunScript(script, 0, 1, 0, "Button"); }
+    std::string value(std::string_view name) const { return variables.LookupVariable(name); }
+
+    VariableStore variables;
+    CommandRegistry registry;
+    HeadlessMessagePump pump;
+    SilentHost host;
+    Interpreter interpreter{variables, registry, pump, host};
+    std::vector<std::string> changes;
+};
+
+TEST_F(SetVarScriptLineTest, ATypedVariableConvertsAndRefusesAsWhenNamedAfresh) {
+    const std::string script = "SetVar \"[x]\" \"$[w]+18\"\r\nSetVar \"[x]\" \"[text]\"";
+    variables.SetVariable("w", "2");
+    variables.SetVariable("text", "six");
+    run("DefineVar \"[x]\" \"Integer\" \"\" \"\" \"\"");
+    changes.clear();
+    run(script);
+    EXPECT_EQ(value("x"), "20");
+    EXPECT_EQ(value("LastError"), "\"six\" is not a valid integer value.");
+    EXPECT_EQ(changes, (std::vector<std::string>{"[X]=20", "[LASTERROR]=\"six\" is not a valid "
+                                                           "integer value."}));
+
+    // The same parse after the type changed: the value is now prepared as text.
+    run("DefineVar \"[x]\" \"String\" \"\" \"\" \"\"");
+    run(script);
+    EXPECT_EQ(value("x"), "six");
+    run("SetVar \"[x]\" \"$[w]+18\"");
+    EXPECT_EQ(value("x"), "$2+18");
+}
+
+// "[[Which]]" names the variable Which holds at the time the line runs.
+TEST_F(SetVarScriptLineTest, AVariableNamedThroughAnotherIsFoundOnEveryRun) {
+    run("Loop \"1\" \"3\" \"[i]\"\r\n"
+        "  SetVar \"[Which]\" \"item[i]\"\r\n"
+        "  SetVar \"[[Which]]\" \"[i]*10\"\r\n"
+        "EndLoop");
+    EXPECT_EQ(value("item1"), "10");
+    EXPECT_EQ(value("item2"), "20");
+    EXPECT_EQ(value("item3"), "30");
+    EXPECT_EQ(value("Which"), "item3");
+}
+
+// A registry change makes the line look its command up again, and work its arguments out
+// for the record found then.
+TEST_F(SetVarScriptLineTest, ALineAfterARegistryChangeUsesTheRecordFoundThen) {
+    const std::string script = "SetVar \"[n]\" \"[n]+1\"";
+    run(script);
+    EXPECT_EQ(value("n"), "1");
+    ActionGroupRec& plugIn =
+        registry.RegisterGroup("Extras", "extras.so", nullptr, GroupKind::PlugIn);
+    registry.AddAction(plugIn, 1, "Other", {ArgumentKind::Text}, 1, 1);
+    run(script);
+    EXPECT_EQ(value("n"), "2");
+    registry.RemoveGroup(plugIn);
+    registry.RegisterBuiltInCommands();
+    bindCoreCommands(registry);
+    run(script);
+    EXPECT_EQ(value("n"), "3");
+    EXPECT_TRUE(host.failures.empty());
+}
+
+} // namespace
+} // namespace tomelet
