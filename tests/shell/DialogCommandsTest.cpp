@@ -4,6 +4,8 @@
 #include "tests/windows/ModalDialogDriver.h"
 #include "windows/TQueryForm.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <fstream>
@@ -165,6 +167,24 @@ TEST_F(DialogCommandsTest, APostedSubroutineCallRunsToItsEndBeforeTheDialogRetur
     EXPECT_TRUE(ranWhileOpen);
     EXPECT_EQ(variable("Order"), "sub,main,");
     EXPECT_EQ(variable("Answer"), "1");
+}
+
+TEST_F(DialogCommandsTest, AKeyForThePublicationWindowRunsItsScriptBeforeTheDialogReturns) {
+    // Ctrl+K is the hot key of a button that notes its click.
+    createScriptedWindow(publication +
+                         "OBJECTTYPE=3\nNAME=Marker\nX=0\nY=0\nW=40\nH=20\n"
+                         "KEY=16459\nOBJACTION=SetVar \"[Order]\" \"![Order]key,\"\n");
+    bool ranWhileOpen = false;
+    runAnswered("MessageBox \"Wait\" \"Open\" \"OK\" \"[Answer]\"\n"
+                "SetVar \"[Order]\" \"![Order]main,\"",
+                [&](QWidget& dialog) {
+                    QKeyEvent controlK(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
+                    QApplication::sendEvent(window_.get(), &controlK);
+                    ranWhileOpen = processUntil([this] { return variable("Order") == "key,"; });
+                    testing::clickButton(dialog, "OK");
+                });
+    EXPECT_TRUE(ranWhileOpen);
+    EXPECT_EQ(variable("Order"), "key,main,");
 }
 
 TEST_F(DialogCommandsTest, AFailedCommandShowsTheErrorDialog) {
