@@ -230,8 +230,12 @@ const std::array<SystemVariables::Entry, SystemVariables::kCount>& SystemVariabl
 }
 
 std::optional<std::size_t> SystemVariables::indexOf(std::string_view name) {
+    // Asked for every variable a script assigns that neither list holds: the lengths rule out
+    // most entries without a call.
+    const CodePage& codePage = CodePage::current();
     for (std::size_t index = 0; index < kTable.size(); ++index) {
-        if (equalsIgnoreCase(kTable[index].name, name)) return index;
+        const std::string_view entry = kTable[index].name;
+        if (entry.size() == name.size() && codePage.equalsIgnoreCase(entry, name)) return index;
     }
     return std::nullopt;
 }
