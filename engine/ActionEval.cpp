@@ -29,8 +29,9 @@ void copyArguments(const ScriptArguments& written, ScriptArguments& working) {
     const auto count = static_cast<std::size_t>(std::clamp(written.count, 0, MaximumArgumentCount));
     for (std::size_t slot = 0; slot < count; ++slot)
         working.values[slot] = written.values[slot];
+    // Most of these are empty already: looking is cheaper than writing.
     for (std::size_t slot = count; slot < working.values.size(); ++slot)
-        working.values[slot].clear();
+        if (!working.values[slot].empty()) working.values[slot].clear();
     working.count = written.count;
     working.error = written.error;
 }

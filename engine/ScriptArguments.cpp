@@ -35,8 +35,7 @@ ScriptArguments SplitArguments(std::string_view line) {
     return arguments;
 }
 
-std::optional<ScriptError> CheckArgumentCount(int count, int minimum, int maximum) {
-    if (count >= minimum && count <= maximum) return std::nullopt;
+ScriptError WrongArgumentCountError(int minimum) {
     return MakeScriptError(WrongArgumentCountCode, WrongArgumentCountMessage,
                            std::to_string(minimum));
 }

@@ -35,7 +35,14 @@ private:
 // stops after the tenth argument, so what follows it is never examined.
 ScriptArguments SplitArguments(std::string_view line);
 
-// Error -2 naming `minimum` when `count` lies outside minimum..maximum.
-std::optional<ScriptError> CheckArgumentCount(int count, int minimum, int maximum);
+// Error -2 naming `minimum`.
+ScriptError WrongArgumentCountError(int minimum);
+
+// Error -2 naming `minimum` when `count` lies outside minimum..maximum. Inline: every command
+// line a script runs is checked.
+inline std::optional<ScriptError> CheckArgumentCount(int count, int minimum, int maximum) {
+    if (count >= minimum && count <= maximum) return std::nullopt;
+    return WrongArgumentCountError(minimum);
+}
 
 } // namespace tomelet
