@@ -143,12 +143,9 @@ bool VariableStore::expandFlatReferences(std::string_view text, bool numeric, bo
 
 std::string VariableStore::ExpandVariables(std::string_view text, bool numeric,
                                            bool nameOnly) const {
-    if (text.find('[') == std::string_view::npos && text.find(']') == std::string_view::npos) {
-        return std::string(text);
-    }
     std::optional<ExpansionTime> now;
-    // Most texts hold only references without others inside ("[Count]", "[Total]+1"); they
-    // are expanded in one pass, the others by the general expansion.
+    // Most texts hold only references without others inside ("[Count]", "[Total]+1"), or
+    // none; they are expanded in one pass, the others by the general expansion.
     std::string expanded;
     if (!expandFlatReferences(text, numeric, nameOnly, expanded, now)) {
         expanded = expandVariableReferences(
