@@ -201,7 +201,9 @@ void VariableStore::assignByName(const std::string& name, std::string_view value
 
 void VariableStore::assignSlot(const Slot& slot, std::string_view value) {
     if (slot.name.empty()) return;
-    if (!value.empty() && lastErrorHandler_ && equalsIgnoreCase(slot.name, lastErrorName)) {
+    // The length rules out most names without a call.
+    if (!value.empty() && lastErrorHandler_ && slot.name.size() == lastErrorName.size() &&
+        equalsIgnoreCase(slot.name, lastErrorName)) {
         // The handler shows a dialog, during which other scripts may run and change anything:
         // the variable is looked up again after it.
         const std::string text(value);
