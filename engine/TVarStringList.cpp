@@ -2,26 +2,7 @@
 
 namespace tomelet {
 
-namespace {
-
-// Names are short: a loop beats calling memcmp.
-bool sameBytes(std::string_view first, std::string_view second) {
-    if (first.size() != second.size()) return false;
-    for (std::size_t index = 0; index < first.size(); ++index)
-        if (first[index] != second[index]) return false;
-    return true;
-}
-
-} // namespace
-
-VarLine* TVarStringList::lookUp(std::string_view name) const {
-    // The ends and the length tell most names of a script apart, without a pass over them.
-    const std::size_t place = name.empty()
-                                  ? 0
-                                  : static_cast<unsigned char>(name.front()) * 7U +
-                                        static_cast<unsigned char>(name.back()) * 3U + name.size();
-    RecentLookup& recent = recent_[place % recent_.size()];
-    if (recent.filled && sameBytes(recent.name, name)) return recent.line;
+VarLine* TVarStringList::lookUpInIndex(std::string_view name, RecentLookup& recent) const {
     const auto found = index_.find(name);
     recent.name = name;
     recent.line = found == index_.end() ? nullptr : &*found->second;

@@ -62,7 +62,27 @@ private:
         bool filled = false;
     };
 
-    VarLine* lookUp(std::string_view name) const;
+    // Inline, with the search through the index out of line: a script's lookups mostly find
+    // a recent name, and that check is cheaper than the call.
+    VarLine* lookUp(std::string_view name) const {
+        RecentLookup& recent = recent_[recentPlace(name) % recent_.size()];
+        if (recent.filled && sameBytes(recent.name, name)) return recent.line;
+        return lookUpInIndex(name, recent);
+    }
+    VarLine* lookUpInIndex(std::string_view name, RecentLookup& recent) const;
+    // The ends and the length tell most names of a script apart, without a pass over them.
+    static std::size_t recentPlace(std::string_view name) {
+        return name.empty() ? 0
+                            : static_cast<unsigned char>(name.front()) * 7U +
+                                  static_cast<unsigned char>(name.back()) * 3U + name.size();
+    }
+    // Names are short: a loop beats calling memcmp.
+    static bool sameBytes(std::string_view first, std::string_view second) {
+        if (first.size() != second.size()) return false;
+        for (std::size_t index = 0; index < first.size(); ++index)
+            if (first[index] != second[index]) return false;
+        return true;
+    }
     void forgetRecentLookups();
 
     Lines lines_;
