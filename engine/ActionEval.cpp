@@ -218,14 +218,14 @@ bool TActionEval::shouldStop() const {
            interpreter_.generation_ != generation_ || interpreter_.unwinding_;
 }
 
-void TActionEval::pumpMessages() {
+bool TActionEval::pumpMessages() {
     MessagePump& pump = interpreter_.pump_;
     if (interpreter_.suspendCount_ > 0) {
-        if (interpreter_.host_.escapeMayClose() && pump.escapeKeyWaiting())
-            pump.processPendingMessages();
-    } else {
-        pump.pumpBetweenLines();
+        if (!interpreter_.host_.escapeMayClose() || !pump.escapeKeyWaiting()) return false;
+        pump.processPendingMessages();
+        return true;
     }
+    return pump.pumpBetweenLines();
 }
 
 void TActionEval::Run() {
@@ -233,10 +233,8 @@ void TActionEval::Run() {
     try {
         while (!shouldStop()) {
             interpreter_.host_.restartIdleTimer();
-            if (started_) {
-                pumpMessages();
-                if (shouldStop()) break;
-            }
+            // Only a handled message can have stopped the run since the check above.
+            if (started_ && pumpMessages() && shouldStop()) break;
             started_ = true;
             const int number = ++currentLine_;
             if (pendingSkip_ != 0) currentLine_ += std::exchange(pendingSkip_, 0);

@@ -157,7 +157,8 @@ public:
 
 private:
     bool shouldStop() const;
-    void pumpMessages();
+    // False when it handled nothing, so that nothing can have changed.
+    bool pumpMessages();
     void executeLine(int number);
     void executeCommand(const ParsedLine& line);
     void returnSuspensions();

@@ -56,9 +56,9 @@ void HeadlessMessagePump::processPendingMessages() {
     }
 }
 
-void HeadlessMessagePump::pumpBetweenLines() {
-    if (queued_.load(std::memory_order_acquire) == 0) return;
-    MessagePump::pumpBetweenLines();
+bool HeadlessMessagePump::pumpBetweenLines() {
+    if (queued_.load(std::memory_order_acquire) == 0) return false;
+    return MessagePump::pumpBetweenLines();
 }
 
 bool HeadlessMessagePump::escapeKeyWaiting() const {

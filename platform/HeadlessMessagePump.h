@@ -33,7 +33,7 @@ public:
 
     void processPendingMessages() override;
     bool handleOneMessage() override;
-    void pumpBetweenLines() override;
+    bool pumpBetweenLines() override;
     bool escapeKeyWaiting() const override;
     void discardPendingInput() override;
     void waitUntil(Clock::time_point deadline, const std::function<bool()>& stop) override;

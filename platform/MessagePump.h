@@ -20,11 +20,12 @@ public:
     // message was handled.
     virtual bool handleOneMessage() = 0;
     // What a running script does between two lines: handles every pending message, then at
-    // most one more without waiting. A pump that can tell cheaply that nothing is queued
-    // overrides it, as it runs between every two lines.
-    virtual void pumpBetweenLines() {
+    // most one more without waiting. False only when nothing was handled. A pump that can tell
+    // cheaply that nothing is queued overrides it, as it runs between every two lines.
+    virtual bool pumpBetweenLines() {
         processPendingMessages();
         handleOneMessage();
+        return true;
     }
     // True when an Escape key press waits for the publication window.
     virtual bool escapeKeyWaiting() const = 0;

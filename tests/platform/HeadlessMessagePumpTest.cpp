@@ -28,13 +28,13 @@ TEST(HeadlessMessagePumpTest, HandlesMessagesInPostingOrderIncludingThosePostedM
 TEST(HeadlessMessagePumpTest, PumpingBetweenLinesHandlesWhatIsPendingAndLeavesWhatIsNotDue) {
     HeadlessMessagePump pump;
     std::string log;
-    pump.pumpBetweenLines();
+    EXPECT_FALSE(pump.pumpBetweenLines());
     pump.postAfter(1h, [&] { log += "late"; });
     pump.post([&] {
         log += 'a';
         pump.post([&] { log += 'b'; });
     });
-    pump.pumpBetweenLines();
+    EXPECT_TRUE(pump.pumpBetweenLines());
     EXPECT_EQ(log, "ab");
     EXPECT_EQ(pump.queuedCount(), 1u);
     pump.pumpBetweenLines();
