@@ -1,5 +1,7 @@
 #pragma once
 
+#include "objects/ObjectLook.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QImage>
@@ -7,9 +9,6 @@
 #include <cstdint>
 
 namespace tomelet {
-
-inline constexpr int kFirstFillPattern = 2;
-inline constexpr int kLastFillPattern = 48;
 
 // The eight rows of a built-in 8 x 8 fill pattern (2..48), top to bottom, the most significant
 // bit the leftmost pixel; a 0 bit is ink, a 1 bit white. All bits set (plain white) for any

@@ -5,6 +5,10 @@
 
 namespace tomelet {
 
+// The built-in hatch patterns are numbered from 2 to 48.
+inline constexpr int kFirstFillPattern = 2;
+inline constexpr int kLastFillPattern = 48;
+
 // A page object's border style, in the order of the publication's LINESTYLE= numbers.
 enum class TTomeletPenStyle {
     tlpsSolid,
@@ -31,7 +35,9 @@ struct ObjectLook {
     Colour lineColour = 0;
     TTomeletPenStyle lineStyle = TTomeletPenStyle::tlpsSolid;
 
-    bool hasHatchPattern() const { return fillPattern >= 2 && fillPattern <= 48; }
+    bool hasHatchPattern() const {
+        return fillPattern >= kFirstFillPattern && fillPattern <= kLastFillPattern;
+    }
     // Whether the page must show through: nothing is filled, or a hatch pattern is drawn
     // over what lies behind.
     bool isTransparent() const {

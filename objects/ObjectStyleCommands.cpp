@@ -55,7 +55,7 @@ void setObjectFill(CommandCall& call, const ObjectPlaces& places) {
         pattern = ObjectLook::kHollowFill;
     else
         pattern = readIntegerArgument(style);
-    if (pattern && *pattern >= 0 && *pattern <= 48) look.fillPattern = *pattern;
+    if (pattern && *pattern >= 0 && *pattern <= kLastFillPattern) look.fillPattern = *pattern;
     if (const std::optional<bool> transparent = parseBooleanWord(call.arguments[4]))
         look.transparent = *transparent;
     object->setLook(look);

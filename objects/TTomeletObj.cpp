@@ -74,7 +74,7 @@ void TTomeletObj::applyCommonKeys(const ObjectDefinition& definition, QPoint ori
     if (definition.lineWidth) look.lineWidth = std::max(0, *definition.lineWidth);
     if (definition.lineStyle) look.lineStyle = static_cast<TTomeletPenStyle>(*definition.lineStyle);
     if (definition.fillColour) look.fillColour = *definition.fillColour;
-    if (definition.fillPattern && *definition.fillPattern <= 48)
+    if (definition.fillPattern && *definition.fillPattern <= kLastFillPattern)
         look.fillPattern = *definition.fillPattern;
     if (definition.transparent) look.transparent = *definition.transparent;
     setLook(look);
