@@ -51,12 +51,23 @@ std::string terminalLines(std::string_view text) {
 // Without a window nobody sees a dialog or answers it.
 void bindUnavailableDialogs(CommandRegistry& registry) {
     for (const std::string_view name :
-         {"AlertBox", "MessageBox", "InputBox", "FileOpenBox", "FileSaveBox", "FolderBox"})
+         {"MessageBox", "InputBox", "FileOpenBox", "FileSaveBox", "FolderBox"})
         registry.bind(registry.FindAction(name).action->id, [](CommandCall& call) {
-            call.run.ReportError(CommandNotAvailableCode,
-                                 call.command.name +
-                                     " is not available: this player has no window, so no dialogs.");
+            call.run.ReportError(
+                CommandNotAvailableCode,
+                call.command.name + " is not available: this player has no window, so no dialogs.");
         });
+}
+
+// An alert asks nothing, so it shows on the terminal and the script goes on: a script's way
+// to print. Each alert is flushed at once, so that it keeps its place among the error reports
+// when both streams go to one terminal or file.
+void bindTerminalAlert(CommandRegistry& registry, std::ostream& output) {
+    registry.bind(registry.FindAction("AlertBox").action->id, [&output](CommandCall& call) {
+        const std::string& title = call.arguments[1];
+        if (!title.empty()) output << terminalLines(title) << ": ";
+        output << terminalLines(call.arguments[2]) << std::endl;
+    });
 }
 
 } // namespace
@@ -76,7 +87,7 @@ bool looksLikePublicationText(std::string_view text) {
     return false;
 }
 
-ScriptRunner::ScriptRunner(std::ostream& errors)
+ScriptRunner::ScriptRunner(std::ostream& output, std::ostream& errors)
     : errors_(errors), interpreter_(variables_, registry_, pump_, *this) {
     SystemVariableProviders providers;
     providers.publication = this;
@@ -87,6 +98,7 @@ ScriptRunner::ScriptRunner(std::ostream& errors)
     systemVariables_.attachTo(variables_);
     bindCoreCommands(registry_);
     bindUnavailableDialogs(registry_);
+    bindTerminalAlert(registry_, output);
     seedRandomFromClock();
 }
 

@@ -20,11 +20,14 @@ namespace tomelet {
 
 // Runs action scripts without a window: an action script, or a publication text whose
 // settings, localised texts, start-up, subroutine and shut-down actions apply. Messages are
-// posted to a headless pump; error reports go to a stream.
+// posted to a headless pump; alerts and error reports go to streams.
 class ScriptRunner final : public ScriptHost, private PublicationProvider {
 public:
-    // `errors` receives what the error dialog and the failure display would show.
-    explicit ScriptRunner(std::ostream& errors);
+    // `output` receives the alerts a script shows (AlertBox); `errors` what the error dialog
+    // and the failure display would show.
+    ScriptRunner(std::ostream& output, std::ostream& errors);
+    // Alerts and errors on one stream.
+    explicit ScriptRunner(std::ostream& display) : ScriptRunner(display, display) {}
     ~ScriptRunner() override;
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;

@@ -7,7 +7,6 @@ using ScriptRunnerDialogsTest = ScriptRunnerTest;
 
 TEST_F(ScriptRunnerDialogsTest, DialogCommandsReportThatThereIsNoWindowForThem) {
     const char* const commands[] = {
-        R"(AlertBox "Title" "Message")",
         R"(MessageBox "Title" "Message" "Yes|No" "[answer]")",
         R"(InputBox "Title" "Prompt" "[answer]")",
         R"(FileOpenBox "Title" "All|*.*" "" "[answer]" "")",

@@ -1,5 +1,6 @@
 // Runs an action script or a publication text without a window:
-//   tomelet-script FILE [ARG...]   the parameters form [CommandLine]; exit code [AppExitCode]
+//   tomelet-script FILE [ARG...]   the parameters form [CommandLine]; exit code [AppExitCode];
+//                                  alerts on standard output, error reports on standard error
 //   tomelet-script --list-commands which built-in commands this build carries out
 
 #include "package/InputStream.h"
@@ -17,7 +18,8 @@ constexpr std::string_view kUsage =
     "usage: tomelet-script FILE [ARG...]\n"
     "       tomelet-script --list-commands\n"
     "FILE is an action script or a publication text (RUNTIME.PUB). The ARGs form\n"
-    "[CommandLine]; the exit code is the value of [AppExitCode].\n";
+    "[CommandLine]; the exit code is the value of [AppExitCode]. AlertBox prints\n"
+    "\"Title: Message\" on standard output; error reports go to standard error.\n";
 
 } // namespace
 
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
-    tomelet::ScriptRunner runner(std::cerr);
+    tomelet::ScriptRunner runner(std::cout, std::cerr);
     if (first == "--list-commands") {
         const std::string listing = runner.registry().implementationListing();
         std::cout << listing;
