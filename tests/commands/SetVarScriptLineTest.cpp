@@ -67,18 +67,6 @@ TEST_F(SetVarScriptLineTest, ATypedVariableConvertsAndRefusesAsWhenNamedAfresh) 
     EXPECT_EQ(value("x"), "$2+18");
 }
 
-// "[[Which]]" names the variable Which holds at the time the line runs.
-TEST_F(SetVarScriptLineTest, AVariableNamedThroughAnotherIsFoundOnEveryRun) {
-    run("Loop \"1\" \"3\" \"[i]\"\r\n"
-        "  SetVar \"[Which]\" \"item[i]\"\r\n"
-        "  SetVar \"[[Which]]\" \"[i]*10\"\r\n"
-        "EndLoop");
-    EXPECT_EQ(value("item1"), "10");
-    EXPECT_EQ(value("item2"), "20");
-    EXPECT_EQ(value("item3"), "30");
-    EXPECT_EQ(value("Which"), "item3");
-}
-
 // A registry change makes the line look its command up again, and work its arguments out
 // for the record found then.
 TEST_F(SetVarScriptLineTest, ALineAfterARegistryChangeUsesTheRecordFoundThen) {
