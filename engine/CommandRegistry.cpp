@@ -16,9 +16,6 @@ constexpr std::string_view BuiltInGroupName = "_TLK";
 constexpr int PageChangeRefusedCode = -5;
 constexpr int SinglePageTestRunCode = -18;
 
-constexpr std::array<std::string_view, 6> BlockKeywords = {"ELSE",    "ENDIF",    "ENDWHILE",
-                                                           "ENDLOOP", "DEBUGOFF", "DEBUGON"};
-
 struct IdRange {
     std::int32_t first;
     std::int32_t last;
@@ -114,13 +111,6 @@ void CommandRegistry::AddAction(ActionGroupRec& group, std::int32_t id, std::str
     commandsChanged();
 }
 
-void CommandRegistry::AddEffect(ActionGroupRec& group, std::uint32_t id, std::string_view name) {
-    auto effect = std::make_unique<EffectRec>();
-    effect->name = name;
-    effect->id = id;
-    group.effects.push_back(std::move(effect));
-}
-
 const CommandRegistry::ActionIndex& CommandRegistry::actionIndex() const {
     const CodePage* codePage = &CodePage::current();
     if (actionIndexValid_ && actionIndexCodePage_ == codePage) return actionIndex_;
@@ -144,37 +134,11 @@ ActionLookup CommandRegistry::FindAction(std::string_view name) const {
     return {};
 }
 
-EffectLookup CommandRegistry::FindEffect(std::string_view name) const {
-    for (const auto& group : groups_) {
-        for (const auto& effect : group->effects) {
-            if (equalsIgnoreCase(effect->name, name)) return {group.get(), effect.get()};
-        }
-    }
-    return {};
-}
-
 ActionGroupRec* CommandRegistry::FindGroupByName(std::string_view name) const {
     for (const auto& group : groups_) {
         if (equalsIgnoreCase(group->name, name)) return group.get();
     }
     return nullptr;
-}
-
-ActionGroupRec* CommandRegistry::FindGroupByFile(std::string_view file) const {
-    for (const auto& group : groups_) {
-        if (equalsIgnoreCase(group->file, file)) return group.get();
-    }
-    return nullptr;
-}
-
-void CommandRegistry::ListKeywords(std::vector<std::string>& list) const {
-    list.clear();
-    list.assign(BlockKeywords.begin(), BlockKeywords.end());
-    for (const auto& group : groups_) {
-        for (const auto& action : group->actions) {
-            if (!action->hidden) list.push_back(action->name);
-        }
-    }
 }
 
 void CommandRegistry::RemoveGroup(ActionGroupRec& group) {

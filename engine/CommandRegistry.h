@@ -41,14 +41,6 @@ struct ActionRec {
     bool hidden = false;
 };
 
-struct EffectRec {
-    std::string name;
-    std::uint32_t id = 0;
-};
-
-// Entry points a plug-in group exports; filled by the plug-in loader. Absent entries are empty.
-struct PluginEntryPoints;
-
 struct ActionGroupRec {
     std::string name;
     std::string file;
@@ -57,20 +49,12 @@ struct ActionGroupRec {
     std::int32_t count = 0;
     // Registration order; records keep their addresses while the group lives.
     std::vector<std::unique_ptr<ActionRec>> actions;
-    std::vector<std::unique_ptr<EffectRec>> effects;
-    std::shared_ptr<PluginEntryPoints> entryPoints;
 };
 
 struct ActionLookup {
     ActionGroupRec* group = nullptr;
     const ActionRec* action = nullptr;
     explicit operator bool() const { return action != nullptr; }
-};
-
-struct EffectLookup {
-    ActionGroupRec* group = nullptr;
-    const EffectRec* effect = nullptr;
-    explicit operator bool() const { return effect != nullptr; }
 };
 
 // What argument preparation reads besides the arguments themselves.
@@ -95,13 +79,9 @@ public:
     void AddAction(ActionGroupRec& group, std::int32_t id, std::string_view name,
                    const std::array<ArgumentKind, MaximumArgumentCount>& kinds,
                    std::uint8_t minimum, std::uint8_t maximum);
-    void AddEffect(ActionGroupRec& group, std::uint32_t id, std::string_view name);
 
     ActionLookup FindAction(std::string_view name) const;
-    EffectLookup FindEffect(std::string_view name) const;
     ActionGroupRec* FindGroupByName(std::string_view name) const;
-    ActionGroupRec* FindGroupByFile(std::string_view file) const;
-    void ListKeywords(std::vector<std::string>& list) const;
     void RemoveGroup(ActionGroupRec& group);
     void RemoveAll();
     // Empties the registry and registers "_TLK" with the built-in commands in table order.

@@ -1,9 +1,8 @@
 #include "engine/CommandRegistry.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
-#include <string>
-#include <vector>
+#include <string_view>
+#include <utility>
 
 namespace tomelet {
 namespace {
@@ -76,7 +75,7 @@ TEST_F(CommandRegistryLookupTest, EarlierGroupsAndRecordsWinEvenWhenAddedLater) 
     EXPECT_EQ(registry.FindAction("Shared").action->id, 1);
 }
 
-TEST_F(CommandRegistryLookupTest, HiddenRecordsAreSkippedByLookupsAndLists) {
+TEST_F(CommandRegistryLookupTest, HiddenRecordsAreSkippedByLookups) {
     ActionGroupRec& first = addPlugIn("First", "first.so");
     ActionGroupRec& second = addPlugIn("Second", "second.so");
     registry.AddAction(first, 1, "Twice", {}, 0, 0);
@@ -88,27 +87,6 @@ TEST_F(CommandRegistryLookupTest, HiddenRecordsAreSkippedByLookupsAndLists) {
     first.actions[1]->hidden = true;
     EXPECT_EQ(registry.FindAction("Twice").action->id, 3);
     EXPECT_FALSE(registry.FindAction("Secret"));
-
-    std::vector<std::string> keywords;
-    registry.ListKeywords(keywords);
-    EXPECT_EQ(std::count(keywords.begin(), keywords.end(), "Twice"), 1);
-    EXPECT_EQ(std::count(keywords.begin(), keywords.end(), "Secret"), 0);
-}
-
-TEST_F(CommandRegistryLookupTest, KeywordsStartWithTheBlockWordsThenEveryCommandInOrder) {
-    ActionGroupRec& plugIn = addPlugIn("Extra", "extra.so");
-    registry.AddAction(plugIn, 1, "ExtraOne", {}, 0, 0);
-    registry.AddAction(plugIn, 2, "ExtraTwo", {}, 0, 0);
-
-    std::vector<std::string> keywords{"left over"};
-    registry.ListKeywords(keywords);
-    ASSERT_EQ(keywords.size(), 6u + 214u + 2u);
-    const std::vector<std::string> head(keywords.begin(), keywords.begin() + 8);
-    EXPECT_EQ(head, (std::vector<std::string>{"ELSE", "ENDIF", "ENDWHILE", "ENDLOOP", "DEBUGOFF",
-                                              "DEBUGON", "GotoPage", "GotoPageNum"}));
-    EXPECT_EQ(keywords[6 + 213], "GetArrayInfo");
-    EXPECT_EQ(keywords[6 + 214], "ExtraOne");
-    EXPECT_EQ(keywords.back(), "ExtraTwo");
 }
 
 TEST_F(CommandRegistryLookupTest, AddActionKeepsOnlyTheKindsOfTheMaximum) {
@@ -129,33 +107,13 @@ TEST_F(CommandRegistryLookupTest, AddActionKeepsOnlyTheKindsOfTheMaximum) {
     EXPECT_EQ(lastAction(plugIn).kinds[9], ArgumentKind::Number);
 }
 
-TEST_F(CommandRegistryLookupTest, GroupsAreFoundByNameAndFileWithoutCase) {
+TEST_F(CommandRegistryLookupTest, GroupsAreFoundByNameWithoutCase) {
     ActionGroupRec& first = addPlugIn("Charts", "C:\\Plugins\\Charts.dll");
     ActionGroupRec& second = addPlugIn("Mail", "/opt/mail.so");
     EXPECT_EQ(registry.FindGroupByName("charts"), &first);
+    EXPECT_EQ(registry.FindGroupByName("MAIL"), &second);
     EXPECT_EQ(registry.FindGroupByName("_tlk"), registry.groups().front().get());
     EXPECT_EQ(registry.FindGroupByName("Chart"), nullptr);
-    EXPECT_EQ(registry.FindGroupByFile("c:\\plugins\\charts.DLL"), &first);
-    EXPECT_EQ(registry.FindGroupByFile("/opt/mail.so"), &second);
-    EXPECT_EQ(registry.FindGroupByFile("mail.so"), nullptr);
-}
-
-TEST_F(CommandRegistryLookupTest, EffectsAreFoundWithoutCaseInGroupOrder) {
-    ActionGroupRec& first = addPlugIn("First", "first.so");
-    ActionGroupRec& second = addPlugIn("Second", "second.so");
-    registry.AddEffect(second, 4, "Dissolve");
-    registry.AddEffect(first, 9, "DISSOLVE");
-    registry.AddEffect(second, 5, "Wipe");
-
-    const EffectLookup dissolve = registry.FindEffect("dissolve");
-    ASSERT_TRUE(dissolve);
-    EXPECT_EQ(dissolve.group, &first);
-    EXPECT_EQ(dissolve.effect->id, 9u);
-    EXPECT_EQ(registry.FindEffect("wipe").effect->id, 5u);
-    EXPECT_FALSE(registry.FindEffect("Fade"));
-    // Effects are not commands, nor commands effects.
-    EXPECT_FALSE(registry.FindAction("Wipe"));
-    EXPECT_FALSE(registry.FindEffect("GotoPage"));
 }
 
 TEST_F(CommandRegistryLookupTest, RemovedGroupsTakeTheirCommandsAlong) {
@@ -163,12 +121,10 @@ TEST_F(CommandRegistryLookupTest, RemovedGroupsTakeTheirCommandsAlong) {
     ActionGroupRec& second = addPlugIn("Second", "second.so");
     registry.AddAction(first, 1, "Shared", {}, 0, 0);
     registry.AddAction(second, 2, "Shared", {}, 0, 0);
-    registry.AddEffect(first, 3, "Spin");
     ASSERT_EQ(registry.FindAction("Shared").action->id, 1);
 
     registry.RemoveGroup(first);
     EXPECT_EQ(registry.FindAction("Shared").action->id, 2);
-    EXPECT_FALSE(registry.FindEffect("Spin"));
     EXPECT_EQ(registry.FindGroupByName("First"), nullptr);
     ASSERT_EQ(registry.groups().size(), 2u);
 
@@ -176,9 +132,6 @@ TEST_F(CommandRegistryLookupTest, RemovedGroupsTakeTheirCommandsAlong) {
     EXPECT_TRUE(registry.groups().empty());
     EXPECT_FALSE(registry.FindAction("Shared"));
     EXPECT_FALSE(registry.FindAction("GotoPage"));
-    std::vector<std::string> keywords;
-    registry.ListKeywords(keywords);
-    EXPECT_EQ(keywords.size(), 6u);
 }
 
 } // namespace
