@@ -6,7 +6,7 @@
 //   build/bin/FormulaBenchmark
 //
 // items_per_second is evaluations per second.
-#include "engine/CommandRegistry.h"
+#include "engine/ArgumentPreparation.h"
 #include "engine/ConditionExpression.h"
 #include "engine/Formula.h"
 #include "engine/ScriptRun.h"

@@ -1,5 +1,6 @@
 #include "commands/VariableCommands.h"
 
+#include "engine/ArgumentPreparation.h"
 #include "engine/CommandRegistry.h"
 #include "engine/Formula.h"
 #include "engine/IntegerArgument.h"
@@ -19,8 +20,8 @@ ArgumentContext contextOf(const CommandCall& call) {
 
 // Argument `number` (1-based) prepared as `kind`, its literal mark kept in the call.
 void prepare(CommandCall& call, int number, ArgumentKind kind) {
-    CommandRegistry::PrepareArgument(kind, call.arguments.values[number - 1],
-                                     call.literal[number - 1], contextOf(call));
+    PrepareArgument(kind, call.arguments.values[number - 1], call.literal[number - 1],
+                    contextOf(call));
 }
 
 // A value for a variable of `type`, prepared as a Mixed argument: texts and dates are never

@@ -319,8 +319,8 @@ void TActionEval::executeCommand(const ParsedLine& line) {
         return;
     }
     copyArguments(line.settledArguments, arguments_);
-    CommandRegistry::PrepareArguments(action, group.kind, arguments_, literal_,
-                                      interpreter_.argumentContext(), line.settledMask);
+    PrepareArguments(action, group.kind, arguments_, literal_, interpreter_.argumentContext(),
+                     line.settledMask);
     if (!builtIn) {
         ReportError(CommandNotAvailableCode,
                     "Plug-in commands cannot be carried out by this player yet.");

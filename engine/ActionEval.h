@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ArgumentPreparation.h"
 #include "engine/CommandRegistry.h"
 #include "engine/LocalVariableScope.h"
 #include "engine/ParsedScript.h"

@@ -1,3 +1,5 @@
+#include "engine/ArgumentPreparation.h"
+
 #include "engine/CommandRegistry.h"
 #include "engine/Formula.h"
 #include "engine/ScriptText.h"
@@ -42,8 +44,8 @@ void evaluateFormula(std::string& text) {
 
 } // namespace
 
-void CommandRegistry::PrepareArgument(ArgumentKind kind, std::string& text, bool& literal,
-                                      const ArgumentContext& context) {
+void PrepareArgument(ArgumentKind kind, std::string& text, bool& literal,
+                     const ArgumentContext& context) {
     literal = false;
     const bool hadVariables = text.find('[') != std::string::npos;
     if (hadVariables) expand(kind, text, context);
@@ -84,6 +86,11 @@ ArgumentKind kindOfArgument(const ActionRec& action, int index) {
                                   : ArgumentKind::None;
 }
 
+// Plug-in commands never prepare their own, whatever their id.
+bool preparesOwnArguments(const ActionRec& action, GroupKind groupKind) {
+    return groupKind == GroupKind::BuiltIn && CommandRegistry::preparesOwnArguments(action.id);
+}
+
 bool isDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char character) { return character >= '0' && character <= '9'; });
@@ -91,7 +98,7 @@ bool isDigits(std::string_view text) {
 
 } // namespace
 
-bool CommandRegistry::preparationKeeps(ArgumentKind kind, std::string_view text) {
+bool preparationKeeps(ArgumentKind kind, std::string_view text) {
     if (text.find('[') != std::string_view::npos || text.starts_with('!')) return false;
     switch (kind) {
     case ArgumentKind::Text:
@@ -112,12 +119,11 @@ bool CommandRegistry::preparationKeeps(ArgumentKind kind, std::string_view text)
     return false;
 }
 
-std::uint16_t CommandRegistry::settleArguments(const ActionRec& action, GroupKind groupKind,
-                                               ScriptArguments& arguments) {
-    const std::uint16_t candidates =
-        groupKind == GroupKind::BuiltIn && preparesOwnArguments(action.id)
-            ? ownArgumentsPreparedByKind(action.id)
-            : std::uint16_t(0xFFFF);
+std::uint16_t settleArguments(const ActionRec& action, GroupKind groupKind,
+                              ScriptArguments& arguments) {
+    const std::uint16_t candidates = preparesOwnArguments(action, groupKind)
+                                         ? CommandRegistry::ownArgumentsPreparedByKind(action.id)
+                                         : std::uint16_t(0xFFFF);
     std::uint16_t settled = 0;
     const int count = std::min(arguments.count, MaximumArgumentCount);
     for (int index = 0; index < count; ++index) {
@@ -138,12 +144,11 @@ std::uint16_t CommandRegistry::settleArguments(const ActionRec& action, GroupKin
     return settled;
 }
 
-void CommandRegistry::PrepareArguments(const ActionRec& action, GroupKind groupKind,
-                                       ScriptArguments& arguments,
-                                       std::array<bool, MaximumArgumentCount>& literal,
-                                       const ArgumentContext& context, std::uint16_t settled) {
+void PrepareArguments(const ActionRec& action, GroupKind groupKind, ScriptArguments& arguments,
+                      std::array<bool, MaximumArgumentCount>& literal,
+                      const ArgumentContext& context, std::uint16_t settled) {
     literal.fill(false);
-    if (groupKind == GroupKind::BuiltIn && preparesOwnArguments(action.id)) return;
+    if (preparesOwnArguments(action, groupKind)) return;
     const int count = std::min(arguments.count, MaximumArgumentCount);
     for (int index = 0; index < count; ++index) {
         if (settled & (1U << index)) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ArgumentKind.h"
 #include "engine/CommandCall.h"
 #include "engine/ScriptArguments.h"
 #include "platform/CodePage.h"
@@ -13,22 +14,6 @@
 #include <vector>
 
 namespace tomelet {
-
-class EmbeddedFileMap;
-
-enum class ArgumentKind : std::uint8_t {
-    None = 0,
-    Text = 1,
-    Message = 2,
-    Number = 3,
-    Mixed = 4,
-    FileName = 5,
-    Variable = 6,
-    DataFile = 7,
-    ObjectName = 8,
-    MenuItem = 9,
-    FileNameAlternative = 10,
-};
 
 enum class GroupKind : std::uint8_t { BuiltIn = 0, PlugIn = 1 };
 
@@ -55,14 +40,6 @@ struct ActionLookup {
     ActionGroupRec* group = nullptr;
     const ActionRec* action = nullptr;
     explicit operator bool() const { return action != nullptr; }
-};
-
-// What argument preparation reads besides the arguments themselves.
-struct ArgumentContext {
-    VariableStore& variables;
-    const Package* package = nullptr;
-    // The test run's file list, when the publication runs as a test run.
-    const EmbeddedFileMap* testRunFiles = nullptr;
 };
 
 // The command registry: the built-in group "_TLK" and one group per plug-in, and the
@@ -114,26 +91,6 @@ public:
 
     void setSinglePageTestRun(bool singlePage) { singlePageTestRun_ = singlePage; }
 
-    // Prepares one argument of kind `kind` in place; `literal` receives its "!" mark.
-    static void PrepareArgument(ArgumentKind kind, std::string& text, bool& literal,
-                                const ArgumentContext& context);
-    // Prepares the arguments of `call` by the record's kinds (not for the commands that
-    // prepare their own) and records each argument's literal mark. Arguments whose bit is
-    // set in `settled` are final and are passed over.
-    static void PrepareArguments(const ActionRec& action, GroupKind groupKind,
-                                 ScriptArguments& arguments,
-                                 std::array<bool, MaximumArgumentCount>& literal,
-                                 const ArgumentContext& context, std::uint16_t settled = 0);
-    // Whether preparing `text` as `kind` leaves it as it is, unmarked, whatever the variables,
-    // the locale and the package: no reference, no "!", and nothing a formula, a file name or
-    // a data file would change.
-    static bool preparationKeeps(ArgumentKind kind, std::string_view text);
-    // Brings the written arguments of a script line as far as preparation by the record's
-    // kinds can go before the line runs (a "[Name]" variable argument becomes its name), and
-    // returns a bit for each argument (bit 0 for the first) that is then final. For the
-    // commands that prepare their own, only the arguments they prepare by the record's kind.
-    static std::uint16_t settleArguments(const ActionRec& action, GroupKind groupKind,
-                                         ScriptArguments& arguments);
     // Carries out a built-in command whose arguments are prepared: the page-change
     // restrictions, the object routine, or the bound handler.
     void Dispatch(CommandCall& call) const;

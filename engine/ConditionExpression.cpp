@@ -1,6 +1,6 @@
 #include "engine/ConditionExpression.h"
 
-#include "engine/CommandRegistry.h"
+#include "engine/ArgumentPreparation.h"
 #include "engine/Comparison.h"
 #include "engine/ConditionTokenizer.h"
 #include "engine/ScriptRun.h"
@@ -28,7 +28,7 @@ private:
     std::optional<bool> evaluateComparison(const std::string& leftText);
     std::string prepareOperand(std::string text) const {
         bool literal = false;
-        CommandRegistry::PrepareArgument(ArgumentKind::Mixed, text, literal, context_);
+        PrepareArgument(ArgumentKind::Mixed, text, literal, context_);
         return literal ? text : upper(text);
     }
     std::nullopt_t fail(int code, std::string_view text = {}) {

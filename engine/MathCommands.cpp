@@ -1,5 +1,6 @@
 #include "engine/MathCommands.h"
 
+#include "engine/ArgumentPreparation.h"
 #include "engine/CommandCall.h"
 #include "engine/CommandRegistry.h"
 #include "engine/DateTimeFormat.h"
@@ -44,11 +45,11 @@ void mathCommand(CommandCall& call) {
     const std::string& writtenDecimals = call.arguments[2];
     std::string preparedDecimals;
     std::string_view decimalsText = writtenDecimals;
-    if (!CommandRegistry::preparationKeeps(ArgumentKind::Number, writtenDecimals)) {
+    if (!preparationKeeps(ArgumentKind::Number, writtenDecimals)) {
         preparedDecimals = writtenDecimals;
         bool literal = false;
-        CommandRegistry::PrepareArgument(ArgumentKind::Number, preparedDecimals, literal,
-                                         ArgumentContext{call.variables, call.package});
+        PrepareArgument(ArgumentKind::Number, preparedDecimals, literal,
+                        ArgumentContext{call.variables, call.package});
         decimalsText = preparedDecimals;
     }
     const FormulaResult result =

@@ -1,5 +1,6 @@
 #include "engine/ParsedScript.h"
 
+#include "engine/ArgumentPreparation.h"
 #include "engine/ScriptBlocks.h"
 
 namespace tomelet {
@@ -17,11 +18,10 @@ const ParsedLine& ParsedScript::line(int number, const CommandRegistry& registry
         entry.lookup = registry.FindAction(entry.word);
         entry.lookupRevision = registry.revision();
         entry.settledArguments = entry.arguments;
-        entry.settledMask =
-            entry.lookup
-                ? CommandRegistry::settleArguments(*entry.lookup.action, entry.lookup.group->kind,
-                                                   entry.settledArguments)
-                : 0;
+        entry.settledMask = entry.lookup
+                                ? settleArguments(*entry.lookup.action, entry.lookup.group->kind,
+                                                  entry.settledArguments)
+                                : 0;
     }
     return entry;
 }

@@ -1,4 +1,4 @@
-#include "engine/CommandRegistry.h"
+#include "engine/ArgumentPreparation.h"
 #include "engine/ConditionExpression.h"
 #include "engine/Formula.h"
 #include "engine/ScriptRun.h"

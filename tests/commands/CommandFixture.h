@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CoreCommands.h"
+#include "engine/ArgumentPreparation.h"
 #include "engine/CommandRegistry.h"
 #include "engine/VariableStore.h"
 #include "tests/support/RecordingScriptRun.h"
@@ -25,8 +26,8 @@ protected:
         for (const std::string& value : values)
             arguments.values[arguments.count++] = value;
         std::array<bool, MaximumArgumentCount> literal{};
-        CommandRegistry::PrepareArguments(*lookup.action, lookup.group->kind, arguments, literal,
-                                          ArgumentContext{variables});
+        PrepareArguments(*lookup.action, lookup.group->kind, arguments, literal,
+                         ArgumentContext{variables});
         CommandCall call{*lookup.action, arguments, literal, scriptRun, variables, nullptr};
         registry.Dispatch(call);
     }

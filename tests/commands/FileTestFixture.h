@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CoreCommands.h"
+#include "engine/ArgumentPreparation.h"
 #include "engine/CommandRegistry.h"
 #include "engine/SystemVariableSource.h"
 #include "engine/VariableStore.h"
@@ -50,8 +51,8 @@ protected:
             arguments.values[arguments.count++] = value;
         std::array<bool, MaximumArgumentCount> literal{};
         const Package* openPackage = package.isOpen() ? &package : nullptr;
-        CommandRegistry::PrepareArguments(*lookup.action, lookup.group->kind, arguments, literal,
-                                          ArgumentContext{variables, openPackage});
+        PrepareArguments(*lookup.action, lookup.group->kind, arguments, literal,
+                         ArgumentContext{variables, openPackage});
         CommandCall call{*lookup.action, arguments, literal, scriptRun, variables, openPackage};
         registry.Dispatch(call);
         ASSERT_TRUE(scriptRun.reports.empty()) << scriptRun.reports.front().text;

@@ -1,3 +1,5 @@
+#include "engine/ArgumentPreparation.h"
+
 #include "engine/CommandRegistry.h"
 #include "engine/VariableStore.h"
 #include "package/EmbeddedFileMap.h"
@@ -46,7 +48,7 @@ protected:
     void check(const PreparationCase& testCase, const ArgumentContext& context) {
         std::string text = testCase.input;
         bool literal = !testCase.literal;
-        CommandRegistry::PrepareArgument(testCase.kind, text, literal, context);
+        PrepareArgument(testCase.kind, text, literal, context);
         EXPECT_EQ(text, testCase.expected) << testCase;
         EXPECT_EQ(literal, testCase.literal) << testCase;
     }
@@ -182,7 +184,7 @@ protected:
         for (const std::string& value : values)
             arguments.values[arguments.count++] = value;
         literal.fill(true);
-        CommandRegistry::PrepareArguments(action, groupKind, arguments, literal, context);
+        PrepareArguments(action, groupKind, arguments, literal, context);
         return arguments;
     }
     const ActionRec& builtIn(std::string_view name) { return *registry.FindAction(name).action; }
@@ -219,15 +221,14 @@ TEST_F(PrepareArgumentsTest, SettledArgumentsPrepareAsTheWrittenOnes) {
          {"hello", "1000000", "7", "1+1", "[x]", "[a[b]]", "!lit", "[x]", "-5", "[]"})
         written.values[written.count++] = value;
     ScriptArguments settled = written;
-    const std::uint16_t mask = CommandRegistry::settleArguments(action, GroupKind::PlugIn, settled);
+    const std::uint16_t mask = settleArguments(action, GroupKind::PlugIn, settled);
     EXPECT_EQ(mask, 0b10111);
     EXPECT_EQ(settled.values[4], "x");
 
     ScriptArguments expected = written;
     std::array<bool, MaximumArgumentCount> expectedLiteral{};
-    CommandRegistry::PrepareArguments(action, GroupKind::PlugIn, expected, expectedLiteral,
-                                      context);
-    CommandRegistry::PrepareArguments(action, GroupKind::PlugIn, settled, literal, context, mask);
+    PrepareArguments(action, GroupKind::PlugIn, expected, expectedLiteral, context);
+    PrepareArguments(action, GroupKind::PlugIn, settled, literal, context, mask);
     for (int index = 0; index < written.count; ++index) {
         EXPECT_EQ(settled.values[index], expected.values[index]) << index;
         EXPECT_EQ(literal[index], expectedLiteral[index]) << index;
@@ -236,13 +237,12 @@ TEST_F(PrepareArgumentsTest, SettledArgumentsPrepareAsTheWrittenOnes) {
     // Commands that prepare their own arguments get them as written, but for those their
     // handler prepares just by kind: SetVar's variable.
     ScriptArguments own = written;
-    EXPECT_EQ(CommandRegistry::settleArguments(builtIn("Math"), GroupKind::BuiltIn, own), 0);
+    EXPECT_EQ(settleArguments(builtIn("Math"), GroupKind::BuiltIn, own), 0);
     EXPECT_EQ(own.values[4], "[x]");
     ScriptArguments assignment;
     for (const char* value : {"[x]", "[x]+1"})
         assignment.values[assignment.count++] = value;
-    EXPECT_EQ(CommandRegistry::settleArguments(builtIn("SetVar"), GroupKind::BuiltIn, assignment),
-              0b1);
+    EXPECT_EQ(settleArguments(builtIn("SetVar"), GroupKind::BuiltIn, assignment), 0b1);
     EXPECT_EQ(assignment.values[0], "x");
     EXPECT_EQ(assignment.values[1], "[x]+1");
 }

@@ -1,6 +1,6 @@
 #include "engine/ConditionExpression.h"
 
-#include "engine/CommandRegistry.h"
+#include "engine/ArgumentPreparation.h"
 #include "engine/Comparison.h"
 #include "tests/engine/VariableStoreFixture.h"
 #include "tests/support/RecordingScriptRun.h"
