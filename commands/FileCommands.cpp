@@ -6,20 +6,7 @@
 #include "commands/FileNameCommands.h"
 #include "engine/CommandRegistry.h"
 
-#include <stdexcept>
-#include <string>
-
 namespace tomelet {
-
-namespace {
-
-void bindByName(CommandRegistry& registry, std::string_view name, CommandHandler handler) {
-    const ActionLookup found = registry.FindAction(name);
-    if (!found) throw std::logic_error("no built-in command " + std::string(name));
-    registry.bind(found.action->id, std::move(handler));
-}
-
-} // namespace
 
 void bindFileCommands(CommandRegistry& registry) {
     // One for the program: FileRead's line cache spans all scripts.
@@ -27,29 +14,29 @@ void bindFileCommands(CommandRegistry& registry) {
     const auto line = [](void (FileLineCommands::*command)(CommandCall&)) {
         return [command](CommandCall& call) { (lineCommands.*command)(call); };
     };
-    bindByName(registry, "FileRead", line(&FileLineCommands::FileRead));
-    bindByName(registry, "FileWrite", line(&FileLineCommands::FileWrite));
-    bindByName(registry, "FileInsLine", line(&FileLineCommands::FileInsLine));
-    bindByName(registry, "FileDelLine", line(&FileLineCommands::FileDelLine));
-    bindByName(registry, "FileLen", line(&FileLineCommands::FileLen));
-    bindByName(registry, "FileToVar", line(&FileLineCommands::FileToVar));
+    registry.bind(CommandId::FileRead, line(&FileLineCommands::FileRead));
+    registry.bind(CommandId::FileWrite, line(&FileLineCommands::FileWrite));
+    registry.bind(CommandId::FileInsLine, line(&FileLineCommands::FileInsLine));
+    registry.bind(CommandId::FileDelLine, line(&FileLineCommands::FileDelLine));
+    registry.bind(CommandId::FileLen, line(&FileLineCommands::FileLen));
+    registry.bind(CommandId::FileToVar, line(&FileLineCommands::FileToVar));
 
-    bindByName(registry, "FileExists", FileExists);
-    bindByName(registry, "FolderExists", FolderExists);
-    bindByName(registry, "FileSize", FileSize);
-    bindByName(registry, "FileCopy", FileCopy);
-    bindByName(registry, "FileRename", FileRename);
-    bindByName(registry, "FileErase", FileErase);
-    bindByName(registry, "CreateFolder", CreateFolder);
-    bindByName(registry, "RemoveFolder", RemoveFolder);
-    bindByName(registry, "ExtractFile", ExtractFile);
-    bindByName(registry, "FileList", FileList);
+    registry.bind(CommandId::FileExists, FileExists);
+    registry.bind(CommandId::FolderExists, FolderExists);
+    registry.bind(CommandId::FileSize, FileSize);
+    registry.bind(CommandId::FileCopy, FileCopy);
+    registry.bind(CommandId::FileRename, FileRename);
+    registry.bind(CommandId::FileErase, FileErase);
+    registry.bind(CommandId::CreateFolder, CreateFolder);
+    registry.bind(CommandId::RemoveFolder, RemoveFolder);
+    registry.bind(CommandId::ExtractFile, ExtractFile);
+    registry.bind(CommandId::FileList, FileList);
 
-    bindByName(registry, "ExtractFilePath", ExtractFilePath);
-    bindByName(registry, "ExtractFileName", ExtractFileName);
-    bindByName(registry, "ExtractFileExt", ExtractFileExt);
-    bindByName(registry, "ExtractFileDrive", ExtractFileDrive);
-    bindByName(registry, "ChangeFileExt", ChangeFileExt);
+    registry.bind(CommandId::ExtractFilePath, ExtractFilePath);
+    registry.bind(CommandId::ExtractFileName, ExtractFileName);
+    registry.bind(CommandId::ExtractFileExt, ExtractFileExt);
+    registry.bind(CommandId::ExtractFileDrive, ExtractFileDrive);
+    registry.bind(CommandId::ChangeFileExt, ChangeFileExt);
 }
 
 } // namespace tomelet

@@ -127,12 +127,12 @@ void strRegexSubstituteCommand(CommandCall& call) {
 }
 
 void bindRegexCommands(CommandRegistry& registry) {
-    registry.bind(StrRegexIsMatchId, strRegexIsMatchCommand);
-    registry.bind(StrRegexPosId, strRegexPosCommand);
-    registry.bind(StrRegexListId, strRegexListCommand);
-    registry.bind(StrRegexSplitId, strRegexSplitCommand);
-    registry.bind(StrRegexReplaceId, strRegexReplaceCommand);
-    registry.bind(StrRegexSubstituteId, strRegexSubstituteCommand);
+    registry.bind(CommandId::StrRegexIsMatch, strRegexIsMatchCommand);
+    registry.bind(CommandId::StrRegexPos, strRegexPosCommand);
+    registry.bind(CommandId::StrRegexList, strRegexListCommand);
+    registry.bind(CommandId::StrRegexSplit, strRegexSplitCommand);
+    registry.bind(CommandId::StrRegexReplace, strRegexReplaceCommand);
+    registry.bind(CommandId::StrRegexSubstitute, strRegexSubstituteCommand);
 }
 
 } // namespace tomelet

@@ -71,9 +71,9 @@ void registryWriteCommand(CommandCall& call, EmulatedRegistry& store) {
 }
 
 void bindRegistryCommands(CommandRegistry& registry, EmulatedRegistry& store) {
-    registry.bind(RegistryReadId,
+    registry.bind(CommandId::RegistryRead,
                   [&store](CommandCall& call) { registryReadCommand(call, store); });
-    registry.bind(RegistryWriteId,
+    registry.bind(CommandId::RegistryWrite,
                   [&store](CommandCall& call) { registryWriteCommand(call, store); });
 }
 

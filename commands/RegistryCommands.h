@@ -2,15 +2,10 @@
 
 #include "engine/CommandCall.h"
 
-#include <cstdint>
-
 namespace tomelet {
 
 class CommandRegistry;
 class EmulatedRegistry;
-
-inline constexpr std::int32_t RegistryReadId = 112;
-inline constexpr std::int32_t RegistryWriteId = 113;
 
 void registryReadCommand(CommandCall& call, const EmulatedRegistry& store);
 void registryWriteCommand(CommandCall& call, EmulatedRegistry& store);

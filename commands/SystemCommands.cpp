@@ -135,12 +135,12 @@ void clickMouseCommand(CommandCall& call, PointerDevice* device) {
 }
 
 void bindSystemCommands(CommandRegistry& registry) {
-    registry.bind(SystemInfoId, systemInfoCommand);
-    registry.bind(SetMousePosId,
+    registry.bind(CommandId::SystemInfo, systemInfoCommand);
+    registry.bind(CommandId::SetMousePos,
                   [](CommandCall& call) { setMousePosCommand(call, pointerDevice(), sleep); });
-    registry.bind(GetMousePosId,
+    registry.bind(CommandId::GetMousePos,
                   [](CommandCall& call) { getMousePosCommand(call, pointerDevice()); });
-    registry.bind(ClickMouseId,
+    registry.bind(CommandId::ClickMouse,
                   [](CommandCall& call) { clickMouseCommand(call, pointerDevice()); });
 }
 

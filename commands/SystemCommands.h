@@ -3,7 +3,6 @@
 #include "engine/CommandCall.h"
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 
 namespace tomelet {
@@ -11,11 +10,6 @@ namespace tomelet {
 class CommandRegistry;
 class PointerDevice;
 struct PagePoint;
-
-inline constexpr std::int32_t SystemInfoId = 54;
-inline constexpr std::int32_t SetMousePosId = 127;
-inline constexpr std::int32_t GetMousePosId = 131;
-inline constexpr std::int32_t ClickMouseId = 128;
 
 // Waits without handling messages.
 using Pause = std::function<void(std::chrono::milliseconds)>;

@@ -133,15 +133,15 @@ void strParseCommand(CommandCall& call) {
 }
 
 void bindTextCommands(CommandRegistry& registry) {
-    registry.bind(StrLenId, strLenCommand);
-    registry.bind(SubStrId, subStrCommand);
-    registry.bind(StrInsId, strInsCommand);
-    registry.bind(StrDelId, strDelCommand);
-    registry.bind(StrUpperId, strUpperCommand);
-    registry.bind(StrLowerId, strLowerCommand);
-    registry.bind(SearchStrId, searchStrCommand);
-    registry.bind(StrReplaceId, strReplaceCommand);
-    registry.bind(StrParseId, strParseCommand);
+    registry.bind(CommandId::StrLen, strLenCommand);
+    registry.bind(CommandId::SubStr, subStrCommand);
+    registry.bind(CommandId::StrIns, strInsCommand);
+    registry.bind(CommandId::StrDel, strDelCommand);
+    registry.bind(CommandId::StrUpper, strUpperCommand);
+    registry.bind(CommandId::StrLower, strLowerCommand);
+    registry.bind(CommandId::SearchStr, searchStrCommand);
+    registry.bind(CommandId::StrReplace, strReplaceCommand);
+    registry.bind(CommandId::StrParse, strParseCommand);
 }
 
 } // namespace tomelet

@@ -2,23 +2,12 @@
 
 #include "engine/CommandCall.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tomelet {
 
 class CommandRegistry;
-
-inline constexpr std::int32_t StrLenId = 52;
-inline constexpr std::int32_t SubStrId = 53;
-inline constexpr std::int32_t StrInsId = 51;
-inline constexpr std::int32_t StrDelId = 50;
-inline constexpr std::int32_t StrUpperId = 57;
-inline constexpr std::int32_t StrLowerId = 58;
-inline constexpr std::int32_t SearchStrId = 44;
-inline constexpr std::int32_t StrReplaceId = 59;
-inline constexpr std::int32_t StrParseId = 120;
 
 // Every occurrence of `find` in `text` replaced, left to right without overlap; without
 // `respectCase` the code page's case rules decide what matches. An empty `find` changes

@@ -108,14 +108,14 @@ void clearVariablesCommand(CommandCall& call) {
 }
 
 void bindVariableCommands(CommandRegistry& registry) {
-    registry.bind(SetVarId, setVarCommand);
-    registry.bind(DefineVarId, defineVarCommand);
-    registry.bind(DeleteArrayId, deleteArrayCommand);
-    registry.bind(GetArrayInfoId, getArrayInfoCommand);
-    registry.bind(PopulateStrId, populateStrCommand);
-    registry.bind(SaveVariablesId, saveVariablesCommand);
-    registry.bind(LoadVariablesId, loadVariablesCommand);
-    registry.bind(ClearVariablesId, clearVariablesCommand);
+    registry.bind(CommandId::SetVar, setVarCommand);
+    registry.bind(CommandId::DefineVar, defineVarCommand);
+    registry.bind(CommandId::DeleteArray, deleteArrayCommand);
+    registry.bind(CommandId::GetArrayInfo, getArrayInfoCommand);
+    registry.bind(CommandId::PopulateStr, populateStrCommand);
+    registry.bind(CommandId::SaveVariables, saveVariablesCommand);
+    registry.bind(CommandId::LoadVariables, loadVariablesCommand);
+    registry.bind(CommandId::ClearVariables, clearVariablesCommand);
 }
 
 } // namespace tomelet

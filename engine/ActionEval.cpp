@@ -20,9 +20,6 @@ namespace {
 // make the table grow without end, so it starts afresh when full.
 constexpr std::size_t kMaximumParsedScripts = 512;
 
-// The built-in command Call takes any count of arguments from its maximum upward.
-constexpr std::int32_t kCallCommandId = 70;
-
 // The written arguments of a line into the run's working copy. Values past the count are
 // empty in both: only the written ones are copied, which saves nine string copies a line.
 void copyArguments(const ScriptArguments& written, ScriptArguments& working) {
@@ -311,7 +308,8 @@ void TActionEval::executeCommand(const ParsedLine& line) {
         return;
     }
     const int count = line.arguments.count;
-    const bool countOk = builtIn && action.id == kCallCommandId
+    // The built-in command Call takes any count of arguments from its maximum upward.
+    const bool countOk = builtIn && static_cast<CommandId>(action.id) == CommandId::Call
                              ? count >= action.maximum
                              : !CheckArgumentCount(count, action.minimum, action.maximum);
     if (!countOk) {

@@ -88,7 +88,8 @@ ArgumentKind kindOfArgument(const ActionRec& action, int index) {
 
 // Plug-in commands never prepare their own, whatever their id.
 bool preparesOwnArguments(const ActionRec& action, GroupKind groupKind) {
-    return groupKind == GroupKind::BuiltIn && CommandRegistry::preparesOwnArguments(action.id);
+    return groupKind == GroupKind::BuiltIn &&
+           CommandRegistry::preparesOwnArguments(static_cast<CommandId>(action.id));
 }
 
 bool isDigits(std::string_view text) {
@@ -121,9 +122,10 @@ bool preparationKeeps(ArgumentKind kind, std::string_view text) {
 
 std::uint16_t settleArguments(const ActionRec& action, GroupKind groupKind,
                               ScriptArguments& arguments) {
-    const std::uint16_t candidates = preparesOwnArguments(action, groupKind)
-                                         ? CommandRegistry::ownArgumentsPreparedByKind(action.id)
-                                         : std::uint16_t(0xFFFF);
+    const std::uint16_t candidates =
+        preparesOwnArguments(action, groupKind)
+            ? CommandRegistry::ownArgumentsPreparedByKind(static_cast<CommandId>(action.id))
+            : std::uint16_t(0xFFFF);
     std::uint16_t settled = 0;
     const int count = std::min(arguments.count, MaximumArgumentCount);
     for (int index = 0; index < count; ++index) {

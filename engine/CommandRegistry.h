@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ArgumentKind.h"
+#include "engine/BuiltInCommands.h"
 #include "engine/CommandCall.h"
 #include "engine/ScriptArguments.h"
 #include "platform/CodePage.h"
@@ -68,26 +69,33 @@ public:
     // revision may name a record that no longer exists.
     std::uint64_t revision() const { return revision_; }
 
-    // Handlers of built-in commands, by id; an empty handler unbinds.
-    void bind(std::int32_t id, CommandHandler handler);
+    // Handlers of built-in commands; an empty handler unbinds.
+    void bind(CommandId id, CommandHandler handler);
     // Whether Dispatch has something to call for the id (the object routine for object ids).
-    bool isBound(std::int32_t id) const;
+    bool isBound(CommandId id) const;
     // The one routine that carries out every command forwarded to an object, for the ids
     // `carriesOut` accepts: the classes that have those commands exist.
-    void bindObjectCommands(CommandHandler handler,
-                            std::function<bool(std::int32_t id)> carriesOut);
+    void bindObjectCommands(CommandHandler handler, std::function<bool(CommandId id)> carriesOut);
+
     // True for the ids that go to the object routine.
-    static bool isObjectCommand(std::int32_t id);
+    static bool isObjectCommand(CommandId id) { return hasTrait(id, CommandTrait::ObjectCommand); }
     // True for the ids that change the page, which some runs may not do.
-    static bool isPageChangeCommand(std::int32_t id);
+    static bool isPageChangeCommand(CommandId id) { return hasTrait(id, CommandTrait::PageChange); }
     // True for the built-in ids whose handlers prepare their own arguments.
-    static bool preparesOwnArguments(std::int32_t id);
+    static bool preparesOwnArguments(CommandId id) {
+        return hasTrait(id, CommandTrait::PreparesOwnArguments);
+    }
     // Of the built-in ids whose handlers prepare their own arguments, the arguments (bit 0 for
     // the first) the handler prepares just by the record's kind: those may reach it settled,
     // and the handler passes over the ones the call marks settled.
-    static std::uint16_t ownArgumentsPreparedByKind(std::int32_t id);
+    static std::uint16_t ownArgumentsPreparedByKind(CommandId id) {
+        return hasTrait(id, CommandTrait::FirstArgumentByKind) ? 1U : 0U;
+    }
     // True for the commands a run that came from a web browser may not use.
-    static bool isRefusedForWebBrowser(const ActionGroupRec& group, const ActionRec& action);
+    static bool isRefusedForWebBrowser(const ActionGroupRec& group, const ActionRec& action) {
+        return group.kind == GroupKind::PlugIn ||
+               hasTrait(static_cast<CommandId>(action.id), CommandTrait::RefusedForWebBrowser);
+    }
 
     void setSinglePageTestRun(bool singlePage) { singlePageTestRun_ = singlePage; }
 
@@ -105,7 +113,7 @@ private:
     const ActionIndex& actionIndex() const;
     void commandsChanged();
     // The bound handler of a built-in id, or null.
-    const CommandHandler* handlerOf(std::int32_t id) const;
+    const CommandHandler* handlerOf(CommandId id) const;
 
     std::vector<std::unique_ptr<ActionGroupRec>> groups_;
     // Built on the first lookup after a change; the hash follows the code page it was built in.
@@ -113,10 +121,11 @@ private:
     mutable bool actionIndexValid_ = false;
     mutable const CodePage* actionIndexCodePage_ = nullptr;
     std::uint64_t revision_ = 0;
-    // Indexed by id: found without hashing on every command a script runs.
+    // Indexed by id, a slot for every built-in id: found without hashing on every command a
+    // script runs.
     std::vector<CommandHandler> handlers_;
     CommandHandler objectCommands_;
-    std::function<bool(std::int32_t id)> objectCommandsCarriedOut_;
+    std::function<bool(CommandId id)> objectCommandsCarriedOut_;
     bool singlePageTestRun_ = false;
 };
 

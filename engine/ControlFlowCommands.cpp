@@ -27,24 +27,6 @@ namespace tomelet {
 
 namespace {
 
-namespace CommandId {
-constexpr std::int32_t Delay = 4;
-constexpr std::int32_t Exit = 7;
-constexpr std::int32_t GotoLine = 22;
-constexpr std::int32_t If = 23;
-constexpr std::int32_t While = 56;
-constexpr std::int32_t GoSub = 118;
-constexpr std::int32_t Return = 119;
-constexpr std::int32_t Loop = 123;
-constexpr std::int32_t Suspend = 134;
-constexpr std::int32_t WhileEx = 155;
-constexpr std::int32_t ShowErrors = 166;
-constexpr std::int32_t IfEx = 167;
-constexpr std::int32_t ExitLoop = 168;
-constexpr std::int32_t ExitWhile = 169;
-constexpr std::int32_t PlayAction = 212;
-} // namespace CommandId
-
 constexpr int LoopNeedsVariableCode = -3;
 constexpr int MissingLabelCode = -8;
 constexpr int MissingSubroutineCode = -9;

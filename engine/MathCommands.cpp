@@ -17,11 +17,6 @@ namespace tomelet {
 
 namespace {
 
-constexpr std::int32_t mathId = 26;
-constexpr std::int32_t randomId = 42;
-constexpr std::int32_t dateToNumId = 185;
-constexpr std::int32_t numToDateId = 186;
-
 std::uint32_t clockSeed() {
     return static_cast<std::uint32_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
@@ -90,10 +85,10 @@ void seedRandom(std::uint32_t seed) {
 }
 
 void bindMathCommands(CommandRegistry& registry) {
-    registry.bind(mathId, mathCommand);
-    registry.bind(randomId, randomCommand);
-    registry.bind(dateToNumId, dateToNumCommand);
-    registry.bind(numToDateId, numToDateCommand);
+    registry.bind(CommandId::Math, mathCommand);
+    registry.bind(CommandId::Random, randomCommand);
+    registry.bind(CommandId::DateToNum, dateToNumCommand);
+    registry.bind(CommandId::NumToDate, numToDateCommand);
 }
 
 } // namespace tomelet

@@ -15,26 +15,6 @@
 namespace tomelet {
 namespace {
 
-namespace Id {
-constexpr std::int32_t showObject = 62;
-constexpr std::int32_t hideObject = 63;
-constexpr std::int32_t disableObject = 64;
-constexpr std::int32_t enableObject = 65;
-constexpr std::int32_t getObjectInfo = 66;
-constexpr std::int32_t moveObject = 67;
-constexpr std::int32_t sizeObject = 68;
-constexpr std::int32_t refreshObject = 69;
-constexpr std::int32_t focusObject = 107;
-constexpr std::int32_t getObjectHandle = 108;
-constexpr std::int32_t objectToFront = 124;
-constexpr std::int32_t objectToBack = 125;
-constexpr std::int32_t setObjectFill = 156;
-constexpr std::int32_t setObjectLine = 157;
-constexpr std::int32_t setObjectFont = 158;
-constexpr std::int32_t setObjectCaption = 159;
-constexpr std::int32_t setObjectFileName = 160;
-} // namespace Id
-
 bool isTimer(const TTomeletObj& object) {
     return object.ObjType() == ObjectType::Timer;
 }
@@ -116,20 +96,20 @@ void routeToObject(CommandCall& call, const ObjectPlaces& places) {
     const ObjectReference found = findOrReport(call, places);
     if (!found) return;
     call.variables.SetLastError("");
-    switch (call.command.id) {
-    case Id::objectToFront:
+    switch (static_cast<CommandId>(call.command.id)) {
+    case CommandId::ObjectToFront:
         found.object->raise();
         return;
-    case Id::objectToBack:
+    case CommandId::ObjectToBack:
         objectToBack(found);
         return;
-    case Id::focusObject:
+    case CommandId::FocusObject:
         focusObject(found);
         return;
-    case Id::refreshObject:
+    case CommandId::RefreshObject:
         found.object->refreshByScript();
         return;
-    case Id::getObjectHandle:
+    case CommandId::GetObjectHandle:
         call.variables.SetVariable(call.arguments[2], std::to_string(found.object->handle()));
         return;
     default:
@@ -137,35 +117,36 @@ void routeToObject(CommandCall& call, const ObjectPlaces& places) {
     }
 }
 
-bool routedHere(std::int32_t id) {
-    return id == Id::refreshObject || id == Id::focusObject || id == Id::getObjectHandle ||
-           id == Id::objectToFront || id == Id::objectToBack;
+bool routedHere(CommandId id) {
+    return id == CommandId::RefreshObject || id == CommandId::FocusObject ||
+           id == CommandId::GetObjectHandle || id == CommandId::ObjectToFront ||
+           id == CommandId::ObjectToBack;
 }
 
 } // namespace
 
 void bindObjectCommands(CommandRegistry& registry, ObjectPlaces places) {
-    const auto bind = [&](std::int32_t id, void (*command)(CommandCall&, const ObjectPlaces&)) {
+    const auto bind = [&](CommandId id, void (*command)(CommandCall&, const ObjectPlaces&)) {
         registry.bind(id, [places, command](CommandCall& call) { command(call, places); });
     };
-    bind(Id::showObject,
+    bind(CommandId::ShowObject,
          [](CommandCall& call, const ObjectPlaces& places) { showOrHide(call, places, true); });
-    bind(Id::hideObject,
+    bind(CommandId::HideObject,
          [](CommandCall& call, const ObjectPlaces& places) { showOrHide(call, places, false); });
-    bind(Id::enableObject, [](CommandCall& call, const ObjectPlaces& places) {
+    bind(CommandId::EnableObject, [](CommandCall& call, const ObjectPlaces& places) {
         enableOrDisable(call, places, true);
     });
-    bind(Id::disableObject, [](CommandCall& call, const ObjectPlaces& places) {
+    bind(CommandId::DisableObject, [](CommandCall& call, const ObjectPlaces& places) {
         enableOrDisable(call, places, false);
     });
-    bind(Id::moveObject, moveObject);
-    bind(Id::sizeObject, sizeObject);
-    bind(Id::getObjectInfo, getObjectInfo);
-    bind(Id::setObjectFill, setObjectFill);
-    bind(Id::setObjectLine, setObjectLine);
-    bind(Id::setObjectFont, setObjectFont);
-    bind(Id::setObjectCaption, setObjectCaption);
-    bind(Id::setObjectFileName, setObjectFileName);
+    bind(CommandId::MoveObject, moveObject);
+    bind(CommandId::SizeObject, sizeObject);
+    bind(CommandId::GetObjectInfo, getObjectInfo);
+    bind(CommandId::SetObjectFill, setObjectFill);
+    bind(CommandId::SetObjectLine, setObjectLine);
+    bind(CommandId::SetObjectFont, setObjectFont);
+    bind(CommandId::SetObjectCaption, setObjectCaption);
+    bind(CommandId::SetObjectFileName, setObjectFileName);
     registry.bindObjectCommands([places](CommandCall& call) { routeToObject(call, places); },
                                 routedHere);
 }

@@ -12,16 +12,6 @@
 namespace tomelet {
 namespace {
 
-namespace Id {
-constexpr std::int32_t gotoPage = 17;
-constexpr std::int32_t gotoFirstPage = 18;
-constexpr std::int32_t gotoLastPage = 19;
-constexpr std::int32_t gotoPrevPage = 20;
-constexpr std::int32_t gotoNextPage = 21;
-constexpr std::int32_t returnToPage = 43;
-constexpr std::int32_t gotoPageNum = 193;
-} // namespace Id
-
 constexpr int pageNotFoundCode = -6;
 
 // A change from the last line of an enter script waits until the script has ended, so the
@@ -55,28 +45,28 @@ void goRelative(CommandCall& call, TWorkForm& window, RelativePage which) {
 } // namespace
 
 void bindNavigationCommands(CommandRegistry& registry, TWorkForm& window) {
-    registry.bind(Id::gotoPage, [&window](CommandCall& call) {
+    registry.bind(CommandId::GotoPage, [&window](CommandCall& call) {
         const std::string& name = call.arguments[1];
         const int target = window.pageList().indexOfName(name);
         if (target < 1) return call.run.ReportError(pageNotFoundCode, name);
         goTo(call, window, target);
     });
-    registry.bind(Id::gotoPageNum, [&window](CommandCall& call) {
+    registry.bind(CommandId::GotoPageNum, [&window](CommandCall& call) {
         const double number = readLenientNumber(call.arguments[1]);
         if (!(number >= 1 && number < window.pageList().count()))
             return call.run.ReportError(pageNotFoundCode, call.arguments[1]);
         goTo(call, window, int(number));
     });
-    const std::pair<std::int32_t, RelativePage> relative[] = {
-        {Id::gotoFirstPage, RelativePage::first},
-        {Id::gotoLastPage, RelativePage::last},
-        {Id::gotoPrevPage, RelativePage::previous},
-        {Id::gotoNextPage, RelativePage::next},
+    const std::pair<CommandId, RelativePage> relative[] = {
+        {CommandId::GotoFirstPage, RelativePage::first},
+        {CommandId::GotoLastPage, RelativePage::last},
+        {CommandId::GotoPrevPage, RelativePage::previous},
+        {CommandId::GotoNextPage, RelativePage::next},
     };
     for (const auto& [id, which] : relative)
         registry.bind(
             id, [&window, which = which](CommandCall& call) { goRelative(call, window, which); });
-    registry.bind(Id::returnToPage,
+    registry.bind(CommandId::ReturnToPage,
                   [&window](CommandCall&) { window.pageDisplay().ReturnToPage(); });
 }
 

@@ -14,13 +14,6 @@
 namespace tomelet {
 namespace {
 
-namespace Id {
-constexpr std::int32_t setPageBackground = 203;
-constexpr std::int32_t setPageEffect = 204;
-constexpr std::int32_t showMasterPage = 205;
-constexpr std::int32_t hideMasterPage = 206;
-} // namespace Id
-
 constexpr int pageNotFoundCode = -6;
 
 // Page 1..n named by the first argument, with [LastError] cleared; none, with the
@@ -85,7 +78,7 @@ void setShowMasterPage(CommandCall& call, const TWorkForm& window, bool show) {
 } // namespace
 
 void bindPageCommands(CommandRegistry& registry, TWorkForm& window) {
-    registry.bind(Id::setPageBackground, [&window](CommandCall& call) {
+    registry.bind(CommandId::SetPageBackground, [&window](CommandCall& call) {
         TTomeletBackground* page = namedPage(call, window);
         if (!page) return;
         BackgroundLook look = page->look();
@@ -93,15 +86,15 @@ void bindPageCommands(CommandRegistry& registry, TWorkForm& window) {
         page->setLook(look);
         refreshIfShown(window, *page);
     });
-    registry.bind(Id::setPageEffect, [&window](CommandCall& call) {
+    registry.bind(CommandId::SetPageEffect, [&window](CommandCall& call) {
         TTomeletBackground* page = namedPage(call, window);
         if (!page) return;
         if (!call.arguments[2].empty()) page->setEffect(call.arguments[2]);
         if (!call.arguments[3].empty()) page->setEffectOptions(call.arguments[3]);
     });
-    registry.bind(Id::showMasterPage,
+    registry.bind(CommandId::ShowMasterPage,
                   [&window](CommandCall& call) { setShowMasterPage(call, window, true); });
-    registry.bind(Id::hideMasterPage,
+    registry.bind(CommandId::HideMasterPage,
                   [&window](CommandCall& call) { setShowMasterPage(call, window, false); });
 }
 

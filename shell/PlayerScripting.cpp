@@ -1,3 +1,5 @@
+#include "shell/PlayerScripting.h"
+
 #include "commands/CoreCommands.h"
 #include "engine/MathCommands.h"
 #include "engine/VariableStore.h"
@@ -11,18 +13,12 @@
 #include "shell/HelpFile.h"
 #include "shell/NavigationCommands.h"
 #include "shell/PageCommands.h"
-#include "shell/PlayerScripting.h"
 #include "shell/SlideShow.h"
 #include "shell/TWorkForm.h"
 #include "windows/DialogCommands.h"
 #include "windows/TQueryForm.h"
 
 namespace tomelet {
-namespace {
-
-constexpr std::int32_t helpTopicId = 109;
-
-} // namespace
 
 PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Package& package,
                                  std::string programFile, std::vector<std::string> parameters)
@@ -53,7 +49,7 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
                                    int objectType, std::string_view name) {
         interpreter_.RunScript(script, flags, source, objectType, name);
     });
-    registry_.bind(helpTopicId, [this](CommandCall&) { showHelp(); });
+    registry_.bind(CommandId::HelpTopic, [this](CommandCall&) { showHelp(); });
     window_.onHelpKey = [this] { showHelp(); };
     window_.setSubroutineRunner(
         [this](std::string_view label) { return interpreter_.RunSubroutine(label, 0); });

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int okButton = 202;
 constexpr int fileNotFound = 2;
-constexpr std::int32_t runTomeletId = 137;
 
 // The file RunTomelet names: as written when it exists; else its name in the folder of the
 // playing package; else its name along the search path.
@@ -183,7 +182,7 @@ int PublicationPlayer::exitCode() const {
 }
 
 void PublicationPlayer::bindChaining() {
-    scripting_->registry().bind(runTomeletId, [this](CommandCall& call) {
+    scripting_->registry().bind(CommandId::RunTomelet, [this](CommandCall& call) {
         const std::string& options = call.arguments[2];
         ChainPublication(call.arguments[1], containsIgnoreCase(options, "CLEARVARS"),
                          containsIgnoreCase(options, "CLOSEWINDOWS"));

@@ -12,12 +12,6 @@
 namespace tomelet {
 namespace {
 
-namespace Id {
-constexpr std::int32_t startSlideShow = 161;
-constexpr std::int32_t stopSlideShow = 162;
-constexpr std::int32_t pauseSlideShow = 195;
-} // namespace Id
-
 // "All" is every page 1..n in order; anything else names pages between "|".
 std::vector<std::string> listedPages(std::string_view text, const TTLPageList& pages) {
     if (equalsIgnoreCase(text, "All")) return pages.pageNames();
@@ -42,16 +36,16 @@ int intervalFrom(std::string_view text) {
 } // namespace
 
 void bindSlideShowCommands(CommandRegistry& registry, TWorkForm& window, Interpreter& interpreter) {
-    registry.bind(Id::startSlideShow, [&window, &interpreter](CommandCall& call) {
+    registry.bind(CommandId::StartSlideShow, [&window, &interpreter](CommandCall& call) {
         const ScriptArguments& arguments = call.arguments;
         window.pageDisplay().slideShow().Start(
             listedPages(arguments[1], window.pageList()), intervalFrom(arguments[2]),
             equalsIgnoreCase(arguments[3], "Loop"), std::string(arguments[4]),
             [&interpreter](std::string_view label) { return interpreter.RunSubroutine(label, 0); });
     });
-    registry.bind(Id::pauseSlideShow,
+    registry.bind(CommandId::PauseSlideShow,
                   [&window](CommandCall&) { window.pageDisplay().slideShow().Pause(); });
-    registry.bind(Id::stopSlideShow,
+    registry.bind(CommandId::StopSlideShow,
                   [&window](CommandCall&) { window.pageDisplay().slideShow().Stop(); });
 }
 

@@ -50,9 +50,9 @@ std::string terminalLines(std::string_view text) {
 
 // Without a window nobody sees a dialog or answers it.
 void bindUnavailableDialogs(CommandRegistry& registry) {
-    for (const std::string_view name :
-         {"MessageBox", "InputBox", "FileOpenBox", "FileSaveBox", "FolderBox"})
-        registry.bind(registry.FindAction(name).action->id, [](CommandCall& call) {
+    for (const CommandId id : {CommandId::MessageBox, CommandId::InputBox, CommandId::FileOpenBox,
+                               CommandId::FileSaveBox, CommandId::FolderBox})
+        registry.bind(id, [](CommandCall& call) {
             call.run.ReportError(
                 CommandNotAvailableCode,
                 call.command.name + " is not available: this player has no window, so no dialogs.");
@@ -63,7 +63,7 @@ void bindUnavailableDialogs(CommandRegistry& registry) {
 // to print. Each alert is flushed at once, so that it keeps its place among the error reports
 // when both streams go to one terminal or file.
 void bindTerminalAlert(CommandRegistry& registry, std::ostream& output) {
-    registry.bind(registry.FindAction("AlertBox").action->id, [&output](CommandCall& call) {
+    registry.bind(CommandId::AlertBox, [&output](CommandCall& call) {
         const std::string& title = call.arguments[1];
         if (!title.empty()) output << terminalLines(title) << ": ";
         output << terminalLines(call.arguments[2]) << std::endl;

@@ -27,14 +27,14 @@ public:
 class SystemCommandsTest : public CommandTest {
 protected:
     void useFakePointer() {
-        registry.bind(SetMousePosId, [this](CommandCall& call) {
+        registry.bind(CommandId::SetMousePos, [this](CommandCall& call) {
             setMousePosCommand(call, &pointer, [this](std::chrono::milliseconds pause) {
                 pauses.push_back(pause.count());
             });
         });
-        registry.bind(GetMousePosId,
+        registry.bind(CommandId::GetMousePos,
                       [this](CommandCall& call) { getMousePosCommand(call, &pointer); });
-        registry.bind(ClickMouseId,
+        registry.bind(CommandId::ClickMouse,
                       [this](CommandCall& call) { clickMouseCommand(call, &pointer); });
     }
 

@@ -31,17 +31,13 @@ public:
     int idleRestarts = 0;
 };
 
-// Commands of this test, bound to ids of commands that take one Text argument.
-constexpr std::string_view kProbe = "HelpTopic";
-constexpr std::string_view kThrow = "SystemSound";
-
 class ActionEvalTest : public ::testing::Test {
 protected:
     ActionEvalTest() {
         bindControlFlowCommands(registry);
-        registry.bind(registry.FindAction(kProbe).action->id,
-                      [this](CommandCall& call) { probe(call); });
-        registry.bind(registry.FindAction(kThrow).action->id, [](CommandCall& call) {
+        // Commands of this test, bound to commands that take one Text argument.
+        registry.bind(CommandId::HelpTopic, [this](CommandCall& call) { probe(call); });
+        registry.bind(CommandId::SystemSound, [](CommandCall& call) {
             throw std::runtime_error("failed: " + call.arguments[1]);
         });
     }

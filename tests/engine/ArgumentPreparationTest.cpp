@@ -271,7 +271,8 @@ TEST_F(PrepareArgumentsTest, SelfPreparingCommandsAreLeftAlone) {
 TEST_F(PrepareArgumentsTest, PlugInCommandsArePreparedWhateverTheirId) {
     ActionGroupRec& plugIn =
         registry.RegisterGroup("Extra", "extra.so", nullptr, GroupKind::PlugIn);
-    registry.AddAction(plugIn, 46, "ExtraSum",
+    // The id a plug-in chooses means nothing to the player, even SetVar's.
+    registry.AddAction(plugIn, static_cast<std::int32_t>(CommandId::SetVar), "ExtraSum",
                        {ArgumentKind::Number, ArgumentKind::Variable, ArgumentKind::DataFile}, 3,
                        3);
     const ScriptArguments arguments = prepare(*plugIn.actions.back(), GroupKind::PlugIn,

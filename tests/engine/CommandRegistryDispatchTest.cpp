@@ -1,4 +1,3 @@
-#include "engine/BuiltInCommandTable.h"
 #include "engine/CommandRegistry.h"
 #include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
@@ -55,7 +54,7 @@ protected:
                 route = Route::ObjectRoutine;
                 received = call.command.name;
             },
-            [](std::int32_t) { return true; });
+            [](CommandId) { return true; });
     }
 
     const ActionRec& command(std::string_view name) {
@@ -64,7 +63,7 @@ protected:
         return *found.action;
     }
 
-    void bindRecording(std::int32_t id) {
+    void bindRecording(CommandId id) {
         registry.bind(id, [this](CommandCall& call) {
             route = Route::Handler;
             received = call.command.name;
@@ -93,20 +92,20 @@ protected:
 };
 
 TEST_F(CommandRegistryDispatchTest, BoundHandlerReceivesThePreparedCall) {
-    bindRecording(1);
+    bindRecording(CommandId::AlertBox);
     arguments.values[0] = "Title";
     arguments.count = 1;
     EXPECT_EQ(dispatch(command("AlertBox")), Route::Handler);
     EXPECT_EQ(received, "AlertBox");
     EXPECT_EQ(receivedFirstArgument, "Title");
     EXPECT_TRUE(run.reports.empty());
-    EXPECT_TRUE(registry.isBound(1));
+    EXPECT_TRUE(registry.isBound(CommandId::AlertBox));
 }
 
 TEST_F(CommandRegistryDispatchTest, UnboundCommandReportsThatItIsNotImplemented) {
-    bindRecording(1);
-    registry.bind(1, {});
-    EXPECT_FALSE(registry.isBound(1));
+    bindRecording(CommandId::AlertBox);
+    registry.bind(CommandId::AlertBox, {});
+    EXPECT_FALSE(registry.isBound(CommandId::AlertBox));
     EXPECT_EQ(dispatch(command("AlertBox")), Route::None);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, CommandNotAvailableCode);
@@ -114,9 +113,9 @@ TEST_F(CommandRegistryDispatchTest, UnboundCommandReportsThatItIsNotImplemented)
 }
 
 TEST_F(CommandRegistryDispatchTest, ObjectCommandsGoToTheObjectRoutineOnly) {
-    for (const BuiltInCommand& entry : builtInCommands())
+    for (const BuiltInCommand& entry : BuiltInCommands)
         bindRecording(entry.id);
-    for (const BuiltInCommand& entry : builtInCommands()) {
+    for (const BuiltInCommand& entry : BuiltInCommands) {
         const std::string name(entry.name);
         const bool forwarded = ObjectCommands.contains(name);
         EXPECT_EQ(dispatch(command(name)), forwarded ? Route::ObjectRoutine : Route::Handler)
@@ -129,8 +128,8 @@ TEST_F(CommandRegistryDispatchTest, ObjectCommandsGoToTheObjectRoutineOnly) {
 
 TEST_F(CommandRegistryDispatchTest, ObjectCommandWithoutObjectRoutineIsNotImplemented) {
     registry.bindObjectCommands({}, {});
-    bindRecording(88);
-    EXPECT_FALSE(registry.isBound(88));
+    bindRecording(CommandId::GIFStop);
+    EXPECT_FALSE(registry.isBound(CommandId::GIFStop));
     EXPECT_EQ(dispatch(command("GIFStop")), Route::None);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, CommandNotAvailableCode);
@@ -151,11 +150,11 @@ TEST_F(CommandRegistryDispatchTest, PageChangesAreRefusedWhereTheRunForbidsThem)
         {0, true, -18},
         {RunRefusesPageChange, true, -18},
     };
-    for (const BuiltInCommand& entry : builtInCommands())
+    for (const BuiltInCommand& entry : BuiltInCommands)
         bindRecording(entry.id);
     for (const Case& testCase : cases) {
         registry.setSinglePageTestRun(testCase.singlePage);
-        for (const BuiltInCommand& entry : builtInCommands()) {
+        for (const BuiltInCommand& entry : BuiltInCommands) {
             const std::string name(entry.name);
             SCOPED_TRACE(name + " flags " + std::to_string(testCase.flags) +
                          (testCase.singlePage ? " single page" : ""));
@@ -196,8 +195,8 @@ TEST_F(CommandRegistryDispatchTest, WebBrowserRunsMayNotUseCommandsThatReachTheS
 }
 
 TEST_F(CommandRegistryDispatchTest, ListingTellsWhichCommandsThisBuildCarriesOut) {
-    bindRecording(1);
-    bindRecording(17);
+    bindRecording(CommandId::AlertBox);
+    bindRecording(CommandId::GotoPage);
     registry.bindObjectCommands({}, {});
     const auto lines = [this] {
         std::vector<std::string> result;
@@ -217,14 +216,15 @@ TEST_F(CommandRegistryDispatchTest, ListingTellsWhichCommandsThisBuildCarriesOut
     EXPECT_NE(std::find(listing.begin(), listing.end(), "GIFStop\t88\tnot implemented"),
               listing.end());
 
-    registry.bindObjectCommands([](CommandCall&) {}, [](std::int32_t) { return true; });
+    registry.bindObjectCommands([](CommandCall&) {}, [](CommandId) { return true; });
     listing = lines();
     EXPECT_NE(std::find(listing.begin(), listing.end(), "GIFStop\t88\timplemented"), listing.end());
     EXPECT_EQ(listing.back(),
               std::to_string(2 + ObjectCommands.size()) + " of 214 commands implemented");
 
     // Forwarded commands whose classes are not there yet stay listed as not implemented.
-    registry.bindObjectCommands([](CommandCall&) {}, [](std::int32_t id) { return id != 88; });
+    registry.bindObjectCommands([](CommandCall&) {},
+                                [](CommandId id) { return id != CommandId::GIFStop; });
     listing = lines();
     EXPECT_NE(std::find(listing.begin(), listing.end(), "GIFStop\t88\tnot implemented"),
               listing.end());

@@ -20,21 +20,20 @@ protected:
 };
 
 TEST_F(CommandRegistryLookupTest, NamesCompareWithoutCase) {
-    const std::pair<std::string_view, std::int32_t> cases[] = {
-        {"gotopage", 17}, {"GOTOPAGE", 17}, {"GotoPage", 17}, {"strregexsubstitute", 219},
-        {"iFeX", 167},    {"GotoPage ", 0}, {" GotoPage", 0}, {"", 0},
-        {"Goto", 0},      {"GotoPageX", 0}, {"EndIf", 0},     {"Else", 0},
+    const std::pair<std::string_view, CommandId> found[] = {
+        {"gotopage", CommandId::GotoPage}, {"GOTOPAGE", CommandId::GotoPage},
+        {"GotoPage", CommandId::GotoPage}, {"strregexsubstitute", CommandId::StrRegexSubstitute},
+        {"iFeX", CommandId::IfEx},
     };
-    for (const auto& [name, id] : cases) {
-        const ActionLookup found = registry.FindAction(name);
-        if (id == 0) {
-            EXPECT_FALSE(found) << name;
-        } else {
-            ASSERT_TRUE(found) << name;
-            EXPECT_EQ(found.action->id, id) << name;
-            EXPECT_EQ(found.group, registry.groups().front().get());
-        }
+    for (const auto& [name, id] : found) {
+        const ActionLookup lookup = registry.FindAction(name);
+        ASSERT_TRUE(lookup) << name;
+        EXPECT_EQ(static_cast<CommandId>(lookup.action->id), id) << name;
+        EXPECT_EQ(lookup.group, registry.groups().front().get());
     }
+    for (const std::string_view name :
+         {"GotoPage ", " GotoPage", "", "Goto", "GotoPageX", "EndIf", "Else"})
+        EXPECT_FALSE(registry.FindAction(name)) << name;
 }
 
 TEST_F(CommandRegistryLookupTest, CaseFollowsTheCodePageBeyondAscii) {
@@ -52,7 +51,7 @@ TEST_F(CommandRegistryLookupTest, BuiltInCommandsWinOverPlugInsOfTheSameName) {
 
     const ActionLookup builtIn = registry.FindAction("GotoPage");
     ASSERT_TRUE(builtIn);
-    EXPECT_EQ(builtIn.action->id, 17);
+    EXPECT_EQ(static_cast<CommandId>(builtIn.action->id), CommandId::GotoPage);
     EXPECT_EQ(builtIn.group->kind, GroupKind::BuiltIn);
 
     const ActionLookup own = registry.FindAction("shadowonly");

@@ -165,8 +165,8 @@ TEST_F(MathCommandsTest, BindingMakesTheRegistryCarryThemOut) {
     call.run([&registry](CommandCall& mathCall) { registry.Dispatch(mathCall); }, *lookup.action,
              {"6*7", "0", "[answer]"});
     EXPECT_EQ(store.LookupVariable("answer"), "42");
-    for (const char* name : {"Random", "DateToNum", "NumToDate"})
-        EXPECT_TRUE(registry.isBound(registry.FindAction(name).action->id)) << name;
+    for (const CommandId id : {CommandId::Random, CommandId::DateToNum, CommandId::NumToDate})
+        EXPECT_TRUE(registry.isBound(id)) << static_cast<int>(id);
 }
 
 } // namespace

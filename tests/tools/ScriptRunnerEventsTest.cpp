@@ -211,7 +211,7 @@ TEST_F(ScriptRunnerEventsTest, BrowserRunsAreRefusedBeforeTheArgumentsAreCounted
 }
 
 TEST_F(ScriptRunnerEventsTest, AFailingCommandEndsOnlyItsRunAndTheRunIsCleanedUp) {
-    runner.registry().bind(runner.registry().FindAction("HelpTopic").action->id,
+    runner.registry().bind(CommandId::HelpTopic,
                            [](CommandCall&) { throw std::runtime_error("device lost"); });
     run("STARTUPACTION=" +
         publicationLines({R"(GoSub "Failing")", R"(SetVar "[caller]" "went on")"}) +
