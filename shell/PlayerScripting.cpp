@@ -41,10 +41,8 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     bindNavigationCommands(registry_, window_);
     bindSlideShowCommands(registry_, window_, interpreter_);
     bindPageCommands(registry_, window_);
-    // No custom window holds objects yet.
-    bindObjectCommands(registry_,
-                       ObjectPlaces{window_.pageList(), [] { return std::vector<QWidget*>(); }});
-    bindDialogCommands(registry_, window_.dialogPublication());
+    bindPublicationCommands();
+    window_.onPublicationReplaced = [this] { bindPublicationCommands(); };
     window_.setScriptRunner([this](std::string_view script, std::uint8_t flags, std::uint8_t source,
                                    int objectType, std::string_view name) {
         interpreter_.RunScript(script, flags, source, objectType, name);
@@ -56,10 +54,18 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
 }
 
 PlayerScripting::~PlayerScripting() {
+    window_.onPublicationReplaced = {};
     window_.setScriptRunner({});
     window_.onHelpKey = {};
     window_.setSubroutineRunner({});
     variables_.setSystemVariables(nullptr);
+}
+
+void PlayerScripting::bindPublicationCommands() {
+    // No custom window holds objects yet.
+    bindObjectCommands(registry_,
+                       ObjectPlaces{window_.pageList(), [] { return std::vector<QWidget*>(); }});
+    bindDialogCommands(registry_, window_.dialogPublication());
 }
 
 void PlayerScripting::stop() {

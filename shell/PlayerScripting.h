@@ -51,6 +51,9 @@ public:
     void setInputEnabled(bool enabled) override;
 
 private:
+    // The commands that hold parts of the playing publication (its pages, settings and
+    // texts): bound again whenever another publication takes its place.
+    void bindPublicationCommands();
     // HelpTopic and F1: the publication's help file in the desktop's viewer.
     void showHelp();
 

@@ -122,9 +122,7 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
         scripting_->stop();
         QCoreApplication::exit(0);
     };
-    closeSplash();
-    if (!passesStartPassword()) return 0;
-    window_->present();
+    if (!showPublication()) return 0;
     return std::nullopt;
 }
 
@@ -161,19 +159,19 @@ void PublicationPlayer::createWindowFromPublication() {
     if (scripting_) scripting_->interpreter().setErrorDisplay(window_->settings().showErrors);
 }
 
-void PublicationPlayer::closeSplash() {
+bool PublicationPlayer::showPublication() {
     // The splash goes before the window or the password dialog shows, once it has been seen
     // long enough.
     if (splash_) {
         splash_->CloseSplash();
         splash_.reset();
     }
-}
-
-bool PublicationPlayer::passesStartPassword() {
     const std::string& password = window_->settings().startPassword;
-    return password.empty() ||
-           ShowPasswordDialog(window_->dialogPublication(), password) == PasswordResult::accepted;
+    if (!password.empty() &&
+        ShowPasswordDialog(window_->dialogPublication(), password) != PasswordResult::accepted)
+        return false;
+    window_->present();
+    return true;
 }
 
 int PublicationPlayer::exitCode() const {
@@ -224,8 +222,7 @@ void PublicationPlayer::replacePublication(const std::filesystem::path& packageF
         return;
     }
     createWindowFromPublication();
-    closeSplash();
-    if (!passesStartPassword()) {
+    if (!showPublication()) {
         window_->hide();
         QCoreApplication::exit(0);
         return;

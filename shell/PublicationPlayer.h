@@ -51,9 +51,9 @@ private:
     // APPCURSOR, HOTSPOTCURSOR, DRAGCURSOR and BUSYCURSOR into their slots.
     void installCursors();
     void createWindowFromPublication();
-    void closeSplash();
-    // STARTPASSWORD=: true when the publication has none or the right one is typed.
-    bool passesStartPassword();
+    // The splash closes, the STARTPASSWORD= prompt asks for the password when there is one,
+    // and the window shows; false when the password was not given.
+    bool showPublication();
     void replacePublication(const std::filesystem::path& packageFile, bool clearVariables);
     void bindChaining();
 

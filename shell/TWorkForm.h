@@ -3,20 +3,19 @@
 #include "objects/ObjectEnvironment.h"
 #include "package/PublicationModel.h"
 #include "pages/PageDisplay.h"
+#include "shell/PlayingPublication.h"
 #include "shell/RunMode.h"
 #include "shell/WindowFrame.h"
 #include "windows/DialogPublication.h"
 
 #include <QRect>
-#include <QTime>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QScrollArea;
 
@@ -24,15 +23,15 @@ namespace tomelet {
 
 class EmulatedRegistry;
 class ImageCache;
-class PublicationObjects;
 class TTLPageList;
 class VariableStore;
 
 // Who asked the window to close, as [ShutdownSource] tells the shut-down script.
 enum class ShutdownSource : std::uint8_t { windows = 0, tomelet = 1, closeButton = 2 };
 
-// The publication window: hosts the page container in the page area, applies the window
-// settings, handles the publication's keys and runs the window's scripts.
+// The publication window: plays one publication at a time (chaining replaces it whole),
+// hosts its pages in the page area, applies its window settings, handles its keys and runs
+// the window's scripts. Its parts are implemented in the files the sections below name.
 class TWorkForm final : public QWidget, private PageChangeHost, private ObjectEnvironment {
 public:
     // Starts a script run to its end: the interpreter's RunScript.
@@ -43,6 +42,8 @@ public:
     // Runs the subroutine of that label of the publication's subroutine script; false when
     // there is none.
     using SubroutineRunner = std::function<bool(std::string_view label)>;
+
+    // TWorkForm.cpp: creation, the start and the scripts.
 
     TWorkForm(VariableStore& variables, ImageCache& images);
     ~TWorkForm() override;
@@ -60,10 +61,44 @@ public:
     void createFromPublication(const PublicationModel& model, const StartOptions& start);
     void setScriptRunner(ScriptRunner runner) { scriptRunner_ = std::move(runner); }
     void setSubroutineRunner(SubroutineRunner runner) { subroutineRunner_ = std::move(runner); }
+    // Shows the window as its style asks (full screen for style 1); the start follows the
+    // first paint.
+    void present();
 
     // Starts `script` unless the publication is shutting down.
     void RunAction(std::string_view script, std::string_view parameter, std::uint8_t flags,
                    std::uint8_t source);
+    // Work that runs after the current message, from the window's queue: a script of an
+    // object or of the window, a call of a subroutine, a page change with scripts.
+    void postScript(std::string script, std::string name, std::uint8_t flags, std::uint8_t source);
+    void postSubroutineCall(std::string label);
+    void postPageChange(int target);
+    // The auto-return script waits for a pause in the user's input and the scripts' work:
+    // every key, click, page display and script line starts its wait again.
+    void restartAutoReturn();
+
+    TTLPageList& pageList() const { return publication_->pages(); }
+    PageDisplay& pageDisplay() const { return *publication_->pageDisplay(); }
+    const PublicationSettings& settings() const { return publication_->settings; }
+    const LocalisedTextTable& localisedTexts() const { return publication_->localisedTexts; }
+    // What the dialogs of this publication use: its settings, texts, pictures and window.
+    DialogPublication dialogPublication() {
+        return {publication_->settings, publication_->localisedTexts, images_, this};
+    }
+    const QRect& pageArea() const { return publication_->pageArea; }
+    WindowStyle style() const { return publication_->style; }
+    const WindowFrame& frame() const { return publication_->frame; }
+    // From the start of the publication's loading to its start, and again once it closes.
+    bool loading() const { return publication_->loading(); }
+    bool shuttingDown() const override { return publication_->shuttingDown(); }
+
+    // F1 with a help file: the help's contents.
+    std::function<void()> onHelpKey;
+    // After the first-paint start, once the start page shows.
+    std::function<void()> onStarted;
+
+    // TWorkFormGeometry.cpp: size, place, saved position, order and shape.
+
     // Sizes and places the window for a page area of the given size.
     void SizeWindow(int width, int height);
     // The window's place and size under WINDOWREGKEY: written when the window closes, read
@@ -80,69 +115,66 @@ public:
     void setPageAreaSize(int width, int height);
     // 0 normal, 1 on top, 2 at the bottom.
     void setWindowOrder(int order);
-    int windowOrder() const { return settings_.windowOrder; }
-    // Shows the window as its style asks (full screen for style 1).
-    void present();
+    int windowOrder() const { return publication_->settings.windowOrder; }
+    // Restores a minimized window, or brings it to the front: another start of the
+    // publication handed its command line over.
+    void bringToFront();
 
-    // The auto-return script waits for a pause in the user's input and the scripts' work:
-    // every key, click, page display and script line starts its wait again.
-    void restartAutoReturn();
+    // TWorkFormInput.cpp: keys and the input lock.
+
     // The input lock, nested: the first lock disables the pages and the program's other
     // windows and holds the auto-return script back; the last unlock undoes it.
     void SetInputEnabled(bool enabled);
     bool inputEnabled() const { return inputLocks_ == 0; }
-    // Work that runs after the current message, from the window's queue: a script of an
-    // object or of the window, a call of a subroutine, a page change with scripts.
-    void postScript(std::string script, std::string name, std::uint8_t flags, std::uint8_t source);
-    void postSubroutineCall(std::string label);
-    void postPageChange(int target);
-    // Restores a minimized window, or brings it to the front: another start of the
-    // publication handed its command line over.
-    void bringToFront();
+
+    // TWorkFormClosing.cpp: the close sequence.
+
     // A close request with its source; the close query may refuse it.
     void requestClose(ShutdownSource source);
-
-    // Publication chaining in this window. The close query first (false: it refused, and the
-    // publication goes on); then, once the scripts have ended, the close and destroy steps
-    // without ending the player: the pages go, the variables too with `clearVariables`, and
-    // the window waits for createFromPublication and present() with the next publication.
-    bool beginChaining();
-    void closeForChaining(bool clearVariables);
-    bool chaining() const { return chaining_; }
-
-    TTLPageList& pageList() const { return *pages_; }
-    PageDisplay& pageDisplay() const { return *pageDisplay_; }
-    const PublicationSettings& settings() const { return settings_; }
-    const LocalisedTextTable& localisedTexts() const { return localisedTexts_; }
-    // What the dialogs of this publication use: its settings, texts, pictures and window.
-    DialogPublication dialogPublication() { return {settings_, localisedTexts_, images_, this}; }
-    const QRect& pageArea() const { return pageArea_; }
-    WindowStyle style() const { return style_; }
-    const WindowFrame& frame() const { return frame_; }
-    bool loading() const { return loading_; }
-    bool shuttingDown() const override { return shuttingDown_; }
     // Set once the window has closed: the value of [AppExitCode] at that moment.
     int exitCode() const { return exitCode_; }
-
-    // F1 with a help file: the help's contents.
-    std::function<void()> onHelpKey;
-    // After the first-paint start, once the start page shows.
-    std::function<void()> onStarted;
     // After the close sequence: the player ends with exitCode().
     std::function<void()> onClosed;
 
+    // TWorkFormChaining.cpp: another publication in this window.
+
+    // The close query first (false: it refused, and the publication goes on); then, once
+    // the scripts have ended, the close and destroy steps without ending the player: the
+    // publication goes whole, the variables too with `clearVariables`, and the window waits
+    // for createFromPublication and present() with the next publication.
+    bool beginChaining();
+    void closeForChaining(bool clearVariables);
+    // After closeForChaining: whoever holds parts of the publication (its pages, settings,
+    // texts) takes the next one's.
+    std::function<void()> onPublicationReplaced;
+
 protected:
+    // TWorkForm.cpp
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // TWorkFormGeometry.cpp
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // TWorkFormClosing.cpp
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // TWorkForm.cpp
+    // Puts `publication` in the window in place of the one before, which goes.
+    void installPublication(std::unique_ptr<PlayingPublication> publication);
+    // The first paint has come: the start follows once the window has settled.
+    void firstPaintDue();
+    void firstPaintStart();
+    void beforeFirstShow();
+    void applicationStateChanged(Qt::ApplicationState state);
+    void autoReturnDue();
+    void updateTimerTick();
+    void notifyChanged(std::string_view name);
+
     void runPageScript(std::string_view script, std::uint8_t source, std::string_view parameter,
                        bool navigationRefusedInRun) override;
     void pageAboutToChange(int target) override;
@@ -152,70 +184,42 @@ private:
     ImageCache& images() override { return images_; }
     void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
                          ObjectType type, std::string_view name) override;
-    bool objectEventsSuppressed() const override { return loading_ || shuttingDown_; }
-    bool showMarquee() const override { return settings_.showMarquee; }
-    bool chainedStart() const override { return chainedStart_; }
+    bool objectEventsSuppressed() const override { return publication_->loading(); }
+    bool showMarquee() const override { return publication_->settings.showMarquee; }
+    bool chainedStart() const override { return publication_->chained(); }
 
+    // TWorkFormGeometry.cpp
     void applyWindowFlags();
     void runResizedActionIfClientChanged(const QSize& before);
-    void beforeFirstShow();
     void applyShape();
-    // The first paint has come: the first-paint start follows after the current message.
-    void firstPaintDue();
-    void firstPaintStart();
+
+    // TWorkFormInput.cpp
+    // The input events of this window's widgets: the publication's keys, and the
+    // auto-return's restart.
+    bool filterInput(QObject* watched, QEvent* event);
     // A screen saver shown with MOUSEEXIT closes on a key, a button, the wheel, or a move
     // out of the small box around the first position the pointer was seen at. True when
     // the event closed the window.
     bool mouseExitCloses(const QEvent& event);
     // The page keys and Esc; true when the key was taken.
     bool handleKey(QKeyEvent& key);
+
+    // TWorkFormClosing.cpp
     bool closeQuery();
     void closeSteps();
     void destroySteps();
-    void applicationStateChanged(Qt::ApplicationState state);
-    void updateTimerTick();
-    void notifyChanged(std::string_view name);
 
     VariableStore& variables_;
     ImageCache& images_;
     EmulatedRegistry* positionRegistry_;
-    PublicationSettings settings_;
-    LocalisedTextTable localisedTexts_;
-    RunMode runMode_ = RunMode::normal;
-    WindowStyle style_ = WindowStyle::normal;
-    WindowFrame frame_;
     QScrollArea* scroller_;
-    TTLPageList* pages_;
-    std::unique_ptr<PageDisplay> pageDisplay_;
-    std::unique_ptr<PublicationObjects> objects_;
+    std::unique_ptr<PlayingPublication> publication_;
     ScriptRunner scriptRunner_;
     SubroutineRunner subroutineRunner_;
-    QRect pageArea_;
-    QPoint rememberedPosition_;
-    int startPage_ = 0;
-
-    bool created_ = false;
-    bool loading_ = true;
-    bool shuttingDown_ = false;
-    bool shown_ = false;
-    bool firstPaintPending_ = true;
-    bool closed_ = false;
-    bool dragMoveArmed_ = false;
-    bool active_ = false;
+    bool applicationActive_ = false;
     int inputLocks_ = 0;
-    bool chaining_ = false;
-    // This publication was started by chaining from another one.
-    bool chainedStart_ = false;
-    // Placement keeps the window where it is while chaining, unless the publication before
-    // covered the monitor.
-    bool placedByChaining_ = false;
-    std::optional<QRect> mouseExitBox_;
     ShutdownSource shutdownSource_ = ShutdownSource::windows;
     int exitCode_ = 0;
-
-    QTimer updateTimer_;
-    QTimer autoReturnTimer_;
-    QTime previousTick_;
 };
 
 } // namespace tomelet

@@ -1,0 +1,117 @@
+// The publication window's close sequence: the close query (exit password, shut-down
+// script), the close steps, and the destroy steps that end the player with [AppExitCode].
+
+#include "engine/ScriptRun.h"
+#include "engine/VariableStore.h"
+#include "objects/PublicationObjects.h"
+#include "package/ImageCache.h"
+#include "pages/ActionSources.h"
+#include "pages/TTLPage.h"
+#include "pages/TTLPageList.h"
+#include "pages/TTomeletBackground.h"
+#include "platform/CodePage.h"
+#include "shell/TWorkForm.h"
+#include "windows/TPasswordEntryForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <charconv>
+
+namespace tomelet {
+namespace {
+
+const char* shutdownSourceText(ShutdownSource source) {
+    switch (source) {
+    case ShutdownSource::tomelet:
+        return "Tomelet";
+    case ShutdownSource::closeButton:
+        return "CloseButton";
+    case ShutdownSource::windows:
+        break;
+    }
+    return "Windows";
+}
+
+// [AppExitCode] as the process's exit code: 0 unless the whole text is an integer.
+int exitCodeFrom(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end ? value : 0;
+}
+
+} // namespace
+
+void TWorkForm::requestClose(ShutdownSource source) {
+    shutdownSource_ = source;
+    close();
+}
+
+void TWorkForm::closeEvent(QCloseEvent* event) {
+    if (publication_->phase() == PublicationPhase::closed) {
+        event->accept();
+        return;
+    }
+    if (event->spontaneous()) {
+        if (publication_->frame.closeDisabled) {
+            event->ignore();
+            return;
+        }
+        shutdownSource_ = ShutdownSource::closeButton;
+    }
+    if (!closeQuery()) {
+        event->ignore();
+        return;
+    }
+    closeSteps();
+    event->accept();
+    destroySteps();
+}
+
+bool TWorkForm::closeQuery() {
+    const PublicationSettings& settings = publication_->settings;
+    if (!settings.exitPassword.empty() && !shuttingDown() &&
+        ShowPasswordDialog(dialogPublication(), settings.exitPassword) !=
+            PasswordResult::accepted) {
+        shutdownSource_ = ShutdownSource::windows;
+        return false;
+    }
+    bool proceed = true;
+    if (!settings.shutdownAction.empty() && !shuttingDown()) {
+        variables_.SetVariable("ShutdownStatus", "TRUE");
+        variables_.SetVariable("ShutdownSource", shutdownSourceText(shutdownSource_));
+        RunAction(settings.shutdownAction, {}, 0, ActionSource::shutdown);
+        proceed = equalsIgnoreCase(variables_.LookupVariable("ShutdownStatus"), "TRUE");
+        variables_.SetVariable("ShutdownStatus", "");
+        variables_.SetVariable("ShutdownSource", "");
+    }
+    shutdownSource_ = ShutdownSource::windows;
+    return proceed;
+}
+
+void TWorkForm::closeSteps() {
+    SaveWindowPosition();
+    const TTLPageList& pages = publication_->pages();
+    if (const TTLPage* current = pages.page(pages.PageIndex()))
+        RunAction(current->background().ExitAction(), current->name(), RunRefusesPageChange,
+                  ActionSource::pageExit);
+    PlayingPublication& publication = *publication_;
+    if (PublicationObjects* objects = publication.objects()) objects->closing();
+    // Closed for good already when the page's exit script closed the window.
+    if (!publication.shuttingDown()) publication.enter(PublicationPhase::closing);
+    publication.updateTimer.stop();
+    publication.autoReturnTimer.stop();
+    if (PageDisplay* display = publication.pageDisplay()) display->slideShow().Stop();
+    qApp->removeEventFilter(this);
+    publication.hiddenPointer.reset();
+}
+
+void TWorkForm::destroySteps() {
+    publication_->enter(PublicationPhase::closed);
+    exitCode_ = exitCodeFrom(variables_.LookupVariable("AppExitCode"));
+    variables_.ClearVariables({});
+    images_.Clear();
+    if (onClosed) onClosed();
+}
+
+} // namespace tomelet

@@ -1,0 +1,132 @@
+// The publication window's keys, the screen saver's end on the user's input, and the input
+// lock.
+
+#include "objects/HotKeys.h"
+#include "pages/RelativePage.h"
+#include "pages/TTLPageList.h"
+#include "platform/qt/QtShortcuts.h"
+#include "shell/TWorkForm.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace tomelet {
+namespace {
+
+bool isEditField(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) ||
+           (qobject_cast<const QComboBox*>(widget) &&
+            static_cast<const QComboBox*>(widget)->isEditable());
+}
+
+} // namespace
+
+bool TWorkForm::filterInput(QObject* watched, QEvent* event) {
+    if (mouseExitCloses(*event)) return true;
+    const QEvent::Type type = event->type();
+    const bool input = type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
+                       type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+    if (!input) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return false;
+    if (type == QEvent::KeyPress && handleKey(*static_cast<QKeyEvent*>(event))) return true;
+    restartAutoReturn();
+    return false;
+}
+
+bool TWorkForm::mouseExitCloses(const QEvent& event) {
+    PlayingPublication& publication = *publication_;
+    if (publication.runMode != RunMode::screenSaver || !publication.settings.mouseExit ||
+        publication.shuttingDown())
+        return false;
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        break;
+    case QEvent::MouseMove: {
+        const QPoint at = static_cast<const QMouseEvent&>(event).globalPosition().toPoint();
+        if (!publication.mouseExitBox) {
+            publication.mouseExitBox = QRect(at - QPoint(1, 1), QSize(3, 3));
+            return false;
+        }
+        if (publication.mouseExitBox->contains(at)) return false;
+        break;
+    }
+    default:
+        return false;
+    }
+    // Outside the event's delivery: closing runs the shut-down script.
+    QTimer::singleShot(0, this, [this] { requestClose(ShutdownSource::windows); });
+    return true;
+}
+
+bool TWorkForm::handleKey(QKeyEvent& key) {
+    if (!isEnabled()) return true;
+    if (publication_->phase() == PublicationPhase::loading) return false;
+    const PublicationSettings& settings = publication_->settings;
+    TTLPageList& pages = publication_->pages();
+    const int current = pages.PageIndex();
+    const int lastPage = pages.count() - 1;
+    switch (key.key()) {
+    case Qt::Key_F1:
+        if (settings.helpFile.empty() || !onHelpKey) return false;
+        onHelpKey();
+        return true;
+    case Qt::Key_Escape:
+        if (settings.allowEscape || isScreenSaverMode(publication_->runMode)) {
+            requestClose(ShutdownSource::windows);
+            return true;
+        }
+        return false;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        if (!settings.allowPageUpDown) return false;
+        const bool homeOrEnd = key.key() == Qt::Key_Home || key.key() == Qt::Key_End;
+        if (homeOrEnd && isEditField(QApplication::focusWidget())) return false;
+        const RelativePage which = key.key() == Qt::Key_PageUp     ? RelativePage::previous
+                                   : key.key() == Qt::Key_PageDown ? RelativePage::next
+                                   : key.key() == Qt::Key_Home     ? RelativePage::first
+                                                                   : RelativePage::last;
+        if (const std::optional<int> target = relativePageTarget(which, current, lastPage))
+            postPageChange(*target);
+        return true;
+    }
+    default: {
+        // Enter types a line break in a multi-line field; it is no hot key there.
+        constexpr int enterShortcut = 13;
+        const int shortcut = shortcutOf(key);
+        const QWidget* focused = QApplication::focusWidget();
+        if (shortcut == enterShortcut && (qobject_cast<const QTextEdit*>(focused) ||
+                                          qobject_cast<const QPlainTextEdit*>(focused)))
+            return false;
+        return publication_->objects() && offerHotKey(pages, shortcut);
+    }
+    }
+}
+
+void TWorkForm::SetInputEnabled(bool enabled) {
+    if (enabled) {
+        if (inputLocks_ == 0 || --inputLocks_ > 0) return;
+    } else if (inputLocks_++ > 0) {
+        return;
+    }
+    publication_->pages().setEnabled(enabled);
+    for (QWidget* form : QApplication::topLevelWidgets())
+        if (form != this) form->setEnabled(enabled);
+}
+
+} // namespace tomelet
