@@ -130,8 +130,8 @@ TEST_F(ObjectCommandsTest, UnknownNamesAndInfoTypesReportAndEmptyTheVariable) {
     EXPECT_EQ(variable("LastError"), "Colour||" + GetMessageText(252));
 
     for (std::string_view command :
-         {"ShowObject \"Nobody\" \"\" \"0\"", "MoveObject \"Nobody\" \"1\" \"2\"", "ObjectToFront \"Nobody\"",
-          "SetObjectFill \"Nobody\" \"Red\" \"\" \"\""}) {
+         {"ShowObject \"Nobody\" \"\" \"0\"", "MoveObject \"Nobody\" \"1\" \"2\"",
+          "ObjectToFront \"Nobody\"", "SetObjectFill \"Nobody\" \"Red\" \"\" \"\""}) {
         run("SetVar \"[LastError]\" \"\"\n" + std::string(command));
         EXPECT_EQ(variable("LastError"), notFound("Nobody")) << command;
     }
@@ -230,6 +230,17 @@ TEST_F(ObjectCommandsTest, ForwardedCommandsOfMissingClassesSayTheyAreNotImpleme
     run("GIFStop \"Box\"");
     EXPECT_NE(variable("LastError").find("not implemented"), std::string::npos)
         << variable("LastError");
+}
+
+TEST_F(ObjectCommandsTest, AfterChainingTheyFindTheNextPublicationsObjects) {
+    ASSERT_TRUE(window_->beginChaining());
+    window_->closeForChaining(false);
+    window_->createFromPublication(publicationModel("TITLE=Next\nNEWPAGE=Only\nOBJECTTYPE=5\n"
+                                                    "NAME=Fresh\nX=7\nY=8\nW=9\nH=10\n"),
+                                   {});
+    EXPECT_EQ(info("Fresh", "Left"), "7");
+    EXPECT_EQ(info("Box", "Left"), "");
+    EXPECT_EQ(variable("LastError"), notFound("Box"));
 }
 
 } // namespace

@@ -41,6 +41,14 @@ TEST_F(WorkFormBehaviourTest, StartPageShowsItsBackgroundAfterTheStartupScript) 
     EXPECT_EQ(colourAt(image, 199, 99), 255);
 }
 
+TEST_F(WorkFormBehaviourTest, StartPageWaitsForTheWindowToSettleAfterItsFirstPaint) {
+    createWindow(threePages);
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    showAndStart();
+    EXPECT_GE(sinceShown.elapsed(), 150);
+}
+
 TEST_F(WorkFormBehaviourTest, StartPageFromTheCommandLine) {
     TWorkForm::StartOptions options;
     options.parameters = {"/Kthree"};

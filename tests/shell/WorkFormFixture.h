@@ -28,15 +28,20 @@ protected:
     WorkFormFixture() { qtApplication(); }
 
     // `text` uses "\n" between lines.
-    TWorkForm& createWindow(std::string_view text, TWorkForm::StartOptions options = {}) {
+    static PublicationModel publicationModel(std::string_view text) {
         std::string publication;
         for (const char character : text) {
             if (character == '\n') publication += '\r';
             publication += character;
         }
         MemoryInputStream stream(publication);
-        const PublicationReadResult read = readPublicationText(stream);
+        PublicationReadResult read = readPublicationText(stream);
         EXPECT_TRUE(read.success) << read.errorMessage;
+        return std::move(read.model);
+    }
+
+    TWorkForm& createWindow(std::string_view text, TWorkForm::StartOptions options = {}) {
+        const PublicationModel model = publicationModel(text);
         started_ = false;
         closed_ = false;
         window_ = std::make_unique<TWorkForm>(variables_, images_);
@@ -48,7 +53,7 @@ protected:
         window_->setPositionRegistry(registry_);
         window_->onStarted = [this] { started_ = true; };
         window_->onClosed = [this] { closed_ = true; };
-        window_->createFromPublication(read.model, options);
+        window_->createFromPublication(model, options);
         return *window_;
     }
 
