@@ -34,11 +34,7 @@ PlayingPublication::PlayingPublication(ImageCache& images, std::optional<Chained
     updateTimer.setInterval(updateTimerMilliseconds);
 }
 
-// The objects and the page display go before the pages they live on.
-PlayingPublication::~PlayingPublication() {
-    pageDisplay_.reset();
-    objects_.reset();
-}
+PlayingPublication::~PlayingPublication() = default;
 
 void PlayingPublication::takeSettings(const PublicationModel& model, RunMode mode) {
     settings = model.settings;

@@ -109,6 +109,7 @@ public:
     QTime previousTick;
 
 private:
+    // First, so that the page display and the objects go before the pages they live on.
     std::unique_ptr<TTLPageList> pages_;
     std::unique_ptr<PageDisplay> pageDisplay_;
     std::unique_ptr<PublicationObjects> objects_;
