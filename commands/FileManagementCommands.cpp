@@ -26,10 +26,6 @@ constexpr int kFileNotFound = 2;
 constexpr int kInvalidPath = 3;
 constexpr int kAccessDenied = 5;
 constexpr int kDiskReadError = 100;
-constexpr int kCopiedOntoItself = 300;
-constexpr int kCannotCopy = 301;
-constexpr int kFileDoesNotExist = 303;
-constexpr int kCannotRemoveFolder = 316;
 
 std::string nativeDataPath(const CommandCall& call, std::string_view name) {
     return resolvePublicationPath(ResolveDataPath(name, publicationFolder(call.variables)));
@@ -71,7 +67,7 @@ std::string copyFile(std::string_view source, std::string_view destination) {
     std::error_code sameError;
     if (sourcePath == destinationPath ||
         std::filesystem::equivalent(sourcePath, destinationPath, sameError))
-        return GetMessageText(kCopiedOntoItself);
+        return GetMessageText(MessageId::FileCopiedOntoItself);
     const std::optional<std::string> target = replaceableTarget(destinationPath);
     if (!target) return FileErrorText(kAccessDenied);
     std::string bytes;
@@ -150,7 +146,7 @@ void FileCopy(CommandCall& call) {
     std::string source = call.arguments[1];
     std::string destination = call.arguments[2];
     if (source.empty() || extractFileName(source).empty())
-        return call.variables.SetLastError(GetMessageText(kCannotCopy));
+        return call.variables.SetLastError(GetMessageText(MessageId::CannotCopyFile));
     if (extractFilePath(source).empty()) source = publicationFolder(call.variables) + source;
     if (extractFilePath(destination).empty())
         destination = std::string(extractFilePath(source)) + destination;
@@ -196,7 +192,7 @@ void RemoveFolder(CommandCall& call) {
     const std::string path = resolvePublicationPath(withoutTrailingSeparator(name));
     if (path.empty() || ::rmdir(path.c_str()) != 0) {
         return call.variables.SetLastError("\"" + name + "\"||" +
-                                           GetMessageText(kCannotRemoveFolder));
+                                           GetMessageText(MessageId::CannotRemoveFolder));
     }
     call.variables.SetLastError({});
 }
@@ -215,7 +211,8 @@ void ExtractFile(CommandCall& call) {
         return call.variables.SetLastError(copyFile(source, destination));
     }
     const LibRec* entry = package != nullptr ? package->FindEntryByDirectoryName(name) : nullptr;
-    if (entry == nullptr) return call.variables.SetLastError(GetMessageText(kFileDoesNotExist));
+    if (entry == nullptr)
+        return call.variables.SetLastError(GetMessageText(MessageId::FileDoesNotExist));
     std::string bytes;
     const bool read = package->ReadEntry(*entry, [&bytes](std::string_view piece) {
         bytes.append(piece);

@@ -10,8 +10,6 @@ namespace tomelet {
 
 namespace {
 
-constexpr int InvalidRegistryKeyMessage = 253;
-
 struct ValueAddress {
     RegistryRoot root;
     std::string_view keyPath;
@@ -35,7 +33,7 @@ void reportOutcome(CommandCall& call, const RegistryOutcome& outcome) {
         call.variables.SetLastError({});
         break;
     case RegistryStatus::InvalidKey:
-        call.variables.SetLastError(GetMessageText(InvalidRegistryKeyMessage));
+        call.variables.SetLastError(GetMessageText(MessageId::InvalidRegistryKey));
         break;
     case RegistryStatus::StoreFailure:
         call.variables.SetLastError(outcome.message);

@@ -210,7 +210,7 @@ std::string operatingSystemUserName() {
     if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name) {
         return entry->pw_name;
     }
-    return GetMessageText(228);
+    return GetMessageText(MessageId::Unknown);
 }
 
 // The kernel's release cut before its second ".", "6.1" of "6.1.0-18-amd64".
@@ -372,7 +372,7 @@ std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) con
         return toPublicationPath(tempFolder());
     case UserName: {
         auto name = system ? system->userName() : std::optional(operatingSystemUserName());
-        return name ? *name : GetMessageText(228);
+        return name ? *name : GetMessageText(MessageId::Unknown);
     }
     case WinHandle:
         return std::to_string(window ? window->handle() : 0);
@@ -541,7 +541,7 @@ void SystemVariables::writeCurrentDirectory(std::string_view value) {
     const std::string folder = resolvePublicationPath(value);
     if (!folder.empty()) std::filesystem::current_path(folder, error);
     if (folder.empty() || error) {
-        if (setLastError_) setLastError_(GetMessageText(304));
+        if (setLastError_) setLastError_(GetMessageText(MessageId::PathDoesNotExist));
     }
 }
 

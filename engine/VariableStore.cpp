@@ -14,16 +14,6 @@ namespace tomelet {
 namespace {
 
 constexpr std::string_view lastErrorName = "LastError";
-constexpr int readOnlyMessage = 229;
-constexpr int notValidTypeMessage = 330;
-constexpr int cannotChangeTypeMessage = 329;
-
-std::string messageWithValue(int number, std::string_view value) {
-    std::string text = GetMessageText(number);
-    const auto placeholder = text.find("%s");
-    if (placeholder != std::string::npos) text.replace(placeholder, 2, value);
-    return text;
-}
 
 // The character a "#NN" name stands for: NN read as an integer, clamped to 0..255.
 char escapedCharacter(std::string_view digits) {
@@ -223,7 +213,7 @@ void VariableStore::storeInSlot(const Slot& slot, std::string_view value) {
     if (systemVariables_) {
         const auto access = systemVariables_->access(name);
         if (access == SystemVariableSource::Access::ReadOnly) {
-            SetLastError(GetMessageText(readOnlyMessage) + " [" + name + "].");
+            SetLastError(GetMessageText(MessageId::ReadOnlyGlobalVariable) + " [" + name + "].");
             return;
         }
         if (access == SystemVariableSource::Access::Writable) {
@@ -280,7 +270,7 @@ bool VariableStore::DefineVariable(std::string_view reference, std::string_view 
                                    std::string_view format, bool local) {
     const auto type = variableTypeFromName(typeName);
     if (!type) {
-        SetLastError(messageWithValue(notValidTypeMessage, typeName));
+        SetLastError(GetMessageText(MessageId::InvalidVariableType, typeName));
         return false;
     }
     const std::string name = nameOfReference(reference);
@@ -288,7 +278,7 @@ bool VariableStore::DefineVariable(std::string_view reference, std::string_view 
     // [LastError] stays untyped: a type that refused an error text would report the refusal
     // through [LastError] again, without end.
     if (equalsIgnoreCase(name, lastErrorName)) {
-        SetLastError(messageWithValue(cannotChangeTypeMessage, "[" + name + "]"));
+        SetLastError(GetMessageText(MessageId::CannotChangeGlobalVariableType, "[" + name + "]"));
         return false;
     }
     if (local && !locals_) locals_ = std::make_unique<TVarStringList>();
@@ -311,7 +301,7 @@ bool VariableStore::DefineVariable(std::string_view reference, std::string_view 
         return true;
     }
     if (systemVariables_ && systemVariables_->access(name) != SystemVariableSource::Access::None) {
-        SetLastError(messageWithValue(cannotChangeTypeMessage, "[" + name + "]"));
+        SetLastError(GetMessageText(MessageId::CannotChangeGlobalVariableType, "[" + name + "]"));
         return false;
     }
     if (!local && *type == VariableType::Undefined) return false;

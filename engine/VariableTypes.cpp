@@ -46,13 +46,6 @@ int decimalsOfFormat(std::string_view format) {
     return readInteger(format).value_or(defaultDecimals);
 }
 
-std::string messageWithValue(int number, std::string_view value) {
-    std::string text = GetMessageText(number);
-    const auto placeholder = text.find("%s");
-    if (placeholder != std::string::npos) text.replace(placeholder, 2, value);
-    return text;
-}
-
 int currentYear() {
     return localDateTime(std::chrono::system_clock::now()).year;
 }
@@ -101,7 +94,7 @@ TypedValue convertValueToType(std::string_view value, VariableType type, std::st
         return {std::string(value), {}};
     case VariableType::Integer:
         if (const auto number = readInteger(value)) return {std::to_string(*number), {}};
-        return {std::nullopt, messageWithValue(324, value)};
+        return {std::nullopt, GetMessageText(MessageId::InvalidIntegerValue, value)};
     case VariableType::Currency:
         return {formatFixed(readLenientNumber(value), 2), {}};
     case VariableType::Decimal:
@@ -110,11 +103,11 @@ TypedValue convertValueToType(std::string_view value, VariableType type, std::st
         if (const auto truth = parseBooleanWord(value)) {
             return {std::string(booleanText(*truth)), {}};
         }
-        return {std::nullopt, messageWithValue(327, value)};
+        return {std::nullopt, GetMessageText(MessageId::InvalidBooleanValue, value)};
     case VariableType::Date:
         if (auto date = convertDateValue(value, format, currentYear()))
             return {std::move(date), {}};
-        return {std::nullopt, messageWithValue(328, value)};
+        return {std::nullopt, GetMessageText(MessageId::InvalidDateValue, value)};
     }
     return {std::string(value), {}};
 }

@@ -17,8 +17,6 @@
 namespace tomelet {
 namespace {
 
-constexpr int notAnInfoType = 252;
-
 // In the order of their codes, from 1.
 constexpr std::array<std::string_view, 26> infoTypes{
     "Visible",   "Enabled",      "Left",           "Top",        "Width",       "Height",
@@ -130,7 +128,7 @@ void getObjectInfo(CommandCall& call, const ObjectPlaces& places) {
     const int code = infoCode(type);
     if (code == 0) {
         call.variables.SetVariable(variable, "");
-        call.variables.SetLastError(type + "||" + GetMessageText(notAnInfoType));
+        call.variables.SetLastError(type + "||" + GetMessageText(MessageId::InvalidObjectInfoType));
         return;
     }
     call.variables.SetVariable(variable, infoOf(*found.object, code));

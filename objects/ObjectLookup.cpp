@@ -6,15 +6,13 @@
 #include "services/Messages.h"
 
 namespace tomelet {
-namespace {
-constexpr int objectDoesNotExist = 251;
-} // namespace
 
 ObjectReference findOrReport(CommandCall& call, const ObjectPlaces& places) {
     const std::string& name = call.arguments[1];
     ObjectReference found = FindObject(places.pages, places.windowBackgrounds(), name);
     if (!found)
-        call.variables.SetLastError("\"" + name + "\"||" + GetMessageText(objectDoesNotExist));
+        call.variables.SetLastError("\"" + name + "\"||" +
+                                    GetMessageText(MessageId::ObjectDoesNotExist));
     return found;
 }
 

@@ -16,9 +16,6 @@
 namespace tomelet {
 namespace {
 
-constexpr int noCaption = 341;
-constexpr int noFileName = 342;
-
 // The named object with [LastError] cleared; none, with the name reported, when not found.
 TTomeletObj* foundObject(CommandCall& call, const ObjectPlaces& places) {
     const ObjectReference found = findOrReport(call, places);
@@ -101,13 +98,13 @@ void setObjectFont(CommandCall& call, const ObjectPlaces& places) {
 void setObjectCaption(CommandCall& call, const ObjectPlaces& places) {
     TTomeletObj* object = foundObject(call, places);
     if (object && !object->setScriptCaption(call.arguments[2]))
-        call.variables.SetLastError(GetMessageText(noCaption));
+        call.variables.SetLastError(GetMessageText(MessageId::ObjectHasNoCaption));
 }
 
 void setObjectFileName(CommandCall& call, const ObjectPlaces& places) {
     TTomeletObj* object = foundObject(call, places);
     if (object && !object->setScriptFileName(call.arguments[2]))
-        call.variables.SetLastError(GetMessageText(noFileName));
+        call.variables.SetLastError(GetMessageText(MessageId::ObjectHasNoFileName));
 }
 
 } // namespace tomelet

@@ -32,7 +32,6 @@ constexpr std::int64_t largestDirectorySize = 64 << 20;
 // beyond it is a lie that the inflated data would only reveal after the whole stream.
 constexpr std::int64_t largestDeflateRatio = 1032;
 constexpr std::int64_t int32Size = 4;
-constexpr int messageFileDoesNotExist = 303;
 
 std::int32_t littleEndianInt32(const char* bytes) {
     std::uint32_t value = 0;
@@ -409,7 +408,8 @@ FoundFile Package::GetFile(std::string_view name, bool tempName) {
 ExtractOutcome Package::ExtractEntryAs(std::string_view name, std::string_view targetPath,
                                        bool createEmpty) {
     const LibRec* entry = FindEntryByDirectoryName(name);
-    if (entry == nullptr && !createEmpty) return {false, GetMessageText(messageFileDoesNotExist)};
+    if (entry == nullptr && !createEmpty)
+        return {false, GetMessageText(MessageId::FileDoesNotExist)};
     const std::string path = resolvePublicationPath(targetPath);
     const int descriptor = createOrReplace(path);
     if (descriptor < 0) return {false, FileErrorText(fileErrorFromErrno(errno))};

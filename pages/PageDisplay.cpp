@@ -13,7 +13,6 @@ namespace tomelet {
 namespace {
 
 constexpr const char* pageChangeName = "PageChangeName";
-constexpr int pageDoesNotExist = 246;
 
 // The busy cursor for the time of a page display, also when a script throws.
 class BusyCursor {
@@ -69,7 +68,7 @@ void PageDisplay::ChangePage(int target, bool withScripts) {
         if (redirected.empty()) return;
         target = pages_.indexOfName(redirected);
         if (target < 1) {
-            variables_.SetLastError(GetMessageText(pageDoesNotExist));
+            variables_.SetLastError(GetMessageText(MessageId::PageDoesNotExist));
             return;
         }
     }

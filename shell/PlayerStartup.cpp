@@ -8,13 +8,12 @@ namespace tomelet {
 namespace {
 
 constexpr const char* publicationTextEntry = "RUNTIME.PUB";
-constexpr int resourceDataError = 236;
-constexpr int notAnApplication = 256;
 constexpr int diskReadError = 100;
 
 StartupFailure resourceFailure(std::string title, std::string detail) {
     return {std::move(title),
-            GetMessageText(resourceDataError) + "||" + FileErrorText(diskReadError),
+            GetMessageText(MessageId::CannotAccessResourceData) + "||" +
+                FileErrorText(diskReadError),
             std::move(detail)};
 }
 
@@ -35,7 +34,7 @@ PackageChoice choosePackageFile(const std::filesystem::path& programPath,
         if (std::filesystem::is_regular_file(file, error)) return {file, std::nullopt};
     }
     return {{},
-            StartupFailure{"Tomelet Runtime Player", GetMessageText(notAnApplication),
+            StartupFailure{"Tomelet Runtime Player", GetMessageText(MessageId::NotAnApplication),
                            "usage: " + programPath.filename().string() + " /R package-file"}};
 }
 

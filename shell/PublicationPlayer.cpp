@@ -26,7 +26,6 @@
 namespace tomelet {
 namespace {
 
-constexpr int okButton = 202;
 constexpr int fileNotFound = 2;
 
 // The file RunTomelet names: as written when it exists; else its name in the folder of the
@@ -56,7 +55,7 @@ std::optional<std::filesystem::path> findPublication(std::string_view file,
 
 void reportStartupFailure(const StartupFailure& failure) {
     ShowQueryDialog(dialogFont(PublicationSettings{}), failure.title, failure.message,
-                    GetMessageText(okButton));
+                    GetMessageText(MessageId::Ok));
     if (!failure.detail.empty()) std::cerr << "(" << failure.detail << ")\n";
 }
 

@@ -47,6 +47,23 @@ TEST(MessagesTest, EveryAssignedNumberHasAText) {
     }
 }
 
+struct InsertionCase {
+    MessageId id;
+    std::string_view insertion;
+    std::string_view text;
+};
+
+TEST(MessagesTest, AnInsertionFillsTheMessagesPlaceholder) {
+    const InsertionCase cases[] = {
+        {MessageId::InvalidOperator, "XOR", "XOR is not a valid operator."},
+        {MessageId::InvalidIntegerValue, "1x", "\"1x\" is not a valid integer value."},
+        {MessageId::ActionRequiresParameters, "", "This action requires  parameter(s)."},
+        {MessageId::ObjectDoesNotExist, "Button1", "This object does not exist."},
+    };
+    for (const InsertionCase& c : cases)
+        EXPECT_EQ(GetMessageText(c.id, c.insertion), c.text) << static_cast<int>(c.id);
+}
+
 struct FileErrorCase {
     int code;
     std::string_view text;
