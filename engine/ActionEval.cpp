@@ -1,12 +1,10 @@
 #include "engine/ActionEval.h"
 
 #include "engine/ScriptBlocks.h"
-#include "engine/ScriptError.h"
 #include "engine/ScriptHost.h"
 #include "engine/ScriptLabels.h"
 #include "engine/VariableStore.h"
 #include "platform/MessagePump.h"
-#include "services/Messages.h"
 
 #include <algorithm>
 #include <exception>
@@ -33,63 +31,7 @@ void copyArguments(const ScriptArguments& written, ScriptArguments& working) {
     working.error = written.error;
 }
 
-std::string quoted(std::string_view text) {
-    std::string result = "\"";
-    result += text;
-    result += '"';
-    return result;
-}
-
 } // namespace
-
-std::string ErrorMessage(int code, std::string_view text, long long number) {
-    switch (code) {
-    case -1:
-        return GetMessageText(241);
-    case -2:
-        return MakeScriptError(code, 239, std::to_string(number)).message;
-    case -3:
-        return GetMessageText(254);
-    case -4:
-        return GetMessageText(247);
-    case -5:
-        return GetMessageText(255);
-    case -6:
-        return quoted(text) + "\r" + GetMessageText(246);
-    case -7:
-        return MakeScriptError(code, 321, text).message;
-    case -8:
-        return GetMessageText(244);
-    case -9:
-        return GetMessageText(240);
-    case -10:
-        return GetMessageText(323);
-    case -11:
-        return quoted(text) + "\r\r" + GetMessageText(232);
-    case -12:
-        return quoted(text) + "\r" + GetMessageText(245);
-    case -13:
-        return GetMessageText(336);
-    case -14:
-        return GetMessageText(337);
-    case -15:
-        return MakeScriptError(code, 338, text).message;
-    case -16:
-        return GetMessageText(339);
-    case -17:
-        return GetMessageText(340);
-    case -18:
-        return GetMessageText(345);
-    case -19:
-        return GetMessageText(346);
-    case CommandNotAvailableCode:
-        return std::string(text);
-    case TooDeeplyNestedCode:
-        return "Too many nested actions (limit " + std::to_string(MaximumRunNesting) + ").";
-    default:
-        return GetMessageText(242);
-    }
-}
 
 std::string ComposeErrorReport(std::string_view word, int code, std::string_view text,
                                long long number) {
@@ -289,7 +231,7 @@ void TActionEval::executeLine(int number) {
 
 void TActionEval::executeCommand(const ParsedLine& line) {
     if (!line.lookup) {
-        ReportError(-4);
+        ReportError(UnknownCommandCode);
         return;
     }
     const ActionGroupRec& group = *line.lookup.group;
@@ -300,7 +242,7 @@ void TActionEval::executeCommand(const ParsedLine& line) {
         return;
     }
     if ((flags_ & RunFromWebBrowser) && CommandRegistry::isRefusedForWebBrowser(group, action)) {
-        ReportError(-7, action.name);
+        ReportError(RefusedForWebBrowserCode, action.name);
         return;
     }
     if (!line.arguments.ok()) {

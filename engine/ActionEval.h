@@ -30,12 +30,6 @@ inline constexpr std::uint8_t SubroutineSource = 58;
 // Object types told to the debugger.
 inline constexpr int PlayActionObjectType = 27;
 
-// Runs nest on the one thread's stack; a script that calls itself without end must not
-// exhaust it. Deep enough for any real publication, shallow enough for the sanitizer build.
-inline constexpr int MaximumRunNesting = 200;
-// The code of the error a run reports when starting one more nested run would pass the limit.
-inline constexpr int TooDeeplyNestedCode = -21;
-
 class TActionEval;
 
 // What every script run shares: the variable store, the registry, the message pump and the
@@ -188,9 +182,6 @@ private:
     std::int32_t suspendCount_ = 0;
     LocalVariableScope locals_;
 };
-
-// The message of error `code`, composed with `text` and `number` as the code requires.
-std::string ErrorMessage(int code, std::string_view text, long long number);
 
 // The text a run gives [LastError] for error `code` of the command `word`: the word, two
 // carriage returns and the message.

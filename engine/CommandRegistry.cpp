@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::string_view BuiltInGroupName = "_TLK";
 
-// Error codes of the run restrictions on page changes.
-constexpr int PageChangeRefusedCode = -5;
-constexpr int SinglePageTestRunCode = -18;
-
 void reportNotAvailable(CommandCall& call) {
     call.run.ReportError(CommandNotAvailableCode,
                          call.command.name + " is not implemented in this player yet.");

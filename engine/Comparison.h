@@ -16,9 +16,6 @@ enum class ComparisonOperator : std::uint8_t {
     GreaterOrEqual = 6, // ">="
 };
 
-// The error of an operator text that is none of the six; its message names the text.
-inline constexpr int InvalidOperatorCode = -15;
-
 // The operator written exactly as `text` (no spaces allowed); nothing for any other text.
 std::optional<ComparisonOperator> comparisonOperatorOfText(std::string_view text);
 

@@ -7,11 +7,6 @@ namespace tomelet {
 struct ArgumentContext;
 class ScriptRun;
 
-// Errors of an IfEx or WhileEx expression besides an invalid operator (-15, which also
-// names a connective other than AND and OR).
-inline constexpr int MissingOperatorCode = -16;
-inline constexpr int InvalidExpressionCode = -17;
-
 // Levels of parentheses deeper than this are an invalid expression, so that no expression
 // can exhaust the stack.
 inline constexpr int MaximumConditionDepth = 200;
@@ -19,8 +14,9 @@ inline constexpr int MaximumConditionDepth = 200;
 // Evaluates the raw (unexpanded) argument of IfEx or WhileEx: comparisons joined by AND and
 // OR from left to right, without precedence and without short-circuit, in parentheses to
 // any depth up to MaximumConditionDepth. Each operand is prepared as a Mixed argument through
-// `context` before it is compared. An error is reported through `run` (-15 with the
-// offending token, -16, -17); the result is then false.
+// `context` before it is compared. An error is reported through `run` (InvalidOperatorCode
+// with the offending operator or connective, MissingOperatorCode, InvalidExpressionCode); the
+// result is then false.
 bool EvaluateCondition(std::string_view expression, const ArgumentContext& context, ScriptRun& run);
 
 } // namespace tomelet

@@ -27,11 +27,6 @@ namespace tomelet {
 
 namespace {
 
-constexpr int LoopNeedsVariableCode = -3;
-constexpr int MissingLabelCode = -8;
-constexpr int MissingSubroutineCode = -9;
-constexpr int ExitOutsideLoopCode = -19;
-
 // TActionEval is final, so comparing the type is the whole test, at a fraction of the cost of
 // a dynamic_cast on every pass of a loop.
 TActionEval& runOf(CommandCall& call) {

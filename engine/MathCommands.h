@@ -7,11 +7,9 @@ namespace tomelet {
 class CommandRegistry;
 struct CommandCall;
 
-// The error Math reports for a formula written without variables that does not parse.
-inline constexpr int FormulaSyntaxErrorCode = -10;
-
 // Math: expands its own arguments, evaluates the formula with currency signs stripped and
-// assigns the result or "Error" to the variable.
+// assigns the result or "Error" to the variable. A formula written without variables that
+// does not parse also reports FormulaSyntaxErrorCode.
 void mathCommand(CommandCall& call);
 // Random: a whole number from 0 to the integer part of the maximum, both included.
 void randomCommand(CommandCall& call);

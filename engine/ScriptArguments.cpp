@@ -4,13 +4,6 @@
 
 namespace tomelet {
 
-namespace {
-
-constexpr int MissingQuotationMarkMessage = 241;
-constexpr int WrongArgumentCountMessage = 239;
-
-} // namespace
-
 const std::string& ScriptArguments::none() {
     static const std::string empty;
     return empty;
@@ -24,8 +17,7 @@ ScriptArguments SplitArguments(std::string_view line) {
         if (open == std::string_view::npos) break;
         const std::size_t close = line.find('"', open + 1);
         if (close == std::string_view::npos) {
-            arguments.error =
-                MakeScriptError(MissingQuotationMarkCode, MissingQuotationMarkMessage);
+            arguments.error = MakeScriptError(MissingQuotationMarkCode);
             break;
         }
         arguments.values[static_cast<std::size_t>(arguments.count++)] =
@@ -36,8 +28,7 @@ ScriptArguments SplitArguments(std::string_view line) {
 }
 
 ScriptError WrongArgumentCountError(int minimum) {
-    return MakeScriptError(WrongArgumentCountCode, WrongArgumentCountMessage,
-                           std::to_string(minimum));
+    return MakeScriptError(WrongArgumentCountCode, {}, minimum);
 }
 
 } // namespace tomelet

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ScriptError.h"
+#include "engine/ScriptErrors.h"
 
 #include <array>
 #include <optional>

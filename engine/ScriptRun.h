@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ScriptErrors.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -9,10 +11,6 @@ namespace tomelet {
 inline constexpr std::uint8_t RunRefusesPageChange = 0x01;
 inline constexpr std::uint8_t RunFromWebBrowser = 0x02;
 inline constexpr std::uint8_t RunStartsSuspended = 0x04;
-
-// The code of a command this build cannot carry out (its handler is not bound yet, or the
-// platform lacks what it needs). ReportError uses its `text` as the message itself.
-inline constexpr int CommandNotAvailableCode = -20;
 
 // What a command may ask of the run that executes it. The interpreter's run implements it;
 // tests may implement it to call handlers without a script.

@@ -1,6 +1,6 @@
 #include "pages/TSlideShow.h"
 
-#include "engine/ActionEval.h"
+#include "engine/ScriptErrors.h"
 #include "engine/VariableStore.h"
 #include "pages/PageDisplay.h"
 #include "pages/TTLPageList.h"
@@ -9,13 +9,6 @@
 #include <algorithm>
 
 namespace tomelet {
-namespace {
-
-constexpr int pageNotFoundCode = -6;
-constexpr int subroutineDoesNotExist = 240;
-
-} // namespace
-
 TSlideShow::TSlideShow(TTLPageList& pages, PageDisplay& display, VariableStore& variables)
     : pages_(pages), display_(display), variables_(variables) {
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Tick(); });
@@ -57,7 +50,7 @@ void TSlideShow::Stop() {
     callSubroutine_ = {};
     ++generation_;
     if (wasRunning && !subroutine.empty() && callSubroutine && !callSubroutine(subroutine))
-        variables_.SetLastError(GetMessageText(subroutineDoesNotExist));
+        variables_.SetLastError(GetMessageText(MessageId::SubroutineDoesNotExist));
 }
 
 void TSlideShow::Tick() {
@@ -77,7 +70,7 @@ bool TSlideShow::showListedPage() {
     const std::string name = record_->pageNames[record_->position];
     const int target = pages_.indexOfName(name);
     if (target < 1) {
-        variables_.SetLastError(ErrorMessage(pageNotFoundCode, name, 0));
+        variables_.SetLastError(ErrorMessage(PageNotFoundCode, name));
         return false;
     }
     if (target != pages_.PageIndex()) display_.ChangePage(target, true);

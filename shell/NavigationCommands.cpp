@@ -12,8 +12,6 @@
 namespace tomelet {
 namespace {
 
-constexpr int pageNotFoundCode = -6;
-
 // A change from the last line of an enter script waits until the script has ended, so the
 // new page's scripts do not run inside the old page's.
 bool changeWaitsForTheScript(const CommandCall& call) {
@@ -48,13 +46,13 @@ void bindNavigationCommands(CommandRegistry& registry, TWorkForm& window) {
     registry.bind(CommandId::GotoPage, [&window](CommandCall& call) {
         const std::string& name = call.arguments[1];
         const int target = window.pageList().indexOfName(name);
-        if (target < 1) return call.run.ReportError(pageNotFoundCode, name);
+        if (target < 1) return call.run.ReportError(PageNotFoundCode, name);
         goTo(call, window, target);
     });
     registry.bind(CommandId::GotoPageNum, [&window](CommandCall& call) {
         const double number = readLenientNumber(call.arguments[1]);
         if (!(number >= 1 && number < window.pageList().count()))
-            return call.run.ReportError(pageNotFoundCode, call.arguments[1]);
+            return call.run.ReportError(PageNotFoundCode, call.arguments[1]);
         goTo(call, window, int(number));
     });
     const std::pair<CommandId, RelativePage> relative[] = {

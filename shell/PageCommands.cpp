@@ -14,8 +14,6 @@
 namespace tomelet {
 namespace {
 
-constexpr int pageNotFoundCode = -6;
-
 // Page 1..n named by the first argument, with [LastError] cleared; none, with the
 // interpreter's error reported, for any other name.
 TTomeletBackground* namedPage(CommandCall& call, const TWorkForm& window) {
@@ -23,7 +21,7 @@ TTomeletBackground* namedPage(CommandCall& call, const TWorkForm& window) {
     const std::string& name = call.arguments[1];
     const int index = window.pageList().indexOfName(name);
     if (index < 1) {
-        call.run.ReportError(pageNotFoundCode, name);
+        call.run.ReportError(PageNotFoundCode, name);
         return nullptr;
     }
     return &window.pageList().page(index)->background();
