@@ -83,7 +83,7 @@ bool Interpreter::mayNest(TActionEval* caller) {
     if (caller)
         caller->ReportError(TooDeeplyNestedCode);
     else
-        variables_.SetLastError(ErrorMessage(TooDeeplyNestedCode, {}, 0));
+        variables_.SetLastError(ErrorMessage(TooDeeplyNestedCode));
     unwinding_ = true;
     return false;
 }
