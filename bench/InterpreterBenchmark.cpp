@@ -88,7 +88,7 @@ void BM_TomeletScript(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         const double cpuStart = threadCpuSeconds();
-        interpreter.RunScript(script, 0, 52, 0, {});
+        interpreter.RunScript(script, 0, 52, {});
         reportRate(state, kIterations, std::chrono::duration<double>(Clock::now() - start).count(),
                    threadCpuSeconds() - cpuStart);
     }

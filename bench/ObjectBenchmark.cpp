@@ -120,7 +120,7 @@ void BM_ObjectCommands(benchmark::State& state) {
     const std::string script = commandScript();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        started.scripting->interpreter().RunScript(script, 0, 0, 0, "Benchmark");
+        started.scripting->interpreter().RunScript(script, 0, 0, "Benchmark");
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (started.variables.LookupVariable("LastError") != "") {

@@ -89,16 +89,15 @@ bool Interpreter::mayNest(TActionEval* caller) {
 }
 
 void Interpreter::run(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
-                      std::uint8_t actionSource, int objectType, std::string_view name,
-                      int startLine) {
-    TActionEval run(*this, std::move(script), flags, actionSource, objectType, name, startLine);
+                      std::uint8_t actionSource, std::string_view name, int startLine) {
+    TActionEval run(*this, std::move(script), flags, actionSource, name, startLine);
     run.Run();
 }
 
 void Interpreter::RunScript(std::string_view script, std::uint8_t flags, std::uint8_t actionSource,
-                            int objectType, std::string_view name, TActionEval* caller) {
+                            std::string_view name, TActionEval* caller) {
     if (!mayNest(caller)) return;
-    run(parse(script), flags, actionSource, objectType, name, 0);
+    run(parse(script), flags, actionSource, name, 0);
 }
 
 bool Interpreter::RunSubroutine(std::string_view label, std::uint8_t flags, TActionEval* caller) {
@@ -106,15 +105,15 @@ bool Interpreter::RunSubroutine(std::string_view label, std::uint8_t flags, TAct
     const std::optional<int> line = FindLabel(script->lines(), label);
     if (!line) return false;
     if (!mayNest(caller)) return true;
-    run(std::move(script), flags, SubroutineSource, 0, label, *line);
+    run(std::move(script), flags, SubroutineSource, label, *line);
     return true;
 }
 
 // ---- TActionEval ----
 
 TActionEval::TActionEval(Interpreter& interpreter, std::shared_ptr<const ParsedScript> script,
-                         std::uint8_t flags, std::uint8_t actionSource, int /*objectType*/,
-                         std::string_view name, int startLine)
+                         std::uint8_t flags, std::uint8_t actionSource, std::string_view name,
+                         int startLine)
     : interpreter_(interpreter), script_(std::move(script)), lineCount_(script_->lineCount()),
       name_(name), flags_(flags), actionSource_(actionSource), serial_(++interpreter.runsAlive_),
       generation_(interpreter.generation_), currentLine_(startLine),
@@ -176,7 +175,6 @@ void TActionEval::Run() {
             if (started_ && pumpMessages() && shouldStop()) break;
             started_ = true;
             const int number = ++currentLine_;
-            if (pendingSkip_ != 0) currentLine_ += std::exchange(pendingSkip_, 0);
             executeLine(number);
         }
     } catch (const std::exception& error) {
@@ -198,10 +196,7 @@ void TActionEval::executeLine(int number) {
     case LineKind::Label:
         return;
     case LineKind::DebugOff:
-        ++debugOffDepth_;
-        return;
     case LineKind::DebugOn:
-        --debugOffDepth_;
         return;
     case LineKind::Else:
     case LineKind::EndIf:

@@ -50,7 +50,7 @@ public:
     // Creates a run of `script` and runs it to its end. `caller` is the run whose command
     // starts it, if any: it receives the error when the nesting limit is reached.
     void RunScript(std::string_view script, std::uint8_t flags, std::uint8_t actionSource,
-                   int objectType, std::string_view name, TActionEval* caller = nullptr);
+                   std::string_view name, TActionEval* caller = nullptr);
     // Runs the subroutine `label` of the host's subroutine script as a run of its own (source
     // 58, named by the label), from the line after the label. False, without running, when
     // the label does not exist.
@@ -90,7 +90,7 @@ private:
     // False (the error reported) when one more nested run would pass the limit.
     bool mayNest(TActionEval* caller);
     void run(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
-             std::uint8_t actionSource, int objectType, std::string_view name, int startLine);
+             std::uint8_t actionSource, std::string_view name, int startLine);
 
     VariableStore& variables_;
     CommandRegistry& registry_;
@@ -117,8 +117,8 @@ class TActionEval final : public ScriptRun {
 public:
     // `startLine` is the line before the first one executed (0: the script's first line).
     TActionEval(Interpreter& interpreter, std::shared_ptr<const ParsedScript> script,
-                std::uint8_t flags, std::uint8_t actionSource, int objectType,
-                std::string_view name, int startLine = 0);
+                std::uint8_t flags, std::uint8_t actionSource, std::string_view name,
+                int startLine = 0);
     ~TActionEval();
     TActionEval(const TActionEval&) = delete;
     TActionEval& operator=(const TActionEval&) = delete;
@@ -143,8 +143,6 @@ public:
     // True once after EndLoop sent execution back to its Loop.
     bool takeLoopContinue();
     void setReturned() { returned_ = true; }
-    // Lines after the next one to pass over (the debugger's request).
-    void skipLines(int count) { pendingSkip_ = count; }
     void suspendInput();
     void releaseInput();
     std::int32_t runSuspendCount() const { return suspendCount_; }
@@ -168,9 +166,7 @@ private:
     bool setsSelf_ = false;
     std::uint32_t serial_;
     std::uint32_t generation_;
-    std::int32_t debugOffDepth_ = 0;
     std::int32_t currentLine_;
-    std::int32_t pendingSkip_ = 0;
     std::string_view word_;
     bool started_ = false;
     bool returned_ = false;

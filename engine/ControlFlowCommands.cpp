@@ -139,8 +139,8 @@ std::string playedScript(const std::string& argument) {
 
 void playActionCommand(CommandCall& call) {
     TActionEval& run = runOf(call);
-    run.interpreter().RunScript(playedScript(call.arguments[1]), 0, PlayActionSource,
-                                PlayActionObjectType, "PlayAction", &run);
+    run.interpreter().RunScript(playedScript(call.arguments[1]), 0, PlayActionSource, "PlayAction",
+                                &run);
 }
 
 // Locks the publication's input while it lives, when input is suspended.

@@ -28,7 +28,7 @@ public:
     virtual ImageCache& images() = 0;
     // Runs `script` to its end as the event script of the object `name`.
     virtual void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
-                                 ObjectType type, std::string_view name) = 0;
+                                 std::string_view name) = 0;
     // From the window's creation to its first paint, and once closing has begun, hover and
     // size events run no scripts.
     virtual bool objectEventsSuppressed() const = 0;

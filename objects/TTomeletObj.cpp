@@ -200,7 +200,7 @@ void TTomeletObj::RunObjectAction(std::string_view script, std::uint8_t source,
                                   std::uint8_t flags) {
     if (script.empty()) return;
     if (flags & ObjectRunFlag::immediate) {
-        environment_.runObjectScript(script, flags, source, type_, name_);
+        environment_.runObjectScript(script, flags, source, name_);
         return;
     }
     QCoreApplication::postEvent(this, new RunActionEvent(std::string(script), source, flags));
@@ -209,7 +209,7 @@ void TTomeletObj::RunObjectAction(std::string_view script, std::uint8_t source,
 bool TTomeletObj::event(QEvent* event) {
     if (event->type() == RunActionEvent::kind()) {
         const auto& request = static_cast<const RunActionEvent&>(*event);
-        environment_.runObjectScript(request.script, request.flags, request.source, type_, name_);
+        environment_.runObjectScript(request.script, request.flags, request.source, name_);
         return true;
     }
     if (event->type() == QEvent::ToolTip) {

@@ -18,9 +18,4 @@ inline constexpr std::uint8_t autoReturn = 57;
 inline constexpr std::uint8_t resized = 63;
 } // namespace ActionSource
 
-// The object type a run tells the debugger: page scripts are 25, the other window scripts 26.
-inline constexpr int objectTypeForSource(std::uint8_t source) {
-    return source == ActionSource::pageEnter || source == ActionSource::pageExit ? 25 : 26;
-}
-
 } // namespace tomelet

@@ -43,10 +43,9 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     bindPageCommands(registry_, window_);
     bindPublicationCommands();
     window_.onPublicationReplaced = [this] { bindPublicationCommands(); };
-    window_.setScriptRunner([this](std::string_view script, std::uint8_t flags, std::uint8_t source,
-                                   int objectType, std::string_view name) {
-        interpreter_.RunScript(script, flags, source, objectType, name);
-    });
+    window_.setScriptRunner(
+        [this](std::string_view script, std::uint8_t flags, std::uint8_t source,
+               std::string_view name) { interpreter_.RunScript(script, flags, source, name); });
     registry_.bind(CommandId::HelpTopic, [this](CommandCall&) { showHelp(); });
     window_.onHelpKey = [this] { showHelp(); };
     window_.setSubroutineRunner(

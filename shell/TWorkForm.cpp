@@ -148,13 +148,13 @@ void TWorkForm::firstPaintStart() {
 void TWorkForm::RunAction(std::string_view script, std::string_view parameter, std::uint8_t flags,
                           std::uint8_t source) {
     if (shuttingDown() || script.empty() || !scriptRunner_) return;
-    scriptRunner_(script, flags, source, objectTypeForSource(source), parameter);
+    scriptRunner_(script, flags, source, parameter);
 }
 
 void TWorkForm::runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
-                                ObjectType type, std::string_view name) {
+                                std::string_view name) {
     if (shuttingDown() || script.empty() || !scriptRunner_) return;
-    scriptRunner_(script, flags, source, static_cast<int>(type), name);
+    scriptRunner_(script, flags, source, name);
 }
 
 void TWorkForm::runPageScript(std::string_view script, std::uint8_t source,

@@ -35,9 +35,8 @@ enum class ShutdownSource : std::uint8_t { windows = 0, tomelet = 1, closeButton
 class TWorkForm final : public QWidget, private PageChangeHost, private ObjectEnvironment {
 public:
     // Starts a script run to its end: the interpreter's RunScript.
-    using ScriptRunner =
-        std::function<void(std::string_view script, std::uint8_t flags, std::uint8_t source,
-                           int objectType, std::string_view name)>;
+    using ScriptRunner = std::function<void(std::string_view script, std::uint8_t flags,
+                                            std::uint8_t source, std::string_view name)>;
 
     // Runs the subroutine of that label of the publication's subroutine script; false when
     // there is none.
@@ -183,7 +182,7 @@ private:
     VariableStore& variables() override { return variables_; }
     ImageCache& images() override { return images_; }
     void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
-                         ObjectType type, std::string_view name) override;
+                         std::string_view name) override;
     bool objectEventsSuppressed() const override { return publication_->loading(); }
     bool showMarquee() const override { return publication_->settings.showMarquee; }
     bool chainedStart() const override { return publication_->chained(); }

@@ -140,7 +140,7 @@ std::string ScriptRunner::commandLineText() const {
 
 int ScriptRunner::run() {
     if (!model_.settings.startupAction.empty())
-        interpreter_.RunScript(model_.settings.startupAction, 0, StartupActionSource, 0, {});
+        interpreter_.RunScript(model_.settings.startupAction, 0, StartupActionSource, {});
     while (!closed_ && pump_.handleOneMessage()) {
     }
     return readInteger(variables_.LookupVariable("AppExitCode")).value_or(0);
@@ -178,7 +178,7 @@ void ScriptRunner::closeByScript() {
         shuttingDown_ = true;
         variables_.SetVariable("[ShutdownStatus]", "TRUE");
         variables_.SetVariable("[ShutdownSource]", "Tomelet");
-        interpreter_.RunScript(shutdown, 0, ShutdownActionSource, 0, {});
+        interpreter_.RunScript(shutdown, 0, ShutdownActionSource, {});
         const bool proceeds = equalsIgnoreCase(variables_.LookupVariable("ShutdownStatus"), "TRUE");
         variables_.SetVariable("[ShutdownStatus]", "");
         variables_.SetVariable("[ShutdownSource]", "");

@@ -36,7 +36,7 @@ protected:
         });
     }
 
-    void run(std::string_view script) { interpreter.RunScript(script, 0, 1, 0, "Button"); }
+    void run(std::string_view script) { interpreter.RunScript(script, 0, 1, "Button"); }
     std::string value(std::string_view name) const { return variables.LookupVariable(name); }
 
     VariableStore variables;

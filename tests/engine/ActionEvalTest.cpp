@@ -44,7 +44,7 @@ protected:
 
     void run(std::string_view script, std::uint8_t source = 1, std::string_view name = "Button",
              std::uint8_t flags = 0) {
-        interpreter.RunScript(script, flags, source, 0, name);
+        interpreter.RunScript(script, flags, source, name);
     }
 
     std::function<void(CommandCall&)> probe = [](CommandCall&) {};

@@ -18,7 +18,6 @@ TEST_F(ButtonClickTest, ClickScriptRunsAfterTheReleaseHasReturned) {
     EXPECT_EQ(run.script, "GotoPage \"Order\"");
     EXPECT_EQ(run.source, ObjectSource::click);
     EXPECT_EQ(run.flags, 0);
-    EXPECT_EQ(run.type, ObjectType::PushButton);
     EXPECT_EQ(run.name, button.name());
     EXPECT_EQ(button.state(), ButtonState::up);
 }

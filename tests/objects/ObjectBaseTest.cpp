@@ -34,7 +34,6 @@ TEST_F(ObjectBaseTest, EventScriptsRunAfterTheEventUnlessAskedToRunAtOnce) {
     EXPECT_EQ(environment_.runs[1].script, "Later");
     EXPECT_EQ(environment_.runs[1].source, 1);
     EXPECT_EQ(environment_.runs[1].name, "Box");
-    EXPECT_EQ(environment_.runs[1].type, ObjectType::Rectangle);
 }
 
 TEST_F(ObjectBaseTest, HoverScriptsWaitUntilThePublicationHasLoaded) {

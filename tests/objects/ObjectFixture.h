@@ -29,7 +29,6 @@ struct ObjectScriptRun {
     std::string script;
     std::uint8_t flags = 0;
     std::uint8_t source = 0;
-    ObjectType type{};
     std::string name;
 };
 
@@ -47,8 +46,8 @@ public:
     VariableStore& variables() override { return variables_; }
     ImageCache& images() override { return images_; }
     void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
-                         ObjectType type, std::string_view name) override {
-        runs.push_back({std::string(script), flags, source, type, std::string(name)});
+                         std::string_view name) override {
+        runs.push_back({std::string(script), flags, source, std::string(name)});
         if (onRun) onRun(runs.back());
     }
     bool objectEventsSuppressed() const override { return suppressed; }

@@ -20,9 +20,7 @@ protected:
     }
 
     // Lines separated by "\n".
-    void run(std::string_view script) {
-        scripting_->interpreter().RunScript(script, 0, 0, 0, "Test");
-    }
+    void run(std::string_view script) { scripting_->interpreter().RunScript(script, 0, 0, "Test"); }
 
     std::string variable(std::string_view name) const { return variables_.LookupVariable(name); }
     int page() const { return window_->pageList().PageIndex(); }

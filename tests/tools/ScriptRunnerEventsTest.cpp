@@ -18,7 +18,7 @@ protected:
                    PostedMessageKind kind = PostedMessageKind::Work) {
         runner.pump().post(
             [this, script = std::move(script), object = std::move(object)] {
-                runner.interpreter().RunScript(script, 0, ClickSource, 0, object);
+                runner.interpreter().RunScript(script, 0, ClickSource, object);
             },
             kind);
     }
@@ -31,7 +31,7 @@ TEST_F(ScriptRunnerEventsTest, EventsPostedDuringALoopRunBetweenItsLinesNewestFi
         postEvent(scriptLines({R"(SetVar "[log]" "![log]B([Self]) ")"}), "Second");
         runner.interpreter().RunScript(scriptLines({R"(SetVar "[log]" "![log]A1([Self]) ")",
                                                     R"(SetVar "[log]" "![log]A2([Self]) ")"}),
-                                       0, ClickSource, 0, "First");
+                                       0, ClickSource, "First");
     });
     run(scriptLines(
         {R"(Loop "1" "2" "[i]")", R"(  SetVar "[log]" "![log]o[i]([Self]) ")", "EndLoop"}));
@@ -48,7 +48,7 @@ TEST_F(ScriptRunnerEventsTest, SelfIsClearedAfterAnEventEvenWhenAnOuterScriptHad
     postEvent(scriptLines({R"(SetVar "[inner]" "![Self]")"}), "Inner");
     runner.interpreter().RunScript(
         scriptLines({R"(SetVar "[before]" "![Self]")", R"(SetVar "[after]" "![Self]")"}), 0,
-        ClickSource, 0, "Outer");
+        ClickSource, "Outer");
     EXPECT_EQ(variable("before"), "Outer");
     EXPECT_EQ(variable("inner"), "Inner");
     EXPECT_EQ(variable("after"), "");
@@ -56,8 +56,7 @@ TEST_F(ScriptRunnerEventsTest, SelfIsClearedAfterAnEventEvenWhenAnOuterScriptHad
 }
 
 TEST_F(ScriptRunnerEventsTest, WindowEventsDoNotSetSelf) {
-    runner.interpreter().RunScript(scriptLines({R"(SetVar "[s]" "![Self]")"}), 0, 54, 0,
-                                   "Activate");
+    runner.interpreter().RunScript(scriptLines({R"(SetVar "[s]" "![Self]")"}), 0, 54, "Activate");
     EXPECT_EQ(variable("s"), "");
 }
 
@@ -99,7 +98,7 @@ TEST_F(ScriptRunnerEventsTest, RunsStartedSuspendedHoldASuspensionUntilTheyEnd) 
     postEvent(scriptLines({R"(SetVar "[seen]" "![phase]")"}), "Button");
     runner.interpreter().RunScript(
         scriptLines({R"(SetVar "[phase]" "one")", R"(SetVar "[phase]" "two")"}), RunStartsSuspended,
-        ClickSource, 0, "Suspended");
+        ClickSource, "Suspended");
     EXPECT_EQ(variable("seen"), "");
     EXPECT_EQ(runner.interpreter().suspendCount(), 0);
 }
@@ -204,7 +203,7 @@ TEST_F(ScriptRunnerEventsTest, PlayActionRunsWhatTheFileHoldsNow) {
 
 TEST_F(ScriptRunnerEventsTest, BrowserRunsAreRefusedBeforeTheArgumentsAreCounted) {
     runner.interpreter().RunScript(scriptLines({"Suspend", R"(SetVar "[a]" "1")"}),
-                                   RunFromWebBrowser, 1, 0, "Link");
+                                   RunFromWebBrowser, 1, "Link");
     EXPECT_EQ(errors.str(),
               "SUSPEND\n\nThe Suspend action cannot originate from a Web Browser link.\n");
     EXPECT_EQ(variable("a"), "");
@@ -244,7 +243,7 @@ TEST_P(RecursionTest, EndlessNestingStopsAtTheLimitWithAClearError) {
     EXPECT_EQ(variable("after"), "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
     // The limit stops only that chain: the next event runs normally.
-    runner.interpreter().RunScript(scriptLines({R"(SetVar "[next]" "ran")"}), 0, 1, 0, "Next");
+    runner.interpreter().RunScript(scriptLines({R"(SetVar "[next]" "ran")"}), 0, 1, "Next");
     EXPECT_EQ(variable("next"), "ran");
 }
 
