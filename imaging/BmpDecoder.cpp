@@ -42,6 +42,6 @@ PictureInfo readInfo(std::string_view bytes) {
 
 } // namespace
 
-const PictureDecoder bmpDecoder{PictureFormat::Bmp, sniff, decode, readInfo};
+const PictureFormatDecoder bmpDecoder{PictureFormat::Bmp, sniff, decode, readInfo};
 
 } // namespace tomelet

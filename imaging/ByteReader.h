@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imaging/PictureDecoder.h"
+#include "imaging/PictureFormatDecoder.h"
 
 #include <cstddef>
 #include <cstdint>

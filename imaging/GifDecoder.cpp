@@ -1,4 +1,4 @@
-#include "imaging/PictureDecoder.h"
+#include "imaging/PictureFormatDecoder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -245,6 +245,6 @@ PictureInfo readInfo(std::string_view bytes) {
 
 } // namespace
 
-const PictureDecoder gifDecoder{PictureFormat::Gif, sniff, decode, readInfo};
+const PictureFormatDecoder gifDecoder{PictureFormat::Gif, sniff, decode, readInfo};
 
 } // namespace tomelet

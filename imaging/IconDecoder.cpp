@@ -86,12 +86,12 @@ PictureInfo readIconInfo(std::string_view bytes, PictureFormat format) {
 
 } // namespace
 
-const PictureDecoder icoDecoder{
+const PictureFormatDecoder icoDecoder{
     PictureFormat::Ico, [](std::string_view bytes) { return hasSignature(bytes, 1); },
     [](std::string_view bytes) { return decodeIcons(bytes, PictureFormat::Ico); },
     [](std::string_view bytes) { return readIconInfo(bytes, PictureFormat::Ico); }};
 
-const PictureDecoder curDecoder{
+const PictureFormatDecoder curDecoder{
     PictureFormat::Cur, [](std::string_view bytes) { return hasSignature(bytes, 2); },
     [](std::string_view bytes) { return decodeIcons(bytes, PictureFormat::Cur); },
     [](std::string_view bytes) { return readIconInfo(bytes, PictureFormat::Cur); }};

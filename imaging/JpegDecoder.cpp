@@ -1,4 +1,4 @@
-#include "imaging/PictureDecoder.h"
+#include "imaging/PictureFormatDecoder.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -134,6 +134,6 @@ PictureInfo readInfo(std::string_view bytes) {
 
 } // namespace
 
-const PictureDecoder jpegDecoder{PictureFormat::Jpeg, sniff, decode, readInfo};
+const PictureFormatDecoder jpegDecoder{PictureFormat::Jpeg, sniff, decode, readInfo};
 
 } // namespace tomelet

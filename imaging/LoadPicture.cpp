@@ -1,6 +1,6 @@
 #include "imaging/LoadPicture.h"
 
-#include "imaging/PictureDecoder.h"
+#include "imaging/PictureFormatDecoder.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@ namespace tomelet {
 namespace {
 
 // Formats with a signature come first, the weakest signature (PCX) last; TGA has none.
-const std::array<const PictureDecoder*, 11> decoders = {
+const std::array<const PictureFormatDecoder*, 11> decoders = {
     &pngDecoder,  &jpegDecoder, &gifDecoder, &bmpDecoder, &icoDecoder, &curDecoder,
     &tiffDecoder, &wmfDecoder,  &emfDecoder, &pcxDecoder, &tgaDecoder};
 
@@ -45,8 +45,8 @@ PictureFormat formatFromName(std::string_view name) {
     return PictureFormat::Unknown;
 }
 
-const PictureDecoder* decoderFor(PictureFormat format) {
-    for (const PictureDecoder* decoder : decoders)
+const PictureFormatDecoder* decoderFor(PictureFormat format) {
+    for (const PictureFormatDecoder* decoder : decoders)
         if (decoder->format == format) return decoder;
     return nullptr;
 }
@@ -90,7 +90,7 @@ constexpr std::size_t headerBytes = 1 << 20;
 } // namespace
 
 PictureFormat detectPictureFormat(std::string_view bytes, std::string_view nameHint) {
-    for (const PictureDecoder* decoder : decoders)
+    for (const PictureFormatDecoder* decoder : decoders)
         if (decoder->sniff && decoder->sniff(bytes)) return decoder->format;
     return formatFromName(nameHint);
 }
@@ -125,7 +125,7 @@ Picture stillPicture(PictureFormat format, Bitmap bitmap) {
 
 PictureResult loadPicture(std::string_view bytes, std::string_view nameHint) {
     if (bytes.empty()) return failure(PictureError::Truncated, "the picture is empty");
-    const PictureDecoder* decoder = decoderFor(detectPictureFormat(bytes, nameHint));
+    const PictureFormatDecoder* decoder = decoderFor(detectPictureFormat(bytes, nameHint));
     if (!decoder)
         return failure(PictureError::UnknownFormat,
                        "not a picture format we read: \"" + std::string(nameHint) + "\"");
@@ -151,7 +151,7 @@ PictureResult loadPictureFile(const std::filesystem::path& path) {
 
 PictureInfoResult readPictureInfo(std::string_view bytes, std::string_view nameHint) {
     if (bytes.empty()) return infoFailure(PictureError::Truncated, "the picture is empty");
-    const PictureDecoder* decoder = decoderFor(detectPictureFormat(bytes, nameHint));
+    const PictureFormatDecoder* decoder = decoderFor(detectPictureFormat(bytes, nameHint));
     if (!decoder)
         return infoFailure(PictureError::UnknownFormat,
                            "not a picture format we read: \"" + std::string(nameHint) + "\"");

@@ -101,18 +101,18 @@ Picture blankPicture(const PictureInfo& info, std::size_t byteCount, PictureForm
 
 } // namespace
 
-const PictureDecoder wmfDecoder{PictureFormat::Wmf, sniffWmf,
-                                [](std::string_view bytes) {
-                                    return blankPicture(wmfInfo(bytes), bytes.size(),
-                                                        PictureFormat::Wmf, "WMF");
-                                },
-                                wmfInfo};
+const PictureFormatDecoder wmfDecoder{PictureFormat::Wmf, sniffWmf,
+                                      [](std::string_view bytes) {
+                                          return blankPicture(wmfInfo(bytes), bytes.size(),
+                                                              PictureFormat::Wmf, "WMF");
+                                      },
+                                      wmfInfo};
 
-const PictureDecoder emfDecoder{PictureFormat::Emf, sniffEmf,
-                                [](std::string_view bytes) {
-                                    return blankPicture(emfInfo(bytes), bytes.size(),
-                                                        PictureFormat::Emf, "EMF");
-                                },
-                                emfInfo};
+const PictureFormatDecoder emfDecoder{PictureFormat::Emf, sniffEmf,
+                                      [](std::string_view bytes) {
+                                          return blankPicture(emfInfo(bytes), bytes.size(),
+                                                              PictureFormat::Emf, "EMF");
+                                      },
+                                      emfInfo};
 
 } // namespace tomelet

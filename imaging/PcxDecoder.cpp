@@ -125,6 +125,6 @@ PictureInfo readInfo(std::string_view bytes) {
 
 } // namespace
 
-const PictureDecoder pcxDecoder{PictureFormat::Pcx, sniff, decode, readInfo};
+const PictureFormatDecoder pcxDecoder{PictureFormat::Pcx, sniff, decode, readInfo};
 
 } // namespace tomelet

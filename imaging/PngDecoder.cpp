@@ -1,4 +1,4 @@
-#include "imaging/PictureDecoder.h"
+#include "imaging/PictureFormatDecoder.h"
 
 #include <csetjmp>
 #include <cstring>
@@ -135,6 +135,6 @@ PictureInfo readInfo(std::string_view bytes) {
 
 } // namespace
 
-const PictureDecoder pngDecoder{PictureFormat::Png, sniff, decode, readInfo};
+const PictureFormatDecoder pngDecoder{PictureFormat::Png, sniff, decode, readInfo};
 
 } // namespace tomelet

@@ -192,6 +192,6 @@ PictureInfo readInfo(std::string_view bytes) {
 
 } // namespace
 
-const PictureDecoder tgaDecoder{PictureFormat::Tga, sniff, decode, readInfo};
+const PictureFormatDecoder tgaDecoder{PictureFormat::Tga, sniff, decode, readInfo};
 
 } // namespace tomelet

@@ -1,4 +1,4 @@
-#include "imaging/PictureDecoder.h"
+#include "imaging/PictureFormatDecoder.h"
 
 #include <algorithm>
 #include <bit>
@@ -198,6 +198,6 @@ PictureInfo readInfo(std::string_view bytes) {
 
 } // namespace
 
-const PictureDecoder tiffDecoder{PictureFormat::Tiff, sniff, decode, readInfo};
+const PictureFormatDecoder tiffDecoder{PictureFormat::Tiff, sniff, decode, readInfo};
 
 } // namespace tomelet

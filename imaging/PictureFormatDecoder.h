@@ -21,7 +21,7 @@ private:
 
 // One picture format: every format file defines one of these, and adding a format touches
 // only that file and the list in LoadPicture.cpp.
-struct PictureDecoder {
+struct PictureFormatDecoder {
     PictureFormat format;
     // True when the first bytes are this format's signature. Null for formats without one.
     bool (*sniff)(std::string_view bytes);
@@ -30,17 +30,17 @@ struct PictureDecoder {
     PictureInfo (*readInfo)(std::string_view bytes);
 };
 
-extern const PictureDecoder pngDecoder;
-extern const PictureDecoder jpegDecoder;
-extern const PictureDecoder gifDecoder;
-extern const PictureDecoder bmpDecoder;
-extern const PictureDecoder icoDecoder;
-extern const PictureDecoder curDecoder;
-extern const PictureDecoder tiffDecoder;
-extern const PictureDecoder pcxDecoder;
-extern const PictureDecoder tgaDecoder;
-extern const PictureDecoder wmfDecoder;
-extern const PictureDecoder emfDecoder;
+extern const PictureFormatDecoder pngDecoder;
+extern const PictureFormatDecoder jpegDecoder;
+extern const PictureFormatDecoder gifDecoder;
+extern const PictureFormatDecoder bmpDecoder;
+extern const PictureFormatDecoder icoDecoder;
+extern const PictureFormatDecoder curDecoder;
+extern const PictureFormatDecoder tiffDecoder;
+extern const PictureFormatDecoder pcxDecoder;
+extern const PictureFormatDecoder tgaDecoder;
+extern const PictureFormatDecoder wmfDecoder;
+extern const PictureFormatDecoder emfDecoder;
 
 // A bitmap of width x height after refusing sizes no picture has and sizes beyond
 // maximumPicturePixels. `formatName` begins the error message.
