@@ -5,7 +5,7 @@
 //
 // Pictures come from streams (no file check) or from a disk file (one stat per hit); the list
 // is full (30 entries) and the wanted name is first, or last, the longest walk.
-#include "package/ImageCache.h"
+#include "package/imagecache/ImageCache.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -7,10 +7,10 @@
 
 #include "bench/OffscreenBenchmark.h"
 #include "engine/VariableStore.h"
-#include "package/ImageCache.h"
 #include "package/InputStream.h"
 #include "package/Package.h"
 #include "package/PublicationTextReader.h"
+#include "package/imagecache/ImageCache.h"
 #include "pages/TTLPageList.h"
 #include "shell/PlayerScripting.h"
 #include "shell/TWorkForm.h"

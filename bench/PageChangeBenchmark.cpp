@@ -9,10 +9,10 @@
 
 #include "bench/OffscreenBenchmark.h"
 #include "engine/VariableStore.h"
-#include "package/ImageCache.h"
 #include "package/InputStream.h"
 #include "package/Package.h"
 #include "package/PublicationTextReader.h"
+#include "package/imagecache/ImageCache.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/TTomeletButton.h"
-#include "package/ImageCache.h"
+#include "package/imagecache/ImageCache.h"
 
 #include <QImage>
 #include <string>

@@ -1,6 +1,6 @@
 #include "pages/BackgroundPainter.h"
 
-#include "package/ImageCache.h"
+#include "package/imagecache/ImageCache.h"
 #include "pages/GradientBands.h"
 #include "platform/qt/QtBitmap.h"
 

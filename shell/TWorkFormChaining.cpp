@@ -2,7 +2,7 @@
 // ending the player, and the next one takes its place whole.
 
 #include "engine/VariableStore.h"
-#include "package/ImageCache.h"
+#include "package/imagecache/ImageCache.h"
 #include "pages/TTLPageList.h"
 #include "shell/TWorkForm.h"
 

@@ -2,7 +2,7 @@
 
 #include "commands/RegistryValueText.h"
 #include "imaging/Region.h"
-#include "package/ImageCache.h"
+#include "package/imagecache/ImageCache.h"
 #include "pages/ActionSources.h"
 #include "pages/TTLPageList.h"
 #include "platform/EmulatedRegistry.h"

@@ -1,6 +1,6 @@
 #include "windows/DialogPublication.h"
 
-#include "package/ImageCache.h"
+#include "package/imagecache/ImageCache.h"
 #include "platform/qt/QtBitmap.h"
 #include "windows/DialogFont.h"
 

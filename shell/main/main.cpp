@@ -12,8 +12,8 @@
 // whether this build carries it out, and ends.
 
 #include "engine/VariableStore.h"
-#include "package/ImageCache.h"
 #include "package/Package.h"
+#include "package/imagecache/ImageCache.h"
 #include "platform/qt/QtApplication.h"
 #include "shell/PlayerScripting.h"
 #include "shell/PlayerStartup.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "imaging/LoadPicture.h"
-#include "package/ImageCache.h"
 #include "package/Package.h"
+#include "package/imagecache/ImageCache.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"

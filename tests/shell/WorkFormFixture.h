@@ -2,10 +2,10 @@
 
 #include "engine/VariableStore.h"
 #include "imaging/LoadPicture.h"
-#include "package/ImageCache.h"
 #include "package/InputStream.h"
 #include "package/Package.h"
 #include "package/PublicationTextReader.h"
+#include "package/imagecache/ImageCache.h"
 #include "pages/TTLPageList.h"
 #include "platform/EmulatedRegistry.h"
 #include "shell/TWorkForm.h"

@@ -1,5 +1,5 @@
-#include "package/ImageCache.h"
 #include "package/PublicationModel.h"
+#include "package/imagecache/ImageCache.h"
 #include "tests/windows/ModalDialogDriver.h"
 #include "windows/TPasswordEntryForm.h"
 #include "windows/TQueryForm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "package/ImageCache.h"
+#include "package/imagecache/ImageCache.h"
 #include "tests/support/TestFiles.h"
 
 #include <filesystem>

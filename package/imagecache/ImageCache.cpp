@@ -1,4 +1,4 @@
-#include "package/ImageCache.h"
+#include "package/imagecache/ImageCache.h"
 
 #include "imaging/LoadPicture.h"
 #include "platform/CodePage.h"
@@ -45,7 +45,7 @@ std::optional<PictureSize> sizeFromHeader(const PictureInfoResult& header) {
 
 } // namespace
 
-ImageCache::ImageCache(Package& package, PictureDecoder decoder)
+ImageCache::ImageCache(Package& package, BitmapDecoder decoder)
     : package_(package), decoder_(std::move(decoder)) {}
 
 ImageCache& ImageCache::instance() {

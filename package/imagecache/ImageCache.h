@@ -52,9 +52,9 @@ struct PictureSize {
     bool hasTransparency = false;
 };
 
-// Decodes a picture; `name` tells the format where the content does not. Returns none, or
-// throws, when the bytes are no picture it can read.
-using PictureDecoder =
+// Turns a picture file's bytes into the bitmap the cache keeps; `name` tells the format where
+// the content does not. Returns none, or throws, when the bytes are no picture it can read.
+using BitmapDecoder =
     std::function<std::unique_ptr<Bitmap>(std::string_view bytes, std::string_view name)>;
 
 // Decoded pictures by file name, most recently used first, so buttons, wallpapers and shapes
@@ -65,7 +65,7 @@ public:
     static constexpr int minimumCapacity = 1;
     static constexpr int maximumCapacity = 100;
 
-    ImageCache(Package& package, PictureDecoder decoder);
+    ImageCache(Package& package, BitmapDecoder decoder);
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
 
@@ -100,7 +100,7 @@ private:
     const Region* regionFor(CacheRec& entry, int colour, int width, int height) const;
 
     Package& package_;
-    PictureDecoder decoder_;
+    BitmapDecoder decoder_;
     int capacity_ = defaultCapacity;
     std::list<CacheRec> entries_;
     // Entries that left the cache (a changed file, Clear) while callers still held them; freed

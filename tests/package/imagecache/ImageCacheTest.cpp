@@ -1,4 +1,4 @@
-#include "tests/package/ImageCacheFixture.h"
+#include "tests/package/imagecache/ImageCacheFixture.h"
 
 #include <chrono>
 

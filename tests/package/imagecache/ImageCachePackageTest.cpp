@@ -1,5 +1,5 @@
-#include "tests/package/ImageCacheFixture.h"
 #include "tests/package/PackageFixture.h"
+#include "tests/package/imagecache/ImageCacheFixture.h"
 
 namespace tomelet::testing {
 namespace {
