@@ -113,9 +113,10 @@ void openPackage(benchmark::State& state, const fs::path& path) {
     for (auto _ : state) {
         Package package;
         const std::int64_t before = statusKib("VmRSS:");
-        if (package.OpenPackage(path) != 0) state.SkipWithError(package.failureReason().c_str());
+        if (const PackageResult<void> opened = package.OpenPackage(path); !opened)
+            state.SkipWithError(opened.error().message.c_str());
         growth = statusKib("VmRSS:") - before;
-        benchmark::DoNotOptimize(package.entries().data());
+        benchmark::DoNotOptimize(package.reader().entries().data());
         package.ClosePackage(false);
     }
     state.counters["open_rss_kib"] = static_cast<double>(growth);
@@ -134,12 +135,14 @@ BENCHMARK(BM_Open10000Entries200MB)->Unit(benchmark::kMillisecond);
 
 void BM_Inflate50MBEntry(benchmark::State& state) {
     Package package;
-    if (package.OpenPackage(Fixtures::get().compressedPackage) != 0)
-        return state.SkipWithError(package.failureReason().c_str());
-    const LibRec& entry = package.entries().front();
+    if (const PackageResult<void> opened = package.OpenPackage(Fixtures::get().compressedPackage);
+        !opened)
+        return state.SkipWithError(opened.error().message.c_str());
+    const PackageReader& reader = package.reader();
+    const LibRec& entry = reader.entries().front();
     for (auto _ : state) {
         std::int64_t checksum = 0;
-        if (!package.ReadEntry(entry, [&](std::string_view bytes) {
+        if (!reader.ReadEntry(entry, [&](std::string_view bytes) {
                 checksum += bytes.front();
                 return true;
             }))
@@ -153,14 +156,15 @@ BENCHMARK(BM_Inflate50MBEntry)->Unit(benchmark::kMillisecond);
 
 void BM_ReadStoredEntriesToMemory(benchmark::State& state) {
     Package package;
-    if (package.OpenPackage(Fixtures::get().largePackage) != 0)
-        return state.SkipWithError(package.failureReason().c_str());
+    if (const PackageResult<void> opened = package.OpenPackage(Fixtures::get().largePackage);
+        !opened)
+        return state.SkipWithError(opened.error().message.c_str());
     std::minstd_rand random(3);
     std::int64_t bytes = 0;
     for (auto _ : state) {
-        std::string data;
-        package.ReadEntryToMemory(entryName(static_cast<int>(random() % entryCount)), data);
-        bytes += static_cast<std::int64_t>(data.size());
+        const PackageResult<std::string> data =
+            package.reader().ReadEntryToMemory(entryName(static_cast<int>(random() % entryCount)));
+        if (data) bytes += static_cast<std::int64_t>(data.value().size());
     }
     state.SetBytesProcessed(bytes);
 }
@@ -168,12 +172,13 @@ BENCHMARK(BM_ReadStoredEntriesToMemory);
 
 void BM_FindEntryAmong10000(benchmark::State& state) {
     Package package;
-    if (package.OpenPackage(Fixtures::get().smallPackage) != 0)
-        return state.SkipWithError(package.failureReason().c_str());
+    if (const PackageResult<void> opened = package.OpenPackage(Fixtures::get().smallPackage);
+        !opened)
+        return state.SkipWithError(opened.error().message.c_str());
     std::minstd_rand random(5);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            package.FindEntry(entryName(static_cast<int>(random() % entryCount))));
+            package.reader().FindEntry(entryName(static_cast<int>(random() % entryCount))));
 }
 BENCHMARK(BM_FindEntryAmong10000);
 

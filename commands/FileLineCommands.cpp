@@ -203,14 +203,14 @@ void FileLineCommands::FileToVar(CommandCall& call) {
     const std::string& name = call.arguments[1];
     const std::string& target = call.arguments[2];
     std::string nativePath = resolvePublicationPath(name);
-    if (const Package* package = call.package) {
-        if (auto standIn = package->embeddedFileMap().find(withoutEmbeddedPrefix(name))) {
+    if (call.package != nullptr) {
+        const PackageReader& reader = call.package->reader();
+        if (auto standIn = reader.embeddedFileMap().find(withoutEmbeddedPrefix(name))) {
             nativePath = resolvePublicationPath(*standIn);
-        } else if (package->isOpen() && package->FindEntry(name) != nullptr) {
-            std::string bytes;
-            if (package->ReadEntryToMemory(name, bytes) != PackageResult::entryFound)
-                return assignFailure(call, target, FileErrorText(kDiskReadError));
-            return assignSuccess(call, target, bytes);
+        } else if (reader.isOpen() && reader.FindEntry(name) != nullptr) {
+            const PackageResult<std::string> bytes = reader.ReadEntryToMemory(name);
+            if (!bytes) return assignFailure(call, target, FileErrorText(kDiskReadError));
+            return assignSuccess(call, target, bytes.value());
         }
     }
     std::string bytes;

@@ -129,7 +129,7 @@ void listTestRunFiles(const EmbeddedFileMap& map, const std::vector<std::string>
     }
 }
 
-void listPackageEntries(const Package& package, std::string_view publicationFolder,
+void listPackageEntries(const PackageReader& package, std::string_view publicationFolder,
                         const std::vector<std::string>& masks, const ListingOptions& options,
                         NameList& names) {
     if (!options.files) return;
@@ -183,11 +183,12 @@ void FileList(CommandCall& call) {
 
     if (isEmbeddedReference(patternText)) {
         const Pattern pattern = splitPattern(withoutEmbeddedPrefix(patternText));
-        if (const Package* package = call.package) {
-            if (package->directory().isTestRun())
-                listTestRunFiles(package->embeddedFileMap(), pattern.masks, options, names);
+        if (call.package != nullptr) {
+            const PackageReader& package = call.package->reader();
+            if (package.directory().isTestRun())
+                listTestRunFiles(package.embeddedFileMap(), pattern.masks, options, names);
             else
-                listPackageEntries(*package, publicationFolder(call.variables), pattern.masks,
+                listPackageEntries(package, publicationFolder(call.variables), pattern.masks,
                                    options, names);
         }
         call.variables.SetVariable(target, names.text());

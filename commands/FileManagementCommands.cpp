@@ -49,8 +49,8 @@ bool isFolder(const std::string& nativePath) {
 
 // The disk file that stands in for an embedded one in a test run.
 std::optional<std::string> testRunFile(const Package* package, std::string_view name) {
-    if (package == nullptr || !package->directory().isTestRun()) return std::nullopt;
-    return package->resolveEmbeddedName(name);
+    if (package == nullptr || !package->reader().directory().isTestRun()) return std::nullopt;
+    return package->reader().resolveEmbeddedName(name);
 }
 
 std::string_view withoutTrailingSeparator(std::string_view name) {
@@ -100,8 +100,8 @@ void FileExists(CommandCall& call) {
     if (isEmbeddedReference(name)) {
         if (const auto standIn = testRunFile(call.package, name))
             exists = isFile(resolvePublicationPath(*standIn));
-        else if (call.package != nullptr && !call.package->directory().isTestRun())
-            exists = call.package->FindEntryByDirectoryName(name) != nullptr;
+        else if (call.package != nullptr && !call.package->reader().directory().isTestRun())
+            exists = call.package->reader().FindEntryByDirectoryName(name) != nullptr;
     } else {
         exists = isFile(nativeDataPath(call, name));
     }
@@ -126,8 +126,9 @@ void FileSize(CommandCall& call) {
         if (const auto standIn = testRunFile(call.package, name)) {
             nativePath = resolvePublicationPath(*standIn);
         } else {
-            const LibRec* entry =
-                call.package != nullptr ? call.package->FindEntryByDirectoryName(name) : nullptr;
+            const LibRec* entry = call.package != nullptr
+                                      ? call.package->reader().FindEntryByDirectoryName(name)
+                                      : nullptr;
             if (entry == nullptr) return fail(FileErrorText(kFileNotFound));
             call.variables.SetVariable(target, std::to_string(entry->dataSize()));
             return call.variables.SetLastError({});
@@ -206,18 +207,20 @@ void ExtractFile(CommandCall& call) {
     if (extractFileName(destination).empty()) destination += extractFileName(name);
 
     const Package* package = call.package;
-    if (package != nullptr && package->directory().isTestRun()) {
+    if (package != nullptr && package->reader().directory().isTestRun()) {
         const std::string source = testRunFile(package, name).value_or(name);
         return call.variables.SetLastError(copyFile(source, destination));
     }
-    const LibRec* entry = package != nullptr ? package->FindEntryByDirectoryName(name) : nullptr;
+    const LibRec* entry =
+        package != nullptr ? package->reader().FindEntryByDirectoryName(name) : nullptr;
     if (entry == nullptr)
         return call.variables.SetLastError(GetMessageText(MessageId::FileDoesNotExist));
     std::string bytes;
-    const bool read = package->ReadEntry(*entry, [&bytes](std::string_view piece) {
-        bytes.append(piece);
-        return true;
-    });
+    const PackageResult<void> read =
+        package->reader().ReadEntry(*entry, [&bytes](std::string_view piece) {
+            bytes.append(piece);
+            return true;
+        });
     if (!read) return call.variables.SetLastError(FileErrorText(kDiskReadError));
     const std::optional<std::string> target =
         replaceableTarget(resolvePublicationPath(destination));

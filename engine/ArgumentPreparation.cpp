@@ -65,7 +65,7 @@ void PrepareArgument(ArgumentKind kind, std::string& text, bool& literal,
         takeLiteralMark(text, literal);
         if (!text.empty() && !hadVariables && !literal && extractFileDrive(text).empty() &&
             context.package)
-            text = context.package->ResolveShortName(text);
+            text = context.package->reader().ResolveShortName(text);
         break;
     case ArgumentKind::DataFile:
         takeLiteralMark(text, literal);

@@ -140,15 +140,16 @@ VariablesFileOutcome saveVariablesFile(std::string_view file,
 
 VariablesFileOutcome loadVariablesFile(std::string_view file, const Package* package) {
     if (package != nullptr) {
-        if (auto standIn = package->embeddedFileMap().find(file)) {
+        const PackageReader& reader = package->reader();
+        if (auto standIn = reader.embeddedFileMap().find(file)) {
             return loadDiskFile(resolvePublicationPath(*standIn));
         }
-        if (package->isOpen() && package->FindEntry(file) != nullptr) {
-            std::string bytes;
-            if (package->ReadEntryToMemory(file, bytes) != PackageResult::entryFound) {
+        if (reader.isOpen() && reader.FindEntry(file) != nullptr) {
+            const PackageResult<std::string> bytes = reader.ReadEntryToMemory(file);
+            if (!bytes) {
                 return failure(errorText(EIO));
             }
-            return decoded(bytes);
+            return decoded(bytes.value());
         }
     }
     const std::string nativePath = resolvePublicationPath(file);

@@ -34,14 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     tomelet::Package package;
-    package.OpenPackage("/proc/self/fd/" + std::to_string(descriptor));
-    for (const tomelet::LibRec& entry : package.entries()) {
-        std::string bytes;
-        package.ReadEntryToMemory(entry.directoryName, bytes);
+    // A package that fails to open may still have read some entries.
+    static_cast<void>(package.OpenPackage("/proc/self/fd/" + std::to_string(descriptor)));
+    const tomelet::PackageReader& reader = package.reader();
+    for (const tomelet::LibRec& entry : reader.entries()) {
+        static_cast<void>(reader.ReadEntryToMemory(entry.directoryName));
         char raw[64];
-        package.ReadEntryRaw(entry.directoryName, 0, raw, sizeof raw);
-        package.ReadEntryRaw(entry.directoryName, entry.storedSize / 2, raw, sizeof raw);
-        package.ResolveShortName(entry.directoryName);
+        static_cast<void>(reader.ReadEntryRaw(entry.directoryName, 0, raw, sizeof raw));
+        static_cast<void>(
+            reader.ReadEntryRaw(entry.directoryName, entry.storedSize / 2, raw, sizeof raw));
+        reader.ResolveShortName(entry.directoryName);
     }
     package.ClosePackage(false);
     return 0;

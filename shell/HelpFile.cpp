@@ -17,9 +17,9 @@ std::optional<std::string> helpFilePath(std::string_view helpFile, VariableStore
     if (helpFile.find('[') != std::string_view::npos) {
         path = resolvePublicationPath(variables.ExpandVariables(helpFile));
     } else {
-        const FoundFile found = package.GetFile(helpFile, false);
-        if (found.result == 0 || found.result == PackageResult::writeFailed) return std::nullopt;
-        path = resolvePublicationPath(found.path);
+        const PackageResult<DiskFile> found = package.extractor().GetFile(helpFile, false);
+        if (!found) return std::nullopt;
+        path = resolvePublicationPath(found->path);
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;

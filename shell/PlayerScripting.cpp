@@ -146,7 +146,7 @@ std::string PlayerScripting::version() const {
 }
 
 char PlayerScripting::kind() const {
-    switch (package_.directory().publicationKind) {
+    switch (package_.reader().directory().publicationKind) {
     case PublicationKind::screenSaver:
         return 'S';
     case PublicationKind::trayApplication:
@@ -157,11 +157,11 @@ char PlayerScripting::kind() const {
 }
 
 bool PlayerScripting::testRun() const {
-    return package_.directory().isTestRun();
+    return package_.reader().directory().isTestRun();
 }
 
 std::string PlayerScripting::packageFile() const {
-    return toPublicationPath(package_.packageFile().string());
+    return toPublicationPath(package_.reader().packageFile().string());
 }
 
 std::string PlayerScripting::executableFile() const {

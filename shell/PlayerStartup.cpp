@@ -43,14 +43,15 @@ LoadedPublication openPublication(Package& package, const std::filesystem::path&
     // Until the publication names itself, alerts carry the program's name.
     const std::string programTitle = packageFile.stem().string();
     LoadedPublication loaded;
-    if (package.OpenPackage(packageFile) != 0) {
+    PackageReader& reader = package.reader();
+    if (const PackageResult<void> opened = package.OpenPackage(packageFile); !opened) {
         loaded.failure =
-            resourceFailure(programTitle, packageFile.string() + ": " + package.failureReason());
+            resourceFailure(programTitle, packageFile.string() + ": " + opened.error().message);
         return loaded;
     }
 
-    const LibRec* entry = package.FindEntry(publicationTextEntry);
-    package.markPublicationTextLoaded();
+    const LibRec* entry = reader.FindEntry(publicationTextEntry);
+    reader.markPublicationTextLoaded();
     if (!entry) {
         loaded.failure = resourceFailure(programTitle, "the package holds no RUNTIME.PUB");
         return loaded;
@@ -59,15 +60,18 @@ LoadedPublication openPublication(Package& package, const std::filesystem::path&
     if (progress.packageOpened) progress.packageOpened(package, std::uint64_t(entry->dataSize()));
     PublicationReadOptions options;
     options.progress = progress.bytesRead;
-    options.testRun = package.directory().isTestRun();
+    options.testRun = reader.directory().isTestRun();
     options.trayPublication =
-        package.directory().publicationKind == PublicationKind::trayApplication;
+        reader.directory().publicationKind == PublicationKind::trayApplication;
     PublicationReadResult result;
-    try {
-        std::unique_ptr<InputStream> stream = package.openEntry(*entry);
-        result = readPublicationText(*stream, options);
-    } catch (const StreamError& error) {
-        result.errorMessage = error.what();
+    if (PackageResult<std::unique_ptr<InputStream>> stream = reader.openEntry(*entry); !stream) {
+        result.errorMessage = stream.error().message;
+    } else {
+        try {
+            result = readPublicationText(*stream.value(), options);
+        } catch (const StreamError& error) {
+            result.errorMessage = error.what();
+        }
     }
     loaded.model = std::move(result.model);
     if (!result.success) {

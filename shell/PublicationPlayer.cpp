@@ -92,7 +92,7 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
     }
     // A publication that runs once per user hands a later start's command line to the
     // running copy, and the later start ends without showing anything.
-    if (package_.directory().singleInstance) {
+    if (package_.reader().directory().singleInstance) {
         singleInstance_.emplace(packageFile.stem().string());
         switch (singleInstance_->claimOrHandOver(commandLineText(parameters_))) {
         case QtSingleInstance::Outcome::first:
@@ -138,22 +138,20 @@ void PublicationPlayer::installCursors() {
     // A cursor that cannot be read leaves the built-in one.
     for (const auto& [name, slot] : cursorFiles) {
         if (name.empty()) continue;
-        const FoundFile found = package_.GetFile(name, false);
+        const PackageResult<DiskFile> found = package_.extractor().GetFile(name, false);
         std::string bytes;
-        if (found.result == 0 || found.result == PackageResult::writeFailed ||
-            readWholeFile(resolvePublicationPath(found.path), bytes) != 0)
-            continue;
+        if (!found || readWholeFile(resolvePublicationPath(found->path), bytes) != 0) continue;
         cursors.load(slot, bytes, name);
     }
 }
 
 void PublicationPlayer::createWindowFromPublication() {
     installCursors();
-    package_.InstallFonts(fonts_);
+    package_.installer().InstallFonts(fonts_);
     TWorkForm::StartOptions options;
     options.runMode = runMode_;
     options.parameters = parameters_;
-    options.directoryStartPage = package_.directory().startPage.value_or(1);
+    options.directoryStartPage = package_.reader().directory().startPage.value_or(1);
     window_->createFromPublication(loaded_.model, options);
     if (scripting_) scripting_->interpreter().setErrorDisplay(window_->settings().showErrors);
 }
@@ -191,7 +189,7 @@ void PublicationPlayer::ChainPublication(std::string_view file, bool clearVariab
     VariableStore& variables = VariableStore::instance();
     variables.SetLastError({});
     const std::optional<std::filesystem::path> found =
-        findPublication(file, package_.packageFile());
+        findPublication(file, package_.reader().packageFile());
     if (!found) {
         variables.SetLastError(FileErrorText(fileNotFound));
         return;

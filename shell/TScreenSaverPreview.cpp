@@ -25,13 +25,14 @@ void TScreenSaverPreview::paintEvent(QPaintEvent*) {
 
 QImage previewPicture(const std::filesystem::path& packageFile) {
     Package package;
-    if (package.OpenPackage(packageFile) != 0) return {};
-    const std::string name = package.directory().previewImage;
-    std::string bytes;
+    if (!package.OpenPackage(packageFile)) return {};
+    const std::string name = package.reader().directory().previewImage;
     QImage picture;
-    if (!name.empty() && package.ReadEntryToMemory(name, bytes) == 0) {
-        const PictureResult loaded = loadPicture(bytes, name);
-        if (loaded.succeeded()) picture = toQImage(loaded.picture.bitmap(), false);
+    if (!name.empty()) {
+        if (const PackageResult<std::string> bytes = package.reader().ReadEntryToMemory(name)) {
+            const PictureResult loaded = loadPicture(bytes.value(), name);
+            if (loaded.succeeded()) picture = toQImage(loaded.picture.bitmap(), false);
+        }
     }
     package.ClosePackage(true);
     return picture;

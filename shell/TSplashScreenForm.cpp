@@ -80,12 +80,17 @@ TSplashScreenForm::TSplashScreenForm(const QString& message, const QFont& font)
 }
 
 std::unique_ptr<TSplashScreenForm> TSplashScreenForm::ShowSplash(const Package& package) {
-    const PackageDirectory& directory = package.directory();
+    const PackageDirectory& directory = package.reader().directory();
     if (directory.splashImage.empty()) return nullptr;
     std::string bytes;
-    const bool read = directory.isTestRun()
-                          ? readWholeFile(resolvePublicationPath(directory.splashImage), bytes) == 0
-                          : package.ReadEntryToMemory(directory.splashImage, bytes) == 0;
+    bool read = false;
+    if (directory.isTestRun()) {
+        read = readWholeFile(resolvePublicationPath(directory.splashImage), bytes) == 0;
+    } else if (PackageResult<std::string> entry =
+                   package.reader().ReadEntryToMemory(directory.splashImage)) {
+        bytes = std::move(entry).value();
+        read = true;
+    }
     const PictureResult picture =
         read ? loadPicture(bytes, directory.splashImage) : PictureResult{};
     if (!read || !picture.succeeded()) {

@@ -76,13 +76,15 @@ bool ImageCache::load(CacheRec& entry, InputStream* stream) {
     try {
         if (stream != nullptr) {
             bytes = readWholeStream(*stream);
-        } else if (const int read = package_.ReadEntryToMemory(entry.name, bytes);
-                   read != PackageResult::entryFound) {
-            if (read != PackageResult::entryNotFound) return false;
+        } else if (PackageResult<std::string> read =
+                       package_.reader().ReadEntryToMemory(entry.name)) {
+            bytes = std::move(read).value();
+        } else {
+            if (!read.failedWith(PackageErrorKind::notFound)) return false;
             // Not in the package: a disk file, found the way every publication file name is.
-            const FoundFile found = package_.GetFile(entry.name, false);
-            if (found.result == 0 || found.result == PackageResult::writeFailed) return false;
-            entry.filePath = resolvePublicationPath(found.path);
+            const PackageResult<DiskFile> found = package_.extractor().GetFile(entry.name, false);
+            if (!found) return false;
+            entry.filePath = resolvePublicationPath(found->path);
             entry.fileTime = modificationTime(entry.filePath);
             std::optional<std::string> contents = readWholeFile(entry.filePath);
             if (!contents) return false;
@@ -185,17 +187,16 @@ void ImageCache::Clear() {
 
 std::optional<PictureSize> ImageCache::ImageInfo(std::string_view name) {
     if (name.empty()) return std::nullopt;
-    if (const LibRec* entry = package_.FindEntry(name)) {
+    if (const LibRec* entry = package_.reader().FindEntry(name)) {
         if (entry->type == EntryType::picture)
             return PictureSize{entry->imageWidth, entry->imageHeight, entry->imageHasTransparency};
-        std::string bytes;
-        if (package_.ReadEntryToMemory(name, bytes) != PackageResult::entryFound)
-            return std::nullopt;
-        return sizeFromHeader(readPictureInfo(bytes, name));
+        const PackageResult<std::string> bytes = package_.reader().ReadEntryToMemory(name);
+        if (!bytes) return std::nullopt;
+        return sizeFromHeader(readPictureInfo(bytes.value(), name));
     }
-    const FoundFile found = package_.GetFile(name, false);
-    if (found.result == 0 || found.result == PackageResult::writeFailed) return std::nullopt;
-    return sizeFromHeader(readPictureInfoFile(resolvePublicationPath(found.path)));
+    const PackageResult<DiskFile> found = package_.extractor().GetFile(name, false);
+    if (!found) return std::nullopt;
+    return sizeFromHeader(readPictureInfoFile(resolvePublicationPath(found->path)));
 }
 
 } // namespace tomelet

@@ -103,7 +103,7 @@ TEST_F(FileListTest, ListsATestRunsStandIns) {
     PackageDirectory directory;
     directory.testRunMode = TestRunMode::testRun;
     openPackage({}, directory);
-    package.setEmbeddedFileMap(EmbeddedFileMap::parse(
+    package.reader().setEmbeddedFileMap(EmbeddedFileMap::parse(
         "notes.txt=" + path("n.txt").string() + "\xB6*.png=" + folder.folder() + "pictures/*.png"));
     run("FileList", {"embedded:\\\\\\*.*", "", "[l]"});
     EXPECT_EQ(sortedNames(value("l")), (Names{"notes.txt", "one.png", "two.png"}));

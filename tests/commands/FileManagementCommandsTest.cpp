@@ -35,8 +35,8 @@ TEST_F(FileManagementTest, FileExistsInATestRunAsksForTheStandInFile) {
     PackageDirectory directory;
     directory.testRunMode = TestRunMode::testRun;
     openPackage({}, directory);
-    package.setEmbeddedFileMap(EmbeddedFileMap::parse("logo.png=" + path("stand-in.png").string() +
-                                                      "\xB6gone.png=" + path("gone.png").string()));
+    package.reader().setEmbeddedFileMap(EmbeddedFileMap::parse(
+        "logo.png=" + path("stand-in.png").string() + "\xB6gone.png=" + path("gone.png").string()));
     run("FileExists", {"embedded:\\\\\\logo.png", "[e]"});
     EXPECT_EQ(value("e"), "True");
     run("FileExists", {"embedded:\\\\\\gone.png", "[e]"});
@@ -236,7 +236,7 @@ TEST_F(FileManagementTest, ExtractFileInATestRunCopiesTheStandIn) {
     PackageDirectory directory;
     directory.testRunMode = TestRunMode::testRun;
     openPackage({}, directory);
-    package.setEmbeddedFileMap(
+    package.reader().setEmbeddedFileMap(
         EmbeddedFileMap::parse("notes.txt=" + path("stand-in.txt").string()));
     run("ExtractFile", {"embedded:\\\\\\notes.txt", "copy.txt"});
     EXPECT_EQ(lastError(), "");

@@ -8,6 +8,7 @@
 #include "package/Package.h"
 #include "package/PackageWriter.h"
 #include "platform/CodePage.h"
+#include "tests/package/PackageAssertions.h"
 #include "tests/support/RecordingScriptRun.h"
 #include "tests/support/TestFiles.h"
 
@@ -50,7 +51,7 @@ protected:
         for (const std::string& value : values)
             arguments.values[arguments.count++] = value;
         std::array<bool, MaximumArgumentCount> literal{};
-        const Package* openPackage = package.isOpen() ? &package : nullptr;
+        const Package* openPackage = package.reader().isOpen() ? &package : nullptr;
         PrepareArguments(*lookup.action, lookup.group->kind, arguments, literal,
                          ArgumentContext{variables, openPackage});
         CommandCall call{*lookup.action, arguments, literal, scriptRun, variables, openPackage};
@@ -70,7 +71,7 @@ protected:
             }
             writer.finish(directory);
         }
-        ASSERT_EQ(package.OpenPackage(file), 0) << package.failureReason();
+        ASSERT_TRUE(testing::succeeded(package.OpenPackage(file)));
     }
 
     std::filesystem::path path(const std::string& name) const { return folder / name; }

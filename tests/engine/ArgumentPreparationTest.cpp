@@ -42,7 +42,7 @@ protected:
                                   testing::stored(":Short.txt", "colon"),
                                   testing::stored("embedded:\\\\\\flash.ocx", "ocx"),
                               });
-        ASSERT_EQ(package.OpenPackage(packagePath), 0) << package.failureReason();
+        ASSERT_TRUE(testing::succeeded(package.OpenPackage(packagePath)));
     }
 
     void check(const PreparationCase& testCase, const ArgumentContext& context) {

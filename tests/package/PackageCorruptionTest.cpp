@@ -1,5 +1,6 @@
 #include "package/InflatingInputStream.h"
 #include "package/Package.h"
+#include "services/Messages.h"
 #include "tests/package/PackageFixture.h"
 
 namespace tomelet {
@@ -41,7 +42,7 @@ struct GoodPackage {
 
 class PackageCorruptionTest : public ::testing::Test {
 protected:
-    int open(std::string_view bytes) {
+    PackageResult<void> open(std::string_view bytes) {
         testing::writeFile(path_, bytes);
         return package_.OpenPackage(path_);
     }
@@ -49,34 +50,37 @@ protected:
     TemporaryFolder folder_;
     std::filesystem::path path_ = folder_ / "damaged.pkg";
     Package package_;
+    PackageReader& reader_ = package_.reader();
 };
 
 TEST_F(PackageCorruptionTest, TheGoodPackageOpensAndReads) {
-    ASSERT_EQ(open(GoodPackage().parts().bytes()), 0) << package_.failureReason();
-    std::string data;
-    EXPECT_EQ(package_.ReadEntryToMemory("packed.txt", data), PackageResult::entryFound);
-    EXPECT_EQ(data, packedText);
+    ASSERT_TRUE(testing::succeeded(open(GoodPackage().parts().bytes())));
+    const PackageResult<std::string> data = reader_.ReadEntryToMemory("packed.txt");
+    ASSERT_TRUE(testing::succeeded(data));
+    EXPECT_EQ(data.value(), packedText);
 }
 
 TEST_F(PackageCorruptionTest, EveryTruncationFailsToOpen) {
     const std::string bytes = GoodPackage().parts().bytes();
     for (std::size_t length = 0; length < bytes.size(); ++length)
-        EXPECT_EQ(open(bytes.substr(0, length)), PackageResult::openFailed) << length;
+        EXPECT_TRUE(
+            testing::failedWith(open(bytes.substr(0, length)), PackageErrorKind::cannotOpen))
+            << length;
 }
 
 TEST_F(PackageCorruptionTest, EveryDamagedByteOfTheCompressedDirectoryFailsToOpen) {
     const PackageParts good = GoodPackage().parts();
-    ASSERT_EQ(open(good.bytes()), 0);
-    const std::vector<LibRec> goodEntries = package_.entries();
+    ASSERT_TRUE(testing::succeeded(open(good.bytes())));
+    const std::vector<LibRec> goodEntries = reader_.entries();
     for (std::size_t index = 0; index < good.compressedDirectory.size(); ++index) {
         for (const char flip : {'\x01', '\x80', '\xff'}) {
             PackageParts damaged = good;
             damaged.compressedDirectory[index] ^= flip;
-            if (open(damaged.bytes()) == 0) {
+            if (open(damaged.bytes())) {
                 // Only the unused bits after the last deflate code can change unnoticed.
-                ASSERT_EQ(package_.entries().size(), goodEntries.size());
+                ASSERT_EQ(reader_.entries().size(), goodEntries.size());
                 for (std::size_t entry = 0; entry < goodEntries.size(); ++entry)
-                    EXPECT_EQ(package_.entries()[entry].directoryName,
+                    EXPECT_EQ(reader_.entries()[entry].directoryName,
                               goodEntries[entry].directoryName);
                 EXPECT_EQ(index, good.compressedDirectory.size() - 5);
             }
@@ -98,9 +102,10 @@ TEST_F(PackageCorruptionTest, ALyingDirectorySizeFailsToOpen) {
     for (const std::int32_t lie : lies) {
         PackageParts damaged = good;
         damaged.directorySize = lie;
-        EXPECT_EQ(open(damaged.bytes()), PackageResult::openFailed) << lie;
-        EXPECT_FALSE(package_.failureReason().empty());
-        EXPECT_FALSE(package_.isOpen());
+        const PackageResult<void> opened = open(damaged.bytes());
+        ASSERT_TRUE(testing::failedWith(opened, PackageErrorKind::cannotOpen)) << lie;
+        EXPECT_FALSE(opened.error().message.empty());
+        EXPECT_FALSE(reader_.isOpen());
     }
 }
 
@@ -116,7 +121,8 @@ TEST_F(PackageCorruptionTest, ADirectoryPositionOutsideThePackageFailsToOpen) {
     for (const std::int32_t position : positions) {
         PackageParts damaged = good;
         damaged.directoryPosition = position;
-        EXPECT_EQ(open(damaged.bytes()), PackageResult::openFailed) << position;
+        EXPECT_TRUE(testing::failedWith(open(damaged.bytes()), PackageErrorKind::cannotOpen))
+            << position;
     }
 }
 
@@ -129,19 +135,19 @@ TEST_F(PackageCorruptionTest, Text16LengthsPastTheDirectoryEndFailToOpen) {
     ASSERT_EQ(overlongName.substr(secondName + 2, 10), "packed.txt");
     overlongName[secondName] = '\xff';
     overlongName[secondName + 1] = '\xff';
-    EXPECT_EQ(open(PackageParts::around(good.data, overlongName).bytes()),
-              PackageResult::openFailed);
-    ASSERT_EQ(package_.entries().size(), 1u);
-    std::string data;
-    EXPECT_EQ(package_.ReadEntryToMemory("stored.txt", data), PackageResult::entryFound);
-    EXPECT_EQ(data, storedText);
+    EXPECT_TRUE(testing::failedWith(open(PackageParts::around(good.data, overlongName).bytes()),
+                                    PackageErrorKind::cannotOpen));
+    ASSERT_EQ(reader_.entries().size(), 1u);
+    const PackageResult<std::string> data = reader_.ReadEntryToMemory("stored.txt");
+    ASSERT_TRUE(testing::succeeded(data));
+    EXPECT_EQ(data.value(), storedText);
 
     std::string overlongSplash = good.directory();
     overlongSplash[8] = '\x00';
     overlongSplash[9] = '\x80';
-    EXPECT_EQ(open(PackageParts::around(good.data, overlongSplash).bytes()),
-              PackageResult::openFailed);
-    EXPECT_TRUE(package_.entries().empty());
+    EXPECT_TRUE(testing::failedWith(open(PackageParts::around(good.data, overlongSplash).bytes()),
+                                    PackageErrorKind::cannotOpen));
+    EXPECT_TRUE(reader_.entries().empty());
 }
 
 TEST_F(PackageCorruptionTest, EntriesOutsideTheFileFailToReadWithoutHarm) {
@@ -157,50 +163,59 @@ TEST_F(PackageCorruptionTest, EntriesOutsideTheFileFailToReadWithoutHarm) {
         record("compressed negative", 100, 0, -1),
         record("compressed claims too much", past, 0, 4),
     };
-    ASSERT_EQ(open(PackageParts::around(good.data, good.directory()).bytes()), 0)
-        << package_.failureReason();
+    ASSERT_TRUE(
+        testing::succeeded(open(PackageParts::around(good.data, good.directory()).bytes())));
     for (const LibRec& entry : good.entries) {
         SCOPED_TRACE(entry.directoryName);
-        std::string data = "untouched";
-        EXPECT_EQ(package_.ReadEntryToMemory(entry.directoryName, data),
-                  PackageResult::entryReadError);
-        EXPECT_EQ(data, "untouched");
-        EXPECT_FALSE(package_.ReadEntry(*package_.FindEntry(entry.directoryName),
-                                        [](std::string_view) { return true; }));
-        EXPECT_THROW(
-            {
-                auto stream = package_.openEntry(*package_.FindEntry(entry.directoryName));
-                char buffer[256];
-                while (stream->read(buffer, sizeof buffer) != 0) {
-                }
-            },
-            StreamError);
+        EXPECT_TRUE(testing::failedWith(reader_.ReadEntryToMemory(entry.directoryName),
+                                        PackageErrorKind::readFailed));
+        const LibRec& found = *reader_.FindEntry(entry.directoryName);
+        EXPECT_TRUE(
+            testing::failedWith(reader_.ReadEntry(found, [](std::string_view) { return true; }),
+                                PackageErrorKind::readFailed));
+        // Either the stream cannot be made, or reading it fails.
+        PackageResult<std::unique_ptr<InputStream>> stream = reader_.openEntry(found);
+        if (stream)
+            EXPECT_THROW(
+                {
+                    char buffer[256];
+                    while (stream.value()->read(buffer, sizeof buffer) != 0) {
+                    }
+                },
+                StreamError);
+        else
+            EXPECT_TRUE(testing::failedWith(stream, PackageErrorKind::readFailed));
     }
     char buffer[16];
-    EXPECT_EQ(package_.ReadEntryRaw("beyond", 0, buffer, 4), PackageResult::rawReadError);
-    EXPECT_EQ(package_.ReadEntryRaw("negative offset", 0, buffer, 4), PackageResult::rawReadError);
-    EXPECT_EQ(package_.ReadEntryRaw("negative stored size", 0, buffer, 4), 0);
+    EXPECT_TRUE(testing::failedWith(reader_.ReadEntryRaw("beyond", 0, buffer, 4),
+                                    PackageErrorKind::readFailed));
+    EXPECT_TRUE(testing::failedWith(reader_.ReadEntryRaw("negative offset", 0, buffer, 4),
+                                    PackageErrorKind::readFailed));
+    EXPECT_EQ(reader_.ReadEntryRaw("negative stored size", 0, buffer, 4).value(), 0u);
     // Bytes that exist are read; a count that runs past the file is an error, not a cut.
-    EXPECT_EQ(package_.ReadEntryRaw("longer than the file", 0, buffer, 5), 5);
+    EXPECT_EQ(reader_.ReadEntryRaw("longer than the file", 0, buffer, 5).value(), 5u);
     EXPECT_EQ(std::string_view(buffer, 5), "world");
     std::vector<char> large(past);
-    EXPECT_EQ(package_.ReadEntryRaw("longer than the file", 0, large.data(), past),
-              PackageResult::rawReadError);
+    EXPECT_TRUE(
+        testing::failedWith(reader_.ReadEntryRaw("longer than the file", 0, large.data(), past),
+                            PackageErrorKind::readFailed));
 }
 
 TEST_F(PackageCorruptionTest, RawReadsAreCutAtTheStoredSize) {
-    ASSERT_EQ(open(GoodPackage().parts().bytes()), 0);
+    ASSERT_TRUE(testing::succeeded(open(GoodPackage().parts().bytes())));
     char buffer[64] = {};
-    EXPECT_EQ(package_.ReadEntryRaw("stored.txt", 6, buffer, sizeof buffer), 5);
+    EXPECT_EQ(reader_.ReadEntryRaw("stored.txt", 6, buffer, sizeof buffer).value(), 5u);
     EXPECT_EQ(std::string_view(buffer, 5), "world");
-    EXPECT_EQ(package_.ReadEntryRaw("stored.txt", 11, buffer, 4), 0);
-    EXPECT_EQ(package_.ReadEntryRaw("stored.txt", 500, buffer, 4), 0);
-    EXPECT_EQ(package_.ReadEntryRaw("stored.txt", -1, buffer, 4), PackageResult::rawReadError);
-    EXPECT_EQ(package_.ReadEntryRaw("missing", 0, buffer, 4), PackageResult::rawNotFound);
+    EXPECT_EQ(reader_.ReadEntryRaw("stored.txt", 11, buffer, 4).value(), 0u);
+    EXPECT_EQ(reader_.ReadEntryRaw("stored.txt", 500, buffer, 4).value(), 0u);
+    EXPECT_TRUE(testing::failedWith(reader_.ReadEntryRaw("stored.txt", -1, buffer, 4),
+                                    PackageErrorKind::readFailed));
+    EXPECT_TRUE(testing::failedWith(reader_.ReadEntryRaw("missing", 0, buffer, 4),
+                                    PackageErrorKind::notFound));
     // Raw means the compressed bytes as stored.
-    const LibRec& packed = *package_.FindEntry("packed.txt");
-    EXPECT_EQ(package_.ReadEntryRaw("packed.txt", 0, buffer, sizeof buffer),
-              std::min<std::int64_t>(packed.storedSize, sizeof buffer));
+    const LibRec& packed = *reader_.FindEntry("packed.txt");
+    EXPECT_EQ(reader_.ReadEntryRaw("packed.txt", 0, buffer, sizeof buffer).value(),
+              std::min<std::size_t>(static_cast<std::size_t>(packed.storedSize), sizeof buffer));
     EXPECT_EQ(buffer[0], '\x78');
 }
 
@@ -214,29 +229,36 @@ TEST_F(PackageCorruptionTest, ADamagedCompressedEntryIsAReadErrorAndLeavesNoFile
         SCOPED_TRACE(index);
         PackageParts damaged = good.parts();
         damaged.data[index] ^= '\x5a';
-        ASSERT_EQ(open(damaged.bytes()), 0);
-        std::string data;
-        EXPECT_EQ(package_.ReadEntryToMemory("packed.txt", data), PackageResult::entryReadError);
+        ASSERT_TRUE(testing::succeeded(open(damaged.bytes())));
+        EXPECT_TRUE(testing::failedWith(reader_.ReadEntryToMemory("packed.txt"),
+                                        PackageErrorKind::readFailed));
         TemporaryFolder extraction;
-        package_.chooseExtractionFolder(8, extraction.path().string());
-        ASSERT_EQ(package_.extractionFolder(), extraction.folder());
-        LibRec& entry = *package_.FindEntry("packed.txt");
-        EXPECT_EQ(package_.WriteEntryToFile(entry, true).result, PackageResult::writeFailed);
-        EXPECT_EQ(package_.WriteEntryToFile(entry, false).result, PackageResult::writeFailed);
+        PackageExtractor& extractor = package_.extractor();
+        extractor.chooseExtractionFolder(8, extraction.path().string());
+        ASSERT_EQ(extractor.extractionFolder(), extraction.folder());
+        LibRec& entry = *reader_.FindEntry("packed.txt");
+        for (const bool tempName : {true, false}) {
+            const PackageResult<DiskFile> written = extractor.WriteEntryToFile(entry, tempName);
+            ASSERT_TRUE(testing::failedWith(written, PackageErrorKind::writeFailed));
+            // A damaged package reads as a damaged file.
+            EXPECT_EQ(written.error().fileError, 100);
+            EXPECT_EQ(written.error().message, FileErrorText(100));
+        }
         EXPECT_FALSE(entry.extracted);
         EXPECT_TRUE(testing::folderContents(extraction.path()).empty());
-        const FoundFile found = package_.GetFile("packed.txt", false);
-        EXPECT_EQ(found.result, PackageResult::writeFailed);
-        EXPECT_EQ(package_.FindEntry("packed.txt"), &entry);
+        EXPECT_TRUE(testing::failedWith(extractor.GetFile("packed.txt", false),
+                                        PackageErrorKind::writeFailed));
+        EXPECT_EQ(reader_.FindEntry("packed.txt"), &entry);
     }
 }
 
 TEST_F(PackageCorruptionTest, ACompressedSizeLargerThanTheStreamIsAReadError) {
     GoodPackage good;
     good.entries[1].size += 1;
-    ASSERT_EQ(open(PackageParts::around(good.data, good.directory()).bytes()), 0);
-    std::string data;
-    EXPECT_EQ(package_.ReadEntryToMemory("packed.txt", data), PackageResult::entryReadError);
+    ASSERT_TRUE(
+        testing::succeeded(open(PackageParts::around(good.data, good.directory()).bytes())));
+    EXPECT_TRUE(
+        testing::failedWith(reader_.ReadEntryToMemory("packed.txt"), PackageErrorKind::readFailed));
 }
 
 TEST(InflatingInputStreamTest, ARangeThatEndsInsideTheStreamThrows) {

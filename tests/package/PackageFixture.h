@@ -3,6 +3,7 @@
 #include "package/ByteCursor.h"
 #include "package/DirectoryCodec.h"
 #include "package/PackageWriter.h"
+#include "tests/package/PackageAssertions.h"
 #include "tests/support/TestFiles.h"
 
 #include <cstdlib>

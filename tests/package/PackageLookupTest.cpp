@@ -18,18 +18,19 @@ protected:
                                          testing::stored("click.wav", "plain click"),
                                          testing::stored("\xC4rger.txt", "umlaut"),
                                      });
-        ASSERT_EQ(package_.OpenPackage(path_), 0) << package_.failureReason();
+        ASSERT_TRUE(testing::succeeded(package_.OpenPackage(path_)));
     }
 
     std::string read(std::string_view name) {
-        std::string data;
-        return package_.ReadEntryToMemory(name, data) == PackageResult::entryFound ? data
-                                                                                   : "<none>";
+        const PackageResult<std::string> data = reader_.ReadEntryToMemory(name);
+        if (data.failedWith(PackageErrorKind::notFound)) return "<none>";
+        return data ? data.value() : "<unreadable>";
     }
 
     TemporaryFolder folder_;
     std::filesystem::path path_ = folder_ / "lookup.pkg";
     Package package_;
+    PackageReader& reader_ = package_.reader();
 };
 
 TEST_F(PackageLookupTest, NamesCompareWithoutCaseAndSlashesStandForBackslashes) {
@@ -52,13 +53,15 @@ TEST_F(PackageLookupTest, NamesCompareWithoutCaseAndSlashesStandForBackslashes) 
 
 TEST_F(PackageLookupTest, ThePublicationTextIsHiddenOnceLoaded) {
     EXPECT_EQ(read("runtime.pub"), "[Publication]");
-    package_.markPublicationTextLoaded();
-    EXPECT_EQ(package_.FindEntry("RUNTIME.PUB"), nullptr);
-    EXPECT_EQ(package_.FindEntryByDirectoryName("Runtime.Pub"), nullptr);
+    reader_.markPublicationTextLoaded();
+    EXPECT_EQ(reader_.FindEntry("RUNTIME.PUB"), nullptr);
+    EXPECT_EQ(reader_.FindEntryByDirectoryName("Runtime.Pub"), nullptr);
     EXPECT_EQ(read("RUNTIME.PUB"), "<none>");
     char buffer[4];
-    EXPECT_EQ(package_.ReadEntryRaw("RUNTIME.PUB", 0, buffer, 4), PackageResult::rawNotFound);
-    EXPECT_EQ(package_.GetFile("RUNTIME.PUB", true).result, 0);
+    EXPECT_TRUE(testing::failedWith(reader_.ReadEntryRaw("RUNTIME.PUB", 0, buffer, 4),
+                                    PackageErrorKind::notFound));
+    EXPECT_TRUE(testing::failedWith(package_.extractor().GetFile("RUNTIME.PUB", true),
+                                    PackageErrorKind::notFound));
     EXPECT_EQ(read("click.wav"), "plain click");
 }
 
@@ -73,19 +76,21 @@ TEST_F(PackageLookupTest, ShortNamesResolveToTheFirstEntryWithThatFileName) {
         {"missing.png", "missing.png"},
     };
     for (const auto& [name, expected] : cases)
-        EXPECT_EQ(package_.ResolveShortName(name), expected) << name;
+        EXPECT_EQ(reader_.ResolveShortName(name), expected) << name;
 }
 
 TEST_F(PackageLookupTest, AWrittenEntryIsFoundByItsFilePathAndItsDirectoryName) {
     TemporaryFolder extraction;
-    package_.chooseExtractionFolder(8, extraction.path().string());
-    const FoundFile found = package_.GetFile("C:\\Authoring\\Pics\\Logo.png", false);
-    ASSERT_EQ(found.result, PackageResult::written);
-    EXPECT_EQ(found.path, extraction.folder() + "Logo.png");
-    EXPECT_EQ(package_.FindEntry(found.path)->directoryName, "C:\\Authoring\\Pics\\Logo.png");
-    EXPECT_EQ(package_.FindEntry("C:\\Authoring\\Pics\\Logo.png"), nullptr);
-    EXPECT_EQ(package_.FindEntryByDirectoryName("c:/authoring/pics/logo.png")->currentName,
-              found.path);
+    package_.extractor().chooseExtractionFolder(8, extraction.path().string());
+    const PackageResult<DiskFile> found =
+        package_.extractor().GetFile("C:\\Authoring\\Pics\\Logo.png", false);
+    ASSERT_TRUE(testing::succeeded(found));
+    EXPECT_TRUE(found->written);
+    EXPECT_EQ(found->path, extraction.folder() + "Logo.png");
+    EXPECT_EQ(reader_.FindEntry(found->path)->directoryName, "C:\\Authoring\\Pics\\Logo.png");
+    EXPECT_EQ(reader_.FindEntry("C:\\Authoring\\Pics\\Logo.png"), nullptr);
+    EXPECT_EQ(reader_.FindEntryByDirectoryName("c:/authoring/pics/logo.png")->currentName,
+              found->path);
     package_.ClosePackage(true);
 }
 

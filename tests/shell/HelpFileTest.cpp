@@ -15,7 +15,7 @@ TEST(HelpFileTest, HelpFileComesFromThePackageOrFromItsExpandedPath) {
     testing::writePackage(packageFile, {testing::stored("RUNTIME.PUB", "TITLE=Help\r\n"),
                                         testing::stored("manual.chm", "help contents")});
     Package package;
-    ASSERT_EQ(package.OpenPackage(packageFile), 0);
+    ASSERT_TRUE(testing::succeeded(package.OpenPackage(packageFile)));
     VariableStore variables;
     const std::filesystem::path onDisk = folder / "Docs" / "guide.pdf";
     std::filesystem::create_directories(onDisk.parent_path());

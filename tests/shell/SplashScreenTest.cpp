@@ -40,7 +40,7 @@ protected:
                               {testing::stored("RUNTIME.PUB", "TITLE=Splash\r\n"),
                                testing::stored("splash.png", splashBytes)},
                               directory);
-        EXPECT_EQ(package_.OpenPackage(path), 0);
+        EXPECT_TRUE(testing::succeeded(package_.OpenPackage(path)));
         return package_;
     }
 
@@ -113,7 +113,7 @@ TEST_F(SplashScreenTest, StartSplashComesFromThePackageOrFallsBackToTheMessage) 
 
     const std::filesystem::path path = folder_ / "plain.pkg";
     testing::writePackage(path, {testing::stored("RUNTIME.PUB", "TITLE=Plain\r\n")});
-    ASSERT_EQ(package_.OpenPackage(path), 0);
+    ASSERT_TRUE(testing::succeeded(package_.OpenPackage(path)));
     EXPECT_FALSE(TSplashScreenForm::ShowSplash(package_));
 }
 

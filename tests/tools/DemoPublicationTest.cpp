@@ -2,6 +2,7 @@
 #include "package/PublicationKeys.h"
 #include "package/PublicationTextReader.h"
 #include "package/PublicationValues.h"
+#include "tests/package/PackageAssertions.h"
 #include "tests/tools/ToolsFixture.h"
 #include "tools/Packer.h"
 
@@ -35,14 +36,15 @@ TEST(DemoPublicationTest, PacksAndEveryFileItNamesIsInThePackage) {
     packPublication(request);
 
     Package package;
-    ASSERT_EQ(package.OpenPackage(request.output), 0) << package.failureReason();
-    std::string text;
-    ASSERT_EQ(package.ReadEntryToMemory("RUNTIME.PUB", text), 0);
+    ASSERT_TRUE(testing::succeeded(package.OpenPackage(request.output)));
+    const PackageResult<std::string> stored = package.reader().ReadEntryToMemory("RUNTIME.PUB");
+    ASSERT_TRUE(testing::succeeded(stored));
+    const std::string& text = stored.value();
     EXPECT_EQ(text, testing::readFile(demoFolder / "RUNTIME.PUB"));
     const std::vector<std::string> files = referencedFiles(text);
     EXPECT_EQ(files.size(), 4u);
     for (const std::string& name : files) {
-        const LibRec* entry = package.FindEntry(name);
+        const LibRec* entry = package.reader().FindEntry(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->type, EntryType::picture) << name;
         EXPECT_GT(entry->imageWidth, 0) << name;

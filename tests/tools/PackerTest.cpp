@@ -1,6 +1,7 @@
 #include "tools/Packer.h"
 
 #include "package/Package.h"
+#include "tests/package/PackageAssertions.h"
 #include "tests/tools/ToolsFixture.h"
 #include "tools/PackError.h"
 
@@ -28,13 +29,14 @@ struct ReadBack {
 
 ReadBack readPackage(const fs::path& path) {
     Package package;
-    EXPECT_EQ(package.OpenPackage(path), 0) << package.failureReason();
-    ReadBack result{package.directory(), package.entries(), {}};
+    EXPECT_TRUE(testing::succeeded(package.OpenPackage(path)));
+    const PackageReader& reader = package.reader();
+    ReadBack result{reader.directory(), reader.entries(), {}};
     std::reverse(result.entries.begin(), result.entries.end());
     for (const LibRec& entry : result.entries) {
-        std::string bytes;
-        EXPECT_EQ(package.ReadEntryToMemory(entry.directoryName, bytes), 0) << entry.directoryName;
-        result.data[entry.directoryName] = bytes;
+        const PackageResult<std::string> bytes = reader.ReadEntryToMemory(entry.directoryName);
+        EXPECT_TRUE(testing::succeeded(bytes)) << entry.directoryName;
+        if (bytes) result.data[entry.directoryName] = bytes.value();
     }
     return result;
 }

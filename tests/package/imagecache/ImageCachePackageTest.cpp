@@ -16,7 +16,7 @@ protected:
         writePackage(folder / "publication.pkg",
                      {picture, stored("embedded:\\\\\\wall.pic", "###|###"),
                       stored("notes.txt", "plain text")});
-        ASSERT_EQ(package.OpenPackage(folder / "publication.pkg"), 0);
+        ASSERT_TRUE(testing::succeeded(package.OpenPackage(folder / "publication.pkg")));
     }
 };
 

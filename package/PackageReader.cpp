@@ -1,0 +1,289 @@
+#include "package/PackageReader.h"
+
+#include "package/DirectoryCodec.h"
+#include "package/InflatingInputStream.h"
+#include "package/StoredInputStream.h"
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace tomelet {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view publicationTextName = "RUNTIME.PUB";
+constexpr std::size_t copyChunkSize = 1 << 16;
+// Far beyond any real directory (one record of a few dozen bytes per embedded file, so
+// hundreds of thousands of entries), yet a lying size field cannot make us inflate
+// gigabytes before noticing.
+constexpr std::int64_t largestDirectorySize = 64 << 20;
+// Deflate cannot expand more than this (258 bytes from every 2 bits at best), so a size
+// beyond it is a lie that the inflated data would only reveal after the whole stream.
+constexpr std::int64_t largestDeflateRatio = 1032;
+constexpr std::int64_t int32Size = 4;
+// File error codes: a damaged package reads as a disk read error.
+constexpr int fileNotFoundError = 2;
+constexpr int diskReadError = 100;
+constexpr int diskWriteError = 101;
+
+std::int32_t littleEndianInt32(const char* bytes) {
+    std::uint32_t value = 0;
+    for (int index = 3; index >= 0; --index)
+        value = (value << 8) | static_cast<std::uint8_t>(bytes[index]);
+    return static_cast<std::int32_t>(value);
+}
+
+PackageError cannotOpen(std::string reason) {
+    return {PackageErrorKind::cannotOpen, diskReadError, std::move(reason)};
+}
+
+PackageError entryNotFound() {
+    return fileFailure(PackageErrorKind::notFound, fileNotFoundError);
+}
+
+PackageError entryUnreadable() {
+    return fileFailure(PackageErrorKind::readFailed, diskReadError);
+}
+
+} // namespace
+
+PackageResult<void> PackageReader::open(const fs::path& packageFile) {
+    std::error_code error;
+    packageFile_ = fs::absolute(packageFile, error).lexically_normal();
+    if (error) packageFile_ = packageFile;
+    try {
+        file_ = std::make_shared<const PackageFile>(packageFile_);
+    } catch (const StreamError& failure) {
+        return cannotOpen(failure.what());
+    }
+    PackageResult<void> result;
+    try {
+        result = readDirectory();
+    } catch (const StreamError& failure) {
+        result = cannotOpen(failure.what());
+    }
+    // The file stays open only for entries that were read.
+    if (!result && entries_.empty()) file_.reset();
+    return result;
+}
+
+PackageResult<void> PackageReader::readDirectory() {
+    const std::int64_t fileSize = file_->size();
+    // The last window compared starts at most markerSearchLimit + 6 bytes before the end.
+    const auto markerLength = static_cast<std::int64_t>(packageMarker.size());
+    const std::int64_t searchLength = markerSearchLimit + markerLength - 1;
+    const auto tailLength = static_cast<std::size_t>(std::min(fileSize, searchLength));
+    std::string tail(tailLength, '\0');
+    if (file_->readAt(fileSize - static_cast<std::int64_t>(tailLength), tail.data(), tailLength) !=
+        tailLength)
+        return cannotOpen("the package file shrank while it was read");
+
+    std::int64_t distance = markerLength;
+    while (true) {
+        if (distance > fileSize) return cannotOpen("marker not found: the file is too short");
+        const std::string_view window = std::string_view(tail).substr(
+            tailLength - static_cast<std::size_t>(distance), packageMarker.size());
+        if (window == packageMarker) break;
+        if (distance >= markerSearchLimit)
+            return cannotOpen("marker not found in the last 10000 bytes");
+        const std::size_t position = packageMarker.find(window.front());
+        distance += position != std::string_view::npos && position >= 1
+                        ? static_cast<std::int64_t>(position)
+                        : markerLength;
+    }
+    const std::int64_t markerOffset = fileSize - distance;
+
+    if (markerOffset < int32Size) return cannotOpen("no directory position before the marker");
+    const std::int64_t positionFieldOffset = markerOffset - int32Size;
+    char int32Field[int32Size];
+    if (file_->readAt(positionFieldOffset, int32Field, sizeof int32Field) != sizeof int32Field)
+        return cannotOpen("the package file shrank while it was read");
+    const std::int64_t sizeFieldOffset = littleEndianInt32(int32Field) + directoryPositionBias;
+    if (sizeFieldOffset < 0 || sizeFieldOffset + int32Size > positionFieldOffset)
+        return cannotOpen("directory position " + std::to_string(sizeFieldOffset) +
+                          " lies outside the package");
+
+    if (file_->readAt(sizeFieldOffset, int32Field, sizeof int32Field) != sizeof int32Field)
+        return cannotOpen("the package file shrank while it was read");
+    const std::int64_t directorySize = littleEndianInt32(int32Field);
+    const std::int64_t compressedOffset = sizeFieldOffset + int32Size;
+    const std::int64_t compressedLength = positionFieldOffset - compressedOffset;
+    if (directorySize < 0)
+        return cannotOpen("negative directory size " + std::to_string(directorySize));
+    if (directorySize > largestDirectorySize)
+        return cannotOpen("directory size " + std::to_string(directorySize) + " exceeds 64 MiB");
+    if (directorySize > compressedLength * largestDeflateRatio)
+        return cannotOpen("directory size " + std::to_string(directorySize) + " cannot come from " +
+                          std::to_string(compressedLength) + " compressed bytes");
+
+    std::string inflated;
+    InflatingInputStream stream(file_, compressedOffset, compressedLength, directorySize);
+    while (true) {
+        const std::size_t used = inflated.size();
+        inflated.resize(used + copyChunkSize);
+        const std::size_t got = stream.read(inflated.data() + used, copyChunkSize);
+        inflated.resize(used + got);
+        if (got == 0) break;
+    }
+
+    DecodedDirectory decoded = decodeDirectory(inflated);
+    directory_ = std::move(decoded.directory);
+    entries_.assign(std::make_move_iterator(decoded.entries.rbegin()),
+                    std::make_move_iterator(decoded.entries.rend()));
+    if (!decoded.complete()) return cannotOpen("directory: " + decoded.error);
+    return {};
+}
+
+void PackageReader::close() {
+    file_.reset();
+    entries_.clear();
+    directory_ = {};
+    publicationTextLoaded_ = false;
+    embeddedFiles_ = {};
+}
+
+std::string PackageReader::packageFolder() const {
+    if (packageFile_.empty()) return {};
+    std::string folder = packageFile_.parent_path().string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::optional<std::string> PackageReader::resolveEmbeddedName(std::string_view name) const {
+    if (!directory_.isTestRun()) return std::nullopt;
+    const std::optional<std::string_view> path = embeddedFiles_.resolve(name);
+    if (!path) return std::nullopt;
+    return std::string(*path);
+}
+
+std::optional<std::size_t> PackageReader::findIndex(std::string_view name,
+                                                    bool byDirectoryName) const {
+    const auto walk = [&](std::string_view wanted) -> std::optional<std::size_t> {
+        for (std::size_t index = 0; index < entries_.size(); ++index) {
+            const LibRec& entry = entries_[index];
+            const std::string& candidate =
+                byDirectoryName ? entry.directoryName : entry.currentName;
+            if (!equalsIgnoreCase(candidate, wanted)) continue;
+            if (publicationTextLoaded_ && equalsIgnoreCase(candidate, publicationTextName))
+                continue;
+            return index;
+        }
+        return std::nullopt;
+    };
+    if (std::optional<std::size_t> found = walk(name)) return found;
+    if (name.find('/') == std::string_view::npos) return std::nullopt;
+    std::string backslashed(name);
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    return walk(backslashed);
+}
+
+LibRec* PackageReader::FindEntry(std::string_view name) {
+    const std::optional<std::size_t> index = findIndex(name, false);
+    return index ? &entries_[*index] : nullptr;
+}
+
+const LibRec* PackageReader::FindEntry(std::string_view name) const {
+    const std::optional<std::size_t> index = findIndex(name, false);
+    return index ? &entries_[*index] : nullptr;
+}
+
+LibRec* PackageReader::FindEntryByDirectoryName(std::string_view name) {
+    const std::optional<std::size_t> index = findIndex(name, true);
+    return index ? &entries_[*index] : nullptr;
+}
+
+const LibRec* PackageReader::FindEntryByDirectoryName(std::string_view name) const {
+    const std::optional<std::size_t> index = findIndex(name, true);
+    return index ? &entries_[*index] : nullptr;
+}
+
+std::string PackageReader::ResolveShortName(std::string_view fileName) const {
+    for (const LibRec& entry : entries_) {
+        const std::string& name = entry.directoryName;
+        if (name == fileName) continue;
+        const bool colonForm =
+            name.starts_with(':') && equalsIgnoreCase(std::string_view(name).substr(1), fileName);
+        if (colonForm || equalsIgnoreCase(extractFileName(name), fileName)) return name;
+    }
+    return std::string(fileName);
+}
+
+PackageResult<std::unique_ptr<InputStream>> PackageReader::openEntry(const LibRec& entry) const {
+    const auto unreadable = [](std::string reason) -> PackageError {
+        return {PackageErrorKind::readFailed, diskReadError, std::move(reason)};
+    };
+    if (!file_) return unreadable("the package is not open");
+    try {
+        if (entry.isCompressed())
+            return std::unique_ptr<InputStream>(std::make_unique<InflatingInputStream>(
+                file_, entry.offset, entry.storedSize, entry.size));
+        return std::unique_ptr<InputStream>(
+            std::make_unique<StoredInputStream>(file_, entry.offset, entry.storedSize));
+    } catch (const StreamError& failure) {
+        return unreadable(failure.what());
+    }
+}
+
+PackageResult<void> PackageReader::ReadEntry(const LibRec& entry, const ByteSink& sink) const {
+    PackageResult<std::unique_ptr<InputStream>> stream = openEntry(entry);
+    if (!stream) return entryUnreadable();
+    try {
+        std::vector<char> buffer(copyChunkSize);
+        std::int64_t total = 0;
+        while (const std::size_t got = stream.value()->read(buffer.data(), buffer.size())) {
+            total += static_cast<std::int64_t>(got);
+            if (!sink(std::string_view(buffer.data(), got)))
+                return fileFailure(PackageErrorKind::writeFailed, diskWriteError);
+        }
+        if (total != entry.dataSize()) return entryUnreadable();
+        return {};
+    } catch (const StreamError&) {
+        return entryUnreadable();
+    }
+}
+
+PackageResult<std::string> PackageReader::ReadEntryToMemory(std::string_view name) const {
+    const LibRec* entry = FindEntry(name);
+    if (entry == nullptr) return entryNotFound();
+    if (!file_) return entryUnreadable();
+    try {
+        std::string bytes;
+        // Reserve only what the bytes in the file can yield, whatever the size field says.
+        const std::int64_t available =
+            std::clamp<std::int64_t>(entry->storedSize, 0, file_->size());
+        const std::int64_t plausible =
+            entry->isCompressed() ? available * largestDeflateRatio : available;
+        bytes.reserve(
+            static_cast<std::size_t>(std::clamp<std::int64_t>(entry->dataSize(), 0, plausible)));
+        const PackageResult<void> read = ReadEntry(*entry, [&bytes](std::string_view piece) {
+            bytes.append(piece);
+            return true;
+        });
+        if (!read) return entryUnreadable();
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return entryUnreadable();
+    }
+}
+
+PackageResult<std::size_t> PackageReader::ReadEntryRaw(std::string_view name, std::int64_t offset,
+                                                       char* buffer, std::int64_t count) const {
+    const LibRec* entry = FindEntry(name);
+    if (entry == nullptr) return entryNotFound();
+    if (offset < 0 || !file_) return entryUnreadable();
+    if (offset >= entry->storedSize || count <= 0) return std::size_t{0};
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::int64_t>(count, entry->storedSize - offset));
+    try {
+        if (file_->readAt(entry->offset + offset, buffer, wanted) != wanted)
+            return entryUnreadable();
+        return wanted;
+    } catch (const StreamError&) {
+        return entryUnreadable();
+    }
+}
+
+} // namespace tomelet
