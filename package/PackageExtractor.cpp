@@ -98,8 +98,7 @@ PackageResult<void> writeEntryTo(const PackageReader& reader, const LibRec& entr
 } // namespace
 
 void PackageExtractor::start() {
-    extractOptions_ = defaultExtractOptions;
-    extractionFolder_ = tomelet::chooseExtractionFolder(extractOptions_, {}, reader_.packageFile());
+    chooseExtractionFolder(defaultExtractOptions, {});
     writtenPaths_.assign(reader_.entries().size(), {});
 }
 
