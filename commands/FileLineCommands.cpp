@@ -11,6 +11,8 @@
 #include "engine/VariableStore.h"
 #include "package/Package.h"
 #include "platform/CodePage.h"
+#include "platform/FileError.h"
+#include "platform/FileIO.h"
 #include "platform/Paths.h"
 #include "services/Messages.h"
 
@@ -24,9 +26,6 @@ namespace tomelet {
 
 namespace {
 
-constexpr int kAccessDenied = 5;
-constexpr int kNotEnoughMemory = 8;
-constexpr int kDiskReadError = 100;
 // Padding a file up to a far line would build millions of empty lines in memory first.
 constexpr std::size_t kMostAddedLines = 1'000'000;
 constexpr std::string_view kLineEnd = "\r\n";
@@ -80,18 +79,6 @@ std::optional<std::string> devicePath(std::string_view name) {
     return std::nullopt;
 }
 
-// 0 or the errno value of the failure.
-int writeAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return errno;
-        if (written == 0) return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
 // The text and a line break to a port; a port that is missing or busy fails at once rather
 // than hanging the script.
 std::string writeToDevice(const std::string& device, std::string_view text) {
@@ -112,7 +99,7 @@ std::string appendText(int descriptor, std::string_view text) {
     if (status.st_size > 0) {
         char last[2] = {};
         const ssize_t count =
-            status.st_size >= 2 ? ::pread(descriptor, last, 2, status.st_size - 2) : 1;
+            status.st_size >= 2 ? readSomeAt(descriptor, status.st_size - 2, last, 2) : 1;
         if (count < 0) return fileErrorMessage(errno);
         if (status.st_size < 2 || std::string_view(last, 2) != kLineEnd) bytes = kLineEnd;
     }
@@ -209,7 +196,8 @@ void FileLineCommands::FileToVar(CommandCall& call) {
             nativePath = resolvePublicationPath(*standIn);
         } else if (reader.isOpen() && reader.FindEntry(name) != nullptr) {
             const PackageResult<std::string> bytes = reader.ReadEntryToMemory(name);
-            if (!bytes) return assignFailure(call, target, FileErrorText(kDiskReadError));
+            if (!bytes)
+                return assignFailure(call, target, FileErrorText(FileErrorCode::diskReadError));
             return assignSuccess(call, target, bytes.value());
         }
     }
@@ -252,14 +240,14 @@ void FileLineCommands::editLine(CommandCall& call, LineEdit edit) {
     }
 
     const std::optional<std::string> target = replaceableTarget(nativeDataPath(call, name));
-    if (!target) return call.variables.SetLastError(FileErrorText(kAccessDenied));
+    if (!target) return call.variables.SetLastError(FileErrorText(FileErrorCode::accessDenied));
     const std::string& path = *target;
     struct stat status {};
     const bool exists = ::stat(path.c_str(), &status) == 0;
     const int descriptor = exists ? ::open(path.c_str(), O_RDWR | O_CLOEXEC)
                                   : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (descriptor < 0) {
-        return call.variables.SetLastError(exists ? FileErrorText(kAccessDenied)
+        return call.variables.SetLastError(exists ? FileErrorText(FileErrorCode::accessDenied)
                                                   : creationErrorMessage(errno));
     }
 
@@ -279,7 +267,7 @@ void FileLineCommands::editLine(CommandCall& call, LineEdit edit) {
             bool changed = true;
             if (edit != LineEdit::Delete && number > lines.count() + kMostAddedLines) {
                 ::close(descriptor);
-                return call.variables.SetLastError(FileErrorText(kNotEnoughMemory));
+                return call.variables.SetLastError(FileErrorText(FileErrorCode::notEnoughMemory));
             }
             switch (edit) {
             case LineEdit::Write:

@@ -6,6 +6,7 @@
 #include "engine/VariableStore.h"
 #include "package/Package.h"
 #include "platform/CodePage.h"
+#include "platform/FileError.h"
 #include "platform/Paths.h"
 #include "services/Messages.h"
 
@@ -20,7 +21,6 @@ namespace tomelet {
 
 namespace {
 
-constexpr int kInvalidPath = 3;
 constexpr std::string_view kPublicationTextName = "RUNTIME.PUB";
 
 struct ListingOptions {
@@ -203,8 +203,8 @@ void FileList(CommandCall& call) {
     if (error != 0) {
         call.variables.SetVariable(target, {});
         // A folder that does not exist is a path error, as Windows reports it.
-        return call.variables.SetLastError(error == ENOENT ? FileErrorText(kInvalidPath)
-                                                           : fileErrorMessage(error));
+        return call.variables.SetLastError(
+            error == ENOENT ? FileErrorText(FileErrorCode::pathNotFound) : fileErrorMessage(error));
     }
     call.variables.SetVariable(target, names.text());
     call.variables.SetLastError({});

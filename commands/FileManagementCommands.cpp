@@ -8,6 +8,7 @@
 #include "engine/VariableStore.h"
 #include "package/Package.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileError.h"
 #include "platform/Paths.h"
 #include "services/Messages.h"
 
@@ -21,11 +22,6 @@
 namespace tomelet {
 
 namespace {
-
-constexpr int kFileNotFound = 2;
-constexpr int kInvalidPath = 3;
-constexpr int kAccessDenied = 5;
-constexpr int kDiskReadError = 100;
 
 std::string nativeDataPath(const CommandCall& call, std::string_view name) {
     return resolvePublicationPath(ResolveDataPath(name, publicationFolder(call.variables)));
@@ -69,7 +65,7 @@ std::string copyFile(std::string_view source, std::string_view destination) {
         std::filesystem::equivalent(sourcePath, destinationPath, sameError))
         return GetMessageText(MessageId::FileCopiedOntoItself);
     const std::optional<std::string> target = replaceableTarget(destinationPath);
-    if (!target) return FileErrorText(kAccessDenied);
+    if (!target) return FileErrorText(FileErrorCode::accessDenied);
     std::string bytes;
     if (const int error = readWholeFile(sourcePath, bytes); error != 0)
         return fileErrorMessage(error);
@@ -129,7 +125,7 @@ void FileSize(CommandCall& call) {
             const LibRec* entry = call.package != nullptr
                                       ? call.package->reader().FindEntryByDirectoryName(name)
                                       : nullptr;
-            if (entry == nullptr) return fail(FileErrorText(kFileNotFound));
+            if (entry == nullptr) return fail(FileErrorText(FileErrorCode::fileNotFound));
             call.variables.SetVariable(target, std::to_string(entry->dataSize()));
             return call.variables.SetLastError({});
         }
@@ -138,7 +134,7 @@ void FileSize(CommandCall& call) {
     }
     const auto status = statusOf(nativePath);
     if (!status) return fail(fileErrorMessage(errno));
-    if (S_ISDIR(status->st_mode)) return fail(FileErrorText(kAccessDenied));
+    if (S_ISDIR(status->st_mode)) return fail(FileErrorText(FileErrorCode::accessDenied));
     call.variables.SetVariable(target, std::to_string(static_cast<std::int64_t>(status->st_size)));
     call.variables.SetLastError({});
 }
@@ -172,7 +168,7 @@ void FileErase(CommandCall& call) {
     const std::string path = nativeDataPath(call, call.arguments[1]);
     struct stat status {};
     if (path.empty() || ::lstat(path.c_str(), &status) != 0)
-        return call.variables.SetLastError(FileErrorText(kFileNotFound));
+        return call.variables.SetLastError(FileErrorText(FileErrorCode::fileNotFound));
     // Windows clears a read-only attribute and tries again; here a file's own permissions
     // never stop its deletion, so there is nothing to retry.
     if (::unlink(path.c_str()) != 0) return call.variables.SetLastError(fileErrorMessage(errno));
@@ -181,11 +177,13 @@ void FileErase(CommandCall& call) {
 
 void CreateFolder(CommandCall& call) {
     const std::string_view name = withoutTrailingSeparator(trimScript(call.arguments[1]));
-    if (name.empty()) return call.variables.SetLastError(FileErrorText(kInvalidPath));
+    if (name.empty())
+        return call.variables.SetLastError(FileErrorText(FileErrorCode::pathNotFound));
     const std::string path = resolvePublicationPath(name);
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    call.variables.SetLastError(isFolder(path) ? std::string() : FileErrorText(kInvalidPath));
+    call.variables.SetLastError(isFolder(path) ? std::string()
+                                               : FileErrorText(FileErrorCode::pathNotFound));
 }
 
 void RemoveFolder(CommandCall& call) {
@@ -200,7 +198,8 @@ void RemoveFolder(CommandCall& call) {
 
 void ExtractFile(CommandCall& call) {
     const std::string& name = call.arguments[1];
-    if (name.empty()) return call.variables.SetLastError(FileErrorText(kFileNotFound));
+    if (name.empty())
+        return call.variables.SetLastError(FileErrorText(FileErrorCode::fileNotFound));
     std::string destination = call.arguments[2];
     if (extractFilePath(destination).empty())
         destination = publicationFolder(call.variables) + destination;
@@ -221,10 +220,10 @@ void ExtractFile(CommandCall& call) {
             bytes.append(piece);
             return true;
         });
-    if (!read) return call.variables.SetLastError(FileErrorText(kDiskReadError));
+    if (!read) return call.variables.SetLastError(FileErrorText(FileErrorCode::diskReadError));
     const std::optional<std::string> target =
         replaceableTarget(resolvePublicationPath(destination));
-    if (!target) return call.variables.SetLastError(FileErrorText(kAccessDenied));
+    if (!target) return call.variables.SetLastError(FileErrorText(FileErrorCode::accessDenied));
     const int error = writeFileAtomically(*target, bytes);
     call.variables.SetLastError(error == 0 ? std::string() : creationErrorMessage(error));
 }

@@ -3,11 +3,10 @@
 #include "commands/RegularExpression.h"
 #include "engine/CommandRegistry.h"
 #include "engine/VariableStore.h"
+#include "platform/FileIO.h"
 #include "platform/Paths.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace tomelet {
 
@@ -32,9 +31,9 @@ std::string subjectOf(const CommandCall& call) {
     const std::string path = resolvePublicationPath(text);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return text;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return text;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string content;
+    if (readFile(path, content) != 0) return text;
+    return content;
 }
 
 // The matches of the expression in the subject, or nothing after reporting the failure.

@@ -1,8 +1,9 @@
 #include "commands/TextFileReader.h"
 
+#include "platform/FileIO.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <unistd.h>
 
 namespace tomelet {
 
@@ -22,17 +23,14 @@ TextFileReader::TextFileReader(int descriptor, std::int64_t start)
 bool TextFileReader::fill() {
     if (bufferStart_ < bufferEnd_) return true;
     if (error_ != 0) return false;
-    for (;;) {
-        const ssize_t count = ::pread(descriptor_, buffer_.data(), buffer_.size(), position_);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            error_ = errno;
-            return false;
-        }
-        bufferStart_ = 0;
-        bufferEnd_ = static_cast<std::size_t>(count);
-        return count > 0;
+    const ssize_t count = readSomeAt(descriptor_, position_, buffer_.data(), buffer_.size());
+    if (count < 0) {
+        error_ = errno;
+        return false;
     }
+    bufferStart_ = 0;
+    bufferEnd_ = static_cast<std::size_t>(count);
+    return count > 0;
 }
 
 bool TextFileReader::atEnd() {

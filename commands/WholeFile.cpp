@@ -1,5 +1,7 @@
 #include "commands/WholeFile.h"
 
+#include "platform/FileIO.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -45,19 +47,7 @@ std::optional<std::string> replaceableTarget(const std::string& nativePath) {
 int readWholeFile(int descriptor, std::string& bytes) {
     bytes.clear();
     if (const int refusal = refusalOf(descriptor); refusal != 0) return refusal;
-    struct stat status {};
-    // The size is only a hint: the file may change while it is read.
-    if (::fstat(descriptor, &status) == 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[64 * 1024];
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t count = ::pread(descriptor, buffer, sizeof buffer, offset);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return errno;
-        if (count == 0) return 0;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        offset += count;
-    }
+    return readAll(descriptor, bytes);
 }
 
 int readWholeFile(const std::string& nativePath, std::string& bytes) {

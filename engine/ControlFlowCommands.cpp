@@ -10,6 +10,7 @@
 #include "engine/ScriptLabels.h"
 #include "engine/VariableStore.h"
 #include "platform/CodePage.h"
+#include "platform/FileIO.h"
 #include "platform/MessagePump.h"
 #include "platform/Paths.h"
 
@@ -17,8 +18,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 #include <typeinfo>
@@ -132,9 +131,9 @@ std::string playedScript(const std::string& argument) {
     const std::filesystem::path path = resolvePublicationPath(argument);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return argument;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return argument;
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string script;
+    if (readFile(path, script) != 0) return argument;
+    return script;
 }
 
 void playActionCommand(CommandCall& call) {

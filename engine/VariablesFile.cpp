@@ -2,13 +2,13 @@
 
 #include "package/Package.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileError.h"
+#include "platform/FileIO.h"
 #include "platform/Paths.h"
 #include "services/Messages.h"
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace tomelet {
@@ -69,16 +69,9 @@ VariablesFileOutcome failure(std::string error) {
 }
 
 VariablesFileOutcome loadDiskFile(const std::string& nativePath) {
-    std::ifstream in(nativePath, std::ios::binary);
-    if (!in) return failure(errorText(errno != 0 ? errno : ENOENT));
-    std::error_code sizeError;
-    const auto size = std::filesystem::file_size(nativePath, sizeError);
-    if (sizeError) return failure(errorText(sizeError.value()));
-    if (size > kMaximumVariablesFileSize) return failure(errorText(EFBIG));
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return failure(errorText(EIO));
+    std::string bytes;
+    if (const int error = readFile(nativePath, bytes, kMaximumVariablesFileSize))
+        return failure(errorText(error));
     return decoded(bytes);
 }
 

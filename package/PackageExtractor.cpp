@@ -3,6 +3,8 @@
 #include "package/ExtractionFolder.h"
 #include "package/ExtractionTempName.h"
 #include "platform/CodePage.h"
+#include "platform/FileError.h"
+#include "platform/FileIO.h"
 #include "platform/Paths.h"
 #include "services/Messages.h"
 
@@ -18,10 +20,6 @@
 namespace tomelet {
 namespace fs = std::filesystem;
 namespace {
-
-// File error codes: a damaged package reads as a disk read error.
-constexpr int fileNotFoundError = 2;
-constexpr int diskReadError = 100;
 
 bool isRegularFile(const std::string& nativePath) {
     std::error_code error;
@@ -77,22 +75,15 @@ PackageResult<void> writeEntryTo(const PackageReader& reader, const LibRec& entr
                                  const std::string& path) {
     int writeErrno = 0;
     const PackageResult<void> read = reader.ReadEntry(entry, [&](std::string_view piece) {
-        while (!piece.empty()) {
-            const ssize_t written = ::write(descriptor, piece.data(), piece.size());
-            if (written < 0) {
-                if (errno == EINTR) continue;
-                writeErrno = errno;
-                return false;
-            }
-            piece.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return true;
+        writeErrno = writeAll(descriptor, piece);
+        return writeErrno == 0;
     });
     if (::close(descriptor) != 0 && writeErrno == 0 && read) writeErrno = errno;
     if (read && writeErrno == 0) return {};
     ::unlink(path.c_str());
     // A failure of the package's own data reads as a damaged file.
-    return writeFailure(writeErrno != 0 ? fileErrorFromErrno(writeErrno) : diskReadError);
+    return writeFailure(writeErrno != 0 ? fileErrorFromErrno(writeErrno)
+                                        : FileErrorCode::diskReadError);
 }
 
 } // namespace
@@ -123,7 +114,7 @@ PackageResult<DiskFile> PackageExtractor::WriteEntryToFile(LibRec& entry, bool t
             createTempFile(extractionFolder_, toUtf8(ownExtension), currentPackedDosDateTime());
     if (!created) {
         const std::string_view fileName = extractFileName(entry.directoryName);
-        if (fileName.empty()) return writeFailure(fileNotFoundError);
+        if (fileName.empty()) return writeFailure(FileErrorCode::fileNotFound);
         const std::string path = resolveExistingPath(extractionFolder_ + toUtf8(fileName));
         std::error_code error;
         if (fs::exists(path, error)) return DiskFile{toPublicationPath(path), false};
@@ -167,7 +158,7 @@ PackageResult<DiskFile> PackageExtractor::GetFile(std::string_view name, bool te
     if (std::optional<std::string> found = findBesidePackage(extractFileName(name)))
         return DiskFile{toPublicationPath(*found), false};
     if (!error && isRegularFile(native.string())) return DiskFile{std::string(name), false};
-    return fileFailure(PackageErrorKind::notFound, fileNotFoundError);
+    return fileFailure(PackageErrorKind::notFound, FileErrorCode::fileNotFound);
 }
 
 PackageResult<void> PackageExtractor::ExtractEntryAs(std::string_view name,
@@ -175,7 +166,7 @@ PackageResult<void> PackageExtractor::ExtractEntryAs(std::string_view name,
                                                      bool createEmpty) {
     const LibRec* entry = reader_.FindEntryByDirectoryName(name);
     if (entry == nullptr && !createEmpty)
-        return PackageError{PackageErrorKind::notFound, fileNotFoundError,
+        return PackageError{PackageErrorKind::notFound, FileErrorCode::fileNotFound,
                             GetMessageText(MessageId::FileDoesNotExist)};
     const std::string path = resolvePublicationPath(targetPath);
     const int descriptor = createOrReplace(path);

@@ -1,6 +1,7 @@
 #include "package/PackageFile.h"
 
 #include "package/InputStream.h"
+#include "platform/FileIO.h"
 
 #include <cerrno>
 #include <cstring>
@@ -30,17 +31,9 @@ PackageFile::~PackageFile() {
 std::size_t PackageFile::readAt(std::int64_t offset, char* buffer, std::size_t count) const {
     if (offset < 0) throw StreamError("read at negative offset " + std::to_string(offset));
     std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::pread(descriptor_, buffer + done, count - done,
-                                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw StreamError("cannot read the package at offset " + std::to_string(offset) + ": " +
-                              std::strerror(errno));
-        }
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
+    if (const int error = tomelet::readAt(descriptor_, offset, buffer, count, done))
+        throw StreamError("cannot read the package at offset " + std::to_string(offset) + ": " +
+                          std::strerror(error));
     return done;
 }
 

@@ -4,6 +4,7 @@
 #include "package/InflatingInputStream.h"
 #include "package/StoredInputStream.h"
 #include "platform/CodePage.h"
+#include "platform/FileError.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -24,11 +25,6 @@ constexpr std::int64_t largestDirectorySize = 64 << 20;
 // beyond it is a lie that the inflated data would only reveal after the whole stream.
 constexpr std::int64_t largestDeflateRatio = 1032;
 constexpr std::int64_t int32Size = 4;
-// File error codes: a damaged package reads as a disk read error.
-constexpr int fileNotFoundError = 2;
-constexpr int diskReadError = 100;
-constexpr int diskWriteError = 101;
-
 std::int32_t littleEndianInt32(const char* bytes) {
     std::uint32_t value = 0;
     for (int index = 3; index >= 0; --index)
@@ -37,15 +33,15 @@ std::int32_t littleEndianInt32(const char* bytes) {
 }
 
 PackageError cannotOpen(std::string reason) {
-    return {PackageErrorKind::cannotOpen, diskReadError, std::move(reason)};
+    return {PackageErrorKind::cannotOpen, FileErrorCode::diskReadError, std::move(reason)};
 }
 
 PackageError entryNotFound() {
-    return fileFailure(PackageErrorKind::notFound, fileNotFoundError);
+    return fileFailure(PackageErrorKind::notFound, FileErrorCode::fileNotFound);
 }
 
 PackageError entryUnreadable() {
-    return fileFailure(PackageErrorKind::readFailed, diskReadError);
+    return fileFailure(PackageErrorKind::readFailed, FileErrorCode::diskReadError);
 }
 
 } // namespace
@@ -213,7 +209,7 @@ std::string PackageReader::ResolveShortName(std::string_view fileName) const {
 
 PackageResult<std::unique_ptr<InputStream>> PackageReader::openEntry(const LibRec& entry) const {
     const auto unreadable = [](std::string reason) -> PackageError {
-        return {PackageErrorKind::readFailed, diskReadError, std::move(reason)};
+        return {PackageErrorKind::readFailed, FileErrorCode::diskReadError, std::move(reason)};
     };
     if (!file_) return unreadable("the package is not open");
     try {
@@ -236,7 +232,7 @@ PackageResult<void> PackageReader::ReadEntry(const LibRec& entry, const ByteSink
         while (const std::size_t got = stream.value()->read(buffer.data(), buffer.size())) {
             total += static_cast<std::int64_t>(got);
             if (!sink(std::string_view(buffer.data(), got)))
-                return fileFailure(PackageErrorKind::writeFailed, diskWriteError);
+                return fileFailure(PackageErrorKind::writeFailed, FileErrorCode::diskFull);
         }
         if (total != entry.dataSize()) return entryUnreadable();
         return {};

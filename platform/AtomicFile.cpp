@@ -9,27 +9,6 @@
 
 namespace tomelet {
 
-namespace {
-
-ssize_t writeAll(int descriptor, std::string_view bytes, const ChunkWriter& writer) {
-    while (!bytes.empty()) {
-        const ssize_t written = writer ? writer(descriptor, bytes.data(), bytes.size())
-                                       : ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (written == 0) {
-            errno = EIO;
-            return -1;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
-} // namespace
-
 int writeFileAtomically(const std::string& nativePath, std::string_view bytes,
                         const ChunkWriter& writer) {
     const std::filesystem::path target(nativePath);
@@ -47,11 +26,11 @@ int writeFileAtomically(const std::string& nativePath, std::string_view bytes,
         if (descriptor < 0 && errno != EEXIST) return errno;
     }
     if (descriptor < 0) return EEXIST;
-    int error = 0;
     // A replaced file keeps its permissions.
     struct stat existing {};
     if (::stat(nativePath.c_str(), &existing) == 0) ::fchmod(descriptor, existing.st_mode & 07777);
-    if (writeAll(descriptor, bytes, writer) != 0 || ::fsync(descriptor) != 0) error = errno;
+    int error = writeAll(descriptor, bytes, writer);
+    if (error == 0 && ::fsync(descriptor) != 0) error = errno;
     if (::close(descriptor) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temporary.c_str(), nativePath.c_str()) != 0) error = errno;
     if (error != 0) {

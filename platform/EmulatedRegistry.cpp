@@ -2,14 +2,12 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/FileIO.h"
 #include "platform/Paths.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace tomelet {
@@ -296,16 +294,12 @@ LoadedStore parse(std::string_view text, const std::string& file) {
 LoadedStore load(const std::string& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error) && !error) return {};
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
+    std::string text;
+    if (const int code = readFile(file, text); code != 0) {
         return {{},
                 "The registry store " + toPublicationPath(file) +
-                    " cannot be read: " + std::strerror(errno) + "."};
+                    " cannot be read: " + std::strerror(code) + "."};
     }
-    const std::string text((std::istreambuf_iterator<char>(stream)),
-                           std::istreambuf_iterator<char>());
-    if (stream.bad())
-        return {{}, "The registry store " + toPublicationPath(file) + " cannot be read."};
     return parse(text, file);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/LinuxSystemInfo.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileIO.h"
 #include "platform/Paths.h"
 
 #include <array>
@@ -79,11 +80,11 @@ std::optional<std::string> readUserName() {
 
 std::string readVersionName(std::string_view fallback) {
     for (const char* file : {"/etc/os-release", "/usr/lib/os-release"}) {
-        const std::optional<std::string> text = readSystemFile(file, kLargestSystemText);
-        if (!text) continue;
-        if (auto name = osReleaseValue(*text, "PRETTY_NAME"); name && !name->empty())
+        std::string text;
+        if (readFile(file, text, kLargestSystemText) != 0) continue;
+        if (auto name = osReleaseValue(text, "PRETTY_NAME"); name && !name->empty())
             return fromUtf8(*name);
-        if (auto name = osReleaseValue(*text, "NAME"); name && !name->empty())
+        if (auto name = osReleaseValue(text, "NAME"); name && !name->empty())
             return fromUtf8(*name);
     }
     return std::string(fallback);
@@ -120,9 +121,9 @@ std::optional<std::string> existingDriveFolder(char letter) {
 }
 
 std::optional<std::string> driveOfKind(DriveKind kind) {
-    const std::optional<std::string> text = readSystemFile("/proc/self/mounts", kLargestSystemText);
-    if (!text) return std::nullopt;
-    return firstDriveOf(kind, parseMounts(*text), existingDriveFolder);
+    std::string text;
+    if (readFile("/proc/self/mounts", text, kLargestSystemText) != 0) return std::nullopt;
+    return firstDriveOf(kind, parseMounts(text), existingDriveFolder);
 }
 
 } // namespace

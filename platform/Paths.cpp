@@ -1,11 +1,10 @@
 #include "platform/Paths.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileIO.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <optional>
 #include <pwd.h>
 #include <unistd.h>
@@ -253,35 +252,9 @@ std::string systemFolder() {
 
 std::optional<std::string> documentsFolder() {
     // The file holds a dozen short lines; anything much longer is not one.
-    const std::optional<std::string> text =
-        readSystemFile(configFolder() + "user-dirs.dirs", 64 * 1024);
-    if (!text) return std::nullopt;
-    return userDirsFolder(*text, "XDG_DOCUMENTS_DIR", homeFolder());
-}
-
-std::optional<std::string> readSystemFile(const fs::path& nativePath, std::size_t largest) {
-    const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return std::nullopt;
-    // Files under /proc tell no size, so the text is read until its end or past the limit.
     std::string text;
-    char buffer[8192];
-    bool failed = false;
-    for (;;) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            failed = count < 0;
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(count));
-        if (text.size() > largest) {
-            failed = true;
-            break;
-        }
-    }
-    ::close(descriptor);
-    if (failed) return std::nullopt;
-    return text;
+    if (readFile(configFolder() + "user-dirs.dirs", text, 64 * 1024) != 0) return std::nullopt;
+    return userDirsFolder(text, "XDG_DOCUMENTS_DIR", homeFolder());
 }
 
 std::optional<std::string> userDirsFolder(std::string_view text, std::string_view key,
@@ -314,59 +287,6 @@ std::optional<std::string> userDirsFolder(std::string_view text, std::string_vie
         found = asFolder;
     }
     return found;
-}
-
-int fileErrorFromErrno(int errnoValue) {
-    switch (errnoValue) {
-    case 0:
-        return 0;
-    case ENOENT:
-        return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return 3;
-    case EMFILE:
-    case ENFILE:
-        return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY:
-        return 5;
-    case EBADF:
-        return 6;
-    case ENOMEM:
-        return 8;
-    case ENODEV:
-    case ENXIO:
-        return 15;
-    case EBUSY:
-        return 16;
-    case EXDEV:
-        return 17;
-    case ECONNRESET:
-        return 64;
-    case EEXIST:
-        return 80;
-    case EINVAL:
-        return 87;
-    case EIO:
-        return 100;
-    case ENOSPC:
-    case EDQUOT:
-        return 101;
-    case ENOTEMPTY:
-        return 145;
-    case EROFS:
-        return 150;
-    case ENOMEDIUM:
-        return 152;
-    case ENETUNREACH:
-        return 1231;
-    default:
-        return kUnmappedErrnoBase + errnoValue;
-    }
 }
 
 bool setHidden(const fs::path& nativePath) {

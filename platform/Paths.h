@@ -99,24 +99,6 @@ std::optional<std::string> documentsFolder();
 std::optional<std::string> userDirsFolder(std::string_view text, std::string_view key,
                                           std::string_view home);
 
-// The whole text of a small file the system keeps (/etc/os-release, /proc/self/mounts);
-// nothing when it cannot be read or is longer than `largest` bytes.
-std::optional<std::string> readSystemFile(const std::filesystem::path& nativePath,
-                                          std::size_t largest);
-
-// ---- errors ----
-
-// The Windows file error code for a POSIX errno value, as the message table knows them:
-// ENOENT 2; ENOTDIR, ENAMETOOLONG, ELOOP 3; EMFILE, ENFILE 4; EACCES, EPERM, EISDIR,
-// ETXTBSY 5; EBADF 6; ENOMEM 8; ENODEV, ENXIO 15; EBUSY 16 (a folder in use cannot be
-// removed); EIO 100; ENOSPC, EDQUOT 101; EROFS 150; ENOMEDIUM 152; ECONNRESET 64;
-// ENETUNREACH 1231; and the Windows codes of the same meaning for EEXIST 80, EXDEV 17,
-// ENOTEMPTY 145, EINVAL 87. 0 gives 0. Any other errno gives kUnmappedErrnoBase + errno, a
-// code the message table shows as "Unknown Error #<code>" and that never collides with a
-// listed one.
-inline constexpr int kUnmappedErrnoBase = 20000;
-int fileErrorFromErrno(int errnoValue);
-
 // Linux has no hidden attribute, and renaming the file to a dot-name would break the name
 // the publication goes on using, so nothing on disk changes. Returns whether the file exists,
 // which is when Windows would have succeeded.

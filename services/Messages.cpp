@@ -194,11 +194,11 @@ std::string GetMessageText(MessageId id, std::string_view insertion) {
 
 std::string FileErrorText(int code) {
     switch (code) {
-    case 0:
+    case FileErrorCode::none:
         return {};
-    case 64:
+    case FileErrorCode::networkNameDeleted:
         return "The specified network name is no longer available.";
-    case 1231:
+    case FileErrorCode::networkUnreachable:
         return "Network unreachable.";
     default:
         break;

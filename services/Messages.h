@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileError.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,9 +125,9 @@ std::string GetMessageText(MessageId id, std::string_view insertion);
 // messages by MessageId; this reads the table as it is numbered.
 std::string GetMessageText(int number);
 
-// The text for a file error code (Windows codes, see fileErrorFromErrno in platform/Paths.h):
-// empty for 0, the table's message for the codes it lists, two network texts for 64 and
-// 1231, and otherwise message 227 "Unknown Error #" followed directly by the code.
+// The text for a file error code (FileErrorCode in platform/FileError.h): empty for none, the
+// table's message for the codes it lists, two network texts for networkNameDeleted and
+// networkUnreachable, and otherwise message 227 "Unknown Error #" followed directly by the code.
 std::string FileErrorText(int code);
 
 // Texts for dialogs, pop-ups and menus separate lines with "|": "a||b" is three lines, the

@@ -2,18 +2,18 @@
 
 #include "package/PublicationTextReader.h"
 #include "platform/CodePage.h"
+#include "platform/FileError.h"
 #include "services/Messages.h"
 
 namespace tomelet {
 namespace {
 
 constexpr const char* publicationTextEntry = "RUNTIME.PUB";
-constexpr int diskReadError = 100;
 
 StartupFailure resourceFailure(std::string title, std::string detail) {
     return {std::move(title),
             GetMessageText(MessageId::CannotAccessResourceData) + "||" +
-                FileErrorText(diskReadError),
+                FileErrorText(FileErrorCode::diskReadError),
             std::move(detail)};
 }
 

@@ -7,6 +7,7 @@
 #include "package/Package.h"
 #include "package/imagecache/ImageCache.h"
 #include "platform/CodePage.h"
+#include "platform/FileError.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtCursors.h"
 #include "services/Messages.h"
@@ -25,8 +26,6 @@
 
 namespace tomelet {
 namespace {
-
-constexpr int fileNotFound = 2;
 
 // The file RunTomelet names: as written when it exists; else its name in the folder of the
 // playing package; else its name along the search path.
@@ -191,7 +190,7 @@ void PublicationPlayer::ChainPublication(std::string_view file, bool clearVariab
     const std::optional<std::filesystem::path> found =
         findPublication(file, package_.reader().packageFile());
     if (!found) {
-        variables.SetLastError(FileErrorText(fileNotFound));
+        variables.SetLastError(FileErrorText(FileErrorCode::fileNotFound));
         return;
     }
     // No custom window exists yet that could stay open across the chain.

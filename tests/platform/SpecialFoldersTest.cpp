@@ -66,17 +66,5 @@ TEST(SpecialFoldersTest, DocumentsFolderReadsTheConfigurationFolder) {
     EXPECT_EQ(documentsFolder(), "/home/u/Dokumente/");
 }
 
-TEST(SpecialFoldersTest, SystemFilesAreReadWholeUpToTheirLimit) {
-    const TemporaryFolder folder;
-    writeFile(folder / "ten", "0123456789");
-    EXPECT_EQ(readSystemFile(folder / "ten", 10), "0123456789");
-    EXPECT_EQ(readSystemFile(folder / "ten", 9), std::nullopt);
-    EXPECT_EQ(readSystemFile(folder / "missing", 10), std::nullopt);
-    EXPECT_EQ(readSystemFile(folder.path(), 10), std::nullopt);
-    const std::optional<std::string> mounts = readSystemFile("/proc/self/mounts", 1 << 22);
-    ASSERT_TRUE(mounts);
-    EXPECT_NE(mounts->find(' '), std::string::npos);
-}
-
 } // namespace
 } // namespace tomelet
