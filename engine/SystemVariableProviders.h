@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/Clipboard.h"
+#include "platform/SystemInfo.h"
+
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace tomelet {
@@ -9,7 +11,8 @@ namespace tomelet {
 // Where the system variables get what only other parts of the player know. The shell, the
 // interpreter, the mail service and the platform each implement their interface and bind it
 // to SystemVariables; until then the variables show what the player gives when the thing is
-// absent. Paths are publication strings (code-page bytes); folders end with the separator.
+// absent (for the system information, what unboundSystemInfo() tells). Paths are publication
+// strings (code-page bytes); folders end with the separator.
 
 // The loaded publication and the run.
 class PublicationProvider {
@@ -87,14 +90,6 @@ public:
     virtual void setApplicationTitle(const std::string& title) = 0;
 };
 
-class ClipboardProvider {
-public:
-    virtual ~ClipboardProvider() = default;
-    // The plain text; empty when the clipboard holds none.
-    virtual std::string text() const = 0;
-    virtual void setText(const std::string& text) = 0;
-};
-
 // The outgoing mail server that sending mail uses.
 class MailProvider {
 public:
@@ -103,43 +98,14 @@ public:
     virtual void setMailServer(const std::string& server) = 0;
 };
 
-// The machine and the user. Screen values are measured at start.
-class SystemInfoProvider {
-public:
-    virtual ~SystemInfoProvider() = default;
-    virtual int screenWidth() const = 0;
-    virtual int screenHeight() const = 0;
-    virtual std::int64_t screenColours() const = 0;
-    virtual int screenBits() const = 0;
-    // Nothing when the system cannot tell.
-    virtual std::optional<std::string> userName() const = 0;
-    virtual std::string languageName() const = 0;
-    // Nothing when the locale has no abbreviation.
-    virtual std::optional<std::string> languageAbbreviation() const = 0;
-    virtual int platformId() const = 0;
-    // Major and minor, "6.1".
-    virtual std::string systemVersion() const = 0;
-    virtual std::string systemVersionName() const = 0;
-    virtual std::string systemBuild() const = 0;
-    // "X:\" forms; nothing when there is none.
-    virtual std::optional<std::string> cdRomDrive() const = 0;
-    virtual std::optional<std::string> networkDrive() const = 0;
-    virtual std::optional<std::uint32_t> systemVolumeSerial() const = 0;
-    virtual std::string systemFolder() const = 0;
-    virtual std::string windowsFolder() const = 0;
-    // Nothing when the system cannot tell.
-    virtual std::optional<std::string> documentsFolder() const = 0;
-    virtual std::optional<std::string> programFilesFolder() const = 0;
-};
-
 // Every provider, each null until bound. They must outlive their binding.
 struct SystemVariableProviders {
     PublicationProvider* publication = nullptr;
     ActionRunProvider* actionRun = nullptr;
     WindowProvider* window = nullptr;
-    ClipboardProvider* clipboard = nullptr;
+    Clipboard* clipboard = nullptr;
     MailProvider* mail = nullptr;
-    SystemInfoProvider* systemInfo = nullptr;
+    SystemInfo* systemInfo = nullptr;
 };
 
 } // namespace tomelet

@@ -7,12 +7,8 @@
 #include "platform/Paths.h"
 #include "services/Messages.h"
 
-#include <cerrno>
 #include <filesystem>
-#include <pwd.h>
-#include <sys/utsname.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace tomelet {
 
@@ -39,7 +35,7 @@ enum Line : std::size_t {
     Day,
     DayNum,
     Year,
-    Clipboard,
+    ClipboardLine,
     WindowLeft,
     WindowTop,
     WindowWidth,
@@ -206,23 +202,6 @@ std::string currentFolder() {
     return text;
 }
 
-std::string operatingSystemUserName() {
-    if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name) {
-        return entry->pw_name;
-    }
-    return GetMessageText(MessageId::Unknown);
-}
-
-// The kernel's release cut before its second ".", "6.1" of "6.1.0-18-amd64".
-std::string kernelVersion() {
-    utsname names{};
-    if (::uname(&names) != 0) return {};
-    const std::string_view release = names.release;
-    const auto firstDot = release.find('.');
-    if (firstDot == std::string_view::npos) return std::string(release);
-    return std::string(release.substr(0, release.find('.', firstDot + 1)));
-}
-
 } // namespace
 
 const std::array<SystemVariables::Entry, SystemVariables::kCount>& SystemVariables::table() {
@@ -257,18 +236,12 @@ int SystemVariables::pageIndex() const {
 std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) const {
     const PublicationProvider* publication = providers_.publication;
     const WindowProvider* window = providers_.window;
-    const SystemInfoProvider* system = providers_.systemInfo;
+    const SystemInfo& system = providers_.systemInfo ? *providers_.systemInfo : unboundSystemInfo();
     const auto clock = [now](std::string_view format) {
         return formatDateTime(format, localDateTime(now));
     };
     const auto windowNumber = [window](int (WindowProvider::*get)() const) {
         return number(window ? (window->*get)() : 0);
-    };
-    const auto systemNumber = [system](auto get) {
-        return number(system ? static_cast<long long>((system->*get)()) : 0);
-    };
-    const auto systemText = [system](std::string (SystemInfoProvider::*get)() const) {
-        return system ? (system->*get)() : std::string();
     };
     const auto publicationText = [publication](std::string (PublicationProvider::*get)() const) {
         return publication ? (publication->*get)() : std::string();
@@ -304,7 +277,7 @@ std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) con
         return clock("d");
     case Year:
         return clock("yyyy");
-    case Clipboard:
+    case ClipboardLine:
         return providers_.clipboard ? providers_.clipboard->text() : std::string();
     case WindowLeft:
         return windowNumber(&WindowProvider::left);
@@ -327,7 +300,7 @@ std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) con
     case MailServer:
         return providers_.mail ? providers_.mail->mailServer() : std::string();
     case CDRomDrive: {
-        auto drive = system ? system->cdRomDrive() : std::nullopt;
+        auto drive = system.cdRomDrive();
         return drive ? *drive : "Error";
     }
     case CommandLine: {
@@ -340,16 +313,14 @@ std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) con
                 text += parameters;
             }
         } else {
-            std::error_code error;
-            const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-            if (!error) text = toPublicationPath(executable.string());
+            text = system.programFile();
         }
         return text;
     }
     case CurrentDir:
         return currentFolder();
     case NetworkDrive: {
-        auto drive = system ? system->networkDrive() : std::nullopt;
+        auto drive = system.networkDrive();
         return drive ? *drive : "Error";
     }
     case PubAuthor:
@@ -361,27 +332,27 @@ std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) con
     case PubDrive:
         return std::string(extractFileDrive(publicationText(&PublicationProvider::packageFile)));
     case ScreenColors:
-        return systemNumber(&SystemInfoProvider::screenColours);
+        return number(system.screenColours());
     case ScreenHeight:
-        return systemNumber(&SystemInfoProvider::screenHeight);
+        return number(system.screenHeight());
     case ScreenWidth:
-        return systemNumber(&SystemInfoProvider::screenWidth);
+        return number(system.screenWidth());
     case SystemDir:
-        return systemText(&SystemInfoProvider::systemFolder);
+        return system.systemFolder();
     case TempDir:
         return toPublicationPath(tempFolder());
     case UserName: {
-        auto name = system ? system->userName() : std::optional(operatingSystemUserName());
+        auto name = system.userName();
         return name ? *name : GetMessageText(MessageId::Unknown);
     }
     case WinHandle:
         return std::to_string(window ? window->handle() : 0);
     case WindowsDir:
-        return systemText(&SystemInfoProvider::windowsFolder);
+        return system.windowsFolder();
     case WindowsPlatform:
-        return systemNumber(&SystemInfoProvider::platformId);
+        return number(system.platformId());
     case WindowsVer:
-        return system ? system->systemVersion() : kernelVersion();
+        return system.systemVersion();
     case ClientWidth:
         return windowNumber(&WindowProvider::clientWidth);
     case ClientHeight:
@@ -391,9 +362,9 @@ std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) con
     case Self:
         return providers_.actionRun ? providers_.actionRun->selfName() : std::string();
     case SystemLanguage:
-        return systemText(&SystemInfoProvider::languageName);
+        return system.languageName();
     case HDSerialNum: {
-        auto serial = system ? system->systemVolumeSerial() : std::nullopt;
+        auto serial = system.systemVolumeSerial();
         return std::to_string(serial.value_or(0));
     }
     case TomeletVersion:
@@ -401,11 +372,11 @@ std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) con
     case Embedded:
         return "embedded:\\\\\\";
     case MyDocuments: {
-        auto folder = system ? system->documentsFolder() : std::nullopt;
+        auto folder = system.documentsFolder();
         return folder ? *folder : std::string(kDocumentsFallback);
     }
     case ProgramFiles: {
-        auto folder = system ? system->programFilesFolder() : std::nullopt;
+        auto folder = system.programFilesFolder();
         return folder ? *folder : std::string(kProgramFilesFallback);
     }
     case TLType:
@@ -417,7 +388,7 @@ std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) con
     case AppTitle:
         return window ? window->applicationTitle() : std::string();
     case SystemLanguageExt: {
-        auto abbreviation = system ? system->languageAbbreviation() : std::nullopt;
+        auto abbreviation = system.languageAbbreviation();
         return abbreviation ? *abbreviation : "<unknown>";
     }
     case PubVersion:
@@ -437,11 +408,11 @@ std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) con
     case PubTop:
         return windowNumber(&WindowProvider::clientScreenTop);
     case ScreenBits:
-        return systemNumber(&SystemInfoProvider::screenBits);
+        return number(system.screenBits());
     case WindowsVerName:
-        return systemText(&SystemInfoProvider::systemVersionName);
+        return system.systemVersionName();
     case WindowsVerBuild:
-        return systemText(&SystemInfoProvider::systemBuild);
+        return system.systemBuild();
     }
     return {};
 }
@@ -454,7 +425,7 @@ void SystemVariables::write(std::string_view name, std::string_view value) {
         if (window) (window->*set)(readIntegerOrZero(value));
     };
     switch (static_cast<Line>(*index)) {
-    case Clipboard:
+    case ClipboardLine:
         if (providers_.clipboard) providers_.clipboard->setText(std::string(value));
         break;
     case WindowLeft:

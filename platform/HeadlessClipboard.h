@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SystemVariableProviders.h"
+#include "platform/Clipboard.h"
 
 #include <functional>
 #include <string>
@@ -11,7 +11,7 @@ namespace tomelet {
 
 // Without a window system there is no clipboard: it reads as holding no text, and a text
 // written to it is reported as not stored rather than dropped unseen.
-class HeadlessClipboard final : public ClipboardProvider {
+class HeadlessClipboard final : public Clipboard {
 public:
     using FailureReport = std::function<void(std::string_view message)>;
     explicit HeadlessClipboard(FailureReport reportFailure)

@@ -69,15 +69,6 @@ constexpr LanguageRow kLanguages[] = {
     {"eu", "ES", "Basque", "EUQ"},     {"gl", "ES", "Galician", "GLC"},
 };
 
-std::optional<std::string> readUserName() {
-    if (const passwd* entry = ::getpwuid(::geteuid());
-        entry != nullptr && entry->pw_name != nullptr && *entry->pw_name != '\0')
-        return fromUtf8(entry->pw_name);
-    if (const char* login = ::getlogin(); login != nullptr && *login != '\0')
-        return fromUtf8(login);
-    return std::nullopt;
-}
-
 std::string readVersionName(std::string_view fallback) {
     for (const char* file : {"/etc/os-release", "/usr/lib/os-release"}) {
         std::string text;
@@ -137,7 +128,7 @@ std::int64_t coloursOfDepth(int bitsPerPixel) {
 }
 
 LinuxSystemInfo::LinuxSystemInfo(ScreenMeasure screen)
-    : screen_(screen), userName_(readUserName()) {
+    : screen_(screen), userName_(runningUserName()) {
     if (const std::optional<LanguageNames> language = languageOfLocale(messagesLocale())) {
         languageName_ = language->name;
         languageAbbreviation_ = std::string(language->abbreviation);
@@ -147,6 +138,28 @@ LinuxSystemInfo::LinuxSystemInfo(ScreenMeasure screen)
     systemVersion_ = known ? versionMajorMinor(names.release) : std::string();
     systemBuild_ = known ? kernelBuildNumber(names.version) : std::string();
     systemVersionName_ = readVersionName(known ? names.sysname : "");
+}
+
+std::optional<std::string> runningUserName() {
+    if (const passwd* entry = ::getpwuid(::geteuid());
+        entry != nullptr && entry->pw_name != nullptr && *entry->pw_name != '\0')
+        return fromUtf8(entry->pw_name);
+    if (const char* login = ::getlogin(); login != nullptr && *login != '\0')
+        return fromUtf8(login);
+    return std::nullopt;
+}
+
+std::string runningKernelVersion() {
+    utsname names{};
+    if (::uname(&names) != 0) return {};
+    return versionMajorMinor(names.release);
+}
+
+std::string runningProgramFile() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return toPublicationPath(program.string());
 }
 
 std::optional<std::string> LinuxSystemInfo::cdRomDrive() const {
@@ -185,6 +198,10 @@ std::optional<std::string> LinuxSystemInfo::documentsFolder() const {
     const std::optional<std::string> folder = tomelet::documentsFolder();
     if (!folder) return std::nullopt;
     return toPublicationPath(*folder);
+}
+
+std::string LinuxSystemInfo::programFile() const {
+    return runningProgramFile();
 }
 
 std::string versionMajorMinor(std::string_view release) {

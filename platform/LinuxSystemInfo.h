@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SystemVariableProviders.h"
+#include "platform/SystemInfo.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +26,7 @@ std::int64_t coloursOfDepth(int bitsPerPixel);
 // Windows expects. The screen comes from the window system, which the core does not reach:
 // the runner without one reports 0 for it, as the variables do with no provider at all.
 // Texts are code-page bytes; folders end with "/".
-class LinuxSystemInfo final : public SystemInfoProvider {
+class LinuxSystemInfo final : public SystemInfo {
 public:
     // Reads what does not change during the run: the user, the locale, the system's version.
     explicit LinuxSystemInfo(ScreenMeasure screen = {});
@@ -57,6 +57,7 @@ public:
     // Linux keeps programs in no folder of their own: the absent value's "C:\Program Files\"
     // then lands in the drive table like any other hard-coded path.
     std::optional<std::string> programFilesFolder() const override { return std::nullopt; }
+    std::string programFile() const override;
 
 private:
     ScreenMeasure screen_;
@@ -69,6 +70,13 @@ private:
 };
 
 // ---- the pieces the provider reads the system with ----
+
+// The user the process runs as; nothing when the system cannot tell.
+std::optional<std::string> runningUserName();
+// The running kernel's version, versionMajorMinor() of its release; empty when unknown.
+std::string runningKernelVersion();
+// The file of the running program, as a publication path; empty when unknown.
+std::string runningProgramFile();
 
 // A kernel release cut before its second ".": "6.1.0-18-amd64" -> "6.1"; a release without
 // a second "." stays whole.

@@ -5,6 +5,7 @@
 #include "engine/ScriptHost.h"
 #include "engine/SystemVariableProviders.h"
 #include "engine/SystemVariables.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtMessagePump.h"
 #include "platform/qt/QtSystemInfo.h"
 #include "shell/WindowPointer.h"

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <regex>
 #include <utility>
 #include <vector>
 
@@ -77,7 +78,7 @@ private:
     }
 };
 
-class FakeClipboard : public ClipboardProvider {
+class FakeClipboard : public Clipboard {
 public:
     std::string content = "copied";
     std::string text() const override { return content; }
@@ -138,10 +139,23 @@ TEST_F(SystemVariablesTest, UnboundValuesAreThoseOfTheirAbsence) {
         {"DecimalSymbol", "."},
         {"WinHandle", "0"},
         {"Self", ""},
+        {"ScreenWidth", "0"},
+        {"ScreenColors", "0"},
+        {"ScreenBits", "0"},
+        {"WindowsPlatform", "0"},
+        {"SystemDir", ""},
+        {"WindowsDir", ""},
+        {"SystemLanguage", ""},
+        {"WindowsVerName", ""},
+        {"WindowsVerBuild", ""},
     };
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(read(name), expected) << name;
     EXPECT_FALSE(read("UserName").empty());
+    // What the process itself can tell: the kernel's "major.minor" and the test program.
+    EXPECT_TRUE(std::regex_match(read("WindowsVer"), std::regex("[0-9]+\\.[0-9]+")))
+        << read("WindowsVer");
+    EXPECT_EQ(std::filesystem::path(read("CommandLine")).filename(), "tomelet_engine_tests");
     EXPECT_EQ(read("TempDir").back(), '/');
     EXPECT_EQ(read("CurrentDir").back(), '/');
 }

@@ -4,7 +4,6 @@
 #include "engine/VariableStore.h"
 #include "tests/support/QtTestApplication.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -12,7 +11,7 @@
 namespace tomelet {
 namespace {
 
-// The variables as the player binds them: the measured screen and the system clipboard.
+// The variables as the player binds them: the measured screen.
 class QtSystemInfoTest : public ::testing::Test {
 protected:
     QtSystemInfoTest() {
@@ -20,14 +19,12 @@ protected:
         systemInfo_.emplace(measurePrimaryScreen());
         SystemVariableProviders providers;
         providers.systemInfo = &*systemInfo_;
-        providers.clipboard = &clipboard_;
         systemVariables_.bind(providers);
         systemVariables_.attachTo(variables_);
     }
     ~QtSystemInfoTest() override { variables_.setSystemVariables(nullptr); }
 
     std::optional<LinuxSystemInfo> systemInfo_;
-    QtClipboard clipboard_;
     VariableStore variables_;
     SystemVariables systemVariables_;
 };
@@ -43,19 +40,6 @@ TEST_F(QtSystemInfoTest, ScreenVariablesAreThePrimaryScreens) {
               std::to_string(coloursOfDepth(screen->depth())));
     // The rest comes from the system as the runner sees it.
     EXPECT_EQ(variables_.LookupVariable("WindowsPlatform"), "2");
-}
-
-TEST_F(QtSystemInfoTest, ClipboardTextRoundTripsThroughTheCodePage) {
-    variables_.SetVariable("[Clipboard]", "caf\xE9 \x80");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("caf\u00E9 \u20AC"));
-    EXPECT_EQ(variables_.LookupVariable("Clipboard"), "caf\xE9 \x80");
-    EXPECT_EQ(variables_.LookupVariable("LastError"), "");
-
-    QGuiApplication::clipboard()->setText(QString::fromUtf8("na\u00EFve \u4E2D"));
-    EXPECT_EQ(variables_.LookupVariable("Clipboard"), "na\xEFve ?");
-
-    QGuiApplication::clipboard()->clear();
-    EXPECT_EQ(variables_.LookupVariable("Clipboard"), "");
 }
 
 } // namespace
