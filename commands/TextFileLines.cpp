@@ -37,8 +37,16 @@ void TextFileLines::padTo(std::size_t count) {
     }
 }
 
+void TextFileLines::keepApart(std::size_t index) {
+    if (index == 0 || index >= lines_.size()) return;
+    Line& line = lines_[index];
+    if (lines_[index - 1].ending == "\r" && line.text.empty() && line.ending == "\n")
+        line.ending = kNewLineEnd;
+}
+
 void TextFileLines::replace(std::size_t number, std::string_view text) {
     lines_[number - 1].text = text;
+    keepApart(number - 1);
 }
 
 void TextFileLines::insertEmpty(std::size_t number) {
@@ -49,6 +57,9 @@ void TextFileLines::insertEmpty(std::size_t number) {
 void TextFileLines::remove(std::size_t number) {
     if (number == lines_.size() && number > 1) lines_[number - 2].ending = lines_.back().ending;
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(number - 1));
+    // The line that moved up, and the one before it, which may have taken the last line end.
+    keepApart(number - 1);
+    if (number > 1) keepApart(number - 2);
 }
 
 std::string TextFileLines::join() const {

@@ -25,7 +25,8 @@ public:
 
     // Adds empty lines until there are at least `count`.
     void padTo(std::size_t count);
-    // Line `number` (1-based, within count()) gets `text`; its line end stays.
+    // Line `number` (1-based, within count()) gets `text`; its line end stays (but see
+    // keepApart).
     void replace(std::size_t number, std::string_view text);
     // Puts an empty line before line `number` (1-based, within count()).
     void insertEmpty(std::size_t number);
@@ -37,6 +38,9 @@ public:
 private:
     // The line before a new one needs a line end of its own.
     void endLastLine();
+    // A lone CR followed by an empty line that ends in LF would read back as one CR LF, and a
+    // line would vanish; that empty line (0-based `index`) ends in CR LF instead.
+    void keepApart(std::size_t index);
 
     std::vector<Line> lines_;
 };

@@ -180,6 +180,10 @@ TEST_F(FileLineTest, EditsLinesAndKeepsTheBytesOfTheOthers) {
         {"FileDelLine", "a\nb\r\n", "2", "", "a\r\n"},
         {"FileDelLine", "only", "1", "", ""},
         {"FileDelLine", "a\r\nb", "-1", "", "a\r\nb"},
+        // An empty line after a lone CR must not join it into one CR LF.
+        {"FileWrite", "a\rb\nc", "2", "", "a\r\r\nc"},
+        {"FileDelLine", "a\rb\n\nc", "2", "", "a\r\r\nc"},
+        {"FileDelLine", "a\r\rb\n", "3", "", "a\r\r\n"},
     };
     for (const EditCase& test : cases) {
         std::filesystem::remove(path("f.txt"));
