@@ -1,5 +1,7 @@
 #include "platform/qt/QtSingleInstance.h"
 
+#include "platform/HandOverMessage.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -26,14 +28,12 @@ QString instancePath(const std::string& name) {
     return (folder.isEmpty() ? QDir::tempPath() : folder) + "/" + file;
 }
 
-// The text travels as bytes with a closing zero, as one message.
 bool sendCommandLine(const QString& socketPath, const std::string& text) {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(1000)) return false;
-    QByteArray message(text.data(), qsizetype(text.size()));
-    message.append('\0');
-    socket.write(message);
+    const std::string message = encodeHandOverMessage(text);
+    socket.write(message.data(), qsizetype(message.size()));
     if (!socket.waitForBytesWritten(handOverMilliseconds)) return false;
     while (socket.bytesAvailable() == 0)
         if (!socket.waitForReadyRead(handOverMilliseconds)) return false;
@@ -73,16 +73,15 @@ QtSingleInstance::Outcome QtSingleInstance::claimOrHandOver(const std::string& c
 void QtSingleInstance::acceptConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto received = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
-            received->append(socket->readAll());
-            const qsizetype end = received->indexOf('\0');
-            if (end < 0) return;
-            const std::string text(received->constData(), std::size_t(end));
-            received->clear();
+        auto receiver = std::make_shared<HandOverReceiver>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, receiver] {
+            const QByteArray bytes = socket->readAll();
+            const std::optional<std::string> text =
+                receiver->receive(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+            if (!text) return;
             socket->putChar(acknowledgement);
             socket->flush();
-            if (onCommandLine) onCommandLine(text);
+            if (onCommandLine) onCommandLine(*text);
         });
     }
 }
