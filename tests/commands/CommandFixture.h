@@ -1,9 +1,9 @@
 #pragma once
 
 #include "commands/CoreCommands.h"
-#include "engine/ArgumentPreparation.h"
 #include "engine/CommandRegistry.h"
 #include "engine/VariableStore.h"
+#include "tests/support/PreparedCommand.h"
 #include "tests/support/RecordingScriptRun.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +20,7 @@ protected:
     CommandTest() { bindCoreCommands(registry); }
 
     void run(std::string_view command, std::initializer_list<std::string> values) {
-        const ActionLookup lookup = registry.FindAction(command);
-        ASSERT_TRUE(lookup) << command;
-        ScriptArguments arguments;
-        for (const std::string& value : values)
-            arguments.values[arguments.count++] = value;
-        std::array<bool, MaximumArgumentCount> literal{};
-        PrepareArguments(*lookup.action, lookup.group->kind, arguments, literal,
-                         ArgumentContext{variables});
-        CommandCall call{*lookup.action, arguments, literal, scriptRun, variables, nullptr};
-        registry.Dispatch(call);
+        ASSERT_TRUE(runPreparedCommand(registry, command, values, variables, scriptRun)) << command;
     }
 
     std::string value(std::string_view name) const { return variables.LookupVariable(name); }

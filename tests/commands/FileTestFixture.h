@@ -1,7 +1,6 @@
 #pragma once
 
 #include "commands/CoreCommands.h"
-#include "engine/ArgumentPreparation.h"
 #include "engine/CommandRegistry.h"
 #include "engine/SystemVariableSource.h"
 #include "engine/VariableStore.h"
@@ -9,6 +8,7 @@
 #include "package/PackageWriter.h"
 #include "platform/CodePage.h"
 #include "tests/package/PackageAssertions.h"
+#include "tests/support/PreparedCommand.h"
 #include "tests/support/RecordingScriptRun.h"
 #include "tests/support/TestFiles.h"
 
@@ -45,17 +45,10 @@ protected:
     }
 
     void run(std::string_view command, std::initializer_list<std::string> values) {
-        const ActionLookup lookup = registry.FindAction(command);
-        ASSERT_TRUE(lookup) << command;
-        ScriptArguments arguments;
-        for (const std::string& value : values)
-            arguments.values[arguments.count++] = value;
-        std::array<bool, MaximumArgumentCount> literal{};
         const Package* openPackage = package.reader().isOpen() ? &package : nullptr;
-        PrepareArguments(*lookup.action, lookup.group->kind, arguments, literal,
-                         ArgumentContext{variables, openPackage});
-        CommandCall call{*lookup.action, arguments, literal, scriptRun, variables, openPackage};
-        registry.Dispatch(call);
+        ASSERT_TRUE(
+            runPreparedCommand(registry, command, values, variables, scriptRun, openPackage))
+            << command;
         ASSERT_TRUE(scriptRun.reports.empty()) << scriptRun.reports.front().text;
     }
 
