@@ -127,9 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     commands.run("FileLen", {"data.txt", "[count]"});
     check(commands.variables.LookupVariable("count") == std::to_string(lines.count()));
     const std::size_t number = choice / 4 % (lines.count() + 3) + 1;
-    commands.run("FileRead", {"data.txt", std::to_string(number), "[line]"});
-    check(commands.variables.LookupVariable("line") ==
-          (number <= lines.count() ? withLineEnds(lines.text(number)) : std::string()));
+    // The second read goes on from where the first stopped.
+    for (const std::size_t read : {number, number + 1}) {
+        commands.run("FileRead", {"data.txt", std::to_string(read), "[line]"});
+        check(commands.variables.LookupVariable("line") ==
+              (read <= lines.count() ? withLineEnds(lines.text(read)) : std::string()));
+    }
 
     const std::string text = plainText(bytes);
     switch (choice % 4) {
