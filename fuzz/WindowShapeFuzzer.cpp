@@ -37,18 +37,19 @@ void checkShape(const Bitmap& bitmap, int colour, const std::optional<Region>& r
     const int transparent =
         colour == RegionColour::own ? bitmap.ownTransparentColour() : colour & 0xFFFFFF;
     std::int64_t opaque = 0;
+    Rectangle around{bitmap.width(), bitmap.height(), 0, 0};
     for (int y = 0; y < bitmap.height(); ++y)
         for (int x = 0; x < bitmap.width(); ++x) {
             const bool inside = colourOf(bitmap, x, y) != transparent;
-            opaque += inside;
             check(!region || region->contains(x, y) == inside);
+            if (!inside) continue;
+            ++opaque;
+            around = {std::min(around.left, x), std::min(around.top, y),
+                      std::max(around.right, x + 1), std::max(around.bottom, y + 1)};
         }
     check(region.has_value() == (opaque > 0));
     if (!region) return;
-    check(region->area() == opaque);
-    const Rectangle bounds = region->bounds();
-    check(bounds.left >= 0 && bounds.top >= 0 && bounds.right <= bitmap.width() &&
-          bounds.bottom <= bitmap.height());
+    check(region->area() == opaque && region->bounds() == around);
     const std::vector<Rectangle> rectangles = region->rectangles();
     check(Region(rectangles) == *region);
     // Every other rectangle, united with the rest: bands that interleave merge back.
