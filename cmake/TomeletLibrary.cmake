@@ -1,22 +1,56 @@
+# Every library sees the folders of the libraries it links and nothing else: its include
+# path is a view in the build tree holding links to its own folder's headers only, and the
+# views of what it depends on come with those dependencies. A lower layer that includes a
+# higher one ("package/..." from platform/) fails to compile instead of growing a hidden cycle.
+
+# tomelet_include_view(<target> <INTERFACE|PUBLIC|PRIVATE> <folder>): puts a view holding
+# the headers of <folder> of the source tree, and not its subfolders (which are libraries of
+# their own), on the target's include path ("engine/ScriptText.h").
+function(tomelet_include_view target scope folder)
+    set(view ${PROJECT_BINARY_DIR}/include/${target})
+    file(REMOVE_RECURSE ${view})
+    file(MAKE_DIRECTORY ${view}/${folder})
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h
+         ${PROJECT_SOURCE_DIR}/${folder}/*.def)
+    foreach(header ${headers})
+        get_filename_component(name ${header} NAME)
+        file(CREATE_LINK ${header} ${view}/${folder}/${name} SYMBOLIC)
+    endforeach()
+    target_include_directories(${target} ${scope} ${view})
+endfunction()
+
+# tomelet_tree_view(<target> <folder>): the whole of <folder>, subfolders included, on the
+# private include path of a program that sits above every library (tests, benchmarks).
+function(tomelet_tree_view target folder)
+    set(view ${PROJECT_BINARY_DIR}/include/tree/${folder})
+    if(NOT EXISTS ${view}/${folder})
+        file(MAKE_DIRECTORY ${view})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)
+    endif()
+    target_include_directories(${target} PRIVATE ${view})
+endfunction()
+
 # tomelet_library(<name> [DEPENDS <targets...>]): a static library from every .cpp in the
-# calling folder, with the project root on its include path ("package/Package.h").
+# calling folder, which may include its own folder and those of its dependencies.
 function(tomelet_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS")
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     if(sources)
         add_library(${name} STATIC ${sources})
-        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        tomelet_include_view(${name} PUBLIC ${folder})
         target_link_libraries(${name} PUBLIC ${arg_DEPENDS})
     else()
         # A folder of headers only.
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        tomelet_include_view(${name} INTERFACE ${folder})
         target_link_libraries(${name} INTERFACE ${arg_DEPENDS})
     endif()
 endfunction()
 
 # tomelet_test(<name> [DEPENDS <targets...>]): one GoogleTest binary from every .cpp in the
-# calling folder, its tests registered with CTest.
+# calling folder, its tests registered with CTest. Tests see the libraries they link and
+# the shared test support under tests/.
 function(tomelet_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS")
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -24,6 +58,7 @@ function(tomelet_test name)
         return()
     endif()
     add_executable(${name} ${sources})
+    tomelet_tree_view(${name} tests)
     target_link_libraries(${name} PRIVATE ${arg_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE
         TOMELET_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TOMELET_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -16,7 +16,7 @@ PackageResult<void> Package::OpenPackage(const std::filesystem::path& packageFil
 
 void Package::ClosePackage(bool deleteFiles) {
     // Fonts leave their host before their files go, and the host hears once they are gone.
-    PackageFontHost* fontHost = installer_.removeFonts();
+    FontHost* fontHost = installer_.removeFonts();
     extractor_.deleteWrittenFiles(deleteFiles);
     if (fontHost != nullptr) fontHost->fontsChanged();
     reader_.close();

@@ -4,7 +4,7 @@
 
 namespace tomelet {
 
-int StartupInstaller::InstallFonts(PackageFontHost& host) {
+int StartupInstaller::InstallFonts(FontHost& host) {
     fontHost_ = &host;
     int added = 0;
     for (LibRec& entry : reader_.updatableEntries()) {
@@ -44,8 +44,8 @@ void StartupInstaller::LoadPlugins(PackagePluginLoader& loader) {
     }
 }
 
-PackageFontHost* StartupInstaller::removeFonts() {
-    PackageFontHost* host = addedFonts_.empty() ? nullptr : fontHost_;
+FontHost* StartupInstaller::removeFonts() {
+    FontHost* host = addedFonts_.empty() ? nullptr : fontHost_;
     if (fontHost_ != nullptr)
         for (const std::string& font : addedFonts_)
             fontHost_->removeFont(font);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "package/PackageExtractor.h"
-#include "package/PackageFontHost.h"
+#include "platform/FontHost.h"
 #include "package/PackagePluginLoader.h"
 #include "package/PackageReader.h"
 
@@ -21,19 +21,19 @@ public:
 
     // Writes every font entry out and hands it to `host`, which must stay alive until the
     // package closes. Returns the number of fonts the host added.
-    int InstallFonts(PackageFontHost& host);
+    int InstallFonts(FontHost& host);
     // Puts the plug-ins' support files and libraries on disk, then hands each library to
     // `loader`.
     void LoadPlugins(PackagePluginLoader& loader);
 
     // Takes the installed fonts off their host, before their files are deleted. Returns the
     // host to tell once they are gone; none when no font was installed.
-    PackageFontHost* removeFonts();
+    FontHost* removeFonts();
 
 private:
     PackageReader& reader_;
     PackageExtractor& extractor_;
-    PackageFontHost* fontHost_ = nullptr;
+    FontHost* fontHost_ = nullptr;
     std::vector<std::string> addedFonts_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "package/PackageFontHost.h"
+#include "platform/FontHost.h"
 
 #include <QFont>
 #include <map>
@@ -29,7 +29,7 @@ inline constexpr int strikeOut = 8;
 QFont publicationFont(std::string_view face, int points, int styleBits);
 
 // Fonts the package carries, usable by this process alone while it runs.
-class QtFontHost final : public PackageFontHost {
+class QtFontHost final : public FontHost {
 public:
     bool addFont(const std::string& path) override;
     void removeFont(const std::string& path) override;

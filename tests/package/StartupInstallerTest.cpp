@@ -8,7 +8,7 @@ namespace {
 using StartupInstallerTest = testing::ExtractionFixture;
 using testing::exists;
 
-class RecordingFontHost : public PackageFontHost {
+class RecordingFontHost : public FontHost {
 public:
     bool addFont(const std::string& path) override {
         added.push_back(path);

@@ -6,9 +6,9 @@ namespace tomelet {
 
 // Registers the package's font files for this process. The package writes the files and
 // deletes them again; the host makes them usable for drawing.
-class PackageFontHost {
+class FontHost {
 public:
-    virtual ~PackageFontHost() = default;
+    virtual ~FontHost() = default;
     // `path` is in publication form (code-page bytes; open it through
     // resolvePublicationPath). Returns whether the font could be added.
     virtual bool addFont(const std::string& path) = 0;
