@@ -17,16 +17,16 @@
 namespace tomelet {
 namespace {
 
-constexpr int kLineCount = 100'000;
+constexpr int LineCount = 100'000;
 
 // A file of numbered lines of about 40 bytes, in a folder that lives as long as the run.
 class LineFile {
 public:
     LineFile() {
         std::string content;
-        for (int line = 1; line <= kLineCount; ++line) {
+        for (int line = 1; line <= LineCount; ++line) {
             content += "line " + std::to_string(line) + " of the benchmark data file";
-            if (line < kLineCount) content += "\r\n";
+            if (line < LineCount) content += "\r\n";
         }
         testing::writeFile(path(), content);
     }
@@ -60,7 +60,7 @@ void FileReadOfLineN(benchmark::State& state) {
     if (commands.variables.LookupVariable("x").empty()) state.SkipWithError("nothing read");
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(FileReadOfLineN)->Arg(1)->Arg(1'000)->Arg(50'000)->Arg(kLineCount);
+BENCHMARK(FileReadOfLineN)->Arg(1)->Arg(1'000)->Arg(50'000)->Arg(LineCount);
 
 // A script's loop over every line: each read continues where the last one stopped.
 void FileReadEveryLineInOrder(benchmark::State& state) {
@@ -68,7 +68,7 @@ void FileReadEveryLineInOrder(benchmark::State& state) {
     Commands commands;
     int line = 0;
     for (auto _ : state) {
-        line = line % kLineCount + 1;
+        line = line % LineCount + 1;
         commands.read(file.path(), std::to_string(line));
     }
     state.SetItemsProcessed(state.iterations());

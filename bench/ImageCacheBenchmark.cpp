@@ -32,9 +32,9 @@ std::string pictureName(int index) {
 
 // A cache full of pictures; the first one named is the least recently used.
 void fill(ImageCache& cache) {
-    for (int index = 0; index < ImageCache::defaultCapacity; ++index) {
+    for (int index = 0; index < ImageCache::DefaultCapacity; ++index) {
         MemoryInputStream stream("picture");
-        cache.GetImage(pictureName(index), &stream, false, RegionColour::none, -1, -1);
+        cache.GetImage(pictureName(index), &stream, false, RegionColour::None, -1, -1);
     }
 }
 
@@ -42,9 +42,9 @@ void BM_HitAtTheHead(benchmark::State& state) {
     Package package;
     ImageCache cache(package, solidPicture);
     fill(cache);
-    const std::string name = pictureName(ImageCache::defaultCapacity - 1);
+    const std::string name = pictureName(ImageCache::DefaultCapacity - 1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(cache.GetImage(name, nullptr, false, RegionColour::none, -1, -1));
+        benchmark::DoNotOptimize(cache.GetImage(name, nullptr, false, RegionColour::None, -1, -1));
 }
 BENCHMARK(BM_HitAtTheHead);
 
@@ -55,12 +55,12 @@ void BM_HitAtTheTail(benchmark::State& state) {
     ImageCache cache(package, solidPicture);
     fill(cache);
     std::vector<std::string> names;
-    for (int index = 0; index < ImageCache::defaultCapacity; ++index)
+    for (int index = 0; index < ImageCache::DefaultCapacity; ++index)
         names.push_back(pictureName(index));
     std::size_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            cache.GetImage(names[next], nullptr, false, RegionColour::none, -1, -1));
+            cache.GetImage(names[next], nullptr, false, RegionColour::None, -1, -1));
         next = (next + 1) % names.size();
     }
 }
@@ -71,9 +71,9 @@ void BM_HitWithRegionAndLock(benchmark::State& state) {
     Package package;
     ImageCache cache(package, solidPicture);
     fill(cache);
-    const std::string name = pictureName(ImageCache::defaultCapacity - 1);
+    const std::string name = pictureName(ImageCache::DefaultCapacity - 1);
     for (auto _ : state) {
-        const auto picture = cache.GetImage(name, nullptr, true, RegionColour::own, -1, -1);
+        const auto picture = cache.GetImage(name, nullptr, true, RegionColour::Own, -1, -1);
         cache.ReleaseImage(picture->image);
         benchmark::DoNotOptimize(picture);
     }
@@ -92,7 +92,7 @@ void BM_HitOfADiskFile(benchmark::State& state) {
     Package package;
     ImageCache cache(package, solidPicture);
     for (auto _ : state)
-        benchmark::DoNotOptimize(cache.GetImage(path, nullptr, false, RegionColour::none, -1, -1));
+        benchmark::DoNotOptimize(cache.GetImage(path, nullptr, false, RegionColour::None, -1, -1));
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_HitOfADiskFile);

@@ -23,12 +23,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr long kIterations = 1'000'000;
+constexpr long Iterations = 1'000'000;
 // Bash needs about a hundred times longer per line; a tenth of the loop gives its rate.
-constexpr long kBashIterations = 100'000;
+constexpr long BashIterations = 100'000;
 // Each pass runs Loop, SetVar, Math, If, EndIf and EndLoop, and every second pass one more
 // SetVar: the same lines are counted for every language.
-constexpr double kLinesPerIteration = 6.5;
+constexpr double LinesPerIteration = 6.5;
 
 class QuietHost final : public tomelet::ScriptHost {
 public:
@@ -69,7 +69,7 @@ double threadCpuSeconds() {
 }
 
 void reportRate(benchmark::State& state, long iterations, double wallSeconds, double cpuSeconds) {
-    const double lines = kLinesPerIteration * double(iterations);
+    const double lines = LinesPerIteration * double(iterations);
     state.SetIterationTime(wallSeconds);
     state.counters["lines_per_second"] = lines / wallSeconds;
     state.counters["lines_per_cpu_second"] = lines / cpuSeconds;
@@ -84,16 +84,16 @@ void BM_TomeletScript(benchmark::State& state) {
     tomelet::bindControlFlowCommands(registry);
     tomelet::bindMathCommands(registry);
     tomelet::bindCoreCommands(registry);
-    const std::string script = tomeletLoop(kIterations);
+    const std::string script = tomeletLoop(Iterations);
     for (auto _ : state) {
         const auto start = Clock::now();
         const double cpuStart = threadCpuSeconds();
         interpreter.RunScript(script, 0, 52, {});
-        reportRate(state, kIterations, std::chrono::duration<double>(Clock::now() - start).count(),
+        reportRate(state, Iterations, std::chrono::duration<double>(Clock::now() - start).count(),
                    threadCpuSeconds() - cpuStart);
     }
-    if (variables.LookupVariable("odd") != std::to_string(kIterations / 2) ||
-        variables.LookupVariable("n") != std::to_string(kIterations))
+    if (variables.LookupVariable("odd") != std::to_string(Iterations / 2) ||
+        variables.LookupVariable("n") != std::to_string(Iterations))
         state.SkipWithError("the loop computed a wrong result");
 }
 
@@ -115,18 +115,18 @@ void childBenchmark(benchmark::State& state, const std::string& interpreter,
 }
 
 void BM_Bash(benchmark::State& state) {
-    const std::string n = std::to_string(kBashIterations);
+    const std::string n = std::to_string(BashIterations);
     childBenchmark(state, "bash", "loop.sh",
                    "n=0\nodd=0\nfor ((i = 1; i <= " + n +
                        "; i++)); do\n  n=$((n + 1))\n  r=$((i % 2))\n"
                        "  if [ \"$r\" = 1 ]; then\n    odd=$((odd + 1))\n  fi\ndone\n"
                        "echo \"$n $odd\"\n",
-                   kBashIterations);
+                   BashIterations);
 }
 
 // The loop body as Tcl writes it, indented by `indent`.
 std::string tclLoop(const std::string& indent) {
-    const std::string n = std::to_string(kIterations);
+    const std::string n = std::to_string(Iterations);
     return indent + "set n 0\n" + indent + "set odd 0\n" + indent + "for {set i 1} {$i <= " + n +
            "} {incr i} {\n" + indent + "  set n [expr {$n + 1}]\n" + indent +
            "  set r [expr {$i % 2}]\n" + indent + "  if {$r == 1} {\n" + indent +
@@ -136,18 +136,18 @@ std::string tclLoop(const std::string& indent) {
 
 // At the top level of the script Tcl reaches its variables by name, as a plain script does.
 void BM_TclTopLevel(benchmark::State& state) {
-    childBenchmark(state, "tclsh", "loop.tcl", tclLoop(""), kIterations);
+    childBenchmark(state, "tclsh", "loop.tcl", tclLoop(""), Iterations);
 }
 
 // Inside a procedure Tcl compiles the variables to local slots, as it would in any real one.
 void BM_TclInProc(benchmark::State& state) {
     childBenchmark(state, "tclsh", "loop.tcl", "proc main {} {\n" + tclLoop("  ") + "}\nmain\n",
-                   kIterations);
+                   Iterations);
 }
 
 // The loop body as Python writes it, indented by `indent`.
 std::string pythonLoop(const std::string& indent) {
-    const std::string n = std::to_string(kIterations);
+    const std::string n = std::to_string(Iterations);
     return indent + "n = 0\n" + indent + "odd = 0\n" + indent + "for i in range(1, " + n +
            " + 1):\n" + indent + "    n = n + 1\n" + indent + "    r = i % 2\n" + indent +
            "    if r == 1:\n" + indent + "        odd = odd + 1\n" + indent + "print(n, odd)\n";
@@ -155,13 +155,13 @@ std::string pythonLoop(const std::string& indent) {
 
 // At the top level Python keeps the variables in the module's dictionary.
 void BM_PythonTopLevel(benchmark::State& state) {
-    childBenchmark(state, "python3", "loop.py", pythonLoop(""), kIterations);
+    childBenchmark(state, "python3", "loop.py", pythonLoop(""), Iterations);
 }
 
 // Inside a function Python keeps them in fast local slots.
 void BM_PythonInFunction(benchmark::State& state) {
     childBenchmark(state, "python3", "loop.py", "def main():\n" + pythonLoop("    ") + "\nmain()\n",
-                   kIterations);
+                   Iterations);
 }
 
 } // namespace

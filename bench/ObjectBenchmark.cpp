@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr int kObjects = 200;
-constexpr int kCommandCalls = 10000;
+constexpr int Objects = 200;
+constexpr int CommandCalls = 10000;
 
 std::string objectDefinition(int index) {
-    static constexpr const char* types[] = {"5", "3", "12", "5"};
+    static constexpr const char* Types[] = {"5", "3", "12", "5"};
     const int kind = index % 4;
-    std::string text = "OBJECTTYPE=" + std::string(types[kind]) + "\nNAME=Object" +
+    std::string text = "OBJECTTYPE=" + std::string(Types[kind]) + "\nNAME=Object" +
                        std::to_string(index) + "\nX=" + std::to_string(10 + (index % 20) * 39) +
                        "\nY=" + std::to_string(10 + (index / 20) * 58) +
                        "\nW=36\nH=52\nFILLCOLOR=" + std::to_string(0x203040 * (index % 5)) +
@@ -42,7 +42,7 @@ std::string objectDefinition(int index) {
 // The publication text with CR LF between lines.
 std::string publication() {
     std::string text = "TITLE=Objects\nSCREENWIDTH=800\nSCREENHEIGHT=600\nNEWPAGE=Crowded\n";
-    for (int index = 0; index < kObjects; ++index)
+    for (int index = 0; index < Objects; ++index)
         text += objectDefinition(index);
     std::string lines;
     for (const char character : text) {
@@ -54,10 +54,10 @@ std::string publication() {
 
 // Each pass makes three calls; the objects come round in turn.
 std::string commandScript() {
-    return "Loop \"1\" \"" + std::to_string(kCommandCalls / 3) +
+    return "Loop \"1\" \"" + std::to_string(CommandCalls / 3) +
            "\" \"[Pass]\"\r\n"
            "Math \"[Pass] & " +
-           std::to_string(kObjects) +
+           std::to_string(Objects) +
            "\" \"0\" \"[Which]\"\r\n"
            "HideObject \"Object[Which]\" \"\" \"0\"\r\n"
            "MoveObject \"Object[Which]\" \"[Which]\" \"300\"\r\n"
@@ -130,7 +130,7 @@ void BM_ObjectCommands(benchmark::State& state) {
         }
     }
     state.counters["calls/s"] = benchmark::Counter(
-        double(state.iterations()) * (kCommandCalls / 3) * 3, benchmark::Counter::kIsRate);
+        double(state.iterations()) * (CommandCalls / 3) * 3, benchmark::Counter::kIsRate);
 }
 
 } // namespace

@@ -13,10 +13,10 @@ namespace tomelet::bench {
 
 // Lets the window's events run until `done` holds, for at most five seconds.
 inline bool processUntil(const std::function<bool()>& done) {
-    constexpr int waitMilliseconds = 5000;
+    constexpr int WaitMilliseconds = 5000;
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!done() && elapsed.elapsed() < waitMilliseconds)
+    while (!done() && elapsed.elapsed() < WaitMilliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }

@@ -24,8 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int entryCount = 10000;
-constexpr std::int64_t largeEntrySize = 50 << 20;
+constexpr int EntryCount = 10000;
+constexpr std::int64_t LargeEntrySize = 50 << 20;
 
 // Bytes made on the fly, so building a fixture does not count towards the peak memory: text
 // with some variety, which deflate shrinks to about a quarter like ordinary documents.
@@ -34,11 +34,11 @@ public:
     GeneratedInputStream(std::int64_t size, std::uint32_t seed) : left_(size), random_(seed) {}
 
     std::size_t read(char* buffer, std::size_t count) override {
-        static constexpr std::string_view words[] = {
+        static constexpr std::string_view Words[] = {
             "page ", "object ", "button ", "Tomelet ", "picture\r\n", "[Variable] ", "12345 "};
         std::size_t done = 0;
         while (done < count && left_ > 0) {
-            const std::string_view word = words[random_() % std::size(words)];
+            const std::string_view word = Words[random_() % std::size(Words)];
             const std::size_t taken =
                 std::min({word.size(), count - done, static_cast<std::size_t>(left_)});
             word.copy(buffer + done, taken);
@@ -89,7 +89,7 @@ private:
         largePackage = writeManyEntries("200MB.pkg", 20 * 1024);
         compressedPackage = folder_ / "compressed.pkg";
         PackageWriter writer(compressedPackage);
-        GeneratedInputStream data(largeEntrySize, 7);
+        GeneratedInputStream data(LargeEntrySize, 7);
         writer.addEntry({"embedded:\\\\\\movie.avi"}, data);
         writer.finish({});
     }
@@ -97,9 +97,9 @@ private:
     fs::path writeManyEntries(const std::string& name, std::int64_t entrySize) const {
         const fs::path path = folder_ / name;
         PackageWriter writer(path);
-        for (int index = 0; index < entryCount; ++index) {
+        for (int index = 0; index < EntryCount; ++index) {
             GeneratedInputStream data(entrySize, static_cast<std::uint32_t>(index));
-            writer.addEntry({entryName(index), EntryType::ordinaryFile, false}, data);
+            writer.addEntry({entryName(index), EntryType::OrdinaryFile, false}, data);
         }
         writer.finish({});
         return path;
@@ -163,7 +163,7 @@ void BM_ReadStoredEntriesToMemory(benchmark::State& state) {
     std::int64_t bytes = 0;
     for (auto _ : state) {
         const PackageResult<std::string> data =
-            package.reader().ReadEntryToMemory(entryName(static_cast<int>(random() % entryCount)));
+            package.reader().ReadEntryToMemory(entryName(static_cast<int>(random() % EntryCount)));
         if (data) bytes += static_cast<std::int64_t>(data.value().size());
     }
     state.SetBytesProcessed(bytes);
@@ -178,7 +178,7 @@ void BM_FindEntryAmong10000(benchmark::State& state) {
     std::minstd_rand random(5);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            package.reader().FindEntry(entryName(static_cast<int>(random() % entryCount))));
+            package.reader().FindEntry(entryName(static_cast<int>(random() % EntryCount))));
 }
 BENCHMARK(BM_FindEntryAmong10000);
 

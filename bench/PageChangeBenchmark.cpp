@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kObjectsPerPage = 50;
+constexpr int ObjectsPerPage = 50;
 
 const std::filesystem::path demoFolder =
     std::filesystem::path(TOMELET_SOURCE_DIR) / "examples" / "demo";
@@ -36,7 +36,7 @@ const std::filesystem::path demoFolder =
 // Half rectangles, half pictures, in a grid over the page.
 std::string objects(const std::string& page) {
     std::string text;
-    for (int index = 0; index < kObjectsPerPage; ++index) {
+    for (int index = 0; index < ObjectsPerPage; ++index) {
         const bool picture = index % 2 == 1;
         text += "OBJECTTYPE=" + std::string(picture ? "4" : "5") + "\nNAME=" + page +
                 std::to_string(index) + "\nX=" + std::to_string(20 + (index % 10) * 76) +

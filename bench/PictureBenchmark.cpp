@@ -24,18 +24,18 @@
 namespace tomelet {
 namespace {
 
-constexpr int pictureWidth = 4000;
-constexpr int pictureHeight = 3000;
+constexpr int PictureWidth = 4000;
+constexpr int PictureHeight = 3000;
 
 std::vector<std::uint8_t> syntheticRgb() {
-    std::vector<std::uint8_t> pixels(std::size_t(pictureWidth) * pictureHeight * 3);
+    std::vector<std::uint8_t> pixels(std::size_t(PictureWidth) * PictureHeight * 3);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> noise(-6, 6);
-    for (int y = 0; y < pictureHeight; ++y)
-        for (int x = 0; x < pictureWidth; ++x) {
-            std::uint8_t* pixel = pixels.data() + (std::size_t(y) * pictureWidth + x) * 3;
-            pixel[0] = std::uint8_t(std::clamp(x * 255 / pictureWidth + noise(random), 0, 255));
-            pixel[1] = std::uint8_t(std::clamp(y * 255 / pictureHeight + noise(random), 0, 255));
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x) {
+            std::uint8_t* pixel = pixels.data() + (std::size_t(y) * PictureWidth + x) * 3;
+            pixel[0] = std::uint8_t(std::clamp(x * 255 / PictureWidth + noise(random), 0, 255));
+            pixel[1] = std::uint8_t(std::clamp(y * 255 / PictureHeight + noise(random), 0, 255));
             pixel[2] = std::uint8_t(((x / 50 + y / 50) % 2) * 200 + 20);
         }
     return pixels;
@@ -49,8 +49,8 @@ std::string encodeJpeg(const std::vector<std::uint8_t>& rgb) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&jpeg, &buffer, &size);
-    jpeg.image_width = pictureWidth;
-    jpeg.image_height = pictureHeight;
+    jpeg.image_width = PictureWidth;
+    jpeg.image_height = PictureHeight;
     jpeg.input_components = 3;
     jpeg.in_color_space = JCS_RGB;
     jpeg_set_defaults(&jpeg);
@@ -58,7 +58,7 @@ std::string encodeJpeg(const std::vector<std::uint8_t>& rgb) {
     jpeg_start_compress(&jpeg, TRUE);
     while (jpeg.next_scanline < jpeg.image_height) {
         JSAMPROW row = const_cast<std::uint8_t*>(rgb.data()) +
-                       std::size_t(jpeg.next_scanline) * pictureWidth * 3;
+                       std::size_t(jpeg.next_scanline) * PictureWidth * 3;
         jpeg_write_scanlines(&jpeg, &row, 1);
     }
     jpeg_finish_compress(&jpeg);
@@ -71,8 +71,8 @@ std::string encodeJpeg(const std::vector<std::uint8_t>& rgb) {
 std::string encodePng(const std::vector<std::uint8_t>& rgb) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = pictureWidth;
-    image.height = pictureHeight;
+    image.width = PictureWidth;
+    image.height = PictureHeight;
     image.format = PNG_FORMAT_RGB;
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr))
@@ -96,7 +96,7 @@ const std::string& pngBytes() {
 
 void countMegapixels(benchmark::State& state) {
     state.counters["megapixels_per_second"] =
-        benchmark::Counter(double(pictureWidth) * pictureHeight / 1e6 * double(state.iterations()),
+        benchmark::Counter(double(PictureWidth) * PictureHeight / 1e6 * double(state.iterations()),
                            benchmark::Counter::kIsRate);
 }
 
@@ -119,7 +119,7 @@ void BM_LoadPicturePng(benchmark::State& state) {
 void BM_PlainLibjpeg(benchmark::State& state) {
     const std::string& bytes = jpegBytes();
     for (auto _ : state) {
-        std::vector<std::uint8_t> pixels(std::size_t(pictureWidth) * pictureHeight * 4);
+        std::vector<std::uint8_t> pixels(std::size_t(PictureWidth) * PictureHeight * 4);
         jpeg_decompress_struct jpeg;
         jpeg_error_mgr errors;
         jpeg.err = jpeg_std_error(&errors);
@@ -129,7 +129,7 @@ void BM_PlainLibjpeg(benchmark::State& state) {
         jpeg.out_color_space = JCS_EXT_RGBA;
         jpeg_start_decompress(&jpeg);
         while (jpeg.output_scanline < jpeg.output_height) {
-            JSAMPROW row = pixels.data() + std::size_t(jpeg.output_scanline) * pictureWidth * 4;
+            JSAMPROW row = pixels.data() + std::size_t(jpeg.output_scanline) * PictureWidth * 4;
             jpeg_read_scanlines(&jpeg, &row, 1);
         }
         jpeg_finish_decompress(&jpeg);
@@ -142,7 +142,7 @@ void BM_PlainLibjpeg(benchmark::State& state) {
 void BM_PlainLibpng(benchmark::State& state) {
     const std::string& bytes = pngBytes();
     for (auto _ : state) {
-        std::vector<std::uint8_t> pixels(std::size_t(pictureWidth) * pictureHeight * 4);
+        std::vector<std::uint8_t> pixels(std::size_t(PictureWidth) * PictureHeight * 4);
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
         if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))

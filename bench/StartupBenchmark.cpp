@@ -25,8 +25,8 @@ using tomelet::bench::ChildRun;
 using tomelet::bench::quoted;
 using tomelet::bench::runChild;
 
-constexpr double kSettlingSeconds = 0.150;
-constexpr int kIterations = 10;
+constexpr double SettlingSeconds = 0.150;
+constexpr int Iterations = 10;
 
 const fs::path demoFolder = fs::path(TOMELET_SOURCE_DIR) / "examples" / "demo";
 const fs::path binaryFolder = fs::path(TOMELET_BINARY_DIR) / "bin";
@@ -99,7 +99,7 @@ void BM_StartToFirstPage(benchmark::State& state) {
                 return;
             }
         bareSeconds.push_back(bare.seconds);
-        playerSeconds.push_back(played.seconds - kSettlingSeconds);
+        playerSeconds.push_back(played.seconds - SettlingSeconds);
         bareCpuSeconds.push_back(bare.cpuSeconds);
         playerCpuSeconds.push_back(played.cpuSeconds);
         state.SetIterationTime(playerSeconds.back());
@@ -120,7 +120,7 @@ void BM_StartToFirstPage(benchmark::State& state) {
 
 BENCHMARK(BM_StartToFirstPage)
     ->UseManualTime()
-    ->Iterations(kIterations)
+    ->Iterations(Iterations)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

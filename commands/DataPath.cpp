@@ -7,12 +7,12 @@
 namespace tomelet {
 
 bool isEmbeddedReference(std::string_view name) {
-    return name.size() >= kEmbeddedPrefix.size() &&
-           equalsIgnoreCase(name.substr(0, kEmbeddedPrefix.size()), kEmbeddedPrefix);
+    return name.size() >= EmbeddedPrefix.size() &&
+           equalsIgnoreCase(name.substr(0, EmbeddedPrefix.size()), EmbeddedPrefix);
 }
 
 std::string_view withoutEmbeddedPrefix(std::string_view name) {
-    return isEmbeddedReference(name) ? name.substr(kEmbeddedPrefix.size()) : name;
+    return isEmbeddedReference(name) ? name.substr(EmbeddedPrefix.size()) : name;
 }
 
 std::string publicationFolder(const VariableStore& variables) {

@@ -8,7 +8,7 @@ namespace tomelet {
 class VariableStore;
 
 // The folder prefix of references to files inside the package.
-inline constexpr std::string_view kEmbeddedPrefix = "embedded:\\\\\\";
+inline constexpr std::string_view EmbeddedPrefix = "embedded:\\\\\\";
 
 // Whether `name` begins with the embedded prefix (without case).
 bool isEmbeddedReference(std::string_view name);

@@ -12,7 +12,7 @@ std::string fileErrorMessage(int errnoValue) {
 }
 
 std::string creationErrorMessage(int errnoValue) {
-    return errnoValue == ENOENT ? FileErrorText(FileErrorCode::pathNotFound)
+    return errnoValue == ENOENT ? FileErrorText(FileErrorCode::PathNotFound)
                                 : fileErrorMessage(errnoValue);
 }
 

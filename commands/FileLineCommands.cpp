@@ -27,8 +27,8 @@ namespace tomelet {
 namespace {
 
 // Padding a file up to a far line would build millions of empty lines in memory first.
-constexpr std::size_t kMostAddedLines = 1'000'000;
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t MostAddedLines = 1'000'000;
+constexpr std::string_view LineEnd = "\r\n";
 
 // Text that stands for a line number: "ALL" the whole file, "APPEND" after the last line.
 std::int64_t lineNumber(std::string_view text, bool allowsAll, bool allowsAppend) {
@@ -69,12 +69,12 @@ std::string asOneLine(std::string_view text) {
 
 // The printer and serial ports a publication may write to, on this system's devices.
 std::optional<std::string> devicePath(std::string_view name) {
-    static constexpr std::array<std::string_view, 4> printers = {"LPT1", "LPT2", "LPT3", "LPT4"};
-    static constexpr std::array<std::string_view, 4> serialPorts = {"COM1", "COM2", "COM3", "COM4"};
+    static constexpr std::array<std::string_view, 4> Printers = {"LPT1", "LPT2", "LPT3", "LPT4"};
+    static constexpr std::array<std::string_view, 4> SerialPorts = {"COM1", "COM2", "COM3", "COM4"};
     const std::string upperName = upper(name);
-    for (std::size_t index = 0; index < printers.size(); ++index) {
-        if (upperName == printers[index]) return "/dev/lp" + std::to_string(index);
-        if (upperName == serialPorts[index]) return "/dev/ttyS" + std::to_string(index);
+    for (std::size_t index = 0; index < Printers.size(); ++index) {
+        if (upperName == Printers[index]) return "/dev/lp" + std::to_string(index);
+        if (upperName == SerialPorts[index]) return "/dev/ttyS" + std::to_string(index);
     }
     return std::nullopt;
 }
@@ -85,7 +85,7 @@ std::string writeToDevice(const std::string& device, std::string_view text) {
     const int descriptor = ::open(device.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) return fileErrorMessage(errno);
     std::string bytes(text);
-    bytes += kLineEnd;
+    bytes += LineEnd;
     const int error = writeAll(descriptor, bytes);
     ::close(descriptor);
     return error == 0 ? std::string() : fileErrorMessage(error);
@@ -101,7 +101,7 @@ std::string appendText(int descriptor, std::string_view text) {
         const ssize_t count =
             status.st_size >= 2 ? readSomeAt(descriptor, status.st_size - 2, last, 2) : 1;
         if (count < 0) return fileErrorMessage(errno);
-        if (status.st_size < 2 || std::string_view(last, 2) != kLineEnd) bytes = kLineEnd;
+        if (status.st_size < 2 || std::string_view(last, 2) != LineEnd) bytes = LineEnd;
     }
     bytes += text;
     if (::lseek(descriptor, 0, SEEK_END) < 0) return fileErrorMessage(errno);
@@ -169,7 +169,7 @@ void FileLineCommands::FileRead(CommandCall& call) {
         readPosition_.reset();
         return assignFailure(call, target, fileErrorMessage(error));
     }
-    assignSuccess(call, target, found ? replaceAll(text, '|', kLineEnd) : std::string());
+    assignSuccess(call, target, found ? replaceAll(text, '|', LineEnd) : std::string());
 }
 
 void FileLineCommands::FileLen(CommandCall& call) {
@@ -197,7 +197,7 @@ void FileLineCommands::FileToVar(CommandCall& call) {
         } else if (reader.isOpen() && reader.FindEntry(name) != nullptr) {
             const PackageResult<std::string> bytes = reader.ReadEntryToMemory(name);
             if (!bytes)
-                return assignFailure(call, target, FileErrorText(FileErrorCode::diskReadError));
+                return assignFailure(call, target, FileErrorText(FileErrorCode::DiskReadError));
             return assignSuccess(call, target, bytes.value());
         }
     }
@@ -236,18 +236,18 @@ void FileLineCommands::editLine(CommandCall& call, LineEdit edit) {
     std::string text;
     if (writes) {
         text = call.arguments[3];
-        if (!call.literal[2]) text = line == -1 ? replaceAll(text, '|', kLineEnd) : asOneLine(text);
+        if (!call.literal[2]) text = line == -1 ? replaceAll(text, '|', LineEnd) : asOneLine(text);
     }
 
     const std::optional<std::string> target = replaceableTarget(nativeDataPath(call, name));
-    if (!target) return call.variables.SetLastError(FileErrorText(FileErrorCode::accessDenied));
+    if (!target) return call.variables.SetLastError(FileErrorText(FileErrorCode::AccessDenied));
     const std::string& path = *target;
     struct stat status {};
     const bool exists = ::stat(path.c_str(), &status) == 0;
     const int descriptor = exists ? ::open(path.c_str(), O_RDWR | O_CLOEXEC)
                                   : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (descriptor < 0) {
-        return call.variables.SetLastError(exists ? FileErrorText(FileErrorCode::accessDenied)
+        return call.variables.SetLastError(exists ? FileErrorText(FileErrorCode::AccessDenied)
                                                   : creationErrorMessage(errno));
     }
 
@@ -265,9 +265,9 @@ void FileLineCommands::editLine(CommandCall& call, LineEdit edit) {
             TextFileLines lines = TextFileLines::parse(bytes);
             const auto number = static_cast<std::size_t>(line);
             bool changed = true;
-            if (edit != LineEdit::Delete && number > lines.count() + kMostAddedLines) {
+            if (edit != LineEdit::Delete && number > lines.count() + MostAddedLines) {
                 ::close(descriptor);
-                return call.variables.SetLastError(FileErrorText(FileErrorCode::notEnoughMemory));
+                return call.variables.SetLastError(FileErrorText(FileErrorCode::NotEnoughMemory));
             }
             switch (edit) {
             case LineEdit::Write:

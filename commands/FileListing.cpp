@@ -21,7 +21,7 @@ namespace tomelet {
 
 namespace {
 
-constexpr std::string_view kPublicationTextName = "RUNTIME.PUB";
+constexpr std::string_view PublicationTextName = "RUNTIME.PUB";
 
 struct ListingOptions {
     bool files = true;
@@ -139,7 +139,7 @@ void listPackageEntries(const PackageReader& package, std::string_view publicati
     const std::vector<LibRec>& entries = package.entries();
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         const std::string_view name = withoutEmbeddedPrefix(entry->directoryName);
-        if (equalsIgnoreCase(name, kPublicationTextName)) continue;
+        if (equalsIgnoreCase(name, PublicationTextName)) continue;
         if (ownDrive.size() == 3 && equalsIgnoreCase(name.substr(0, 3), ownDrive)) continue;
         const std::string_view fileName = extractFileName(name);
         if (!fileName.empty() && matchesAny(fileName, masks)) names.add(fileName);
@@ -204,7 +204,7 @@ void FileList(CommandCall& call) {
         call.variables.SetVariable(target, {});
         // A folder that does not exist is a path error, as Windows reports it.
         return call.variables.SetLastError(
-            error == ENOENT ? FileErrorText(FileErrorCode::pathNotFound) : fileErrorMessage(error));
+            error == ENOENT ? FileErrorText(FileErrorCode::PathNotFound) : fileErrorMessage(error));
     }
     call.variables.SetVariable(target, names.text());
     call.variables.SetLastError({});

@@ -65,7 +65,7 @@ std::string copyFile(std::string_view source, std::string_view destination) {
         std::filesystem::equivalent(sourcePath, destinationPath, sameError))
         return GetMessageText(MessageId::FileCopiedOntoItself);
     const std::optional<std::string> target = replaceableTarget(destinationPath);
-    if (!target) return FileErrorText(FileErrorCode::accessDenied);
+    if (!target) return FileErrorText(FileErrorCode::AccessDenied);
     std::string bytes;
     if (const int error = readWholeFile(sourcePath, bytes); error != 0)
         return fileErrorMessage(error);
@@ -125,7 +125,7 @@ void FileSize(CommandCall& call) {
             const LibRec* entry = call.package != nullptr
                                       ? call.package->reader().FindEntryByDirectoryName(name)
                                       : nullptr;
-            if (entry == nullptr) return fail(FileErrorText(FileErrorCode::fileNotFound));
+            if (entry == nullptr) return fail(FileErrorText(FileErrorCode::FileNotFound));
             call.variables.SetVariable(target, std::to_string(entry->dataSize()));
             return call.variables.SetLastError({});
         }
@@ -134,7 +134,7 @@ void FileSize(CommandCall& call) {
     }
     const auto status = statusOf(nativePath);
     if (!status) return fail(fileErrorMessage(errno));
-    if (S_ISDIR(status->st_mode)) return fail(FileErrorText(FileErrorCode::accessDenied));
+    if (S_ISDIR(status->st_mode)) return fail(FileErrorText(FileErrorCode::AccessDenied));
     call.variables.SetVariable(target, std::to_string(static_cast<std::int64_t>(status->st_size)));
     call.variables.SetLastError({});
 }
@@ -168,7 +168,7 @@ void FileErase(CommandCall& call) {
     const std::string path = nativeDataPath(call, call.arguments[1]);
     struct stat status {};
     if (path.empty() || ::lstat(path.c_str(), &status) != 0)
-        return call.variables.SetLastError(FileErrorText(FileErrorCode::fileNotFound));
+        return call.variables.SetLastError(FileErrorText(FileErrorCode::FileNotFound));
     // Windows clears a read-only attribute and tries again; here a file's own permissions
     // never stop its deletion, so there is nothing to retry.
     if (::unlink(path.c_str()) != 0) return call.variables.SetLastError(fileErrorMessage(errno));
@@ -178,12 +178,12 @@ void FileErase(CommandCall& call) {
 void CreateFolder(CommandCall& call) {
     const std::string_view name = withoutTrailingSeparator(trimScript(call.arguments[1]));
     if (name.empty())
-        return call.variables.SetLastError(FileErrorText(FileErrorCode::pathNotFound));
+        return call.variables.SetLastError(FileErrorText(FileErrorCode::PathNotFound));
     const std::string path = resolvePublicationPath(name);
     std::error_code error;
     std::filesystem::create_directories(path, error);
     call.variables.SetLastError(isFolder(path) ? std::string()
-                                               : FileErrorText(FileErrorCode::pathNotFound));
+                                               : FileErrorText(FileErrorCode::PathNotFound));
 }
 
 void RemoveFolder(CommandCall& call) {
@@ -199,7 +199,7 @@ void RemoveFolder(CommandCall& call) {
 void ExtractFile(CommandCall& call) {
     const std::string& name = call.arguments[1];
     if (name.empty())
-        return call.variables.SetLastError(FileErrorText(FileErrorCode::fileNotFound));
+        return call.variables.SetLastError(FileErrorText(FileErrorCode::FileNotFound));
     std::string destination = call.arguments[2];
     if (extractFilePath(destination).empty())
         destination = publicationFolder(call.variables) + destination;
@@ -220,10 +220,10 @@ void ExtractFile(CommandCall& call) {
             bytes.append(piece);
             return true;
         });
-    if (!read) return call.variables.SetLastError(FileErrorText(FileErrorCode::diskReadError));
+    if (!read) return call.variables.SetLastError(FileErrorText(FileErrorCode::DiskReadError));
     const std::optional<std::string> target =
         replaceableTarget(resolvePublicationPath(destination));
-    if (!target) return call.variables.SetLastError(FileErrorText(FileErrorCode::accessDenied));
+    if (!target) return call.variables.SetLastError(FileErrorText(FileErrorCode::AccessDenied));
     const int error = writeFileAtomically(*target, bytes);
     call.variables.SetLastError(error == 0 ? std::string() : creationErrorMessage(error));
 }

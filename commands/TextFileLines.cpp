@@ -4,7 +4,7 @@ namespace tomelet {
 
 namespace {
 
-constexpr std::string_view kNewLineEnd = "\r\n";
+constexpr std::string_view NewLineEnd = "\r\n";
 
 } // namespace
 
@@ -27,7 +27,7 @@ TextFileLines TextFileLines::parse(std::string_view bytes) {
 }
 
 void TextFileLines::endLastLine() {
-    if (!lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = kNewLineEnd;
+    if (!lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = NewLineEnd;
 }
 
 void TextFileLines::padTo(std::size_t count) {
@@ -41,7 +41,7 @@ void TextFileLines::keepApart(std::size_t index) {
     if (index == 0 || index >= lines_.size()) return;
     Line& line = lines_[index];
     if (lines_[index - 1].ending == "\r" && line.text.empty() && line.ending == "\n")
-        line.ending = kNewLineEnd;
+        line.ending = NewLineEnd;
 }
 
 void TextFileLines::replace(std::size_t number, std::string_view text) {
@@ -51,7 +51,7 @@ void TextFileLines::replace(std::size_t number, std::string_view text) {
 
 void TextFileLines::insertEmpty(std::size_t number) {
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(number - 1),
-                  Line{{}, std::string(kNewLineEnd)});
+                  Line{{}, std::string(NewLineEnd)});
 }
 
 void TextFileLines::remove(std::size_t number) {

@@ -9,7 +9,7 @@ namespace tomelet {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t BufferSize = 64 * 1024;
 
 bool isLineEnd(char byte) {
     return byte == '\r' || byte == '\n';
@@ -18,7 +18,7 @@ bool isLineEnd(char byte) {
 } // namespace
 
 TextFileReader::TextFileReader(int descriptor, std::int64_t start)
-    : descriptor_(descriptor), position_(start), buffer_(kBufferSize) {}
+    : descriptor_(descriptor), position_(start), buffer_(BufferSize) {}
 
 bool TextFileReader::fill() {
     if (bufferStart_ < bufferEnd_) return true;

@@ -16,7 +16,7 @@ namespace {
 
 // Identical texts share one parse; texts built at run time (PlayAction) could otherwise
 // make the table grow without end, so it starts afresh when full.
-constexpr std::size_t kMaximumParsedScripts = 512;
+constexpr std::size_t MaximumParsedScripts = 512;
 
 // The written arguments of a line into the run's working copy. Values past the count are
 // empty in both: only the written ones are copied, which saves nine string copies a line.
@@ -70,7 +70,7 @@ void Interpreter::lowerSuspendCount(std::int32_t count) {
 std::shared_ptr<const ParsedScript> Interpreter::parse(std::string_view script) {
     const std::string key(script);
     if (auto found = parsedScripts_.find(key); found != parsedScripts_.end()) return found->second;
-    if (parsedScripts_.size() >= kMaximumParsedScripts) parsedScripts_.clear();
+    if (parsedScripts_.size() >= MaximumParsedScripts) parsedScripts_.clear();
     auto parsed = std::make_shared<const ParsedScript>(script);
     parsedScripts_.emplace(key, parsed);
     return parsed;

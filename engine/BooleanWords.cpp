@@ -8,10 +8,9 @@ namespace tomelet {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kTrueWords{"True", "T", "Yes", "Checked",
-                                                     "OK",   "1", "On"};
-constexpr std::array<std::string_view, 7> kFalseWords{"False",  "F", "No", "UnChecked",
-                                                      "Cancel", "0", "Off"};
+constexpr std::array<std::string_view, 7> TrueWords{"True", "T", "Yes", "Checked", "OK", "1", "On"};
+constexpr std::array<std::string_view, 7> FalseWords{"False",  "F", "No", "UnChecked",
+                                                     "Cancel", "0", "Off"};
 
 std::string_view beforePlus(std::string_view text) {
     return text.substr(0, text.find('+'));
@@ -28,11 +27,11 @@ bool isOneOf(std::string_view text, const std::array<std::string_view, 7>& words
 } // namespace
 
 bool isTrueWord(std::string_view text) {
-    return isOneOf(text, kTrueWords);
+    return isOneOf(text, TrueWords);
 }
 
 bool isFalseWord(std::string_view text) {
-    return isOneOf(text, kFalseWords);
+    return isOneOf(text, FalseWords);
 }
 
 std::optional<bool> parseBooleanWord(std::string_view text) {

@@ -10,7 +10,7 @@ namespace tomelet {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> operatorTexts = {"=", "<>", "<", ">", "<=", ">="};
+constexpr std::array<std::string_view, 6> OperatorTexts = {"=", "<>", "<", ">", "<=", ">="};
 
 bool isDigit(char character) {
     return character >= '0' && character <= '9';
@@ -90,8 +90,8 @@ bool holds(const Value& left, const Value& right, ComparisonOperator operatorCod
 } // namespace
 
 std::optional<ComparisonOperator> comparisonOperatorOfText(std::string_view text) {
-    for (std::size_t index = 0; index < operatorTexts.size(); ++index)
-        if (text == operatorTexts[index]) return static_cast<ComparisonOperator>(index + 1);
+    for (std::size_t index = 0; index < OperatorTexts.size(); ++index)
+        if (text == OperatorTexts[index]) return static_cast<ComparisonOperator>(index + 1);
     return std::nullopt;
 }
 

@@ -93,13 +93,13 @@ std::optional<bool> ConditionEvaluator::evaluateComparison(const std::string& le
 
 // Quotes are written [#34] in script lines; the expression's own structure needs them raw.
 std::string withQuotes(std::string_view expression) {
-    constexpr std::string_view escape = "[#34]";
+    constexpr std::string_view Escape = "[#34]";
     std::string text;
     text.reserve(expression.size());
     for (std::size_t position = 0; position < expression.size();) {
-        if (expression.substr(position).starts_with(escape)) {
+        if (expression.substr(position).starts_with(Escape)) {
             text += '"';
-            position += escape.size();
+            position += Escape.size();
         } else {
             text += expression[position++];
         }

@@ -10,9 +10,9 @@ namespace tomelet {
 namespace {
 
 // Days from 1 January 1970 to 30 December 1899, the day count's origin.
-constexpr std::int64_t kOriginFromUnixEpoch = -25569;
-constexpr int kMaximumNesting = 2;
-constexpr int kCenturyWindow = 50;
+constexpr std::int64_t OriginFromUnixEpoch = -25569;
+constexpr int MaximumNesting = 2;
+constexpr int CenturyWindow = 50;
 
 char upperAscii(char character) {
     return (character >= 'a' && character <= 'z') ? static_cast<char>(character - 'a' + 'A')
@@ -28,8 +28,8 @@ bool isLeapYear(int year) {
 }
 
 int daysInMonth(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return (month == 2 && isLeapYear(year)) ? 29 : kDays[month - 1];
+    static constexpr int Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return (month == 2 && isLeapYear(year)) ? 29 : Days[month - 1];
 }
 
 // Proleptic Gregorian calendar, after H. Hinnant's days_from_civil.
@@ -219,7 +219,7 @@ private:
 
     // The locale's own formats may name one another; the nesting bound stops a loop.
     void nested(std::string_view format, int nesting) {
-        if (nesting < kMaximumNesting) write(format, nesting + 1);
+        if (nesting < MaximumNesting) write(format, nesting + 1);
     }
 
     const DateTimeParts& date_;
@@ -278,7 +278,7 @@ int dayOfWeek(const DateTimeParts& date) {
 }
 
 std::int64_t dayNumber(const DateTimeParts& date) {
-    return daysFromUnixEpoch(date.year, date.month, date.day) - kOriginFromUnixEpoch;
+    return daysFromUnixEpoch(date.year, date.month, date.day) - OriginFromUnixEpoch;
 }
 
 std::optional<DateTimeParts> dateFromDayNumber(std::int64_t days) {
@@ -286,7 +286,7 @@ std::optional<DateTimeParts> dateFromDayNumber(std::int64_t days) {
     const std::int64_t last = dayNumber(DateTimeParts{9999, 12, 31});
     if (days < first || days > last) return std::nullopt;
     // H. Hinnant's civil_from_days.
-    const std::int64_t z = days + kOriginFromUnixEpoch + 719468;
+    const std::int64_t z = days + OriginFromUnixEpoch + 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const std::int64_t dayOfEra = z - era * 146097;
     const std::int64_t yearOfEra =
@@ -328,7 +328,7 @@ std::optional<DateTimeParts> readDate(std::string_view text, DateOrder order, in
             unified += character;
         }
     }
-    constexpr std::size_t kMaximumDigits = 9;
+    constexpr std::size_t MaximumDigits = 9;
     std::vector<DateNumber> numbers;
     std::size_t position = 0;
     auto skipSpaces = [&] {
@@ -339,7 +339,7 @@ std::optional<DateTimeParts> readDate(std::string_view text, DateOrder order, in
         skipSpaces();
         DateNumber number;
         while (position < unified.size() && isDigit(unified[position])) {
-            if (++number.digits > kMaximumDigits) return std::nullopt;
+            if (++number.digits > MaximumDigits) return std::nullopt;
             number.value = number.value * 10 + (unified[position] - '0');
             ++position;
         }
@@ -367,7 +367,7 @@ std::optional<DateTimeParts> readDate(std::string_view text, DateOrder order, in
         year = numbers[0], month = numbers[1].value, day = numbers[2].value;
     }
     if (year.digits <= 2) {
-        const int centuryBase = currentYear - kCenturyWindow;
+        const int centuryBase = currentYear - CenturyWindow;
         year.value += centuryBase / 100 * 100;
         if (year.value < centuryBase) year.value += 100;
     }

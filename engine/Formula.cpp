@@ -66,7 +66,7 @@ struct Entry {
 };
 
 // The evaluation stack holds at most this many entries; more is a syntax error.
-constexpr std::size_t stackCapacity = 20;
+constexpr std::size_t StackCapacity = 20;
 
 enum class Outcome { Value, SyntaxError, MathError };
 
@@ -157,7 +157,7 @@ public:
 private:
     bool push(State state, long double value = 0,
               FormulaFunction function = FormulaFunction::Absolute) {
-        if (size_ == stackCapacity) return false;
+        if (size_ == StackCapacity) return false;
         stack_[size_++] = {state, value, function};
         return true;
     }
@@ -179,7 +179,7 @@ private:
     }
 
     FormulaTokenizer tokens_;
-    std::array<Entry, stackCapacity> stack_;
+    std::array<Entry, StackCapacity> stack_;
     std::size_t size_ = 0;
 };
 
@@ -361,7 +361,7 @@ bool isSimpleFormulaCharacter(char character) {
 }
 
 // Values of at most 18 digits are below this and are written as plain integers.
-constexpr std::int64_t wholeLimit = 1'000'000'000'000'000'000;
+constexpr std::int64_t WholeLimit = 1'000'000'000'000'000'000;
 
 // Up to 18 digits at `position` into `value`, moved past them; false for no digit or more.
 bool readWholeOperand(std::string_view text, std::size_t& position, std::int64_t& value) {
@@ -404,7 +404,7 @@ bool applyWholeOperation(std::int64_t& left, char operation, std::int64_t right)
     default:
         return false;
     }
-    return left < wholeLimit && left > -wholeLimit;
+    return left < WholeLimit && left > -WholeLimit;
 }
 
 // A whole number, optionally negated, and at most one operation with another ("12+1", "-3*4"),

@@ -13,11 +13,11 @@ std::optional<long double> finite(long double value) {
 }
 
 // 2^63, the first value beyond the 64-bit integers.
-constexpr long double integerLimit = 9223372036854775808.0L;
+constexpr long double IntegerLimit = 9223372036854775808.0L;
 
 std::optional<std::int64_t> integerPart(long double value) {
     const long double truncated = std::trunc(value);
-    if (truncated >= integerLimit || truncated < -integerLimit) return std::nullopt;
+    if (truncated >= IntegerLimit || truncated < -IntegerLimit) return std::nullopt;
     return static_cast<std::int64_t>(truncated);
 }
 

@@ -12,7 +12,7 @@ namespace tomelet {
 
 namespace {
 
-constexpr int significantDigits = 18;
+constexpr int SignificantDigits = 18;
 
 // A value as 18 decimal digits d1 d2 ... d18 meaning 0.d1d2...d18 x 10^(exponent + 1).
 struct DecimalDigits {
@@ -25,7 +25,7 @@ DecimalDigits decimalDigits(long double value) {
     DecimalDigits result;
     result.negative = std::signbit(value) && value != 0;
     char scientific[64];
-    std::snprintf(scientific, sizeof scientific, "%.*Le", significantDigits - 1, std::fabs(value));
+    std::snprintf(scientific, sizeof scientific, "%.*Le", SignificantDigits - 1, std::fabs(value));
     const char* cursor = scientific;
     for (; *cursor != 'e' && *cursor != '\0'; ++cursor) {
         if (*cursor >= '0' && *cursor <= '9') result.digits += *cursor;
@@ -48,7 +48,7 @@ std::optional<long long> wholeNumber(long double value) {
 
 std::string writeFormulaWhole(std::int64_t value, int decimals) {
     std::string text = std::to_string(value);
-    decimals = std::min(decimals, significantDigits);
+    decimals = std::min(decimals, SignificantDigits);
     if (decimals > 0) {
         text += decimalSymbol();
         text.append(static_cast<std::size_t>(decimals), '0');
@@ -57,7 +57,7 @@ std::string writeFormulaWhole(std::int64_t value, int decimals) {
 }
 
 std::string writeFormulaFixed(long double value, int decimals) {
-    decimals = std::clamp(decimals, 0, significantDigits);
+    decimals = std::clamp(decimals, 0, SignificantDigits);
     if (const std::optional<long long> whole = wholeNumber(value))
         return writeFormulaWhole(*whole, decimals);
     DecimalDigits decimal = decimalDigits(value);
@@ -66,7 +66,7 @@ std::string writeFormulaFixed(long double value, int decimals) {
     const int kept = integerDigits + decimals;
     if (kept < 0) {
         digits.clear();
-    } else if (kept < significantDigits) {
+    } else if (kept < SignificantDigits) {
         const bool roundUp = digits[static_cast<std::size_t>(kept)] >= '5';
         digits.resize(static_cast<std::size_t>(kept));
         if (roundUp) {
@@ -102,7 +102,7 @@ std::string writeFormulaGeneral(long double value) {
     std::string& digits = decimal.digits;
     digits.erase(digits.find_last_not_of('0') + 1);
     std::string result = decimal.negative ? "-" : "";
-    if (decimal.exponent < -5 || decimal.exponent >= significantDigits) {
+    if (decimal.exponent < -5 || decimal.exponent >= SignificantDigits) {
         result += digits.front();
         if (digits.size() > 1) {
             result += decimalSymbol();

@@ -10,7 +10,7 @@ namespace tomelet {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> functionNames = {
+constexpr std::array<std::string_view, 11> FunctionNames = {
     "ABS", "ATAN", "COS", "EXP", "LN", "ROUND", "SIN", "SQRT", "SQR", "TRUNC", "FRAC"};
 
 bool isDigit(char character) {
@@ -141,9 +141,9 @@ std::optional<FormulaToken> FormulaTokenizer::readNumber() {
 // later names are tried after it, so the last name that matched is the function.
 FormulaToken FormulaTokenizer::readFunctionName() {
     std::optional<FormulaFunction> function;
-    for (std::size_t index = 0; index < functionNames.size(); ++index) {
-        if (text_.substr(position_).starts_with(functionNames[index])) {
-            position_ += functionNames[index].size();
+    for (std::size_t index = 0; index < FunctionNames.size(); ++index) {
+        if (text_.substr(position_).starts_with(FunctionNames[index])) {
+            position_ += FunctionNames[index].size();
             function = static_cast<FormulaFunction>(index + 1);
         }
     }

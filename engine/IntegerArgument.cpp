@@ -61,11 +61,11 @@ bool readGeneralInteger(std::string_view text, std::int32_t& result) {
     errno = 0;
     const double value = std::trunc(std::strtod(number->c_str(), nullptr));
     if (std::isnan(value)) return false;
-    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr double highest = std::numeric_limits<std::int32_t>::max();
-    if (value <= lowest) {
+    constexpr double Lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double Highest = std::numeric_limits<std::int32_t>::max();
+    if (value <= Lowest) {
         result = std::numeric_limits<std::int32_t>::min();
-    } else if (value >= highest) {
+    } else if (value >= Highest) {
         result = std::numeric_limits<std::int32_t>::max();
     } else {
         result = static_cast<std::int32_t>(value);

@@ -104,10 +104,10 @@ std::int32_t readIntegerOrZero(std::string_view text) {
 std::string formatFixed(double value, int decimals) {
     decimals = std::clamp(decimals, 0, 18);
     if (!std::isfinite(value)) value = 0.0;
-    constexpr int kSignificantDigits = 15;
+    constexpr int SignificantDigits = 15;
     // d.dddddddddddddde+XX: the value at 15 significant digits.
     char scientific[40];
-    std::snprintf(scientific, sizeof scientific, "%.*e", kSignificantDigits - 1, std::fabs(value));
+    std::snprintf(scientific, sizeof scientific, "%.*e", SignificantDigits - 1, std::fabs(value));
     std::string digits;
     const char* cursor = scientific;
     for (; *cursor != 'e'; ++cursor) {
@@ -119,7 +119,7 @@ std::string formatFixed(double value, int decimals) {
     const int kept = integerDigits + decimals;
     if (kept < 0) {
         digits.clear();
-    } else if (kept < kSignificantDigits) {
+    } else if (kept < SignificantDigits) {
         const bool roundUp = digits[static_cast<std::size_t>(kept)] >= '5';
         digits.resize(static_cast<std::size_t>(kept));
         if (roundUp) {
@@ -136,7 +136,7 @@ std::string formatFixed(double value, int decimals) {
             }
         }
     } else {
-        digits.append(static_cast<std::size_t>(kept - kSignificantDigits), '0');
+        digits.append(static_cast<std::size_t>(kept - SignificantDigits), '0');
     }
     // Leading zeros so that the integer part has at least one digit.
     if (integerDigits < 1) {

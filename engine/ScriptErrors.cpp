@@ -15,7 +15,7 @@ struct ScriptErrorEntry {
     ScriptErrorComposition composition;
 };
 
-constexpr ScriptErrorEntry kScriptErrors[] = {
+constexpr ScriptErrorEntry ScriptErrors[] = {
 #define TOMELET_SCRIPT_ERROR_ENTRY(name, code, message, composition)                               \
     {name, message, ScriptErrorComposition::composition},
     TOMELET_SCRIPT_ERRORS(TOMELET_SCRIPT_ERROR_ENTRY)
@@ -27,10 +27,10 @@ constexpr bool composesFromMessage(ScriptErrorComposition composition) {
            composition != ScriptErrorComposition::NestingLimit;
 }
 
-static_assert(std::ranges::adjacent_find(kScriptErrors, std::ranges::less_equal{},
-                                         &ScriptErrorEntry::code) == std::end(kScriptErrors),
+static_assert(std::ranges::adjacent_find(ScriptErrors, std::ranges::less_equal{},
+                                         &ScriptErrorEntry::code) == std::end(ScriptErrors),
               "the codes are listed from -1 downwards, each once");
-static_assert(std::ranges::all_of(kScriptErrors,
+static_assert(std::ranges::all_of(ScriptErrors,
                                   [](const ScriptErrorEntry& entry) {
                                       return entry.message.has_value() ==
                                              composesFromMessage(entry.composition);
@@ -67,8 +67,8 @@ std::string compose(const ScriptErrorEntry& error, std::string_view text, long l
 } // namespace
 
 std::string ErrorMessage(int code, std::string_view text, long long number) {
-    const auto found = std::ranges::find(kScriptErrors, code, &ScriptErrorEntry::code);
-    if (found == std::end(kScriptErrors)) return GetMessageText(MessageId::SyntaxError);
+    const auto found = std::ranges::find(ScriptErrors, code, &ScriptErrorEntry::code);
+    if (found == std::end(ScriptErrors)) return GetMessageText(MessageId::SyntaxError);
     return compose(*found, text, number);
 }
 

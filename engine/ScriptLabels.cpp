@@ -17,13 +17,13 @@ std::optional<int> readLineNumber(std::string_view text) {
         text.remove_prefix(1);
     }
     if (text.empty()) return std::nullopt;
-    constexpr long long limit = std::numeric_limits<int>::max();
+    constexpr long long Limit = std::numeric_limits<int>::max();
     long long value = 0;
     for (const char digit : text) {
         if (digit < '0' || digit > '9') return std::nullopt;
-        if (value < limit) value = value * 10 + (digit - '0');
+        if (value < Limit) value = value * 10 + (digit - '0');
     }
-    if (value > limit) value = limit;
+    if (value > Limit) value = Limit;
     return static_cast<int>(negative ? -value : value);
 }
 

@@ -9,7 +9,7 @@ namespace tomelet {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, LineKind>, 6> keywords{{
+constexpr std::array<std::pair<std::string_view, LineKind>, 6> Keywords{{
     {"ELSE", LineKind::Else},
     {"ENDIF", LineKind::EndIf},
     {"ENDWHILE", LineKind::EndWhile},
@@ -22,7 +22,7 @@ LineKind kindOfWord(std::string_view upperWord) {
     if (upperWord.empty()) return LineKind::Empty;
     if (upperWord.front() == '.') return LineKind::Comment;
     if (upperWord.front() == ':') return LineKind::Label;
-    for (const auto& [keyword, kind] : keywords)
+    for (const auto& [keyword, kind] : Keywords)
         if (upperWord == keyword) return kind;
     return LineKind::Command;
 }

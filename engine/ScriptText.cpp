@@ -41,9 +41,9 @@ std::string_view GetLine(const ScriptLines& lines, int number) {
 }
 
 bool beginsWithDebugOff(std::string_view scriptText) {
-    constexpr std::string_view keyword = "DebugOff";
-    return scriptText.size() >= keyword.size() &&
-           equalsIgnoreCase(scriptText.substr(0, keyword.size()), keyword);
+    constexpr std::string_view Keyword = "DebugOff";
+    return scriptText.size() >= Keyword.size() &&
+           equalsIgnoreCase(scriptText.substr(0, Keyword.size()), Keyword);
 }
 
 } // namespace tomelet

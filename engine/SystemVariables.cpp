@@ -91,7 +91,7 @@ enum Line : std::size_t {
     WindowsVerBuild
 };
 
-constexpr std::array<SystemVariables::Entry, SystemVariables::kCount> kTable{{
+constexpr std::array<SystemVariables::Entry, SystemVariables::Count> Table{{
     {"PageTitle", R},
     {"PageNumber", R},
     {"P", R},
@@ -163,8 +163,8 @@ constexpr std::array<SystemVariables::Entry, SystemVariables::kCount> kTable{{
     {"WindowsVerBuild", R},
 }};
 
-constexpr std::string_view kDocumentsFallback = "C:\\My Documents\\";
-constexpr std::string_view kProgramFilesFallback = "C:\\Program Files\\";
+constexpr std::string_view DocumentsFallback = "C:\\My Documents\\";
+constexpr std::string_view ProgramFilesFallback = "C:\\Program Files\\";
 
 std::string number(long long value) {
     return std::to_string(value);
@@ -204,16 +204,16 @@ std::string currentFolder() {
 
 } // namespace
 
-const std::array<SystemVariables::Entry, SystemVariables::kCount>& SystemVariables::table() {
-    return kTable;
+const std::array<SystemVariables::Entry, SystemVariables::Count>& SystemVariables::table() {
+    return Table;
 }
 
 std::optional<std::size_t> SystemVariables::indexOf(std::string_view name) {
     // Asked for every variable a script assigns that neither list holds: the lengths rule out
     // most entries without a call.
     const CodePage& codePage = CodePage::current();
-    for (std::size_t index = 0; index < kTable.size(); ++index) {
-        const std::string_view entry = kTable[index].name;
+    for (std::size_t index = 0; index < Table.size(); ++index) {
+        const std::string_view entry = Table[index].name;
         if (entry.size() == name.size() && codePage.equalsIgnoreCase(entry, name)) return index;
     }
     return std::nullopt;
@@ -221,7 +221,7 @@ std::optional<std::size_t> SystemVariables::indexOf(std::string_view name) {
 
 SystemVariableSource::Access SystemVariables::access(std::string_view name) const {
     const auto index = indexOf(name);
-    return index ? kTable[*index].access : Access::None;
+    return index ? Table[*index].access : Access::None;
 }
 
 std::string SystemVariables::read(std::string_view name, ExpansionTime now) const {
@@ -373,11 +373,11 @@ std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) con
         return "embedded:\\\\\\";
     case MyDocuments: {
         auto folder = system.documentsFolder();
-        return folder ? *folder : std::string(kDocumentsFallback);
+        return folder ? *folder : std::string(DocumentsFallback);
     }
     case ProgramFiles: {
         auto folder = system.programFilesFolder();
-        return folder ? *folder : std::string(kProgramFilesFallback);
+        return folder ? *folder : std::string(ProgramFilesFallback);
     }
     case TLType:
         return std::string(1, publication ? publication->kind() : 'A');
@@ -419,7 +419,7 @@ std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) con
 
 void SystemVariables::write(std::string_view name, std::string_view value) {
     const auto index = indexOf(name);
-    if (!index || kTable[*index].access != Access::Writable) return;
+    if (!index || Table[*index].access != Access::Writable) return;
     WindowProvider* window = providers_.window;
     const auto setWindowNumber = [window, value](void (WindowProvider::*set)(int)) {
         if (window) (window->*set)(readIntegerOrZero(value));

@@ -23,8 +23,8 @@ public:
         std::string_view name;
         Access access;
     };
-    static constexpr std::size_t kCount = 69;
-    static const std::array<Entry, kCount>& table();
+    static constexpr std::size_t Count = 69;
+    static const std::array<Entry, Count>& table();
 
     // Told after writing [PageNumberOffset], once for each variable that shows a page number:
     // the upper-case bracketed name ("[PAGENUMBER]") and its new value.

@@ -13,7 +13,7 @@ namespace tomelet {
 
 namespace {
 
-constexpr std::string_view lastErrorName = "LastError";
+constexpr std::string_view LastErrorName = "LastError";
 
 // The character a "#NN" name stands for: NN read as an integer, clamped to 0..255.
 char escapedCharacter(std::string_view digits) {
@@ -182,7 +182,7 @@ void VariableStore::SetVariable(std::string_view reference, std::string_view val
 }
 
 void VariableStore::SetLastError(std::string_view text) {
-    assignSlot(slotOfName(std::string(lastErrorName)), text);
+    assignSlot(slotOfName(std::string(LastErrorName)), text);
 }
 
 void VariableStore::assignByName(const std::string& name, std::string_view value) {
@@ -192,8 +192,8 @@ void VariableStore::assignByName(const std::string& name, std::string_view value
 void VariableStore::assignSlot(const Slot& slot, std::string_view value) {
     if (slot.name.empty()) return;
     // The length rules out most names without a call.
-    if (!value.empty() && lastErrorHandler_ && slot.name.size() == lastErrorName.size() &&
-        equalsIgnoreCase(slot.name, lastErrorName)) {
+    if (!value.empty() && lastErrorHandler_ && slot.name.size() == LastErrorName.size() &&
+        equalsIgnoreCase(slot.name, LastErrorName)) {
         // The handler shows a dialog, during which other scripts may run and change anything:
         // the variable is looked up again after it.
         const std::string text(value);
@@ -277,7 +277,7 @@ bool VariableStore::DefineVariable(std::string_view reference, std::string_view 
     if (name.empty()) return false;
     // [LastError] stays untyped: a type that refused an error text would report the refusal
     // through [LastError] again, without end.
-    if (equalsIgnoreCase(name, lastErrorName)) {
+    if (equalsIgnoreCase(name, LastErrorName)) {
         SetLastError(GetMessageText(MessageId::CannotChangeGlobalVariableType, "[" + name + "]"));
         return false;
     }

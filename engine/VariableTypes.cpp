@@ -19,7 +19,7 @@ struct TypeDescription {
     char letter;
 };
 
-constexpr std::array<TypeDescription, 7> typeDescriptions{{
+constexpr std::array<TypeDescription, 7> TypeDescriptions{{
     {VariableType::Undefined, "Undefined", 'U'},
     {VariableType::String, "String", 'S'},
     {VariableType::Integer, "Integer", 'I'},
@@ -30,7 +30,7 @@ constexpr std::array<TypeDescription, 7> typeDescriptions{{
 }};
 
 const TypeDescription& describe(VariableType type) {
-    return typeDescriptions[static_cast<std::size_t>(type)];
+    return TypeDescriptions[static_cast<std::size_t>(type)];
 }
 
 std::string_view trimSpaces(std::string_view text) {
@@ -40,10 +40,10 @@ std::string_view trimSpaces(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-constexpr int defaultDecimals = 2;
+constexpr int DefaultDecimals = 2;
 
 int decimalsOfFormat(std::string_view format) {
-    return readInteger(format).value_or(defaultDecimals);
+    return readInteger(format).value_or(DefaultDecimals);
 }
 
 int currentYear() {
@@ -54,7 +54,7 @@ int currentYear() {
 
 std::optional<VariableType> variableTypeFromName(std::string_view name) {
     const std::string_view trimmed = trimSpaces(name);
-    for (const TypeDescription& description : typeDescriptions) {
+    for (const TypeDescription& description : TypeDescriptions) {
         if (equalsIgnoreCase(trimmed, description.name)) return description.type;
     }
     return std::nullopt;

@@ -15,18 +15,18 @@ namespace tomelet {
 
 namespace {
 
-constexpr std::string_view kScratchPrefix = "*/*";
-constexpr std::string_view kCarriageReturnEscape = "[#13]";
-constexpr std::string_view kLineFeedEscape = "[#10]";
+constexpr std::string_view ScratchPrefix = "*/*";
+constexpr std::string_view CarriageReturnEscape = "[#13]";
+constexpr std::string_view LineFeedEscape = "[#10]";
 
 // Names are escaped like values: a line break in a name would otherwise split the line and
 // load as a different variable.
 void appendEscaped(std::string& output, std::string_view text) {
     for (char character : text) {
         if (character == '\r') {
-            output += kCarriageReturnEscape;
+            output += CarriageReturnEscape;
         } else if (character == '\n') {
-            output += kLineFeedEscape;
+            output += LineFeedEscape;
         } else {
             output += character;
         }
@@ -38,12 +38,12 @@ std::string unescaped(std::string_view text) {
     output.reserve(text.size());
     for (std::size_t position = 0; position < text.size();) {
         const std::string_view rest = text.substr(position);
-        if (rest.starts_with(kCarriageReturnEscape)) {
+        if (rest.starts_with(CarriageReturnEscape)) {
             output += '\r';
-            position += kCarriageReturnEscape.size();
-        } else if (rest.starts_with(kLineFeedEscape)) {
+            position += CarriageReturnEscape.size();
+        } else if (rest.starts_with(LineFeedEscape)) {
             output += '\n';
-            position += kLineFeedEscape.size();
+            position += LineFeedEscape.size();
         } else {
             output += text[position++];
         }
@@ -70,7 +70,7 @@ VariablesFileOutcome failure(std::string error) {
 
 VariablesFileOutcome loadDiskFile(const std::string& nativePath) {
     std::string bytes;
-    if (const int error = readFile(nativePath, bytes, kMaximumVariablesFileSize))
+    if (const int error = readFile(nativePath, bytes, MaximumVariablesFileSize))
         return failure(errorText(error));
     return decoded(bytes);
 }
@@ -80,7 +80,7 @@ VariablesFileOutcome loadDiskFile(const std::string& nativePath) {
 std::string encodeVariablesFile(const std::vector<VariablePair>& globals) {
     std::string output;
     for (const VariablePair& pair : globals) {
-        if (pair.name.starts_with(kScratchPrefix)) continue;
+        if (pair.name.starts_with(ScratchPrefix)) continue;
         appendEscaped(output, pair.name);
         output += '=';
         appendEscaped(output, pair.value);

@@ -54,6 +54,6 @@ VariablesFileOutcome saveVariablesFile(std::string_view file,
 VariablesFileOutcome loadVariablesFile(std::string_view file, const Package* package);
 
 // Files larger than this are refused rather than read into memory.
-inline constexpr std::size_t kMaximumVariablesFileSize = 256u * 1024u * 1024u;
+inline constexpr std::size_t MaximumVariablesFileSize = 256u * 1024u * 1024u;
 
 } // namespace tomelet

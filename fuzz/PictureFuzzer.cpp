@@ -7,10 +7,10 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static constexpr std::string_view hints[] = {"",      "a.tga", "a.bmp", "a.ico",
+    static constexpr std::string_view Hints[] = {"",      "a.tga", "a.bmp", "a.ico",
                                                  "a.cur", "a.pcx", "a.wmf", "a.emf"};
     if (size == 0) return 0;
-    const std::string_view hint = hints[data[0] % std::size(hints)];
+    const std::string_view hint = Hints[data[0] % std::size(Hints)];
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const tomelet::PictureResult result = tomelet::loadPicture(bytes, hint);

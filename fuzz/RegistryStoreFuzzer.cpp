@@ -20,7 +20,7 @@ void check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-constexpr RegistryValueType kTypes[] = {
+constexpr RegistryValueType Types[] = {
     RegistryValueType::String, RegistryValueType::ExpandString, RegistryValueType::Binary,
     RegistryValueType::DWord,  RegistryValueType::MultiString,  RegistryValueType::QWord,
 };
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               damaged);
 
     RegistryValue value;
-    value.type = kTypes[data[size - 1] % std::size(kTypes)];
+    value.type = Types[data[size - 1] % std::size(Types)];
     value.data = std::string(bytes.substr(0, 32));
     const bool numeric =
         value.type == RegistryValueType::DWord || value.type == RegistryValueType::QWord;

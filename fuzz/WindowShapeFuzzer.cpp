@@ -24,8 +24,8 @@ void check(bool condition) {
 }
 
 // Larger pictures are shaped at a smaller size, so every run stays short.
-constexpr std::int64_t kMostCheckedPixels = 256 * 256;
-constexpr int kRawColours[] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00};
+constexpr std::int64_t MostCheckedPixels = 256 * 256;
+constexpr int RawColours[] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00};
 
 int colourOf(const Bitmap& bitmap, int x, int y) {
     const std::uint8_t* pixel = bitmap.pixel(x, y);
@@ -35,7 +35,7 @@ int colourOf(const Bitmap& bitmap, int x, int y) {
 // `region` against the bitmap it was built from, pixel by pixel.
 void checkShape(const Bitmap& bitmap, int colour, const std::optional<Region>& region) {
     const int transparent =
-        colour == RegionColour::own ? bitmap.ownTransparentColour() : colour & 0xFFFFFF;
+        colour == RegionColour::Own ? bitmap.ownTransparentColour() : colour & 0xFFFFFF;
     std::int64_t opaque = 0;
     Rectangle around{bitmap.width(), bitmap.height(), 0, 0};
     for (int y = 0; y < bitmap.height(); ++y)
@@ -64,7 +64,7 @@ Bitmap rawBitmap(int width, std::string_view bytes) {
     Bitmap bitmap(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const int colour = kRawColours[bytes[y * width + x] & 3];
+            const int colour = RawColours[bytes[y * width + x] & 3];
             std::uint8_t* pixel = bitmap.pixel(x, y);
             pixel[0] = colour & 0xFF;
             pixel[1] = (colour >> 8) & 0xFF;
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3) return 0;
     const std::uint8_t mode = data[0];
     const std::string_view bytes(reinterpret_cast<const char*>(data + 3), size - 3);
-    const int colours[] = {RegionColour::own, 0xFFFFFF, 0x000000, 0x0000FF};
+    const int colours[] = {RegionColour::Own, 0xFFFFFF, 0x000000, 0x0000FF};
     const int colour = colours[mode & 3];
 
     if (mode & 0x80) {
@@ -98,16 +98,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The player's way: decoded once into the image cache, the shape built on request.
     Package package;
     ImageCache cache(package, decode);
-    static constexpr std::string_view names[] = {"shape.bmp", "shape.png", "shape.gif",
+    static constexpr std::string_view Names[] = {"shape.bmp", "shape.png", "shape.gif",
                                                  "shape.tga", "shape.pcx", "shape.ico"};
-    const std::string_view name = names[(mode >> 2) % std::size(names)];
+    const std::string_view name = Names[(mode >> 2) % std::size(Names)];
     MemoryInputStream stream(bytes);
     const std::optional<CachedImage> decoded =
-        cache.GetImage(name, &stream, false, RegionColour::none, -1, -1);
+        cache.GetImage(name, &stream, false, RegionColour::None, -1, -1);
     if (!decoded) return 0;
     check(decoded->region == nullptr);
     const Bitmap& image = *decoded->image;
-    const bool small = std::int64_t(image.width()) * image.height() <= kMostCheckedPixels;
+    const bool small = std::int64_t(image.width()) * image.height() <= MostCheckedPixels;
     const int width = data[1] == 0 && small ? -1 : data[1] % 64 + 1;
     const int height = data[2] == 0 && small ? -1 : data[2] % 64 + 1;
     const std::optional<CachedImage> shaped =

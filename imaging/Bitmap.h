@@ -9,7 +9,7 @@ namespace tomelet {
 
 // Decoders refuse pictures larger than this instead of allocating for them: 2^28 pixels is
 // a gigabyte of RGBA, far beyond any picture a publication shows.
-inline constexpr std::int64_t maximumPicturePixels = std::int64_t(1) << 28;
+inline constexpr std::int64_t MaximumPicturePixels = std::int64_t(1) << 28;
 
 // One decoded picture: 8-bit RGBA, rows from the top, four bytes a pixel (red, green, blue,
 // alpha), not premultiplied. An empty bitmap (0 x 0) holds no pixels.

@@ -6,13 +6,13 @@ namespace tomelet {
 namespace {
 
 Bitmap drawBrokenPictureSign() {
-    constexpr int size = 16;
-    Bitmap bitmap(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
+    constexpr int Size = 16;
+    Bitmap bitmap(Size, Size);
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
             std::uint8_t* pixel = bitmap.pixel(x, y);
-            const bool border = x == 0 || y == 0 || x == size - 1 || y == size - 1;
-            const bool cross = x > 2 && x < size - 3 && (std::abs(x - y) <= 0 || x + y == size - 1);
+            const bool border = x == 0 || y == 0 || x == Size - 1 || y == Size - 1;
+            const bool cross = x > 2 && x < Size - 3 && (std::abs(x - y) <= 0 || x + y == Size - 1);
             const std::uint8_t red = border ? 128 : cross ? 224 : 255;
             const std::uint8_t other = border ? 128 : cross ? 0 : 255;
             pixel[0] = red;

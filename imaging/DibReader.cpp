@@ -11,16 +11,16 @@ namespace tomelet {
 namespace {
 
 enum Compression : std::uint32_t {
-    compressionNone = 0,
-    compressionRle8 = 1,
-    compressionRle4 = 2,
-    compressionBitFields = 3,
-    compressionAlphaBitFields = 6,
+    CompressionNone = 0,
+    CompressionRle8 = 1,
+    CompressionRle4 = 2,
+    CompressionBitFields = 3,
+    CompressionAlphaBitFields = 6,
 };
 
-constexpr std::uint32_t coreHeaderSize = 12;
-constexpr std::uint32_t infoHeaderSize = 40;
-constexpr std::uint32_t os2HeaderSize = 64;
+constexpr std::uint32_t CoreHeaderSize = 12;
+constexpr std::uint32_t InfoHeaderSize = 40;
+constexpr std::uint32_t Os2HeaderSize = 64;
 
 struct DibHeader {
     std::uint32_t headerSize = 0;
@@ -28,7 +28,7 @@ struct DibHeader {
     std::int64_t height = 0; // positive
     bool topDown = false;
     int bitsPerPixel = 0;
-    std::uint32_t compression = compressionNone;
+    std::uint32_t compression = CompressionNone;
     std::uint32_t coloursUsed = 0;
     std::array<std::uint32_t, 4> masks{}; // red, green, blue, alpha
     std::size_t paletteOffset = 0;
@@ -38,7 +38,7 @@ struct DibHeader {
 DibHeader readHeader(const ByteReader& reader, const DibLayout& layout) {
     DibHeader header;
     header.headerSize = reader.u32(0);
-    if (header.headerSize == coreHeaderSize) {
+    if (header.headerSize == CoreHeaderSize) {
         header.width = reader.u16(4);
         header.height = reader.u16(6);
         header.bitsPerPixel = reader.u16(10);
@@ -53,9 +53,9 @@ DibHeader readHeader(const ByteReader& reader, const DibLayout& layout) {
         if (header.headerSize >= 20) header.compression = reader.u32(16);
         if (header.headerSize >= 36) header.coloursUsed = reader.u32(32);
         // OS/2 2.x headers reuse 3 and 4 for Huffman and RLE24, which we do not read.
-        const bool os2 = header.headerSize == os2HeaderSize ||
-                         (header.headerSize < infoHeaderSize && header.headerSize > coreHeaderSize);
-        if (os2 && header.compression >= compressionBitFields)
+        const bool os2 = header.headerSize == Os2HeaderSize ||
+                         (header.headerSize < InfoHeaderSize && header.headerSize > CoreHeaderSize);
+        if (os2 && header.compression >= CompressionBitFields)
             reader.fail(PictureError::Unsupported,
                         "OS/2 compression " + std::to_string(header.compression));
     } else {
@@ -64,16 +64,16 @@ DibHeader readHeader(const ByteReader& reader, const DibLayout& layout) {
     if (layout.isIcon) header.height /= 2;
     header.paletteOffset = header.headerSize;
 
-    const bool bitFields = header.compression == compressionBitFields ||
-                           header.compression == compressionAlphaBitFields;
+    const bool bitFields = header.compression == CompressionBitFields ||
+                           header.compression == CompressionAlphaBitFields;
     if (bitFields) {
         // Version 3 headers put the masks after the header; later versions inside it.
-        const int maskCount = header.compression == compressionAlphaBitFields ? 4 : 3;
-        const bool inHeader = header.headerSize >= infoHeaderSize + 4 * std::size_t(maskCount);
-        const std::size_t maskOffset = inHeader ? infoHeaderSize : header.headerSize;
+        const int maskCount = header.compression == CompressionAlphaBitFields ? 4 : 3;
+        const bool inHeader = header.headerSize >= InfoHeaderSize + 4 * std::size_t(maskCount);
+        const std::size_t maskOffset = inHeader ? InfoHeaderSize : header.headerSize;
         for (int index = 0; index < maskCount; ++index)
             header.masks[std::size_t(index)] = reader.u32(maskOffset + 4 * std::size_t(index));
-        if (header.headerSize >= infoHeaderSize + 16) header.masks[3] = reader.u32(52);
+        if (header.headerSize >= InfoHeaderSize + 16) header.masks[3] = reader.u32(52);
         if (!inHeader) header.paletteOffset += 4 * std::size_t(maskCount);
     } else if (header.bitsPerPixel == 16) {
         header.masks = {0x7C00, 0x03E0, 0x001F, 0};
@@ -92,10 +92,10 @@ DibHeader readHeader(const ByteReader& reader, const DibLayout& layout) {
     default:
         reader.fail(PictureError::Unsupported, std::to_string(header.bitsPerPixel) + " bits");
     }
-    const bool rleFits = (header.compression == compressionRle8 && header.bitsPerPixel == 8) ||
-                         (header.compression == compressionRle4 && header.bitsPerPixel == 4);
+    const bool rleFits = (header.compression == CompressionRle8 && header.bitsPerPixel == 8) ||
+                         (header.compression == CompressionRle4 && header.bitsPerPixel == 4);
     const bool fieldsFit = bitFields && (header.bitsPerPixel == 16 || header.bitsPerPixel == 32);
-    if (header.compression != compressionNone && !rleFits && !fieldsFit)
+    if (header.compression != CompressionNone && !rleFits && !fieldsFit)
         reader.fail(PictureError::Unsupported, "compression " + std::to_string(header.compression) +
                                                    " at " + std::to_string(header.bitsPerPixel) +
                                                    " bits");
@@ -215,7 +215,7 @@ bool decodeUncompressed(const ByteReader& reader, const DibHeader& header, const
 // Returns whether some pixels were skipped (left transparent).
 bool decodeRle(const ByteReader& reader, const DibHeader& header, const Palette& palette,
                std::size_t offset, Bitmap& bitmap) {
-    const bool fourBits = header.compression == compressionRle4;
+    const bool fourBits = header.compression == CompressionRle4;
     std::int64_t x = 0, stored = 0;
     std::int64_t written = 0;
     const auto put = [&](std::size_t index) {
@@ -280,13 +280,13 @@ Bitmap decodeDib(std::string_view dib, const DibLayout& layout) {
     const std::size_t afterPalette =
         header.paletteOffset + palette.size() * header.paletteEntrySize;
     const std::size_t pixelOffset = layout.pixelOffset.value_or(afterPalette);
-    const bool rle = header.compression == compressionRle8 || header.compression == compressionRle4;
+    const bool rle = header.compression == CompressionRle8 || header.compression == CompressionRle4;
     if (!rle) reader.require(pixelOffset, rowStride(header) * std::size_t(header.height));
     // Run-length data draws at most 255 pixels a byte, or skips 255 rows in four; a header
     // claiming more than that is refused before its bitmap is allocated.
-    constexpr std::int64_t mostRlePixelsPerByte = 255 * 64;
+    constexpr std::int64_t MostRlePixelsPerByte = 255 * 64;
     if (rle && header.width * header.height >
-                   std::int64_t(reader.rest(pixelOffset).size() + 1) * mostRlePixelsPerByte)
+                   std::int64_t(reader.rest(pixelOffset).size() + 1) * MostRlePixelsPerByte)
         reader.fail(PictureError::Truncated, "too little run-length data for its size");
 
     Bitmap bitmap = allocateBitmap(header.width, header.height, layout.isIcon ? "icon" : "BMP");
@@ -316,11 +316,11 @@ PictureInfo readDibInfo(std::string_view dib, const DibLayout& layout) {
     const ByteReader reader(dib, layout.isIcon ? "icon" : "BMP");
     const DibHeader header = readHeader(reader, layout);
     PictureInfo info;
-    info.width = int(std::min<std::int64_t>(header.width, maximumPicturePixels));
-    info.height = int(std::min<std::int64_t>(header.height, maximumPicturePixels));
+    info.width = int(std::min<std::int64_t>(header.width, MaximumPicturePixels));
+    info.height = int(std::min<std::int64_t>(header.height, MaximumPicturePixels));
     info.bitsPerPixel = header.bitsPerPixel;
     info.hasTransparency = layout.isIcon || (header.bitsPerPixel == 32 && header.masks[3] != 0 &&
-                                             header.headerSize > infoHeaderSize);
+                                             header.headerSize > InfoHeaderSize);
     return info;
 }
 

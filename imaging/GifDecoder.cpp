@@ -11,12 +11,12 @@ namespace {
 
 // Every frame is kept composed at the full picture size, so an animation's frames together
 // are bounded too: a tiny file of many small frames must not make gigabytes of canvases.
-constexpr std::int64_t maximumAnimationPixels = std::int64_t(1) << 26;
+constexpr std::int64_t MaximumAnimationPixels = std::int64_t(1) << 26;
 
 // Browsers show frames with no delay (or 10 ms) at 100 ms, and authors made their GIFs
 // for that speed.
-constexpr int shortestDelayMilliseconds = 20;
-constexpr int delayForTooShort = 100;
+constexpr int ShortestDelayMilliseconds = 20;
+constexpr int DelayForTooShort = 100;
 
 struct GifSource {
     std::string_view bytes;
@@ -100,10 +100,10 @@ std::vector<int> storedRowOrder(int height, bool interlaced) {
             rows.push_back(y);
         return rows;
     }
-    constexpr int starts[] = {0, 4, 2, 1};
-    constexpr int steps[] = {8, 8, 4, 2};
+    constexpr int Starts[] = {0, 4, 2, 1};
+    constexpr int Steps[] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass)
-        for (int y = starts[pass]; y < height; y += steps[pass])
+        for (int y = Starts[pass]; y < height; y += Steps[pass])
             rows.push_back(y);
     return rows;
 }
@@ -146,13 +146,13 @@ Picture decode(std::string_view bytes) {
             width = std::int64_t(descriptor.Left) + descriptor.Width;
             height = std::int64_t(descriptor.Top) + descriptor.Height;
         }
-        if (width * height * std::int64_t(picture.frames.size() + 1) > maximumAnimationPixels)
+        if (width * height * std::int64_t(picture.frames.size() + 1) > MaximumAnimationPixels)
             throw PictureDecodeError(PictureError::TooLarge,
                                      "GIF: more than " + std::to_string(picture.frames.size()) +
                                          " frames of " + std::to_string(width) + " x " +
                                          std::to_string(height) + " are too many pixels");
         if (descriptor.Width <= 0 || descriptor.Height <= 0 ||
-            std::int64_t(descriptor.Width) * descriptor.Height > maximumPicturePixels)
+            std::int64_t(descriptor.Width) * descriptor.Height > MaximumPicturePixels)
             throw PictureDecodeError(PictureError::Corrupt,
                                      "GIF: a frame of size " + std::to_string(descriptor.Width) +
                                          " x " + std::to_string(descriptor.Height));
@@ -198,7 +198,7 @@ Picture decode(std::string_view bytes) {
         frame.bitmap = canvas;
         frame.bitmap.setSourceBitsPerPixel(colours->BitsPerPixel);
         const int delay = control.block.DelayTime * 10;
-        frame.delayMilliseconds = delay < shortestDelayMilliseconds ? delayForTooShort : delay;
+        frame.delayMilliseconds = delay < ShortestDelayMilliseconds ? DelayForTooShort : delay;
         frame.disposal = disposalOf(control.block.DisposalMode);
         frame.left = left;
         frame.top = top;

@@ -7,8 +7,8 @@
 namespace tomelet {
 namespace {
 
-constexpr std::size_t directoryHeaderSize = 6;
-constexpr std::size_t directoryEntrySize = 16;
+constexpr std::size_t DirectoryHeaderSize = 6;
+constexpr std::size_t DirectoryEntrySize = 16;
 
 struct IconEntry {
     int width = 0;
@@ -22,7 +22,7 @@ std::string_view nameOf(PictureFormat format) {
 }
 
 bool hasSignature(std::string_view bytes, char type) {
-    return bytes.size() >= directoryHeaderSize && bytes[0] == 0 && bytes[1] == 0 &&
+    return bytes.size() >= DirectoryHeaderSize && bytes[0] == 0 && bytes[1] == 0 &&
            bytes[2] == type && bytes[3] == 0 && (bytes[4] != 0 || bytes[5] != 0);
 }
 
@@ -34,10 +34,10 @@ bool isPng(std::string_view data) {
 std::vector<IconEntry> readEntries(std::string_view bytes, PictureFormat format) {
     const ByteReader reader(bytes, nameOf(format));
     const std::size_t count = reader.u16(4);
-    reader.require(directoryHeaderSize, count * directoryEntrySize);
+    reader.require(DirectoryHeaderSize, count * DirectoryEntrySize);
     std::vector<IconEntry> entries;
     for (std::size_t index = 0; index < count; ++index) {
-        const std::size_t offset = directoryHeaderSize + index * directoryEntrySize;
+        const std::size_t offset = DirectoryHeaderSize + index * DirectoryEntrySize;
         IconEntry entry;
         // 0 stands for 256; the image's own header is believed over the directory.
         entry.width = reader.u8(offset) ? reader.u8(offset) : 256;

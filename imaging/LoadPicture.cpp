@@ -22,7 +22,7 @@ struct ExtensionFormat {
     PictureFormat format;
 };
 
-constexpr ExtensionFormat extensionFormats[] = {
+constexpr ExtensionFormat ExtensionFormats[] = {
     {"bmp", PictureFormat::Bmp},   {"dib", PictureFormat::Bmp},   {"rle", PictureFormat::Bmp},
     {"ico", PictureFormat::Ico},   {"cur", PictureFormat::Cur},   {"png", PictureFormat::Png},
     {"jpg", PictureFormat::Jpeg},  {"jpeg", PictureFormat::Jpeg}, {"jpe", PictureFormat::Jpeg},
@@ -40,7 +40,7 @@ PictureFormat formatFromName(std::string_view name) {
     std::string lowered(extension);
     std::transform(lowered.begin(), lowered.end(), lowered.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    for (const ExtensionFormat& entry : extensionFormats)
+    for (const ExtensionFormat& entry : ExtensionFormats)
         if (entry.extension == lowered) return entry.format;
     return PictureFormat::Unknown;
 }
@@ -82,10 +82,10 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path, std:
 }
 
 // Whole picture files larger than this are refused rather than read into memory.
-constexpr std::size_t maximumPictureFileBytes = std::size_t(1) << 30;
+constexpr std::size_t MaximumPictureFileBytes = std::size_t(1) << 30;
 // Headers of every format we read lie well within this; JPEG and TIFF may need more, and
 // are then read whole.
-constexpr std::size_t headerBytes = 1 << 20;
+constexpr std::size_t HeaderBytes = 1 << 20;
 
 } // namespace
 
@@ -100,8 +100,8 @@ Bitmap allocateBitmap(std::int64_t width, std::int64_t height, std::string_view 
         throw PictureDecodeError(PictureError::Corrupt, std::string(formatName) + ": size " +
                                                             std::to_string(width) + " x " +
                                                             std::to_string(height));
-    if (width > maximumPicturePixels || height > maximumPicturePixels ||
-        width * height > maximumPicturePixels)
+    if (width > MaximumPicturePixels || height > MaximumPicturePixels ||
+        width * height > MaximumPicturePixels)
         throw PictureDecodeError(PictureError::TooLarge,
                                  std::string(formatName) + ": " + std::to_string(width) + " x " +
                                      std::to_string(height) + " pixels is too large");
@@ -142,9 +142,9 @@ PictureResult loadPicture(std::string_view bytes, std::string_view nameHint) {
 }
 
 PictureResult loadPictureFile(const std::filesystem::path& path) {
-    const std::optional<std::string> bytes = readFileBytes(path, maximumPictureFileBytes + 1);
+    const std::optional<std::string> bytes = readFileBytes(path, MaximumPictureFileBytes + 1);
     if (!bytes) return failure(PictureError::Unreadable, "cannot read " + path.string());
-    if (bytes->size() > maximumPictureFileBytes)
+    if (bytes->size() > MaximumPictureFileBytes)
         return failure(PictureError::TooLarge, path.string() + " is too large for a picture");
     return loadPicture(*bytes, path.filename().string());
 }
@@ -168,11 +168,11 @@ PictureInfoResult readPictureInfo(std::string_view bytes, std::string_view nameH
 }
 
 PictureInfoResult readPictureInfoFile(const std::filesystem::path& path) {
-    std::optional<std::string> bytes = readFileBytes(path, headerBytes);
+    std::optional<std::string> bytes = readFileBytes(path, HeaderBytes);
     if (!bytes) return infoFailure(PictureError::Unreadable, "cannot read " + path.string());
     PictureInfoResult result = readPictureInfo(*bytes, path.filename().string());
-    if (result.error == PictureError::Truncated && bytes->size() == headerBytes) {
-        bytes = readFileBytes(path, maximumPictureFileBytes);
+    if (result.error == PictureError::Truncated && bytes->size() == HeaderBytes) {
+        bytes = readFileBytes(path, MaximumPictureFileBytes);
         if (!bytes) return infoFailure(PictureError::Unreadable, "cannot read " + path.string());
         result = readPictureInfo(*bytes, path.filename().string());
     }

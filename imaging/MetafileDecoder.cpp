@@ -9,12 +9,12 @@
 namespace tomelet {
 namespace {
 
-constexpr std::uint32_t placeableKey = 0x9AC6CDD7;
-constexpr int screenDotsPerInch = 96;
-constexpr std::uint16_t setWindowExtent = 0x020C;
-constexpr std::uint32_t emfHeaderRecord = 1;
-constexpr std::uint32_t emfSignature = 0x464D4520; // " EMF"
-constexpr int hundredthsOfMillimetrePerInch = 2540;
+constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7;
+constexpr int ScreenDotsPerInch = 96;
+constexpr std::uint16_t SetWindowExtent = 0x020C;
+constexpr std::uint32_t EmfHeaderRecord = 1;
+constexpr std::uint32_t EmfSignature = 0x464D4520; // " EMF"
+constexpr int HundredthsOfMillimetrePerInch = 2540;
 
 bool isPlainWmf(std::string_view bytes) {
     const ByteReader reader(bytes, "WMF");
@@ -23,13 +23,13 @@ bool isPlainWmf(std::string_view bytes) {
 }
 
 bool sniffWmf(std::string_view bytes) {
-    return (bytes.size() >= 22 && ByteReader(bytes, "WMF").u32(0) == placeableKey) ||
+    return (bytes.size() >= 22 && ByteReader(bytes, "WMF").u32(0) == PlaceableKey) ||
            isPlainWmf(bytes);
 }
 
 bool sniffEmf(std::string_view bytes) {
     const ByteReader reader(bytes, "EMF");
-    return reader.has(0, 44) && reader.u32(0) == emfHeaderRecord && reader.u32(40) == emfSignature;
+    return reader.has(0, 44) && reader.u32(0) == EmfHeaderRecord && reader.u32(40) == EmfSignature;
 }
 
 PictureInfo wmfInfo(std::string_view bytes) {
@@ -37,11 +37,11 @@ PictureInfo wmfInfo(std::string_view bytes) {
     PictureInfo info;
     info.bitsPerPixel = 32;
     info.hasTransparency = true;
-    if (reader.u32(0) == placeableKey) {
+    if (reader.u32(0) == PlaceableKey) {
         const int inch = reader.u16(14) ? reader.u16(14) : 1440;
-        info.width = int((std::int64_t(reader.i16(10)) - reader.i16(6)) * screenDotsPerInch / inch);
+        info.width = int((std::int64_t(reader.i16(10)) - reader.i16(6)) * ScreenDotsPerInch / inch);
         info.height =
-            int((std::int64_t(reader.i16(12)) - reader.i16(8)) * screenDotsPerInch / inch);
+            int((std::int64_t(reader.i16(12)) - reader.i16(8)) * ScreenDotsPerInch / inch);
         if (info.width < 0) info.width = -info.width;
         if (info.height < 0) info.height = -info.height;
         return info;
@@ -51,7 +51,7 @@ PictureInfo wmfInfo(std::string_view bytes) {
     while (reader.has(offset, 6)) {
         const std::uint32_t words = reader.u32(offset);
         const std::uint16_t function = reader.u16(offset + 4);
-        if (function == setWindowExtent) {
+        if (function == SetWindowExtent) {
             info.height = std::abs(reader.i16(offset + 6));
             info.width = std::abs(reader.i16(offset + 8));
             return info;
@@ -69,9 +69,9 @@ PictureInfo emfInfo(std::string_view bytes) {
     info.hasTransparency = true;
     const std::int64_t frameWidth = std::int64_t(reader.i32(32)) - reader.i32(24);
     const std::int64_t frameHeight = std::int64_t(reader.i32(36)) - reader.i32(28);
-    const std::int64_t width = frameWidth * screenDotsPerInch / hundredthsOfMillimetrePerInch;
-    const std::int64_t height = frameHeight * screenDotsPerInch / hundredthsOfMillimetrePerInch;
-    if (width <= 0 || height <= 0 || width > maximumPicturePixels || height > maximumPicturePixels)
+    const std::int64_t width = frameWidth * ScreenDotsPerInch / HundredthsOfMillimetrePerInch;
+    const std::int64_t height = frameHeight * ScreenDotsPerInch / HundredthsOfMillimetrePerInch;
+    if (width <= 0 || height <= 0 || width > MaximumPicturePixels || height > MaximumPicturePixels)
         reader.fail(PictureError::Corrupt,
                     "frame of " + std::to_string(frameWidth) + " x " + std::to_string(frameHeight));
     info.width = int(width);
@@ -82,10 +82,10 @@ PictureInfo emfInfo(std::string_view bytes) {
 // Nothing is drawn, so nothing bounds the frame by the records; a frame far beyond what a file
 // of this size plausibly covers would only cost memory for a blank, and is refused.
 void refuseUnfoundedSize(const PictureInfo& info, std::size_t byteCount, std::string_view name) {
-    constexpr std::int64_t alwaysAcceptedPixels = std::int64_t(1) << 24;
-    constexpr std::int64_t mostPixelsPerByte = 4096;
+    constexpr std::int64_t AlwaysAcceptedPixels = std::int64_t(1) << 24;
+    constexpr std::int64_t MostPixelsPerByte = 4096;
     const std::int64_t pixels = std::int64_t(info.width) * info.height;
-    if (pixels > alwaysAcceptedPixels && pixels > std::int64_t(byteCount) * mostPixelsPerByte)
+    if (pixels > AlwaysAcceptedPixels && pixels > std::int64_t(byteCount) * MostPixelsPerByte)
         throw PictureDecodeError(PictureError::TooLarge,
                                  std::string(name) + ": frame too large for the file's size");
 }

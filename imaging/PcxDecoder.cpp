@@ -6,8 +6,8 @@
 namespace tomelet {
 namespace {
 
-constexpr std::size_t headerSize = 128;
-constexpr std::size_t extendedPaletteSize = 769; // 0x0C, then 256 RGB triples
+constexpr std::size_t HeaderSize = 128;
+constexpr std::size_t ExtendedPaletteSize = 769; // 0x0C, then 256 RGB triples
 
 struct PcxHeader {
     int bitsPerPlane = 0;
@@ -37,12 +37,12 @@ PcxHeader readHeader(const ByteReader& reader) {
     if (std::int64_t(header.bytesPerLine) * 8 < header.width * header.bitsPerPlane)
         reader.fail(PictureError::Corrupt,
                     "lines of " + std::to_string(header.bytesPerLine) + " bytes are too short");
-    reader.require(0, headerSize);
+    reader.require(0, HeaderSize);
     return header;
 }
 
 bool sniff(std::string_view bytes) {
-    if (bytes.size() < headerSize || bytes[0] != 0x0A || bytes[2] != 1) return false;
+    if (bytes.size() < HeaderSize || bytes[0] != 0x0A || bytes[2] != 1) return false;
     const int version = std::uint8_t(bytes[1]);
     const int bits = std::uint8_t(bytes[3]);
     return (version <= 5 && version != 1) && (bits == 1 || bits == 2 || bits == 4 || bits == 8);
@@ -59,8 +59,8 @@ Picture decode(std::string_view bytes) {
 
     std::vector<std::array<std::uint8_t, 3>> palette(256, {0, 0, 0});
     if (header.bitsPerPlane == 8 && header.planes == 1) {
-        if (bytes.size() < headerSize + extendedPaletteSize ||
-            reader.u8(bytes.size() - extendedPaletteSize) != 0x0C)
+        if (bytes.size() < HeaderSize + ExtendedPaletteSize ||
+            reader.u8(bytes.size() - ExtendedPaletteSize) != 0x0C)
             reader.fail(PictureError::Truncated, "the 256-colour palette is missing");
         for (std::size_t index = 0; index < 256; ++index) {
             const std::size_t offset = bytes.size() - 768 + index * 3;
@@ -78,7 +78,7 @@ Picture decode(std::string_view bytes) {
     bitmap.setSourceBitsPerPixel(header.bitsPerPlane * header.planes);
     bitmap.setHasAlpha(header.planes == 4 && header.bitsPerPlane == 8);
     std::vector<std::uint8_t> line(lineBytes);
-    std::size_t offset = headerSize;
+    std::size_t offset = HeaderSize;
     for (int y = 0; y < bitmap.height(); ++y) {
         // Runs may cross from one line into the next; the decoder does not care.
         for (std::size_t filled = 0; filled < lineBytes;) {

@@ -173,16 +173,16 @@ Region& Region::unite(const Region& other) {
 
 std::optional<Region> RegionFromBitmap(const Bitmap& bitmap, int colour) {
     // Window systems unite shape rectangles faster in bounded batches than one at a time.
-    constexpr std::size_t batchSize = 2000;
-    constexpr int ownTransparentColour = 536870912;
-    if (colour == ownTransparentColour) colour = bitmap.ownTransparentColour();
+    constexpr std::size_t BatchSize = 2000;
+    constexpr int OwnTransparentColour = 536870912;
+    if (colour == OwnTransparentColour) colour = bitmap.ownTransparentColour();
     const std::uint8_t red = colour & 0xFF;
     const std::uint8_t green = (colour >> 8) & 0xFF;
     const std::uint8_t blue = (colour >> 16) & 0xFF;
 
     Region result;
     std::vector<Rectangle> batch;
-    batch.reserve(batchSize);
+    batch.reserve(BatchSize);
     for (int y = 0; y < bitmap.height(); ++y) {
         const std::uint8_t* pixels = bitmap.row(y);
         int x = 0;
@@ -198,7 +198,7 @@ std::optional<Region> RegionFromBitmap(const Bitmap& bitmap, int colour) {
                 ++x;
             if (x == start) continue;
             batch.push_back({start, y, x, y + 1});
-            if (batch.size() == batchSize) {
+            if (batch.size() == BatchSize) {
                 result.unite(Region(batch));
                 batch.clear();
             }

@@ -48,7 +48,7 @@ Bitmap resample(const Bitmap& bitmap, int width, int height) {
     if (bitmap.isEmpty()) return Bitmap();
     width = std::max(1, width);
     height = std::max(1, height);
-    if (std::int64_t(width) * height > maximumPicturePixels) return Bitmap();
+    if (std::int64_t(width) * height > MaximumPicturePixels) return Bitmap();
     Bitmap result(width, height);
     result.setHasAlpha(bitmap.hasAlpha());
     result.setBadlyDecoded(bitmap.isBadlyDecoded());

@@ -6,13 +6,13 @@
 namespace tomelet {
 namespace {
 
-constexpr std::size_t headerSize = 18;
+constexpr std::size_t HeaderSize = 18;
 
 enum ImageType : std::uint8_t {
-    typeColourMapped = 1,
-    typeTrueColour = 2,
-    typeGrey = 3,
-    typeRunLength = 8, // added to the three above
+    TypeColourMapped = 1,
+    TypeTrueColour = 2,
+    TypeGrey = 3,
+    TypeRunLength = 8, // added to the three above
 };
 
 struct TgaHeader {
@@ -46,18 +46,18 @@ TgaHeader readHeader(const ByteReader& reader) {
     header.rightToLeft = descriptor & 0x10;
     header.topDown = descriptor & 0x20;
 
-    const int baseType = header.imageType & ~typeRunLength;
+    const int baseType = header.imageType & ~TypeRunLength;
     const bool pixelBitsFit =
-        baseType == typeColourMapped ? header.pixelBits == 8 || header.pixelBits == 16
-        : baseType == typeTrueColour ? header.pixelBits == 15 || header.pixelBits == 16 ||
+        baseType == TypeColourMapped ? header.pixelBits == 8 || header.pixelBits == 16
+        : baseType == TypeTrueColour ? header.pixelBits == 15 || header.pixelBits == 16 ||
                                            header.pixelBits == 24 || header.pixelBits == 32
-        : baseType == typeGrey ? header.pixelBits == 8 || header.pixelBits == 16
+        : baseType == TypeGrey ? header.pixelBits == 8 || header.pixelBits == 16
                                : false;
     if (header.colourMapType > 1 || !pixelBitsFit || (header.imageType & ~0x0B) != 0)
         reader.fail(PictureError::Corrupt, "image type " + std::to_string(header.imageType) +
                                                " with " + std::to_string(header.pixelBits) +
                                                " bits");
-    if (baseType == typeColourMapped && (header.colourMapType != 1 || header.mapLength == 0 ||
+    if (baseType == TypeColourMapped && (header.colourMapType != 1 || header.mapLength == 0 ||
                                          !(header.mapEntryBits == 15 || header.mapEntryBits == 16 ||
                                            header.mapEntryBits == 24 || header.mapEntryBits == 32)))
         reader.fail(PictureError::Corrupt, "the colour map is missing or of " +
@@ -91,15 +91,15 @@ std::uint32_t valueAt(std::string_view bytes, std::size_t offset, int byteCount)
 bool sniff(std::string_view bytes) {
     // Only version 2 files say what they are, at their very end.
     constexpr std::string_view signature("TRUEVISION-XFILE.\0", 18);
-    return bytes.size() >= headerSize + 26 && bytes.ends_with(signature);
+    return bytes.size() >= HeaderSize + 26 && bytes.ends_with(signature);
 }
 
 Picture decode(std::string_view bytes) {
     const ByteReader reader(bytes, "TGA");
     const TgaHeader header = readHeader(reader);
-    const int baseType = header.imageType & ~typeRunLength;
-    const bool runLength = header.imageType & typeRunLength;
-    std::size_t offset = headerSize + header.idLength;
+    const int baseType = header.imageType & ~TypeRunLength;
+    const bool runLength = header.imageType & TypeRunLength;
+    std::size_t offset = HeaderSize + header.idLength;
 
     std::vector<Colour> map;
     if (header.colourMapType == 1) {
@@ -120,12 +120,12 @@ Picture decode(std::string_view bytes) {
         reader.fail(PictureError::Truncated, "too little run-length data for its size");
 
     const auto toColour = [&](std::uint32_t value) -> Colour {
-        if (baseType == typeColourMapped) {
+        if (baseType == TypeColourMapped) {
             const std::size_t index = value - std::min<std::size_t>(value, header.mapFirst);
             return index < map.size() && value >= header.mapFirst ? map[index]
                                                                   : Colour{0, 0, 0, 255};
         }
-        if (baseType == typeGrey)
+        if (baseType == TypeGrey)
             return {std::uint8_t(value), std::uint8_t(value), std::uint8_t(value),
                     std::uint8_t(header.pixelBits == 16 ? value >> 8 : 255)};
         return colourOf(value,
@@ -169,8 +169,8 @@ Picture decode(std::string_view bytes) {
     }
     // Pixels whose alpha is 0 everywhere come from writers that leave the alpha unused.
     const bool usesAlpha = (header.alphaBits > 0 || header.pixelBits == 32 ||
-                            (baseType == typeGrey && header.pixelBits == 16) ||
-                            (baseType == typeColourMapped && header.mapEntryBits == 32)) &&
+                            (baseType == TypeGrey && header.pixelBits == 16) ||
+                            (baseType == TypeColourMapped && header.mapEntryBits == 32)) &&
                            anyAlpha;
     if (!usesAlpha)
         for (int y = 0; y < bitmap.height(); ++y)

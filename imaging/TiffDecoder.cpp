@@ -81,7 +81,7 @@ TiffHandle open(TiffSource& source) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) throw std::bad_alloc();
     // No single buffer of libtiff's may exceed what our largest bitmap needs.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(maximumPicturePixels * 4));
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(MaximumPicturePixels * 4));
     TIFFOpenOptionsSetErrorHandlerExtR(options, recordError, &source);
     TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, &source);
     TiffHandle tiff(TIFFClientOpenExt("picture", "rm", &source, readBytes, refuseWrite, seek,
@@ -121,9 +121,9 @@ std::int64_t mostPixelsPerByte(const TiffHeader& header) {
 // A header claiming far more pixels than the file's bytes can make is refused before its
 // bitmap is allocated; small pictures are always tried.
 void refuseUnfoundedSize(const TiffHeader& header, std::size_t byteCount) {
-    constexpr std::int64_t alwaysTriedPixels = std::int64_t(1) << 20;
+    constexpr std::int64_t AlwaysTriedPixels = std::int64_t(1) << 20;
     const std::int64_t pixels = std::int64_t(header.width) * header.height;
-    if (pixels > alwaysTriedPixels && pixels > std::int64_t(byteCount) * mostPixelsPerByte(header))
+    if (pixels > AlwaysTriedPixels && pixels > std::int64_t(byteCount) * mostPixelsPerByte(header))
         throw PictureDecodeError(PictureError::Truncated, "TIFF: too little data for its size");
 }
 
@@ -189,8 +189,8 @@ PictureInfo readInfo(std::string_view bytes) {
     if (header.width == 0 || header.height == 0)
         throw PictureDecodeError(PictureError::Corrupt, "TIFF: no size");
     PictureInfo info;
-    info.width = int(std::min<std::uint32_t>(header.width, maximumPicturePixels));
-    info.height = int(std::min<std::uint32_t>(header.height, maximumPicturePixels));
+    info.width = int(std::min<std::uint32_t>(header.width, MaximumPicturePixels));
+    info.height = int(std::min<std::uint32_t>(header.height, MaximumPicturePixels));
     info.bitsPerPixel = header.bitsPerPixel;
     info.hasTransparency = header.hasAlpha;
     return info;

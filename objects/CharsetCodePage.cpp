@@ -10,7 +10,7 @@ struct CharsetCodePage {
     int codePage;
 };
 
-constexpr std::array<CharsetCodePage, 12> codePages{{
+constexpr std::array<CharsetCodePage, 12> CodePages{{
     {128, 932},  // Shift-JIS
     {129, 949},  // Hangul
     {134, 936},  // GB 2312
@@ -28,7 +28,7 @@ constexpr std::array<CharsetCodePage, 12> codePages{{
 } // namespace
 
 int codePageOfCharset(int charset) {
-    for (const CharsetCodePage& entry : codePages)
+    for (const CharsetCodePage& entry : CodePages)
         if (entry.charset == charset) return entry.codePage;
     return 0;
 }

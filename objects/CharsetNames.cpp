@@ -12,7 +12,7 @@ struct CharsetName {
     std::string_view identifier;
 };
 
-constexpr std::array<CharsetName, 19> charsetNames{{
+constexpr std::array<CharsetName, 19> CharsetNames{{
     {0, "ANSI_CHARSET"},      {1, "DEFAULT_CHARSET"},    {2, "SYMBOL_CHARSET"},
     {77, "MAC_CHARSET"},      {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"},
     {130, "JOHAB_CHARSET"},   {134, "GB2312_CHARSET"},   {136, "CHINESEBIG5_CHARSET"},
@@ -25,13 +25,13 @@ constexpr std::array<CharsetName, 19> charsetNames{{
 } // namespace
 
 std::string charsetIdentifier(int charset) {
-    for (const CharsetName& name : charsetNames)
+    for (const CharsetName& name : CharsetNames)
         if (name.charset == charset) return std::string(name.identifier);
     return std::to_string(charset);
 }
 
 std::optional<int> charsetFromIdentifier(std::string_view identifier) {
-    for (const CharsetName& name : charsetNames)
+    for (const CharsetName& name : CharsetNames)
         if (equalsIgnoreCase(name.identifier, identifier)) return name.charset;
     return std::nullopt;
 }

@@ -5,7 +5,7 @@ namespace {
 
 using PatternRows = std::array<std::uint8_t, 8>;
 
-constexpr std::array<PatternRows, kLastFillPattern - kFirstFillPattern + 1> patterns{{
+constexpr std::array<PatternRows, LastFillPattern - FirstFillPattern + 1> Patterns{{
     {0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD}, // 2
     {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55},
     {0x20, 0x04, 0x90, 0x01, 0x04, 0x20, 0x88, 0x01},
@@ -58,9 +58,9 @@ constexpr std::array<PatternRows, kLastFillPattern - kFirstFillPattern + 1> patt
 } // namespace
 
 std::array<std::uint8_t, 8> fillPatternRows(int pattern) {
-    if (pattern < kFirstFillPattern || pattern > kLastFillPattern)
+    if (pattern < FirstFillPattern || pattern > LastFillPattern)
         return PatternRows{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    return patterns[std::size_t(pattern - kFirstFillPattern)];
+    return Patterns[std::size_t(pattern - FirstFillPattern)];
 }
 
 QImage fillPatternTile(int pattern, QColor ink, bool transparent) {

@@ -10,14 +10,14 @@
 namespace tomelet {
 namespace {
 
-constexpr Colour kWhite = 0xFFFFFF;
+constexpr Colour White = 0xFFFFFF;
 
 using CornerAlphas = std::array<std::array<int, 3>, 3>; // rows top to bottom
 
-constexpr CornerAlphas topLeftCorner{{{30, 80, 200}, {80, 200, 60}, {200, 60, 0}}};
-constexpr CornerAlphas topRightCorner{{{200, 80, 30}, {60, 200, 80}, {0, 60, 200}}};
-constexpr CornerAlphas bottomLeftCorner{{{200, 60, 0}, {80, 200, 60}, {30, 80, 200}}};
-constexpr CornerAlphas bottomRightCorner{{{0, 60, 200}, {60, 200, 80}, {200, 80, 30}}};
+constexpr CornerAlphas TopLeftCorner{{{30, 80, 200}, {80, 200, 60}, {200, 60, 0}}};
+constexpr CornerAlphas TopRightCorner{{{200, 80, 30}, {60, 200, 80}, {0, 60, 200}}};
+constexpr CornerAlphas BottomLeftCorner{{{200, 60, 0}, {80, 200, 60}, {30, 80, 200}}};
+constexpr CornerAlphas BottomRightCorner{{{0, 60, 200}, {60, 200, 80}, {200, 80, 30}}};
 
 void drawCorner(QPainter& painter, QPoint topLeft, const CornerAlphas& alphas, Colour colour) {
     for (int row = 0; row < 3; ++row)
@@ -58,10 +58,10 @@ void drawRoundedFrame(QPainter& painter, const QRect& rect, Colour colour) {
     fillLine(painter, {left + 3, bottom}, {right - 3, bottom}, side);
     fillLine(painter, {left, top + 3}, {left, bottom - 3}, side);
     fillLine(painter, {right, top + 3}, {right, bottom - 3}, side);
-    drawCorner(painter, {left, top}, topLeftCorner, colour);
-    drawCorner(painter, {right - 2, top}, topRightCorner, colour);
-    drawCorner(painter, {left, bottom - 2}, bottomLeftCorner, colour);
-    drawCorner(painter, {right - 2, bottom - 2}, bottomRightCorner, colour);
+    drawCorner(painter, {left, top}, TopLeftCorner, colour);
+    drawCorner(painter, {right - 2, top}, TopRightCorner, colour);
+    drawCorner(painter, {left, bottom - 2}, BottomLeftCorner, colour);
+    drawCorner(painter, {right - 2, bottom - 2}, BottomRightCorner, colour);
 }
 
 void drawBox(QPainter& painter, const QRect& rect, Colour border, bool rounded, Colour fill) {
@@ -69,12 +69,12 @@ void drawBox(QPainter& painter, const QRect& rect, Colour border, bool rounded, 
     if (!inner.isEmpty()) {
         painter.fillRect(inner, toQColor(rgbColour(fill)));
         if (rounded) {
-            setPixel(painter, inner.topLeft(), blendColours(kWhite, fill, 20));
+            setPixel(painter, inner.topLeft(), blendColours(White, fill, 20));
             setPixel(painter, inner.topRight(), blendColours(border, fill, 20));
             setPixel(painter, inner.bottomLeft(), blendColours(border, fill, 20));
         }
     }
-    draw3DFrame(painter, rect.adjusted(1, 1, -1, -1), blendColours(kWhite, fill, 75),
+    draw3DFrame(painter, rect.adjusted(1, 1, -1, -1), blendColours(White, fill, 75),
                 blendColours(border, fill, 50));
     if (rounded)
         drawRoundedFrame(painter, rect, border);

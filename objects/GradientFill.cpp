@@ -24,7 +24,7 @@ Colour gradientBandColour(Colour first, Colour second, int band, int bandCount) 
 void fillGradient(QPainter& painter, const QRect& rect, Colour first, GradientDirection direction,
                   Colour second) {
     if (rect.isEmpty()) return;
-    const bool vertical = direction == GradientDirection::vertical;
+    const bool vertical = direction == GradientDirection::Vertical;
     const int bandCount = vertical ? rect.height() : rect.width();
     for (int offset = 0; offset < bandCount; ++offset) {
         const QColor colour =

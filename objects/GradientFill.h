@@ -7,7 +7,7 @@
 
 namespace tomelet {
 
-enum class GradientDirection { horizontal, vertical };
+enum class GradientDirection { Horizontal, Vertical };
 
 // The colour of band `band` (0 .. bandCount - 1) of a gradient: per channel, first + band x
 // (second - first) div (bandCount - 1), the division truncating; a single band is `first`.

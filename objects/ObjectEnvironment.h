@@ -12,10 +12,10 @@ class VariableStore;
 
 // Run flags of an object's event script.
 namespace ObjectRunFlag {
-inline constexpr std::uint8_t refusesPageChange = 1;
-inline constexpr std::uint8_t fromWebBrowser = 2;
+inline constexpr std::uint8_t RefusesPageChange = 1;
+inline constexpr std::uint8_t FromWebBrowser = 2;
 // Runs at once, inside the event, with input suspended; otherwise the run is posted.
-inline constexpr std::uint8_t immediate = 4;
+inline constexpr std::uint8_t Immediate = 4;
 } // namespace ObjectRunFlag
 
 // What page objects need of the publication that holds them. The publication window

@@ -11,11 +11,11 @@
 namespace tomelet {
 namespace {
 
-constexpr Colour kWhite = 0xFFFFFF;
+constexpr Colour White = 0xFFFFFF;
 
 void fillBackground(QPainter& painter, const QRect& clientRect, const ObjectLook& look,
                     const QPoint& brushOrigin) {
-    if (look.fillPattern == ObjectLook::kHollowFill) return;
+    if (look.fillPattern == ObjectLook::HollowFill) return;
     const QColor fill = toQColor(rgbColour(look.fillColour));
     if (!look.hasHatchPattern()) {
         painter.fillRect(clientRect, fill);
@@ -68,8 +68,8 @@ void drawLineBorder(QPainter& painter, const QRect& clientRect, int width, const
 // colours meet form a diagonal of their half blend.
 void drawBevel(QPainter& painter, const QRect& clientRect, int width, const ObjectLook& look) {
     const bool raised = look.lineStyle == TTomeletPenStyle::tlpsRaised;
-    const Colour topLeft = raised ? kWhite : look.lineColour;
-    const Colour bottomRight = raised ? look.lineColour : kWhite;
+    const Colour topLeft = raised ? White : look.lineColour;
+    const Colour bottomRight = raised ? look.lineColour : White;
     for (int ring = 0; ring < width; ++ring) {
         const QRect ringRect = clientRect.adjusted(ring, ring, -ring, -ring);
         if (ringRect.isEmpty()) break;

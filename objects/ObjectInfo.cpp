@@ -18,7 +18,7 @@ namespace tomelet {
 namespace {
 
 // In the order of their codes, from 1.
-constexpr std::array<std::string_view, 26> infoTypes{
+constexpr std::array<std::string_view, 26> InfoTypes{
     "Visible",   "Enabled",      "Left",           "Top",        "Width",       "Height",
     "FileName",  "SelectedText", "CursorPosition", "ImageWidth", "ImageHeight", "MediaLength",
     "Caption",   "AbsLeft",      "AbsTop",         "FillColor",  "FillStyle",   "FillTransparent",
@@ -27,8 +27,8 @@ constexpr std::array<std::string_view, 26> infoTypes{
 };
 
 int infoCode(std::string_view type) {
-    for (std::size_t index = 0; index < infoTypes.size(); ++index)
-        if (equalsIgnoreCase(infoTypes[index], type)) return int(index) + 1;
+    for (std::size_t index = 0; index < InfoTypes.size(); ++index)
+        if (equalsIgnoreCase(InfoTypes[index], type)) return int(index) + 1;
     return 0;
 }
 
@@ -44,21 +44,21 @@ std::string colourText(Colour colour) {
 }
 
 std::string fontStyleText(int styleBits) {
-    static constexpr std::array<std::pair<int, std::string_view>, 4> styles{{
-        {FontStyleBit::bold, "Bold"},
-        {FontStyleBit::italic, "Italic"},
-        {FontStyleBit::underline, "Underline"},
-        {FontStyleBit::strikeOut, "Strikeout"},
+    static constexpr std::array<std::pair<int, std::string_view>, 4> Styles{{
+        {FontStyleBit::Bold, "Bold"},
+        {FontStyleBit::Italic, "Italic"},
+        {FontStyleBit::Underline, "Underline"},
+        {FontStyleBit::StrikeOut, "Strikeout"},
     }};
     std::string text;
-    for (const auto& [bit, name] : styles)
+    for (const auto& [bit, name] : Styles)
         if (styleBits & bit) text += (text.empty() ? "" : "+") + std::string(name);
     return text.empty() ? "Normal" : text;
 }
 
 std::string fillStyleText(int pattern) {
-    if (pattern == ObjectLook::kSolidFill) return "Solid";
-    if (pattern == ObjectLook::kHollowFill) return "Hollow";
+    if (pattern == ObjectLook::SolidFill) return "Solid";
+    if (pattern == ObjectLook::HollowFill) return "Hollow";
     return std::to_string(pattern);
 }
 

@@ -6,8 +6,8 @@
 namespace tomelet {
 
 // The built-in hatch patterns are numbered from 2 to 48.
-inline constexpr int kFirstFillPattern = 2;
-inline constexpr int kLastFillPattern = 48;
+inline constexpr int FirstFillPattern = 2;
+inline constexpr int LastFillPattern = 48;
 
 // A page object's border style, in the order of the publication's LINESTYLE= numbers.
 enum class TTomeletPenStyle {
@@ -24,11 +24,11 @@ enum class TTomeletPenStyle {
 // How a page object fills its background and draws its border.
 struct ObjectLook {
     // A hatch pattern number (2..48) or one of these two.
-    static constexpr int kSolidFill = 0;
-    static constexpr int kHollowFill = 1;
+    static constexpr int SolidFill = 0;
+    static constexpr int HollowFill = 1;
 
-    Colour fillColour = kButtonFaceColour;
-    int fillPattern = kSolidFill;
+    Colour fillColour = ButtonFaceColour;
+    int fillPattern = SolidFill;
     // A hatch pattern's white pixels let what lies behind the object show.
     bool transparent = false;
     int lineWidth = 1; // 0: no border
@@ -36,12 +36,12 @@ struct ObjectLook {
     TTomeletPenStyle lineStyle = TTomeletPenStyle::tlpsSolid;
 
     bool hasHatchPattern() const {
-        return fillPattern >= kFirstFillPattern && fillPattern <= kLastFillPattern;
+        return fillPattern >= FirstFillPattern && fillPattern <= LastFillPattern;
     }
     // Whether the page must show through: nothing is filled, or a hatch pattern is drawn
     // over what lies behind.
     bool isTransparent() const {
-        return fillPattern == kHollowFill || (hasHatchPattern() && transparent);
+        return fillPattern == HollowFill || (hasHatchPattern() && transparent);
     }
 
     bool operator==(const ObjectLook&) const = default;

@@ -30,10 +30,10 @@ void readColour(Colour& colour, std::string_view text) {
 
 int styleBitsFrom(std::string_view text) {
     int bits = 0;
-    if (containsIgnoreCase(text, "BOLD")) bits |= FontStyleBit::bold;
-    if (containsIgnoreCase(text, "ITALIC")) bits |= FontStyleBit::italic;
-    if (containsIgnoreCase(text, "UNDERLINE")) bits |= FontStyleBit::underline;
-    if (containsIgnoreCase(text, "STRIKEOUT")) bits |= FontStyleBit::strikeOut;
+    if (containsIgnoreCase(text, "BOLD")) bits |= FontStyleBit::Bold;
+    if (containsIgnoreCase(text, "ITALIC")) bits |= FontStyleBit::Italic;
+    if (containsIgnoreCase(text, "UNDERLINE")) bits |= FontStyleBit::Underline;
+    if (containsIgnoreCase(text, "STRIKEOUT")) bits |= FontStyleBit::StrikeOut;
     return bits;
 }
 
@@ -47,12 +47,12 @@ void setObjectFill(CommandCall& call, const ObjectPlaces& places) {
     const std::string& style = call.arguments[3];
     std::optional<std::int32_t> pattern;
     if (equalsIgnoreCase(style, "Solid"))
-        pattern = ObjectLook::kSolidFill;
+        pattern = ObjectLook::SolidFill;
     else if (equalsIgnoreCase(style, "Hollow"))
-        pattern = ObjectLook::kHollowFill;
+        pattern = ObjectLook::HollowFill;
     else
         pattern = readIntegerArgument(style);
-    if (pattern && *pattern >= 0 && *pattern <= kLastFillPattern) look.fillPattern = *pattern;
+    if (pattern && *pattern >= 0 && *pattern <= LastFillPattern) look.fillPattern = *pattern;
     if (const std::optional<bool> transparent = parseBooleanWord(call.arguments[4]))
         look.transparent = *transparent;
     object->setLook(look);

@@ -11,7 +11,7 @@
 
 namespace tomelet {
 namespace {
-constexpr int publicationClosing = 3;
+constexpr int PublicationClosing = 3;
 } // namespace
 
 PublicationObjects::PublicationObjects(TTLPageList& pages, ObjectEnvironment& environment)
@@ -65,7 +65,7 @@ void PublicationObjects::pageShown(int index) {
 }
 
 void PublicationObjects::closing() {
-    forAllPages([](TTomeletObj& object) { object.ObjHostNotify(publicationClosing); });
+    forAllPages([](TTomeletObj& object) { object.ObjHostNotify(PublicationClosing); });
 }
 
 void PublicationObjects::variableChanged(std::string_view bracketName,

@@ -14,8 +14,8 @@
 namespace tomelet {
 namespace {
 
-constexpr int kKeyClickPauseMs = 100;
-constexpr int kHotKeyClickPauseMs = 150;
+constexpr int KeyClickPauseMs = 100;
+constexpr int HotKeyClickPauseMs = 150;
 
 } // namespace
 
@@ -52,8 +52,8 @@ void TTomeletButton::applyClassKey(PublicationKey key, const std::string& value)
 }
 
 void TTomeletButton::updateCursor() {
-    setCursor(QtCursors::instance().cursor(clickAction_.empty() ? CursorSlot::application
-                                                                : CursorSlot::hotSpot));
+    setCursor(QtCursors::instance().cursor(clickAction_.empty() ? CursorSlot::Application
+                                                                : CursorSlot::HotSpot));
 }
 
 void TTomeletButton::setUseXPTheme(bool use) {
@@ -115,9 +115,9 @@ void TTomeletButton::paintMarkAndCaption(QPainter& painter, QStyle::PrimitiveEle
     const ButtonMarkLayout layout =
         layoutButtonMark(rect(), caption.isEmpty() ? QSize() : captionSize(caption), Alignment());
     paintButtonMark(painter, *this, mark, layout.mark,
-                    {.marked = state_ == ButtonState::down,
+                    {.marked = state_ == ButtonState::Down,
                      .hot = mouseInside(),
-                     .pressed = state_ == ButtonState::held,
+                     .pressed = state_ == ButtonState::Held,
                      .enabled = isEnabled(),
                      .themed = themed()});
     if (caption.isEmpty()) return;
@@ -131,7 +131,7 @@ void TTomeletButton::fitMarkAndCaption() {
     if (!autoSize_) return;
     const QString caption = captionText();
     const QSize measured = caption.isEmpty()
-                               ? QSize(kButtonMarkSize, captionSize(QStringLiteral("X")).height())
+                               ? QSize(ButtonMarkSize, captionSize(QStringLiteral("X")).height())
                                : captionSize(caption);
     resize(buttonMarkAutoSize(measured, Alignment()));
 }
@@ -139,8 +139,8 @@ void TTomeletButton::fitMarkAndCaption() {
 int TTomeletButton::pressedState() const {
     const TTomeletBtnStyles style = ButtonStyle();
     return style == TTomeletBtnStyles::bsToggle || style == TTomeletBtnStyles::bsRadio
-               ? ButtonState::held
-               : ButtonState::down;
+               ? ButtonState::Held
+               : ButtonState::Down;
 }
 
 void TTomeletButton::press() {
@@ -162,19 +162,19 @@ void TTomeletButton::release(bool inside) {
     switch (ButtonStyle()) {
     case TTomeletBtnStyles::bsStandard:
     case TTomeletBtnStyles::bsStandardBknd:
-        released = inside ? savedState_ : ButtonState::up;
+        released = inside ? savedState_ : ButtonState::Up;
         break;
     case TTomeletBtnStyles::bsToggle:
-        if (inside) released = savedState_ == ButtonState::up ? ButtonState::down : ButtonState::up;
+        if (inside) released = savedState_ == ButtonState::Up ? ButtonState::Down : ButtonState::Up;
         break;
     case TTomeletBtnStyles::bsRadio:
-        if (inside) released = ButtonState::down;
+        if (inside) released = ButtonState::Down;
         break;
     }
     setState(released);
     if (!inside) return;
     // A selected radio button stays selected and clicks no more.
-    if (ButtonStyle() == TTomeletBtnStyles::bsRadio && savedState_ != ButtonState::up) return;
+    if (ButtonStyle() == TTomeletBtnStyles::bsRadio && savedState_ != ButtonState::Up) return;
     click();
 }
 
@@ -183,7 +183,7 @@ void TTomeletButton::click() {
         clickHandler_();
         return;
     }
-    RunObjectAction(clickAction_, ObjectSource::click, 0);
+    RunObjectAction(clickAction_, ObjectSource::Click, 0);
 }
 
 void TTomeletButton::synthesiseClick(int pauseMs) {
@@ -193,7 +193,7 @@ void TTomeletButton::synthesiseClick(int pauseMs) {
 }
 
 void TTomeletButton::clickByHotKey() {
-    synthesiseClick(kHotKeyClickPauseMs);
+    synthesiseClick(HotKeyClickPauseMs);
 }
 
 void TTomeletButton::mousePressEvent(QMouseEvent* event) {
@@ -217,7 +217,7 @@ void TTomeletButton::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (!event->isAutoRepeat()) synthesiseClick(kKeyClickPauseMs);
+        if (!event->isAutoRepeat()) synthesiseClick(KeyClickPauseMs);
         return;
     default:
         TTomeletObj::keyPressEvent(event);

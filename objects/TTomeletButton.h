@@ -17,10 +17,10 @@ enum class TTomeletBtnStates { tlbsUp, tlbsDown, tlbsGrayed };
 
 // What a button shows at the moment.
 namespace ButtonState {
-inline constexpr int up = 0;
-inline constexpr int down = 1;
+inline constexpr int Up = 0;
+inline constexpr int Down = 1;
 // Held down for toggles and radios; the pointer hovering for push buttons.
-inline constexpr int held = 2;
+inline constexpr int Held = 2;
 } // namespace ButtonState
 
 // The common part of push buttons, check boxes and radio buttons: the press-and-release
@@ -110,8 +110,8 @@ private:
     int pressedState() const;
     void updateCursor();
 
-    int state_ = ButtonState::up;
-    int savedState_ = ButtonState::up;
+    int state_ = ButtonState::Up;
+    int savedState_ = ButtonState::Up;
     bool mouseDown_ = false;
     bool standAlone_ = false;
     std::function<void()> clickHandler_;

@@ -11,10 +11,10 @@
 namespace tomelet {
 namespace {
 
-constexpr int kMarkCaptionGap = 4;
+constexpr int MarkCaptionGap = 4;
 // What the mark adds to the caption's size when the button sizes itself.
-constexpr int kMarkAllowance = 17;
-constexpr int kAutoSizeMargin = 3;
+constexpr int MarkAllowance = 17;
+constexpr int AutoSizeMargin = 3;
 
 // The classic frame controls: sunken box and circle, flat while pushed or inactive.
 QStyle& classicStyle(const QWidget& widget) {
@@ -30,38 +30,38 @@ QStyle& classicStyle(const QWidget& widget) {
 } // namespace
 
 ButtonMarkLayout layoutButtonMark(const QRect& client, QSize captionSize, int alignment) {
-    const int gap = captionSize.isEmpty() ? 0 : kMarkCaptionGap;
-    const QSize mark(kButtonMarkSize, kButtonMarkSize);
-    const int markTop = client.top() + (client.height() - kButtonMarkSize) / 2;
+    const int gap = captionSize.isEmpty() ? 0 : MarkCaptionGap;
+    const QSize mark(ButtonMarkSize, ButtonMarkSize);
+    const int markTop = client.top() + (client.height() - ButtonMarkSize) / 2;
     const int captionTop = client.top() + (client.height() - captionSize.height()) / 2;
     switch (alignment) {
     case 2: {
         const int top =
-            client.top() + (client.height() - (kButtonMarkSize + gap + captionSize.height())) / 2;
-        return {QRect(QPoint(client.left() + (client.width() - kButtonMarkSize) / 2, top), mark),
+            client.top() + (client.height() - (ButtonMarkSize + gap + captionSize.height())) / 2;
+        return {QRect(QPoint(client.left() + (client.width() - ButtonMarkSize) / 2, top), mark),
                 QRect(QPoint(client.left() + (client.width() - captionSize.width()) / 2,
-                             top + kButtonMarkSize + gap),
+                             top + ButtonMarkSize + gap),
                       captionSize)};
     }
     case 4: {
-        const int markLeft = client.right() + 1 - kButtonMarkSize;
+        const int markLeft = client.right() + 1 - ButtonMarkSize;
         return {QRect(QPoint(markLeft, markTop), mark),
                 QRect(QPoint(markLeft - gap - captionSize.width(), captionTop), captionSize)};
     }
     default:
         return {QRect(QPoint(client.left(), markTop), mark),
-                QRect(QPoint(client.left() + kButtonMarkSize + gap, captionTop), captionSize)};
+                QRect(QPoint(client.left() + ButtonMarkSize + gap, captionTop), captionSize)};
     }
 }
 
 QSize buttonMarkAutoSize(QSize captionSize, int alignment) {
     QSize size = captionSize;
     if (alignment == 2)
-        size.rheight() += kMarkAllowance;
+        size.rheight() += MarkAllowance;
     else
-        size.rwidth() += kMarkAllowance;
-    return {std::max(kButtonMarkSize, size.width() + kAutoSizeMargin),
-            std::max(kButtonMarkSize, size.height() + kAutoSizeMargin)};
+        size.rwidth() += MarkAllowance;
+    return {std::max(ButtonMarkSize, size.width() + AutoSizeMargin),
+            std::max(ButtonMarkSize, size.height() + AutoSizeMargin)};
 }
 
 void paintButtonMark(QPainter& painter, const QWidget& widget, QStyle::PrimitiveElement mark,

@@ -10,7 +10,7 @@ class QWidget;
 namespace tomelet {
 
 // The box of a check box and the circle of a radio button.
-inline constexpr int kButtonMarkSize = 13;
+inline constexpr int ButtonMarkSize = 13;
 
 struct ButtonMarkLayout {
     QRect mark;

@@ -7,7 +7,7 @@
 namespace tomelet {
 namespace {
 
-constexpr std::string_view kCheckedText = "Checked";
+constexpr std::string_view CheckedText = "Checked";
 
 } // namespace
 
@@ -21,8 +21,7 @@ void TTomeletCheckBox::ObjInit() {
     fitMarkAndCaption();
     setState(static_cast<int>(InitialState()));
     if (varName().empty()) return;
-    if (state() == ButtonState::down)
-        environment().variables().SetVariable(varName(), kCheckedText);
+    if (state() == ButtonState::Down) environment().variables().SetVariable(varName(), CheckedText);
     // A publication started by another one may find that one's value in the variable.
     else if (environment().chainedStart())
         environment().variables().SetVariable(varName(), "");
@@ -34,13 +33,13 @@ void TTomeletCheckBox::ObjVarChanged(std::string_view bracketName,
     if (varName().empty() || !equalsIgnoreCase(bracketName, varName())) return;
     const std::string current =
         value ? std::string(*value) : environment().variables().ExpandVariables(varName());
-    setState(isTrueWord(current) ? ButtonState::down : ButtonState::up);
+    setState(isTrueWord(current) ? ButtonState::Down : ButtonState::Up);
 }
 
 void TTomeletCheckBox::click() {
     if (!varName().empty())
         environment().variables().SetVariable(
-            varName(), state() == ButtonState::down ? kCheckedText : std::string_view());
+            varName(), state() == ButtonState::Down ? CheckedText : std::string_view());
     TTomeletButton::click();
 }
 

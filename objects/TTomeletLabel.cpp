@@ -11,7 +11,7 @@
 
 namespace tomelet {
 
-TTomeletLabel::TTomeletLabel(QWidget* parent) : QWidget(parent), colour_(kButtonFaceColour) {
+TTomeletLabel::TTomeletLabel(QWidget* parent) : QWidget(parent), colour_(ButtonFaceColour) {
     resize(65, 17);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -120,19 +120,19 @@ void TTomeletLabel::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     const int flags = textFlags();
     QRect textRect = rect();
-    if (textLayout_ != TextLayout::top) {
+    if (textLayout_ != TextLayout::Top) {
         const int textHeight = painter.boundingRect(textRect, flags, measuredText()).height();
         const int room = height() - textHeight;
-        textRect.translate(0, textLayout_ == TextLayout::centre ? room / 2 : room);
+        textRect.translate(0, textLayout_ == TextLayout::Centre ? room / 2 : room);
     }
     if (isEnabled()) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(textRect, flags, caption_);
         return;
     }
-    painter.setPen(toQColor(rgbColour(kButtonHighlightColour)));
+    painter.setPen(toQColor(rgbColour(ButtonHighlightColour)));
     painter.drawText(textRect.translated(1, 1), flags, caption_);
-    painter.setPen(toQColor(rgbColour(kButtonShadowColour)));
+    painter.setPen(toQColor(rgbColour(ButtonShadowColour)));
     painter.drawText(textRect, flags, caption_);
 }
 

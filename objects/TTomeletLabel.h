@@ -13,7 +13,7 @@ namespace tomelet {
 // whenever the text or the font changes; a right-aligned label keeps its right edge.
 class TTomeletLabel : public QWidget {
 public:
-    enum class TextLayout { top, centre, bottom };
+    enum class TextLayout { Top, Centre, Bottom };
 
     explicit TTomeletLabel(QWidget* parent = nullptr);
 
@@ -50,7 +50,7 @@ private:
 
     QString caption_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
-    TextLayout textLayout_ = TextLayout::top;
+    TextLayout textLayout_ = TextLayout::Top;
     bool wordWrap_ = false;
     bool autoSize_ = true;
     bool showAccelChar_ = true;

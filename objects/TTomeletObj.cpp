@@ -52,7 +52,7 @@ TTomeletObj::TTomeletObj(QWidget* parent, ObjectType type, ObjectEnvironment& en
     : QWidget(parent), type_(type), environment_(environment), handle_(nextHandle()) {
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);
-    setCursor(QtCursors::instance().cursor(CursorSlot::application));
+    setCursor(QtCursors::instance().cursor(CursorSlot::Application));
     updateOpaqueness();
 }
 
@@ -74,7 +74,7 @@ void TTomeletObj::applyCommonKeys(const ObjectDefinition& definition, QPoint ori
     if (definition.lineWidth) look.lineWidth = std::max(0, *definition.lineWidth);
     if (definition.lineStyle) look.lineStyle = static_cast<TTomeletPenStyle>(*definition.lineStyle);
     if (definition.fillColour) look.fillColour = *definition.fillColour;
-    if (definition.fillPattern && *definition.fillPattern <= kLastFillPattern)
+    if (definition.fillPattern && *definition.fillPattern <= LastFillPattern)
         look.fillPattern = *definition.fillPattern;
     if (definition.transparent) look.transparent = *definition.transparent;
     setLook(look);
@@ -199,7 +199,7 @@ void TTomeletObj::focusByScript() {
 void TTomeletObj::RunObjectAction(std::string_view script, std::uint8_t source,
                                   std::uint8_t flags) {
     if (script.empty()) return;
-    if (flags & ObjectRunFlag::immediate) {
+    if (flags & ObjectRunFlag::Immediate) {
         environment_.runObjectScript(script, flags, source, name_);
         return;
     }
@@ -245,13 +245,13 @@ void TTomeletObj::leaveEvent(QEvent* event) {
 void TTomeletObj::mouseEntered() {
     if (inside_ || hoverSuppressed(false)) return;
     inside_ = true;
-    RunObjectAction(enterAction_, ObjectSource::mouseEnter, ObjectRunFlag::immediate);
+    RunObjectAction(enterAction_, ObjectSource::MouseEnter, ObjectRunFlag::Immediate);
 }
 
 void TTomeletObj::mouseLeft() {
     if (!inside_ || hoverSuppressed(false)) return;
     inside_ = false;
-    RunObjectAction(exitAction_, ObjectSource::mouseExit, ObjectRunFlag::immediate);
+    RunObjectAction(exitAction_, ObjectSource::MouseExit, ObjectRunFlag::Immediate);
 }
 
 QPoint TTomeletObj::PageOrigin(QWidget** holder) const {

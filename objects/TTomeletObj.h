@@ -14,10 +14,10 @@ namespace tomelet {
 
 // Action sources of object events, as [Self] and the debugger know them.
 namespace ObjectSource {
-inline constexpr std::uint8_t click = 1;
-inline constexpr std::uint8_t rightClick = 2;
-inline constexpr std::uint8_t mouseEnter = 3;
-inline constexpr std::uint8_t mouseExit = 4;
+inline constexpr std::uint8_t Click = 1;
+inline constexpr std::uint8_t RightClick = 2;
+inline constexpr std::uint8_t MouseEnter = 3;
+inline constexpr std::uint8_t MouseExit = 4;
 } // namespace ObjectSource
 
 // What an object's font is made of, as the publication gives it.

@@ -9,7 +9,7 @@
 namespace tomelet {
 
 TTomeletPanel::TTomeletPanel(QWidget* parent)
-    : QWidget(parent), colour_(kButtonFaceColour), borderColour_(kActiveBorderColour) {
+    : QWidget(parent), colour_(ButtonFaceColour), borderColour_(ActiveBorderColour) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

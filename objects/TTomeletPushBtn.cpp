@@ -11,18 +11,18 @@
 namespace tomelet {
 namespace {
 
-constexpr Colour kWhite = 0xFFFFFF;
-constexpr int kImageCaptionGap = 4;
-constexpr int kVeilOpacity = 165;
+constexpr Colour White = 0xFFFFFF;
+constexpr int ImageCaptionGap = 4;
+constexpr int VeilOpacity = 165;
 const QColor kVeilColour(192, 192, 192);
 const QColor kEmbossShadow(128, 128, 128);
 
 // The frames of a library strip, left to right.
 int stripFrame(int state) {
     switch (state) {
-    case ButtonState::held:
+    case ButtonState::Held:
         return 1;
-    case ButtonState::down:
+    case ButtonState::Down:
         return 2;
     default:
         return 0;
@@ -173,17 +173,17 @@ bool TTomeletPushBtn::hasHoverLook() const {
 }
 
 void TTomeletPushBtn::mouseEntered() {
-    if (!mouseIsDown() && hasHoverLook()) setState(ButtonState::held);
+    if (!mouseIsDown() && hasHoverLook()) setState(ButtonState::Held);
     TTomeletButton::mouseEntered();
 }
 
 void TTomeletPushBtn::mouseLeft() {
-    if (!mouseIsDown() && state() == ButtonState::held) setState(ButtonState::up);
+    if (!mouseIsDown() && state() == ButtonState::Held) setState(ButtonState::Up);
     TTomeletButton::mouseLeft();
 }
 
 void TTomeletPushBtn::rightClicked() {
-    RunObjectAction(rightClickAction_, ObjectSource::rightClick, 0);
+    RunObjectAction(rightClickAction_, ObjectSource::RightClick, 0);
 }
 
 int TTomeletPushBtn::borderWidth() const {
@@ -192,12 +192,12 @@ int TTomeletPushBtn::borderWidth() const {
 
 QImage TTomeletPushBtn::loadPicture(const std::string& file, Colour transparentColour) const {
     const std::optional<CachedImage> cached =
-        environment().images().GetImage(file, nullptr, false, RegionColour::none, -1, -1);
+        environment().images().GetImage(file, nullptr, false, RegionColour::None, -1, -1);
     if (!cached || !cached->image || cached->image->isEmpty()) return {};
     const Bitmap& bitmap = *cached->image;
     QImage picture = toQImage(bitmap);
-    if (bitmap.hasAlpha() || transparentColour == RegionColour::none) return picture;
-    const Colour key = transparentColour == RegionColour::own ? bitmap.ownTransparentColour()
+    if (bitmap.hasAlpha() || transparentColour == RegionColour::None) return picture;
+    const Colour key = transparentColour == RegionColour::Own ? bitmap.ownTransparentColour()
                                                               : rgbColour(transparentColour);
     const QRgb keyRgb = toQColor(key).rgb();
     picture = picture.convertToFormat(QImage::Format_ARGB32);
@@ -212,28 +212,28 @@ QImage TTomeletPushBtn::loadPicture(const std::string& file, Colour transparentC
 QImage TTomeletPushBtn::currentPicture() const {
     if (imageStyle_ == TTomeletButtonImageStyles::tlbsLibrary) {
         if (libImage_.empty()) return {};
-        const QImage strip = loadPicture(libImage_, RegionColour::own);
+        const QImage strip = loadPicture(libImage_, RegionColour::Own);
         const int frameWidth = strip.width() / 3;
         if (frameWidth < 1) return {};
         return strip.copy(stripFrame(state()) * frameWidth, 0, frameWidth, strip.height());
     }
     if (imageStyle_ != TTomeletButtonImageStyles::tlbsIndividual) return {};
-    if (state() == ButtonState::down) {
+    if (state() == ButtonState::Down) {
         if (!downImage_.empty()) return loadPicture(downImage_, downTransparentColour_);
         if (!overImage_.empty()) return loadPicture(overImage_, overTransparentColour_);
     }
-    if (state() == ButtonState::held && !overImage_.empty())
+    if (state() == ButtonState::Held && !overImage_.empty())
         return loadPicture(overImage_, overTransparentColour_);
     if (upImage_.empty()) return {};
     // Decoded now, the other looks do not hold up the first hover or press.
     for (const std::string* other : {&downImage_, &overImage_})
         if (!other->empty())
-            environment().images().GetImage(*other, nullptr, false, RegionColour::none, -1, -1);
+            environment().images().GetImage(*other, nullptr, false, RegionColour::None, -1, -1);
     return loadPicture(upImage_, upTransparentColour_);
 }
 
 void TTomeletPushBtn::paintContent(QPainter& painter) {
-    const bool pressed = state() == ButtonState::down;
+    const bool pressed = state() == ButtonState::Down;
     const bool strip = imageStyle_ == TTomeletButtonImageStyles::tlbsLibrary;
     const int border = borderWidth();
     const QRect inner = rect().adjusted(border, border, -border, -border);
@@ -245,21 +245,21 @@ void TTomeletPushBtn::paintContent(QPainter& painter) {
         option.rect = rect();
         option.state = pressed ? QStyle::State_Sunken : QStyle::State_Raised;
         if (isEnabled()) option.state |= QStyle::State_Enabled;
-        if (state() == ButtonState::held) option.state |= QStyle::State_MouseOver;
+        if (state() == ButtonState::Held) option.state |= QStyle::State_MouseOver;
         style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
         content = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
         if (pressed && !strip && depressEffect_) shift = {1, 1};
     } else if (bevelWidth_ > 0) {
-        const Colour shadow = rgbColour(kButtonShadowColour);
+        const Colour shadow = rgbColour(ButtonShadowColour);
         if (!pressed) {
-            drawBevel(painter, inner, bevelWidth_, kWhite, shadow);
+            drawBevel(painter, inner, bevelWidth_, White, shadow);
         } else if (border > 0) {
             const QColor shade = toQColor(shadow);
             painter.fillRect(QRect(inner.left(), inner.top(), inner.width(), bevelWidth_), shade);
             painter.fillRect(QRect(inner.left(), inner.top(), bevelWidth_, inner.height()), shade);
             shift = {bevelWidth_, bevelWidth_};
         } else {
-            drawBevel(painter, inner, bevelWidth_, shadow, kWhite);
+            drawBevel(painter, inner, bevelWidth_, shadow, White);
             shift = {1, 1};
         }
         content = inner.adjusted(bevelWidth_, bevelWidth_, -bevelWidth_, -bevelWidth_);
@@ -284,7 +284,7 @@ void TTomeletPushBtn::paintContent(QPainter& painter) {
         else
             imageAt = centred;
     } else {
-        const int gap = caption.isEmpty() ? 0 : kImageCaptionGap;
+        const int gap = caption.isEmpty() ? 0 : ImageCaptionGap;
         const QSize image = picture.size();
         if (Alignment() == 2) {
             const QSize pair(std::max(image.width(), textSize.width()),
@@ -316,7 +316,7 @@ void TTomeletPushBtn::paintContent(QPainter& painter) {
     if (!picture.isNull()) {
         painter.drawImage(imageAt, picture);
         if (ownDisabledLook) {
-            painter.setOpacity(kVeilOpacity / 255.0);
+            painter.setOpacity(VeilOpacity / 255.0);
             painter.drawImage(imageAt, veilOf(picture));
             painter.setOpacity(1);
         }
@@ -338,7 +338,7 @@ void TTomeletPushBtn::paintContent(QPainter& painter) {
     }
     if (disabled && !ownDisabledLook) {
         QColor veil = kVeilColour;
-        veil.setAlpha(kVeilOpacity);
+        veil.setAlpha(VeilOpacity);
         painter.fillRect(rect(), veil);
     }
     paintFocusRect(painter, content);

@@ -64,9 +64,9 @@ private:
     std::string upImage_;
     std::string overImage_;
     std::string downImage_;
-    Colour upTransparentColour_ = RegionColour::own;
-    Colour overTransparentColour_ = RegionColour::own;
-    Colour downTransparentColour_ = RegionColour::own;
+    Colour upTransparentColour_ = RegionColour::Own;
+    Colour overTransparentColour_ = RegionColour::Own;
+    Colour downTransparentColour_ = RegionColour::Own;
     bool overlayText_ = false;
     bool depressEffect_ = true;
     int bevelWidth_ = 2;

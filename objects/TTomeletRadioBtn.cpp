@@ -21,7 +21,7 @@ void TTomeletRadioBtn::ObjInit() {
     if (varName().empty()) return;
     VariableStore& variables = environment().variables();
     const std::string caption = prepareCaption(Txt());
-    if (state() == ButtonState::down) {
+    if (state() == ButtonState::Down) {
         variables.SetVariable(varName(), caption);
     } else if (environment().chainedStart() && equalsIgnoreCase(groupValue(), caption)) {
         // Clears a value the chaining publication left behind; one the group's selected
@@ -37,17 +37,17 @@ void TTomeletRadioBtn::ObjVarChanged(std::string_view bracketName,
     const std::string caption = prepareCaption(Txt());
     if (equalsIgnoreCase(bracketName, varName())) {
         const std::string current = value ? std::string(*value) : groupValue();
-        setState(equalsIgnoreCase(caption, current) ? ButtonState::down : ButtonState::up);
+        setState(equalsIgnoreCase(caption, current) ? ButtonState::Down : ButtonState::Up);
         return;
     }
     // The selected button's caption changed with a variable it shows: the group follows.
-    if (state() == ButtonState::down && containsIgnoreCase(Txt(), bracketName) &&
+    if (state() == ButtonState::Down && containsIgnoreCase(Txt(), bracketName) &&
         groupValue() != caption)
         environment().variables().SetVariable(varName(), caption);
 }
 
 void TTomeletRadioBtn::click() {
-    if (!varName().empty() && state() == ButtonState::down)
+    if (!varName().empty() && state() == ButtonState::Down)
         environment().variables().SetVariable(varName(), prepareCaption(Txt()));
     TTomeletButton::click();
 }

@@ -23,8 +23,8 @@ bool decodeHeader(ByteCursor& cursor, DecodedDirectory& result) {
     PackageDirectory& directory = result.directory;
     if (!take(cursor.readInt32(), directory.reserved, result, "reserved")) return false;
     if (!take(cursor.readByte(), directory.testRunMode, result, "test-run mode")) return false;
-    if (directory.testRunMode == TestRunMode::testRunWithStartPage) {
-        directory.testRunMode = TestRunMode::testRun;
+    if (directory.testRunMode == TestRunMode::TestRunWithStartPage) {
+        directory.testRunMode = TestRunMode::TestRun;
         std::int32_t startPage = 1;
         if (!take(cursor.readInt32(), startPage, result, "start page")) return false;
         directory.startPage = startPage;
@@ -38,7 +38,7 @@ bool decodeHeader(ByteCursor& cursor, DecodedDirectory& result) {
     std::uint8_t flag = 0;
     if (!take(cursor.readByte(), flag, result, "single instance")) return false;
     directory.singleInstance = flag == 1;
-    if (directory.publicationKind == PublicationKind::application) {
+    if (directory.publicationKind == PublicationKind::Application) {
         if (!take(cursor.readByte(), flag, result, "display change")) return false;
         directory.changeDisplay = flag == 1;
         if (directory.changeDisplay) {
@@ -50,7 +50,7 @@ bool decodeHeader(ByteCursor& cursor, DecodedDirectory& result) {
     }
     if (!take(cursor.readText16(), directory.splashImage, result, "splash image")) return false;
     if (!take(cursor.readByte(), directory.splashOptions, result, "splash options")) return false;
-    if (directory.publicationKind == PublicationKind::screenSaver &&
+    if (directory.publicationKind == PublicationKind::ScreenSaver &&
         !take(cursor.readText16(), directory.previewImage, result, "preview image"))
         return false;
     return true;
@@ -64,7 +64,7 @@ bool decodeEntry(ByteCursor& cursor, DecodedDirectory& result) {
         !take(cursor.readInt32(), entry.offset, result, "entry offset") ||
         !take(cursor.readInt32(), entry.storedSize, result, "entry stored size"))
         return false;
-    if (entry.type == EntryType::picture) {
+    if (entry.type == EntryType::Picture) {
         std::uint8_t transparency = 0;
         if (!take(cursor.readInt32(), entry.imageWidth, result, "image width") ||
             !take(cursor.readInt32(), entry.imageHeight, result, "image height") ||
@@ -102,21 +102,21 @@ DecodedDirectory decodeDirectory(std::string_view bytes) {
 }
 
 std::string encodeDirectory(const PackageDirectory& directory, const std::vector<LibRec>& entries) {
-    if (directory.publicationKind > PublicationKind::trayApplication)
+    if (directory.publicationKind > PublicationKind::TrayApplication)
         throw std::invalid_argument("unknown publication kind " +
                                     std::to_string(directory.publicationKind));
     std::string out;
     appendInt32(out, directory.reserved);
     const bool withStartPage =
-        directory.testRunMode == TestRunMode::testRun && directory.startPage.has_value();
-    appendByte(out, withStartPage ? TestRunMode::testRunWithStartPage : directory.testRunMode);
+        directory.testRunMode == TestRunMode::TestRun && directory.startPage.has_value();
+    appendByte(out, withStartPage ? TestRunMode::TestRunWithStartPage : directory.testRunMode);
     if (withStartPage) appendInt32(out, *directory.startPage);
     if (directory.isTestRun())
         for (const std::string& text : directory.testRunTexts)
             appendText16(out, text);
     appendByte(out, directory.publicationKind);
     appendByte(out, directory.singleInstance ? 1 : 0);
-    if (directory.publicationKind == PublicationKind::application) {
+    if (directory.publicationKind == PublicationKind::Application) {
         appendByte(out, directory.changeDisplay ? 1 : 0);
         if (directory.changeDisplay) {
             appendInt32(out, directory.displayWidth);
@@ -126,7 +126,7 @@ std::string encodeDirectory(const PackageDirectory& directory, const std::vector
     }
     appendText16(out, directory.splashImage);
     appendByte(out, directory.splashOptions);
-    if (directory.publicationKind == PublicationKind::screenSaver)
+    if (directory.publicationKind == PublicationKind::ScreenSaver)
         appendText16(out, directory.previewImage);
 
     for (const LibRec& entry : entries) {
@@ -135,7 +135,7 @@ std::string encodeDirectory(const PackageDirectory& directory, const std::vector
         appendInt32(out, entry.size);
         appendInt32(out, entry.offset);
         appendInt32(out, entry.storedSize);
-        if (entry.type == EntryType::picture) {
+        if (entry.type == EntryType::Picture) {
             appendInt32(out, entry.imageWidth);
             appendInt32(out, entry.imageHeight);
             appendByte(out, entry.imageHasTransparency ? 1 : 0);

@@ -5,7 +5,7 @@
 namespace tomelet {
 namespace {
 
-constexpr std::string_view kEmbeddedPrefix = "embedded:\\\\\\";
+constexpr std::string_view EmbeddedPrefix = "embedded:\\\\\\";
 
 bool isBlank(char byte) {
     return static_cast<unsigned char>(byte) <= ' ';
@@ -62,7 +62,7 @@ std::vector<std::string> splitDelimitedList(std::string_view text, char delimite
 
 EmbeddedFileMap EmbeddedFileMap::parse(std::string_view value) {
     EmbeddedFileMap map;
-    for (std::string& item : splitDelimitedList(value, kLineSeparator)) {
+    for (std::string& item : splitDelimitedList(value, LineSeparator)) {
         const std::size_t equals = item.find('=');
         if (equals == std::string::npos || equals == 0 || equals + 1 == item.size()) continue;
         Entry entry{item.substr(0, equals), item.substr(equals + 1)};
@@ -80,10 +80,10 @@ std::optional<std::string_view> EmbeddedFileMap::find(std::string_view name) con
 }
 
 std::optional<std::string_view> EmbeddedFileMap::resolve(std::string_view reference) const {
-    if (reference.size() <= kEmbeddedPrefix.size() ||
-        !equalsIgnoreCase(reference.substr(0, kEmbeddedPrefix.size()), kEmbeddedPrefix))
+    if (reference.size() <= EmbeddedPrefix.size() ||
+        !equalsIgnoreCase(reference.substr(0, EmbeddedPrefix.size()), EmbeddedPrefix))
         return std::nullopt;
-    return find(reference.substr(kEmbeddedPrefix.size()));
+    return find(reference.substr(EmbeddedPrefix.size()));
 }
 
 } // namespace tomelet

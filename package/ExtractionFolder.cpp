@@ -26,14 +26,14 @@ bool usable(const std::string& folder) {
 
 std::string preferredFolder(int options, std::string_view extractFolder,
                             const fs::path& packageFile) {
-    if (options & ExtractOption::windowsFolder) return windowsFolder();
-    if (options & ExtractOption::tempFolder) return tempFolder();
-    if (options & ExtractOption::packageFolder) {
+    if (options & ExtractOption::WindowsFolder) return windowsFolder();
+    if (options & ExtractOption::TempFolder) return tempFolder();
+    if (options & ExtractOption::PackageFolder) {
         std::error_code error;
         const fs::path absolute = fs::absolute(packageFile, error);
         return error ? std::string() : asFolder(absolute.parent_path());
     }
-    if ((options & ExtractOption::customFolder) && !extractFolder.empty()) {
+    if ((options & ExtractOption::CustomFolder) && !extractFolder.empty()) {
         std::error_code error;
         const fs::path absolute = fs::absolute(resolvePublicationPath(extractFolder), error);
         return error ? std::string() : createdFolder(absolute.lexically_normal());

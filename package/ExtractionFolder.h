@@ -8,16 +8,16 @@ namespace tomelet {
 
 // The bits of the publication's EXTRACTOP value.
 namespace ExtractOption {
-inline constexpr int packageFolder = 1;
-inline constexpr int windowsFolder = 2;
-inline constexpr int tempFolder = 4;
-inline constexpr int customFolder = 8;
-inline constexpr int hiddenFiles = 64;
-inline constexpr int deleteAtExit = 128;
+inline constexpr int PackageFolder = 1;
+inline constexpr int WindowsFolder = 2;
+inline constexpr int TempFolder = 4;
+inline constexpr int CustomFolder = 8;
+inline constexpr int HiddenFiles = 64;
+inline constexpr int DeleteAtExit = 128;
 } // namespace ExtractOption
 
 // Temp folder, files deleted at exit.
-inline constexpr int defaultExtractOptions = 132;
+inline constexpr int DefaultExtractOptions = 132;
 
 // The folder entries are written to, from EXTRACTOP and EXTRACTDIR (a publication path).
 // Where Windows would fall back on the temp folder for a drive it cannot use (type unknown,

@@ -7,10 +7,10 @@
 namespace tomelet {
 namespace {
 
-constexpr std::uint32_t tempNameBias = 1000033037;
+constexpr std::uint32_t TempNameBias = 1000033037;
 // Enough for every file a run extracts within the same two seconds; a bound, so a folder
 // full of such names cannot keep the loop going.
-constexpr std::uint32_t attemptLimit = 1u << 16;
+constexpr std::uint32_t AttemptLimit = 1u << 16;
 
 } // namespace
 
@@ -32,7 +32,7 @@ std::uint32_t currentPackedDosDateTime() {
 
 std::string tempFileName(std::uint32_t stamp, std::uint32_t attempt, std::string_view extension) {
     char digits[9];
-    std::snprintf(digits, sizeof digits, "%08X", stamp + tempNameBias + attempt);
+    std::snprintf(digits, sizeof digits, "%08X", stamp + TempNameBias + attempt);
     std::string name(digits);
     if (!extension.empty()) {
         name += '.';
@@ -43,7 +43,7 @@ std::string tempFileName(std::uint32_t stamp, std::uint32_t attempt, std::string
 
 std::optional<CreatedFile> createTempFile(const std::string& folder, std::string_view extension,
                                           std::uint32_t stamp) {
-    for (std::uint32_t attempt = 0; attempt < attemptLimit; ++attempt) {
+    for (std::uint32_t attempt = 0; attempt < AttemptLimit; ++attempt) {
         std::string path = folder + tempFileName(stamp, attempt, extension);
         const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (descriptor >= 0) return CreatedFile{descriptor, std::move(path)};

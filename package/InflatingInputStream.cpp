@@ -7,7 +7,7 @@
 namespace tomelet {
 namespace {
 
-constexpr std::size_t inputChunkSize = 1 << 16;
+constexpr std::size_t InputChunkSize = 1 << 16;
 
 } // namespace
 
@@ -21,7 +21,7 @@ InflatingInputStream::InflatingInputStream(std::shared_ptr<const PackageFile> fi
                           ", length " + std::to_string(compressedLength) + ", size " +
                           std::to_string(inflatedSize));
     input_.resize(static_cast<std::size_t>(
-        std::min<std::int64_t>(compressedLength, static_cast<std::int64_t>(inputChunkSize))));
+        std::min<std::int64_t>(compressedLength, static_cast<std::int64_t>(InputChunkSize))));
     if (inflateInit(&stream_) != Z_OK) throw StreamError("cannot start inflating");
 }
 

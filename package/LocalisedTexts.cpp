@@ -12,7 +12,7 @@ struct LocalisedTextEntry {
 };
 
 // In the order of LocalisedText.
-constexpr LocalisedTextEntry kEntries[kLocalisedTextCount] = {
+constexpr LocalisedTextEntry Entries[LocalisedTextCount] = {
     {"L_OK=", "OK"},
     {"L_CANCEL=", "Cancel"},
     {"L_YES=", "Yes"},
@@ -54,7 +54,7 @@ constexpr LocalisedTextEntry kEntries[kLocalisedTextCount] = {
 };
 
 const LocalisedTextEntry& entry(LocalisedText id) {
-    return kEntries[static_cast<std::size_t>(id)];
+    return Entries[static_cast<std::size_t>(id)];
 }
 
 } // namespace
@@ -69,8 +69,8 @@ std::string_view standardLocalisedText(LocalisedText id) {
 
 std::optional<LocalisedText> findLocalisedText(std::string_view key) {
     if (!key.empty() && key.back() == '=') key.remove_suffix(1);
-    for (std::size_t index = 0; index < kLocalisedTextCount; ++index) {
-        std::string_view candidate = kEntries[index].key;
+    for (std::size_t index = 0; index < LocalisedTextCount; ++index) {
+        std::string_view candidate = Entries[index].key;
         candidate.remove_suffix(1);
         if (equalsIgnoreCase(candidate, key)) return static_cast<LocalisedText>(index);
     }

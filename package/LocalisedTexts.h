@@ -48,7 +48,7 @@ enum class LocalisedText {
     PleaseWait,
 };
 
-inline constexpr std::size_t kLocalisedTextCount = 35;
+inline constexpr std::size_t LocalisedTextCount = 35;
 
 // The key as the publication text writes it, with its "=": "L_OK=", ..., "L_DONWLOADFILE="
 // (sic, the publications' spelling).
@@ -64,6 +64,6 @@ std::optional<LocalisedText> findLocalisedText(std::string_view key);
 std::string_view standardLocalisedText(LocalisedText id);
 
 // One text per key, empty when the publication lacks it.
-using LocalisedTextTable = std::array<std::string, kLocalisedTextCount>;
+using LocalisedTextTable = std::array<std::string, LocalisedTextCount>;
 
 } // namespace tomelet

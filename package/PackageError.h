@@ -8,15 +8,15 @@
 namespace tomelet {
 
 enum class PackageErrorKind {
-    cannotOpen,  // the package file, its marker or its directory cannot be read
-    notFound,    // no entry, and no file on disk, of that name
-    readFailed,  // an entry's data is damaged or cannot be read
-    writeFailed, // an entry's bytes could not be written out
+    CannotOpen,  // the package file, its marker or its directory cannot be read
+    NotFound,    // no entry, and no file on disk, of that name
+    ReadFailed,  // an entry's data is damaged or cannot be read
+    WriteFailed, // an entry's bytes could not be written out
 };
 
 // Every failure of the open package, whatever the operation.
 struct PackageError {
-    PackageErrorKind kind = PackageErrorKind::readFailed;
+    PackageErrorKind kind = PackageErrorKind::ReadFailed;
     // The file error code a script is told (2 not found, 100 damaged data, the system's
     // error mapped for a failed write).
     int fileError = 0;

@@ -67,7 +67,7 @@ int createOrReplace(const std::string& nativePath) {
 }
 
 PackageError writeFailure(int fileError) {
-    return fileFailure(PackageErrorKind::writeFailed, fileError);
+    return fileFailure(PackageErrorKind::WriteFailed, fileError);
 }
 
 // Closes `descriptor`; deletes the file again when the entry could not be written whole.
@@ -83,13 +83,13 @@ PackageResult<void> writeEntryTo(const PackageReader& reader, const LibRec& entr
     ::unlink(path.c_str());
     // A failure of the package's own data reads as a damaged file.
     return writeFailure(writeErrno != 0 ? fileErrorFromErrno(writeErrno)
-                                        : FileErrorCode::diskReadError);
+                                        : FileErrorCode::DiskReadError);
 }
 
 } // namespace
 
 void PackageExtractor::start() {
-    chooseExtractionFolder(defaultExtractOptions, {});
+    chooseExtractionFolder(DefaultExtractOptions, {});
     writtenPaths_.assign(reader_.entries().size(), {});
 }
 
@@ -114,7 +114,7 @@ PackageResult<DiskFile> PackageExtractor::WriteEntryToFile(LibRec& entry, bool t
             createTempFile(extractionFolder_, toUtf8(ownExtension), currentPackedDosDateTime());
     if (!created) {
         const std::string_view fileName = extractFileName(entry.directoryName);
-        if (fileName.empty()) return writeFailure(FileErrorCode::fileNotFound);
+        if (fileName.empty()) return writeFailure(FileErrorCode::FileNotFound);
         const std::string path = resolveExistingPath(extractionFolder_ + toUtf8(fileName));
         std::error_code error;
         if (fs::exists(path, error)) return DiskFile{toPublicationPath(path), false};
@@ -128,7 +128,7 @@ PackageResult<DiskFile> PackageExtractor::WriteEntryToFile(LibRec& entry, bool t
         return written.error();
     entry.extracted = true;
     writtenPaths_.at(indexOf(entry)) = created->path;
-    if (extractOptions_ & ExtractOption::hiddenFiles) setHidden(created->path);
+    if (extractOptions_ & ExtractOption::HiddenFiles) setHidden(created->path);
     return DiskFile{toPublicationPath(created->path), true};
 }
 
@@ -158,7 +158,7 @@ PackageResult<DiskFile> PackageExtractor::GetFile(std::string_view name, bool te
     if (std::optional<std::string> found = findBesidePackage(extractFileName(name)))
         return DiskFile{toPublicationPath(*found), false};
     if (!error && isRegularFile(native.string())) return DiskFile{std::string(name), false};
-    return fileFailure(PackageErrorKind::notFound, FileErrorCode::fileNotFound);
+    return fileFailure(PackageErrorKind::NotFound, FileErrorCode::FileNotFound);
 }
 
 PackageResult<void> PackageExtractor::ExtractEntryAs(std::string_view name,
@@ -166,7 +166,7 @@ PackageResult<void> PackageExtractor::ExtractEntryAs(std::string_view name,
                                                      bool createEmpty) {
     const LibRec* entry = reader_.FindEntryByDirectoryName(name);
     if (entry == nullptr && !createEmpty)
-        return PackageError{PackageErrorKind::notFound, FileErrorCode::fileNotFound,
+        return PackageError{PackageErrorKind::NotFound, FileErrorCode::FileNotFound,
                             GetMessageText(MessageId::FileDoesNotExist)};
     const std::string path = resolvePublicationPath(targetPath);
     const int descriptor = createOrReplace(path);
@@ -179,13 +179,13 @@ PackageResult<void> PackageExtractor::ExtractEntryAs(std::string_view name,
 }
 
 void PackageExtractor::deleteWrittenFiles(bool deleteFiles) {
-    const bool deleteAll = deleteFiles && (extractOptions_ & ExtractOption::deleteAtExit);
+    const bool deleteAll = deleteFiles && (extractOptions_ & ExtractOption::DeleteAtExit);
     const std::vector<LibRec>& entries = reader_.entries();
     for (std::size_t index = 0; index < writtenPaths_.size() && index < entries.size(); ++index) {
         const LibRec& entry = entries[index];
         if (!entry.extracted || writtenPaths_[index].empty()) continue;
         // Fonts were installed for this run only.
-        if (deleteAll || entry.type == EntryType::font) ::unlink(writtenPaths_[index].c_str());
+        if (deleteAll || entry.type == EntryType::Font) ::unlink(writtenPaths_[index].c_str());
     }
     writtenPaths_.clear();
 }

@@ -15,16 +15,16 @@ namespace tomelet {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::string_view publicationTextName = "RUNTIME.PUB";
-constexpr std::size_t copyChunkSize = 1 << 16;
+constexpr std::string_view PublicationTextName = "RUNTIME.PUB";
+constexpr std::size_t CopyChunkSize = 1 << 16;
 // Far beyond any real directory (one record of a few dozen bytes per embedded file, so
 // hundreds of thousands of entries), yet a lying size field cannot make us inflate
 // gigabytes before noticing.
-constexpr std::int64_t largestDirectorySize = 64 << 20;
+constexpr std::int64_t LargestDirectorySize = 64 << 20;
 // Deflate cannot expand more than this (258 bytes from every 2 bits at best), so a size
 // beyond it is a lie that the inflated data would only reveal after the whole stream.
-constexpr std::int64_t largestDeflateRatio = 1032;
-constexpr std::int64_t int32Size = 4;
+constexpr std::int64_t LargestDeflateRatio = 1032;
+constexpr std::int64_t Int32Size = 4;
 std::int32_t littleEndianInt32(const char* bytes) {
     std::uint32_t value = 0;
     for (int index = 3; index >= 0; --index)
@@ -33,15 +33,15 @@ std::int32_t littleEndianInt32(const char* bytes) {
 }
 
 PackageError cannotOpen(std::string reason) {
-    return {PackageErrorKind::cannotOpen, FileErrorCode::diskReadError, std::move(reason)};
+    return {PackageErrorKind::CannotOpen, FileErrorCode::DiskReadError, std::move(reason)};
 }
 
 PackageError entryNotFound() {
-    return fileFailure(PackageErrorKind::notFound, FileErrorCode::fileNotFound);
+    return fileFailure(PackageErrorKind::NotFound, FileErrorCode::FileNotFound);
 }
 
 PackageError entryUnreadable() {
-    return fileFailure(PackageErrorKind::readFailed, FileErrorCode::diskReadError);
+    return fileFailure(PackageErrorKind::ReadFailed, FileErrorCode::DiskReadError);
 }
 
 } // namespace
@@ -69,8 +69,8 @@ PackageResult<void> PackageReader::open(const fs::path& packageFile) {
 PackageResult<void> PackageReader::readDirectory() {
     const std::int64_t fileSize = file_->size();
     // The last window compared starts at most markerSearchLimit + 6 bytes before the end.
-    const auto markerLength = static_cast<std::int64_t>(packageMarker.size());
-    const std::int64_t searchLength = markerSearchLimit + markerLength - 1;
+    const auto markerLength = static_cast<std::int64_t>(PackageMarker.size());
+    const std::int64_t searchLength = MarkerSearchLimit + markerLength - 1;
     const auto tailLength = static_cast<std::size_t>(std::min(fileSize, searchLength));
     std::string tail(tailLength, '\0');
     if (file_->readAt(fileSize - static_cast<std::int64_t>(tailLength), tail.data(), tailLength) !=
@@ -81,37 +81,37 @@ PackageResult<void> PackageReader::readDirectory() {
     while (true) {
         if (distance > fileSize) return cannotOpen("marker not found: the file is too short");
         const std::string_view window = std::string_view(tail).substr(
-            tailLength - static_cast<std::size_t>(distance), packageMarker.size());
-        if (window == packageMarker) break;
-        if (distance >= markerSearchLimit)
+            tailLength - static_cast<std::size_t>(distance), PackageMarker.size());
+        if (window == PackageMarker) break;
+        if (distance >= MarkerSearchLimit)
             return cannotOpen("marker not found in the last 10000 bytes");
-        const std::size_t position = packageMarker.find(window.front());
+        const std::size_t position = PackageMarker.find(window.front());
         distance += position != std::string_view::npos && position >= 1
                         ? static_cast<std::int64_t>(position)
                         : markerLength;
     }
     const std::int64_t markerOffset = fileSize - distance;
 
-    if (markerOffset < int32Size) return cannotOpen("no directory position before the marker");
-    const std::int64_t positionFieldOffset = markerOffset - int32Size;
-    char int32Field[int32Size];
+    if (markerOffset < Int32Size) return cannotOpen("no directory position before the marker");
+    const std::int64_t positionFieldOffset = markerOffset - Int32Size;
+    char int32Field[Int32Size];
     if (file_->readAt(positionFieldOffset, int32Field, sizeof int32Field) != sizeof int32Field)
         return cannotOpen("the package file shrank while it was read");
-    const std::int64_t sizeFieldOffset = littleEndianInt32(int32Field) + directoryPositionBias;
-    if (sizeFieldOffset < 0 || sizeFieldOffset + int32Size > positionFieldOffset)
+    const std::int64_t sizeFieldOffset = littleEndianInt32(int32Field) + DirectoryPositionBias;
+    if (sizeFieldOffset < 0 || sizeFieldOffset + Int32Size > positionFieldOffset)
         return cannotOpen("directory position " + std::to_string(sizeFieldOffset) +
                           " lies outside the package");
 
     if (file_->readAt(sizeFieldOffset, int32Field, sizeof int32Field) != sizeof int32Field)
         return cannotOpen("the package file shrank while it was read");
     const std::int64_t directorySize = littleEndianInt32(int32Field);
-    const std::int64_t compressedOffset = sizeFieldOffset + int32Size;
+    const std::int64_t compressedOffset = sizeFieldOffset + Int32Size;
     const std::int64_t compressedLength = positionFieldOffset - compressedOffset;
     if (directorySize < 0)
         return cannotOpen("negative directory size " + std::to_string(directorySize));
-    if (directorySize > largestDirectorySize)
+    if (directorySize > LargestDirectorySize)
         return cannotOpen("directory size " + std::to_string(directorySize) + " exceeds 64 MiB");
-    if (directorySize > compressedLength * largestDeflateRatio)
+    if (directorySize > compressedLength * LargestDeflateRatio)
         return cannotOpen("directory size " + std::to_string(directorySize) + " cannot come from " +
                           std::to_string(compressedLength) + " compressed bytes");
 
@@ -119,8 +119,8 @@ PackageResult<void> PackageReader::readDirectory() {
     InflatingInputStream stream(file_, compressedOffset, compressedLength, directorySize);
     while (true) {
         const std::size_t used = inflated.size();
-        inflated.resize(used + copyChunkSize);
-        const std::size_t got = stream.read(inflated.data() + used, copyChunkSize);
+        inflated.resize(used + CopyChunkSize);
+        const std::size_t got = stream.read(inflated.data() + used, CopyChunkSize);
         inflated.resize(used + got);
         if (got == 0) break;
     }
@@ -163,7 +163,7 @@ std::optional<std::size_t> PackageReader::findIndex(std::string_view name,
             const std::string& candidate =
                 byDirectoryName ? entry.directoryName : entry.currentName;
             if (!equalsIgnoreCase(candidate, wanted)) continue;
-            if (publicationTextLoaded_ && equalsIgnoreCase(candidate, publicationTextName))
+            if (publicationTextLoaded_ && equalsIgnoreCase(candidate, PublicationTextName))
                 continue;
             return index;
         }
@@ -209,7 +209,7 @@ std::string PackageReader::ResolveShortName(std::string_view fileName) const {
 
 PackageResult<std::unique_ptr<InputStream>> PackageReader::openEntry(const LibRec& entry) const {
     const auto unreadable = [](std::string reason) -> PackageError {
-        return {PackageErrorKind::readFailed, FileErrorCode::diskReadError, std::move(reason)};
+        return {PackageErrorKind::ReadFailed, FileErrorCode::DiskReadError, std::move(reason)};
     };
     if (!file_) return unreadable("the package is not open");
     try {
@@ -227,12 +227,12 @@ PackageResult<void> PackageReader::ReadEntry(const LibRec& entry, const ByteSink
     PackageResult<std::unique_ptr<InputStream>> stream = openEntry(entry);
     if (!stream) return entryUnreadable();
     try {
-        std::vector<char> buffer(copyChunkSize);
+        std::vector<char> buffer(CopyChunkSize);
         std::int64_t total = 0;
         while (const std::size_t got = stream.value()->read(buffer.data(), buffer.size())) {
             total += static_cast<std::int64_t>(got);
             if (!sink(std::string_view(buffer.data(), got)))
-                return fileFailure(PackageErrorKind::writeFailed, FileErrorCode::diskFull);
+                return fileFailure(PackageErrorKind::WriteFailed, FileErrorCode::DiskFull);
         }
         if (total != entry.dataSize()) return entryUnreadable();
         return {};
@@ -251,7 +251,7 @@ PackageResult<std::string> PackageReader::ReadEntryToMemory(std::string_view nam
         const std::int64_t available =
             std::clamp<std::int64_t>(entry->storedSize, 0, file_->size());
         const std::int64_t plausible =
-            entry->isCompressed() ? available * largestDeflateRatio : available;
+            entry->isCompressed() ? available * LargestDeflateRatio : available;
         bytes.reserve(
             static_cast<std::size_t>(std::clamp<std::int64_t>(entry->dataSize(), 0, plausible)));
         const PackageResult<void> read = ReadEntry(*entry, [&bytes](std::string_view piece) {

@@ -12,8 +12,8 @@
 namespace tomelet {
 namespace {
 
-constexpr std::size_t chunkSize = 1 << 16;
-constexpr std::int64_t largestOffset = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t ChunkSize = 1 << 16;
+constexpr std::int64_t LargestOffset = std::numeric_limits<std::int32_t>::max();
 
 std::string describeErrno(const std::filesystem::path& path) {
     return path.string() + ": " + std::strerror(errno);
@@ -30,7 +30,7 @@ PackageWriter::PackageWriter(const std::filesystem::path& output,
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> source(std::fopen(prefix.c_str(), "rb"),
                                                            &std::fclose);
     if (!source) throw PackageWriteError("cannot read " + describeErrno(prefix));
-    std::vector<char> buffer(chunkSize);
+    std::vector<char> buffer(ChunkSize);
     while (std::size_t count = std::fread(buffer.data(), 1, buffer.size(), source.get()))
         writeBytes(buffer.data(), count);
     if (std::ferror(source.get())) throw PackageWriteError("cannot read " + describeErrno(prefix));
@@ -44,7 +44,7 @@ void PackageWriter::writeBytes(const char* bytes, std::size_t count) {
     if (std::fwrite(bytes, 1, count, file_) != count)
         throw PackageWriteError("cannot write " + describeErrno(path_));
     position_ += static_cast<std::int64_t>(count);
-    if (position_ > largestOffset)
+    if (position_ > LargestOffset)
         throw PackageWriteError(path_.string() +
                                 ": a package cannot grow past 2 GiB (offsets are 32-bit)");
 }
@@ -58,14 +58,14 @@ void PackageWriter::addEntry(const EntrySpec& spec, InputStream& data) {
     entry.directoryName = entry.currentName = spec.name;
     entry.type = spec.type;
     entry.offset = currentOffset();
-    if (spec.type == EntryType::picture) {
+    if (spec.type == EntryType::Picture) {
         entry.imageWidth = spec.imageWidth;
         entry.imageHeight = spec.imageHeight;
         entry.imageHasTransparency = spec.imageHasTransparency;
     }
 
-    std::vector<char> input(chunkSize);
-    std::vector<char> output(chunkSize);
+    std::vector<char> input(ChunkSize);
+    std::vector<char> output(ChunkSize);
     std::size_t count = data.read(input.data(), input.size());
 
     if (!spec.compress || count == 0) {
@@ -89,7 +89,7 @@ void PackageWriter::addEntry(const EntrySpec& spec, InputStream& data) {
     int flush = Z_NO_FLUSH;
     do {
         inflatedSize += static_cast<std::int64_t>(count);
-        if (inflatedSize > largestOffset)
+        if (inflatedSize > LargestOffset)
             throw PackageWriteError(spec.name + ": an entry cannot exceed 2 GiB");
         stream.next_in = reinterpret_cast<Bytef*>(input.data());
         stream.avail_in = static_cast<uInt>(count);
@@ -128,8 +128,8 @@ void PackageWriter::finish(const PackageDirectory& directory, std::string_view t
     const std::int64_t sizeFieldOffset = position_;
     appendInt32(trailer, static_cast<std::int32_t>(inflated.size()));
     trailer += compressed;
-    appendInt32(trailer, static_cast<std::int32_t>(sizeFieldOffset - directoryPositionBias));
-    trailer += packageMarker;
+    appendInt32(trailer, static_cast<std::int32_t>(sizeFieldOffset - DirectoryPositionBias));
+    trailer += PackageMarker;
     trailer += tail;
     writeBytes(trailer.data(), trailer.size());
 

@@ -18,7 +18,7 @@ public:
 
 struct EntrySpec {
     std::string name;
-    std::uint8_t type = EntryType::ordinaryFile;
+    std::uint8_t type = EntryType::OrdinaryFile;
     bool compress = true;
     std::int32_t imageWidth = 0; // pictures only
     std::int32_t imageHeight = 0;

@@ -21,7 +21,7 @@ struct KeyRow {
 using Type = KeyValueType;
 using Key = PublicationKey;
 
-constexpr KeyRow kPublicationKeys[] = {
+constexpr KeyRow PublicationKeys[] = {
     {"TITLE=", Type::Text, Key::Title},
     {"AUTHOR=", Type::Text, Key::Author},
     {"PUBVERSION=", Type::Text, Key::PublicationVersion},
@@ -80,7 +80,7 @@ constexpr KeyRow kPublicationKeys[] = {
     {"EMBEDDEDFILES=", Type::Text, Key::EmbeddedFiles},
 };
 
-constexpr KeyRow kUnusedPublicationKeys[] = {
+constexpr KeyRow UnusedPublicationKeys[] = {
     {"TOMELETVER=", Type::Text, Key::ToolVersion},
     {"BUILD=", Type::Integer, Key::ToolBuild},
     {"ICON=", Type::Text, Key::Icon},
@@ -91,7 +91,7 @@ constexpr KeyRow kUnusedPublicationKeys[] = {
     {"IE7COMPMODE=", Type::Boolean, Key::CompatibilityMode},
 };
 
-constexpr KeyRow kPageKeys[] = {
+constexpr KeyRow PageKeys[] = {
     {"MASTERPAGE", Type::Marker, Key::MasterPage},
     {"NEWPAGE=", Type::Text, Key::NewPage},
     {"SHOWMASTERPAGE=", Type::Boolean, Key::ShowMasterPage},
@@ -109,7 +109,7 @@ constexpr KeyRow kPageKeys[] = {
     {"PAGEPALETTE=", Type::Text, Key::PagePalette},
 };
 
-constexpr KeyRow kObjectKeys[] = {
+constexpr KeyRow ObjectKeys[] = {
     {"OBJECTTYPE=", Type::Integer, Key::ObjectType},
     {"NAME=", Type::Text, Key::Name},
     {"X=", Type::Integer, Key::Left},
@@ -132,7 +132,7 @@ constexpr KeyRow kObjectKeys[] = {
     {"CONTAINEREND", Type::Marker, Key::ContainerEnd},
 };
 
-constexpr KeyRow kClassKeys[] = {
+constexpr KeyRow ClassKeys[] = {
     {"TEXTCOLOR=", Type::Colour, Key::TextColour},
     {"FONT=", Type::Text, Key::Font},
     {"FONTSIZE=", Type::Integer, Key::FontSize},
@@ -230,13 +230,13 @@ constexpr KeyRow kClassKeys[] = {
     {"USEBKNDCOLOR=", Type::Boolean, Key::UseBackgroundColour},
 };
 
-constexpr KeyRow kUnusedClassKeys[] = {
+constexpr KeyRow UnusedClassKeys[] = {
     {"VALIGN=", Type::Text, Key::VerticalAlign},
     {"LINKPOS=", Type::Text, Key::LinkPosition},
     {"EDITSCROLLBAR=", Type::Text, Key::EditScrollBar},
 };
 
-constexpr KeyRow kMenuKeys[] = {
+constexpr KeyRow MenuKeys[] = {
     {"MENUBEGIN", Type::Marker, Key::MenuBegin},
     {"TRAYMENUBEGIN", Type::Marker, Key::TrayMenuBegin},
     {"MENUEND", Type::Marker, Key::MenuEnd},
@@ -256,14 +256,14 @@ std::vector<KeyDefinition> makeKeyDefinitions() {
         for (const KeyRow& row : rows)
             definitions.push_back({row.text, row.type, section, row.key, LocalisedText::Ok});
     };
-    add(kPublicationKeys, KeySection::Publication);
-    add(kUnusedPublicationKeys, KeySection::Ignored);
-    add(kPageKeys, KeySection::Page);
-    add(kObjectKeys, KeySection::Object);
-    add(kClassKeys, KeySection::ObjectClass);
-    add(kUnusedClassKeys, KeySection::Ignored);
-    add(kMenuKeys, KeySection::Menu);
-    for (std::size_t index = 0; index < kLocalisedTextCount; ++index) {
+    add(PublicationKeys, KeySection::Publication);
+    add(UnusedPublicationKeys, KeySection::Ignored);
+    add(PageKeys, KeySection::Page);
+    add(ObjectKeys, KeySection::Object);
+    add(ClassKeys, KeySection::ObjectClass);
+    add(UnusedClassKeys, KeySection::Ignored);
+    add(MenuKeys, KeySection::Menu);
+    for (std::size_t index = 0; index < LocalisedTextCount; ++index) {
         const auto id = static_cast<LocalisedText>(index);
         definitions.push_back(
             {localisedTextKey(id), Type::Text, KeySection::LocalisedText, Key::LocalisedText, id});
@@ -285,9 +285,9 @@ const KeyIndex& keyIndex() {
     return index;
 }
 
-constexpr std::size_t kKeyCount =
+constexpr std::size_t KeyCount =
     static_cast<std::size_t>(PublicationKey::MenuImageTransparentColour) + 1;
-using KeySet = std::bitset<kKeyCount>;
+using KeySet = std::bitset<KeyCount>;
 
 KeySet keySet(std::initializer_list<PublicationKey> keys) {
     KeySet set;

@@ -37,7 +37,7 @@ struct PublicationSettings {
     std::int32_t minimumPublicationHeight = 0;
     std::int32_t bidiMode = 0;
     std::string shapeFile;
-    Colour shapeTransparentColour = kImageOwnTransparentColour;
+    Colour shapeTransparentColour = ImageOwnTransparentColour;
     std::string helpFile;
     std::string applicationCursor;
     std::string hotSpotCursor;
@@ -147,17 +147,17 @@ struct PageDefinition {
 
 struct MenuItemDefinition {
     // Without MENUSTATE= the item is visible and enabled.
-    static constexpr std::int32_t kDefaultState = 3;
+    static constexpr std::int32_t DefaultState = 3;
 
     std::string name;
     // MENUTEXT= as written (variables not yet replaced); the name until MENUTEXT= comes.
     std::string caption;
     std::string action;
-    std::int32_t state = kDefaultState;
+    std::int32_t state = DefaultState;
     std::int32_t shortcut = 0; // the lower 16 bits of MENUKEY=
     std::string checkVariable;
     std::string imageFile;
-    Colour imageTransparentColour = kImageOwnTransparentColour;
+    Colour imageTransparentColour = ImageOwnTransparentColour;
     std::vector<MenuItemDefinition> children;
 
     bool visible() const { return (state & 1) != 0; }

@@ -30,8 +30,8 @@ bool PublicationTextLineReader::readLine(std::string& line) {
         buffer_.erase(0, lineStart_);
         searchedUpTo_ = buffer_.empty() ? 0 : buffer_.size() - 1;
         lineStart_ = 0;
-        char chunk[kChunkSize];
-        const std::size_t count = stream_.read(chunk, kChunkSize);
+        char chunk[ChunkSize];
+        const std::size_t count = stream_.read(chunk, ChunkSize);
         buffer_.append(chunk, count);
         if (count == 0) {
             streamEnded_ = true;

@@ -14,7 +14,7 @@ namespace tomelet {
 // and a text that ends with CR LF has no empty line after it.
 class PublicationTextLineReader {
 public:
-    static constexpr std::size_t kChunkSize = 2048;
+    static constexpr std::size_t ChunkSize = 2048;
 
     // `progress`, when set, is told the total count of bytes read so far after every chunk.
     explicit PublicationTextLineReader(InputStream& stream,

@@ -35,7 +35,7 @@ Field* findField(Record& record, std::span<const FieldOfKey<Record, Field>> fiel
 
 using Settings = PublicationSettings;
 
-constexpr FieldOfKey<Settings, std::string> kSettingsTexts[] = {
+constexpr FieldOfKey<Settings, std::string> SettingsTexts[] = {
     {Key::Title, &Settings::title},
     {Key::Author, &Settings::author},
     {Key::PublicationVersion, &Settings::publicationVersion},
@@ -63,7 +63,7 @@ constexpr FieldOfKey<Settings, std::string> kSettingsTexts[] = {
     {Key::ExtractDirectory, &Settings::extractDirectory},
 };
 
-constexpr FieldOfKey<Settings, std::int32_t> kSettingsIntegers[] = {
+constexpr FieldOfKey<Settings, std::int32_t> SettingsIntegers[] = {
     {Key::ScreenWidth, &Settings::screenWidth},
     {Key::ScreenHeight, &Settings::screenHeight},
     {Key::BackgroundColour, &Settings::backgroundColour},
@@ -81,7 +81,7 @@ constexpr FieldOfKey<Settings, std::int32_t> kSettingsIntegers[] = {
     {Key::ExtractOptions, &Settings::extractOptions},
 };
 
-constexpr FieldOfKey<Settings, bool> kSettingsBooleans[] = {
+constexpr FieldOfKey<Settings, bool> SettingsBooleans[] = {
     {Key::ScreenAutoSize, &Settings::screenAutoSize},
     {Key::AllowEscape, &Settings::allowEscape},
     {Key::AllowPageUpDown, &Settings::allowPageUpDown},
@@ -95,7 +95,7 @@ constexpr FieldOfKey<Settings, bool> kSettingsBooleans[] = {
     {Key::MouseExit, &Settings::mouseExit},
 };
 
-constexpr FieldOfKey<PageBackground, std::string> kPageTexts[] = {
+constexpr FieldOfKey<PageBackground, std::string> PageTexts[] = {
     {Key::PageWallpaper, &PageBackground::wallpaperFile},
     {Key::PageEnterAction, &PageBackground::enterAction},
     {Key::PageExitAction, &PageBackground::exitAction},
@@ -103,7 +103,7 @@ constexpr FieldOfKey<PageBackground, std::string> kPageTexts[] = {
     {Key::EffectSpeed, &PageBackground::effectOptions},
 };
 
-constexpr FieldOfKey<PageBackground, std::int32_t> kPageIntegers[] = {
+constexpr FieldOfKey<PageBackground, std::int32_t> PageIntegers[] = {
     {Key::PageStyle, &PageBackground::style},
     {Key::PageColour, &PageBackground::colour},
     {Key::PageGradientColour1, &PageBackground::gradientColour1},
@@ -115,7 +115,7 @@ constexpr FieldOfKey<PageBackground, std::int32_t> kPageIntegers[] = {
 using OptionalInteger = std::optional<std::int32_t>;
 using OptionalBoolean = std::optional<bool>;
 
-constexpr FieldOfKey<ObjectDefinition, OptionalInteger> kObjectIntegers[] = {
+constexpr FieldOfKey<ObjectDefinition, OptionalInteger> ObjectIntegers[] = {
     {Key::Left, &ObjectDefinition::left},
     {Key::Top, &ObjectDefinition::top},
     {Key::Width, &ObjectDefinition::width},
@@ -126,7 +126,7 @@ constexpr FieldOfKey<ObjectDefinition, OptionalInteger> kObjectIntegers[] = {
     {Key::Anchor, &ObjectDefinition::anchor},
 };
 
-constexpr FieldOfKey<ObjectDefinition, OptionalBoolean> kObjectBooleans[] = {
+constexpr FieldOfKey<ObjectDefinition, OptionalBoolean> ObjectBooleans[] = {
     {Key::FillMode, &ObjectDefinition::transparent},
     {Key::Visible, &ObjectDefinition::visible},
     {Key::Enabled, &ObjectDefinition::enabled},
@@ -176,7 +176,7 @@ class NestingTooDeep : public std::runtime_error {
 public:
     NestingTooDeep()
         : std::runtime_error("The publication text nests groups, containers or menus more than " +
-                             std::to_string(kMaximumPublicationNesting) + " levels deep.") {}
+                             std::to_string(MaximumPublicationNesting) + " levels deep.") {}
 };
 
 class PublicationTextReader {
@@ -235,11 +235,11 @@ private:
             return;
         }
         if (std::string* text =
-                findField<Settings, std::string>(settings, kSettingsTexts, definition.key)) {
+                findField<Settings, std::string>(settings, SettingsTexts, definition.key)) {
             *text = readTextValue(definition.type, value);
             return;
         }
-        if (bool* flag = findField<Settings, bool>(settings, kSettingsBooleans, definition.key)) {
+        if (bool* flag = findField<Settings, bool>(settings, SettingsBooleans, definition.key)) {
             *flag = readBooleanValue(value);
             return;
         }
@@ -260,7 +260,7 @@ private:
             return;
         default:
             if (std::int32_t* field =
-                    findField<Settings, std::int32_t>(settings, kSettingsIntegers, definition.key))
+                    findField<Settings, std::int32_t>(settings, SettingsIntegers, definition.key))
                 *field = *number;
         }
     }
@@ -283,12 +283,12 @@ private:
             background.showMasterPage = readBooleanValue(value);
         } else if (definition.key == Key::PagePalette) {
             background.palette = readPaletteValue(value);
-        } else if (std::string* text = findField<PageBackground, std::string>(
-                       background, kPageTexts, definition.key)) {
+        } else if (std::string* text = findField<PageBackground, std::string>(background, PageTexts,
+                                                                              definition.key)) {
             *text = readTextValue(definition.type, value);
         } else if (const std::optional<std::int32_t> number = readIntegerValue(value)) {
             if (std::int32_t* field = findField<PageBackground, std::int32_t>(
-                    background, kPageIntegers, definition.key))
+                    background, PageIntegers, definition.key))
                 *field = *number;
         }
     }
@@ -302,7 +302,7 @@ private:
         case Key::GroupBegin:
         case Key::ContainerBegin:
             if (currentObject_ == nullptr) return true;
-            if (levels_.size() >= kMaximumPublicationNesting) throw NestingTooDeep();
+            if (levels_.size() >= MaximumPublicationNesting) throw NestingTooDeep();
             levels_.push_back(currentObject_);
             return true;
         case Key::GroupEnd:
@@ -339,7 +339,7 @@ private:
             return;
         }
         if (OptionalBoolean* flag = findField<ObjectDefinition, OptionalBoolean>(
-                object, kObjectBooleans, definition.key)) {
+                object, ObjectBooleans, definition.key)) {
             *flag = readBooleanValue(value);
             return;
         }
@@ -357,7 +357,7 @@ private:
             return;
         default:
             if (OptionalInteger* field = findField<ObjectDefinition, OptionalInteger>(
-                    object, kObjectIntegers, definition.key))
+                    object, ObjectIntegers, definition.key))
                 *field = *number;
         }
     }
@@ -416,7 +416,7 @@ private:
         std::vector<MenuItemDefinition>* items = menuLevels_.back();
         switch (definition.key) {
         case Key::MenuBegin:
-            if (menuLevels_.size() >= kMaximumPublicationNesting) throw NestingTooDeep();
+            if (menuLevels_.size() >= MaximumPublicationNesting) throw NestingTooDeep();
             menuLevels_.push_back(items != nullptr && !items->empty() ? &items->back().children
                                                                       : nullptr);
             return;

@@ -28,7 +28,7 @@ struct PublicationReadResult {
 };
 
 // Groups, containers and menus nest at most this deep; a deeper text fails to load.
-inline constexpr std::size_t kMaximumPublicationNesting = 256;
+inline constexpr std::size_t MaximumPublicationNesting = 256;
 
 // Reads the publication text "RUNTIME.PUB". Malformed or unknown lines are ignored and never
 // fail the load; a stream that cannot be read does, as does nesting beyond the maximum.

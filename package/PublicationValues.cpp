@@ -75,9 +75,9 @@ bool readBooleanValue(std::string_view value) {
 std::string readLinesValue(std::string_view value) {
     std::string lines;
     lines.reserve(value.size() +
-                  static_cast<std::size_t>(std::ranges::count(value, kLineSeparator)));
+                  static_cast<std::size_t>(std::ranges::count(value, LineSeparator)));
     for (const char byte : value) {
-        if (byte == kLineSeparator)
+        if (byte == LineSeparator)
             lines += "\r\n";
         else
             lines.push_back(byte);

@@ -16,11 +16,11 @@ namespace tomelet {
 // A colour integer: blue*65536 + green*256 + red, or a platform system colour (negative).
 using Colour = std::int32_t;
 // Transparent-colour values with a meaning of their own.
-inline constexpr Colour kImageOwnTransparentColour = 536870912;
-inline constexpr Colour kNoTransparentColour = 536870911;
+inline constexpr Colour ImageOwnTransparentColour = 536870912;
+inline constexpr Colour NoTransparentColour = 536870911;
 
 // The byte that separates the lines of a multi-line value.
-inline constexpr char kLineSeparator = '\xB6';
+inline constexpr char LineSeparator = '\xB6';
 
 struct PublicationLine {
     // A key line's key up to and including its first "=", or a marker line's marker; trimmed

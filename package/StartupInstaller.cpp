@@ -8,7 +8,7 @@ int StartupInstaller::InstallFonts(FontHost& host) {
     fontHost_ = &host;
     int added = 0;
     for (LibRec& entry : reader_.updatableEntries()) {
-        if (entry.type != EntryType::font || entry.extracted) continue;
+        if (entry.type != EntryType::Font || entry.extracted) continue;
         const PackageResult<DiskFile> written = extractor_.WriteEntryToFile(entry, true);
         if (!written) continue;
         entry.currentName = written->path;
@@ -26,12 +26,12 @@ void StartupInstaller::LoadPlugins(PackagePluginLoader& loader) {
         if (written) entry.currentName = written->path;
     };
     for (LibRec& entry : reader_.updatableEntries()) {
-        if (entry.type != EntryType::pluginSupportFile || entry.storedSize <= 0 || entry.extracted)
+        if (entry.type != EntryType::PluginSupportFile || entry.storedSize <= 0 || entry.extracted)
             continue;
         writeOut(entry, false);
     }
     for (LibRec& entry : reader_.updatableEntries()) {
-        if (entry.type != EntryType::plugin && entry.type != EntryType::pluginAlternative) continue;
+        if (entry.type != EntryType::Plugin && entry.type != EntryType::PluginAlternative) continue;
         if (!reader_.directory().isTestRun()) {
             if (entry.storedSize <= 0) {
                 loader.loadPlugin(entry, toPublicationPath(reader_.packageFolder()) +

@@ -23,10 +23,10 @@ void paintGradient(QPainter& painter, const QRect& area, const BackgroundLook& l
 void paintWallpaper(QPainter& painter, const QRect& area, const BackgroundLook& look,
                     const QImage& image) {
     switch (look.wallpaperStyle) {
-    case WallpaperStyle::tiled:
+    case WallpaperStyle::Tiled:
         painter.drawTiledPixmap(area, QPixmap::fromImage(image));
         break;
-    case WallpaperStyle::centred: {
+    case WallpaperStyle::Centred: {
         painter.fillRect(area, toQColor(look.colour));
         // Halves round toward zero, so an image larger than the area is cut evenly.
         const QPoint origin(area.left() + (area.width() - image.width()) / 2,
@@ -37,7 +37,7 @@ void paintWallpaper(QPainter& painter, const QRect& area, const BackgroundLook& 
         painter.restore();
         break;
     }
-    case WallpaperStyle::stretched:
+    case WallpaperStyle::Stretched:
         painter.drawImage(area, image);
         break;
     }
@@ -48,12 +48,12 @@ void paintWallpaper(QPainter& painter, const QRect& area, const BackgroundLook& 
 void paintBackground(QPainter& painter, const QRect& area, const BackgroundLook& look,
                      ImageCache& images) {
     switch (look.style) {
-    case BackgroundStyle::gradient:
+    case BackgroundStyle::Gradient:
         paintGradient(painter, area, look);
         return;
-    case BackgroundStyle::wallpaper:
+    case BackgroundStyle::Wallpaper:
         if (std::optional<CachedImage> cached =
-                images.GetImage(look.wallpaperFile, nullptr, false, RegionColour::none, -1, -1)) {
+                images.GetImage(look.wallpaperFile, nullptr, false, RegionColour::None, -1, -1)) {
             const QImage image = toQImage(*cached->image, false);
             if (!image.isNull()) {
                 paintWallpaper(painter, area, look, image);
@@ -61,7 +61,7 @@ void paintBackground(QPainter& painter, const QRect& area, const BackgroundLook&
             }
         }
         break;
-    case BackgroundStyle::solid:
+    case BackgroundStyle::Solid:
         break;
     }
     painter.fillRect(area, toQColor(look.colour));

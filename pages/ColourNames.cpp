@@ -16,7 +16,7 @@ struct FixedColour {
     Colour value; // blue * 65536 + green * 256 + red
 };
 
-constexpr std::array<FixedColour, 22> fixedColours{{
+constexpr std::array<FixedColour, 22> FixedColours{{
     {"Black", 0x000000},  {"Maroon", 0x000080},  {"Green", 0x008000},      {"Olive", 0x008080},
     {"Navy", 0x800000},   {"Purple", 0x800080},  {"Teal", 0x808000},       {"Gray", 0x808080},
     {"Silver", 0xC0C0C0}, {"Red", 0x0000FF},     {"Lime", 0x00FF00},       {"Yellow", 0x00FFFF},
@@ -35,7 +35,7 @@ struct SystemColour {
     QPalette::ColorGroup group = QPalette::Active;
 };
 
-constexpr std::array<SystemColour, 30> systemColours{{
+constexpr std::array<SystemColour, 30> SystemColours{{
     {"ScrollBar", 0, QPalette::Button},
     {"Background", 1, QPalette::Window},
     {"ActiveCaption", 2, QPalette::Highlight},
@@ -74,9 +74,9 @@ Colour shownColour(const SystemColour& colour) {
 }
 
 std::optional<Colour> namedColour(std::string_view name) {
-    for (const FixedColour& colour : fixedColours)
+    for (const FixedColour& colour : FixedColours)
         if (equalsIgnoreCase(colour.name, name)) return colour.value;
-    for (const SystemColour& colour : systemColours)
+    for (const SystemColour& colour : SystemColours)
         if (equalsIgnoreCase(colour.name, name)) return shownColour(colour);
     return std::nullopt;
 }
@@ -98,18 +98,18 @@ std::optional<Colour> colourFromTriple(std::string_view text) {
 
 Colour rgbColour(Colour colour) {
     if (colour >= 0) return colour & 0xFFFFFF;
-    for (const SystemColour& system : systemColours)
+    for (const SystemColour& system : SystemColours)
         if (system.index == (colour & 0xFF)) return shownColour(system);
     return 0;
 }
 
 std::optional<std::string_view> colourName(Colour colour) {
     if (colour < 0) {
-        for (const SystemColour& system : systemColours)
+        for (const SystemColour& system : SystemColours)
             if (system.index == (colour & 0xFF)) return system.name;
         return std::nullopt;
     }
-    for (const FixedColour& fixed : fixedColours)
+    for (const FixedColour& fixed : FixedColours)
         if (fixed.value == colour) return fixed.name;
     return std::nullopt;
 }

@@ -9,11 +9,11 @@ namespace tomelet {
 
 // A system colour as publications store it: the flag in the top byte (any negative value
 // counts), the desktop colour's Windows index in the lowest byte.
-inline constexpr Colour kSystemColourFlag = Colour(0xFF000000u);
-inline constexpr Colour kActiveBorderColour = kSystemColourFlag | 10;
-inline constexpr Colour kButtonFaceColour = kSystemColourFlag | 15;
-inline constexpr Colour kButtonShadowColour = kSystemColourFlag | 16;
-inline constexpr Colour kButtonHighlightColour = kSystemColourFlag | 20;
+inline constexpr Colour SystemColourFlag = Colour(0xFF000000u);
+inline constexpr Colour ActiveBorderColour = SystemColourFlag | 10;
+inline constexpr Colour ButtonFaceColour = SystemColourFlag | 15;
+inline constexpr Colour ButtonShadowColour = SystemColourFlag | 16;
+inline constexpr Colour ButtonHighlightColour = SystemColourFlag | 20;
 
 // The red, green and blue of a colour: a system colour becomes the desktop's current colour
 // of its index (black for an unknown index); other colours lose the bits above the three bytes.

@@ -12,7 +12,7 @@
 namespace tomelet {
 namespace {
 
-constexpr const char* pageChangeName = "PageChangeName";
+constexpr const char* PageChangeName = "PageChangeName";
 
 // The busy cursor for the time of a page display, also when a script throws.
 class BusyCursor {
@@ -47,24 +47,24 @@ void PageDisplay::DisplayPage(int target) {
 
     if (!startupAction_.empty() && !startupActionDone_) {
         startupActionDone_ = true;
-        host_.runPageScript(startupAction_, ActionSource::startup, {}, false);
+        host_.runPageScript(startupAction_, ActionSource::Startup, {}, false);
     }
     // The start-up script may have changed the page already.
     if (pages_.PageIndex() == target) {
         const TTLPage& shown = *pages_.page(target);
         const std::string enterAction = shown.background().EnterAction();
         if (!enterAction.empty())
-            host_.runPageScript(enterAction, ActionSource::pageEnter, shown.name(), false);
+            host_.runPageScript(enterAction, ActionSource::PageEnter, shown.name(), false);
     }
 }
 
 void PageDisplay::ChangePage(int target, bool withScripts) {
     if (withScripts && !pageChangeAction_.empty() && !host_.shuttingDown()) {
         const TTLPage* requested = pages_.page(target);
-        variables_.SetVariable(pageChangeName, requested ? requested->name() : std::string());
-        host_.runPageScript(pageChangeAction_, ActionSource::pageChange, {}, true);
-        const std::string redirected = variables_.LookupVariable(pageChangeName);
-        variables_.SetVariable(pageChangeName, "");
+        variables_.SetVariable(PageChangeName, requested ? requested->name() : std::string());
+        host_.runPageScript(pageChangeAction_, ActionSource::PageChange, {}, true);
+        const std::string redirected = variables_.LookupVariable(PageChangeName);
+        variables_.SetVariable(PageChangeName, "");
         if (redirected.empty()) return;
         target = pages_.indexOfName(redirected);
         if (target < 1) {
@@ -77,7 +77,7 @@ void PageDisplay::ChangePage(int target, bool withScripts) {
         if (const TTLPage* current = pages_.page(pages_.PageIndex())) {
             const std::string exitAction = current->background().ExitAction();
             if (!exitAction.empty())
-                host_.runPageScript(exitAction, ActionSource::pageExit, current->name(), true);
+                host_.runPageScript(exitAction, ActionSource::PageExit, current->name(), true);
         }
     }
     DisplayPage(target);

@@ -4,7 +4,7 @@ namespace tomelet {
 
 void PageHistory::append(int pageIndex) {
     if (!switchedOn_) return;
-    if (entries_.size() >= capacity) entries_.erase(entries_.begin());
+    if (entries_.size() >= Capacity) entries_.erase(entries_.begin());
     entries_.push_back(pageIndex);
 }
 

@@ -9,7 +9,7 @@ namespace tomelet {
 // The pages left behind, newest last, for ReturnToPage.
 class PageHistory {
 public:
-    static constexpr std::size_t capacity = 25;
+    static constexpr std::size_t Capacity = 25;
 
     // Nothing while switched off (ReturnToPage going back does not record its own steps).
     void append(int pageIndex);

@@ -5,16 +5,16 @@ namespace tomelet {
 std::optional<int> relativePageTarget(RelativePage which, int current, int lastPage) {
     int target = 0;
     switch (which) {
-    case RelativePage::first:
+    case RelativePage::First:
         target = 1;
         break;
-    case RelativePage::last:
+    case RelativePage::Last:
         target = lastPage;
         break;
-    case RelativePage::previous:
+    case RelativePage::Previous:
         target = current - 1;
         break;
-    case RelativePage::next:
+    case RelativePage::Next:
         target = current + 1;
         break;
     }

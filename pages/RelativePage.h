@@ -4,7 +4,7 @@
 
 namespace tomelet {
 
-enum class RelativePage { first, last, previous, next };
+enum class RelativePage { First, Last, Previous, Next };
 
 // Where GotoFirstPage, GotoLastPage, GotoPrevPage and GotoNextPage (and the page keys) go
 // from page `current` of pages 1..`lastPage`: none when that is the current page, the

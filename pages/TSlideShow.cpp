@@ -19,7 +19,7 @@ void TSlideShow::Start(std::vector<std::string> pageNames, int interval, bool lo
     Stop();
     record_ = TSlideShowRec{std::move(pageNames), 0, loop, std::move(subroutine), false};
     callSubroutine_ = std::move(callSubroutine);
-    timer_.setInterval(std::max(interval, minimumInterval));
+    timer_.setInterval(std::max(interval, MinimumInterval));
     const std::uint64_t generation = ++generation_;
     const bool shown = showListedPage();
     // The page's scripts may have stopped or replaced the show meanwhile.

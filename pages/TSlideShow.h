@@ -32,8 +32,8 @@ public:
     // Runs the publication's subroutine `label`; false when there is no such subroutine.
     using SubroutineCaller = std::function<bool(std::string_view label)>;
 
-    static constexpr int defaultInterval = 2000;
-    static constexpr int minimumInterval = 100;
+    static constexpr int DefaultInterval = 2000;
+    static constexpr int MinimumInterval = 100;
 
     TSlideShow(TTLPageList& pages, PageDisplay& display, VariableStore& variables);
 

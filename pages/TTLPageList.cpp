@@ -11,7 +11,7 @@
 namespace tomelet {
 namespace {
 
-constexpr const char* invalidPageIndex = "Invalid page index.";
+constexpr const char* InvalidPageIndex = "Invalid page index.";
 
 } // namespace
 
@@ -31,7 +31,7 @@ int TTLPageList::indexOfName(std::string_view name) const {
 }
 
 TTLPage& TTLPageList::insertPage(std::string name, int index) {
-    if (index < 0 || index > count()) throw std::out_of_range(invalidPageIndex);
+    if (index < 0 || index > count()) throw std::out_of_range(InvalidPageIndex);
     auto* created = new TTLPage(this, std::move(name), images_, pages_.empty());
     created->setGeometry(rect());
     created->hide();
@@ -60,7 +60,7 @@ std::vector<std::string> TTLPageList::pageNames() const {
 }
 
 void TTLPageList::setPageIndex(int index) {
-    if (!validIndex(index)) throw std::out_of_range(invalidPageIndex);
+    if (!validIndex(index)) throw std::out_of_range(InvalidPageIndex);
     if (index == pageIndex_) return;
     nextPageIndex_ = index;
     if (OnPageChange) OnPageChange(index);

@@ -11,22 +11,22 @@ namespace {
 BackgroundStyle backgroundStyle(std::int32_t value) {
     switch (value) {
     case 1:
-        return BackgroundStyle::gradient;
+        return BackgroundStyle::Gradient;
     case 2:
-        return BackgroundStyle::wallpaper;
+        return BackgroundStyle::Wallpaper;
     default:
-        return BackgroundStyle::solid;
+        return BackgroundStyle::Solid;
     }
 }
 
 WallpaperStyle wallpaperStyle(std::int32_t value) {
     switch (value) {
     case 1:
-        return WallpaperStyle::centred;
+        return WallpaperStyle::Centred;
     case 2:
-        return WallpaperStyle::stretched;
+        return WallpaperStyle::Stretched;
     default:
-        return WallpaperStyle::tiled;
+        return WallpaperStyle::Tiled;
     }
 }
 

@@ -61,13 +61,13 @@ std::array<char32_t, 256> latin1Table() {
 
 std::array<char32_t, 256> windows1252Table() {
     // 0x81, 0x8D, 0x8F, 0x90 and 0x9D keep their C1 control values.
-    static constexpr char32_t high[32] = {
+    static constexpr char32_t High[32] = {
         0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
         0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
     };
     std::array<char32_t, 256> table = latin1Table();
-    std::copy(std::begin(high), std::end(high), table.begin() + 0x80);
+    std::copy(std::begin(High), std::end(High), table.begin() + 0x80);
     return table;
 }
 

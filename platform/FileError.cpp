@@ -8,53 +8,53 @@ int fileErrorFromErrno(int errnoValue) {
     using namespace FileErrorCode;
     switch (errnoValue) {
     case 0:
-        return none;
+        return None;
     case ENOENT:
-        return fileNotFound;
+        return FileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        return pathNotFound;
+        return PathNotFound;
     case EMFILE:
     case ENFILE:
-        return tooManyOpenFiles;
+        return TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case ETXTBSY:
-        return accessDenied;
+        return AccessDenied;
     case EBADF:
-        return invalidHandle;
+        return InvalidHandle;
     case ENOMEM:
-        return notEnoughMemory;
+        return NotEnoughMemory;
     case ENODEV:
     case ENXIO:
-        return invalidDrive;
+        return InvalidDrive;
     case EBUSY:
-        return cannotRemoveCurrentFolder;
+        return CannotRemoveCurrentFolder;
     case EXDEV:
-        return notSameDevice;
+        return NotSameDevice;
     case ECONNRESET:
-        return networkNameDeleted;
+        return NetworkNameDeleted;
     case EEXIST:
-        return fileExists;
+        return FileExists;
     case EINVAL:
-        return invalidParameter;
+        return InvalidParameter;
     case EIO:
-        return diskReadError;
+        return DiskReadError;
     case ENOSPC:
     case EDQUOT:
-        return diskFull;
+        return DiskFull;
     case ENOTEMPTY:
-        return folderNotEmpty;
+        return FolderNotEmpty;
     case EROFS:
-        return writeProtected;
+        return WriteProtected;
     case ENOMEDIUM:
-        return driveEmpty;
+        return DriveEmpty;
     case ENETUNREACH:
-        return networkUnreachable;
+        return NetworkUnreachable;
     default:
-        return unmappedErrnoBase + errnoValue;
+        return UnmappedErrnoBase + errnoValue;
     }
 }
 

@@ -9,7 +9,7 @@ namespace tomelet {
 
 namespace {
 
-constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t ReadBlock = 64 * 1024;
 
 } // namespace
 
@@ -43,7 +43,7 @@ int readAll(int descriptor, std::string& bytes, std::size_t largest) {
         if (size > largest) return EFBIG;
         bytes.reserve(size);
     }
-    char buffer[kReadBlock];
+    char buffer[ReadBlock];
     for (;;) {
         const ssize_t got =
             readSomeAt(descriptor, static_cast<std::int64_t>(bytes.size()), buffer, sizeof buffer);

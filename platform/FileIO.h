@@ -23,15 +23,15 @@ ssize_t readSomeAt(int descriptor, std::int64_t offset, char* buffer, std::size_
 // were read, also on failure. 0, or the errno value of the failure.
 int readAt(int descriptor, std::int64_t offset, char* buffer, std::size_t count, std::size_t& done);
 
-inline constexpr std::size_t kUnlimitedFileSize = std::numeric_limits<std::size_t>::max();
+inline constexpr std::size_t UnlimitedFileSize = std::numeric_limits<std::size_t>::max();
 
 // The bytes of the file from its start to its end, read at offsets: the descriptor's position
 // is neither used nor moved. 0; EFBIG when the file holds more than `largest` bytes, which are
 // then not all read; or the errno value of the failure (EISDIR for a folder).
-int readAll(int descriptor, std::string& bytes, std::size_t largest = kUnlimitedFileSize);
+int readAll(int descriptor, std::string& bytes, std::size_t largest = UnlimitedFileSize);
 // The same for the file at `nativePath`, opened for reading.
 int readFile(const std::filesystem::path& nativePath, std::string& bytes,
-             std::size_t largest = kUnlimitedFileSize);
+             std::size_t largest = UnlimitedFileSize);
 
 // Writes one block of bytes to a file descriptor, as ::write does; tests stand in a failing
 // one.

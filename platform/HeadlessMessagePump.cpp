@@ -8,7 +8,7 @@ namespace tomelet {
 namespace {
 
 // The longest pause while waiting: posts from other threads are seen at least this often.
-constexpr auto kLongestPause = std::chrono::milliseconds(1);
+constexpr auto LongestPause = std::chrono::milliseconds(1);
 
 } // namespace
 
@@ -99,7 +99,7 @@ void HeadlessMessagePump::waitUntil(Clock::time_point deadline, const std::funct
         const Clock::time_point now = Clock::now();
         if (now >= deadline) return;
         if (handleOneMessage()) continue;
-        const Clock::time_point wake = std::min({nextDue(deadline), deadline, now + kLongestPause});
+        const Clock::time_point wake = std::min({nextDue(deadline), deadline, now + LongestPause});
         if (wake > now)
             std::this_thread::sleep_until(wake);
         else

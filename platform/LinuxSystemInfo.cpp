@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Far more than any os-release or mount table holds; a larger text is not one.
-constexpr std::size_t kLargestSystemText = 4 * 1024 * 1024;
+constexpr std::size_t LargestSystemText = 4 * 1024 * 1024;
 
 struct LanguageRow {
     std::string_view language;
@@ -31,7 +31,7 @@ struct LanguageRow {
 
 // The first row of a language is its main country, whose abbreviation a locale of another
 // territory takes.
-constexpr LanguageRow kLanguages[] = {
+constexpr LanguageRow Languages[] = {
     {"en", "US", "English", "ENU"},    {"en", "GB", "English", "ENG"},
     {"en", "AU", "English", "ENA"},    {"en", "CA", "English", "ENC"},
     {"en", "NZ", "English", "ENZ"},    {"en", "IE", "English", "ENI"},
@@ -72,7 +72,7 @@ constexpr LanguageRow kLanguages[] = {
 std::string readVersionName(std::string_view fallback) {
     for (const char* file : {"/etc/os-release", "/usr/lib/os-release"}) {
         std::string text;
-        if (readFile(file, text, kLargestSystemText) != 0) continue;
+        if (readFile(file, text, LargestSystemText) != 0) continue;
         if (auto name = osReleaseValue(text, "PRETTY_NAME"); name && !name->empty())
             return fromUtf8(*name);
         if (auto name = osReleaseValue(text, "NAME"); name && !name->empty())
@@ -113,7 +113,7 @@ std::optional<std::string> existingDriveFolder(char letter) {
 
 std::optional<std::string> driveOfKind(DriveKind kind) {
     std::string text;
-    if (readFile("/proc/self/mounts", text, kLargestSystemText) != 0) return std::nullopt;
+    if (readFile("/proc/self/mounts", text, LargestSystemText) != 0) return std::nullopt;
     return firstDriveOf(kind, parseMounts(text), existingDriveFolder);
 }
 
@@ -260,7 +260,7 @@ std::optional<LanguageNames> languageOfLocale(std::string_view locale) {
         territory = territory.substr(0, territory.find_first_of(".@"));
     }
     const LanguageRow* main = nullptr;
-    for (const LanguageRow& row : kLanguages) {
+    for (const LanguageRow& row : Languages) {
         if (row.language != language) continue;
         if (row.territory == territory) return LanguageNames{row.name, row.abbreviation};
         if (main == nullptr) main = &row;

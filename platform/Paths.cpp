@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kNameDelimiters = "\\/:";
-constexpr std::string_view kExtensionDelimiters = ".\\/:";
+constexpr std::string_view NameDelimiters = "\\/:";
+constexpr std::string_view ExtensionDelimiters = ".\\/:";
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
@@ -119,17 +119,17 @@ Resolution resolveFrom(const std::string& prefix, const std::vector<std::string>
 } // namespace
 
 std::string_view extractFileName(std::string_view path) {
-    const std::size_t delimiter = path.find_last_of(kNameDelimiters);
+    const std::size_t delimiter = path.find_last_of(NameDelimiters);
     return delimiter == std::string_view::npos ? path : path.substr(delimiter + 1);
 }
 
 std::string_view extractFilePath(std::string_view path) {
-    const std::size_t delimiter = path.find_last_of(kNameDelimiters);
+    const std::size_t delimiter = path.find_last_of(NameDelimiters);
     return delimiter == std::string_view::npos ? std::string_view() : path.substr(0, delimiter + 1);
 }
 
 std::string_view extractFileExt(std::string_view path) {
-    const std::size_t delimiter = path.find_last_of(kExtensionDelimiters);
+    const std::size_t delimiter = path.find_last_of(ExtensionDelimiters);
     if (delimiter == std::string_view::npos || path[delimiter] != '.') return {};
     return path.substr(delimiter);
 }
@@ -148,7 +148,7 @@ std::string_view extractFileDrive(std::string_view path) {
 }
 
 std::string changeFileExt(std::string_view path, std::string_view extension) {
-    const std::size_t delimiter = path.find_last_of(kExtensionDelimiters);
+    const std::size_t delimiter = path.find_last_of(ExtensionDelimiters);
     const bool hasExtension = delimiter != std::string_view::npos && path[delimiter] == '.';
     std::string result(hasExtension ? path.substr(0, delimiter) : path);
     result += extension;

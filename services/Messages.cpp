@@ -13,7 +13,7 @@ struct Message {
 };
 
 // Sorted by number, so that a number is found by halving.
-constexpr Message kMessages[] = {
+constexpr Message Messages[] = {
     {MessageId::Ok, "OK"},
     {MessageId::InvalidDosFunction, "Invalid DOS function!"},
     {MessageId::FileNotFound, "File not found!"},
@@ -136,48 +136,49 @@ constexpr Message kMessages[] = {
 };
 
 // Also catches a MessageId given a wrong or a second number.
-static_assert(std::ranges::adjacent_find(kMessages, std::ranges::greater_equal{}, &Message::id) ==
-              std::end(kMessages));
+static_assert(std::ranges::adjacent_find(Messages, std::ranges::greater_equal{}, &Message::id) ==
+              std::end(Messages));
 
 struct FileError {
     int code;
     MessageId message;
 };
 
-constexpr FileError kFileErrors[] = {
-    {FileErrorCode::invalidFunction, MessageId::InvalidDosFunction},
-    {FileErrorCode::fileNotFound, MessageId::FileNotFound},
-    {FileErrorCode::pathNotFound, MessageId::InvalidFileNameOrDirectory},
-    {FileErrorCode::tooManyOpenFiles, MessageId::TooManyFilesOpen},
-    {FileErrorCode::accessDenied, MessageId::AccessDenied},
-    {FileErrorCode::invalidHandle, MessageId::InvalidFileHandle},
-    {FileErrorCode::notEnoughMemory, MessageId::NotEnoughMemory},
-    {FileErrorCode::invalidAccessCode, MessageId::InvalidFileAccessCode},
-    {FileErrorCode::invalidDrive, MessageId::InvalidDrive},
-    {FileErrorCode::cannotRemoveCurrentFolder, MessageId::CannotRemoveCurrentDirectory},
-    {FileErrorCode::diskReadError, MessageId::DiskReadError},
-    {FileErrorCode::diskFull, MessageId::DiskFull},
-    {FileErrorCode::invalidFileFormat, MessageId::InvalidFileFormat},
-    {FileErrorCode::writeProtected, MessageId::DiskWriteProtected},
-    {FileErrorCode::driveEmpty, MessageId::DriveEmpty},
-    {FileErrorCode::crcError, MessageId::CrcError},
-    {FileErrorCode::seekError, MessageId::DiskSeekError},
-    {FileErrorCode::unknownMedia, MessageId::UnknownMediaType},
-    {FileErrorCode::sectorNotFound, MessageId::SectorNotFound},
-    {FileErrorCode::printerOutOfPaper, MessageId::PrinterOutOfPaper},
-    {FileErrorCode::deviceWriteFault, MessageId::DeviceWriteFault},
-    {FileErrorCode::deviceReadFault, MessageId::DeviceReadFault},
-    {FileErrorCode::hardwareFailure, MessageId::HardwareFailure},
-    {FileErrorCode::cannotCreateTemporaryFile, MessageId::CannotCreateTemporaryFile},
+constexpr FileError FileErrors[] = {
+    {FileErrorCode::InvalidFunction, MessageId::InvalidDosFunction},
+    {FileErrorCode::FileNotFound, MessageId::FileNotFound},
+    {FileErrorCode::PathNotFound, MessageId::InvalidFileNameOrDirectory},
+    {FileErrorCode::TooManyOpenFiles, MessageId::TooManyFilesOpen},
+    {FileErrorCode::AccessDenied, MessageId::AccessDenied},
+    {FileErrorCode::InvalidHandle, MessageId::InvalidFileHandle},
+    {FileErrorCode::NotEnoughMemory, MessageId::NotEnoughMemory},
+    {FileErrorCode::InvalidAccessCode, MessageId::InvalidFileAccessCode},
+    {FileErrorCode::InvalidDrive, MessageId::InvalidDrive},
+    {FileErrorCode::CannotRemoveCurrentFolder, MessageId::CannotRemoveCurrentDirectory},
+    {FileErrorCode::DiskReadError, MessageId::DiskReadError},
+    {FileErrorCode::DiskFull, MessageId::DiskFull},
+    {FileErrorCode::InvalidFileFormat, MessageId::InvalidFileFormat},
+    {FileErrorCode::WriteProtected, MessageId::DiskWriteProtected},
+    {FileErrorCode::DriveEmpty, MessageId::DriveEmpty},
+    {FileErrorCode::CrcError, MessageId::CrcError},
+    {FileErrorCode::SeekError, MessageId::DiskSeekError},
+    {FileErrorCode::UnknownMedia, MessageId::UnknownMediaType},
+    {FileErrorCode::SectorNotFound, MessageId::SectorNotFound},
+    {FileErrorCode::PrinterOutOfPaper, MessageId::PrinterOutOfPaper},
+    {FileErrorCode::DeviceWriteFault, MessageId::DeviceWriteFault},
+    {FileErrorCode::DeviceReadFault, MessageId::DeviceReadFault},
+    {FileErrorCode::HardwareFailure, MessageId::HardwareFailure},
+    {FileErrorCode::CannotCreateTemporaryFile, MessageId::CannotCreateTemporaryFile},
 };
 
 } // namespace
 
 std::string GetMessageText(int number) {
-    const auto found = std::ranges::lower_bound(
-        kMessages, number, std::ranges::less{},
-        [](const Message& message) { return static_cast<int>(message.id); });
-    if (found == std::end(kMessages) || static_cast<int>(found->id) != number) return {};
+    const auto found =
+        std::ranges::lower_bound(Messages, number, std::ranges::less{}, [](const Message& message) {
+            return static_cast<int>(message.id);
+        });
+    if (found == std::end(Messages) || static_cast<int>(found->id) != number) return {};
     return std::string(found->text);
 }
 
@@ -194,18 +195,18 @@ std::string GetMessageText(MessageId id, std::string_view insertion) {
 
 std::string FileErrorText(int code) {
     switch (code) {
-    case FileErrorCode::none:
+    case FileErrorCode::None:
         return {};
-    case FileErrorCode::networkNameDeleted:
+    case FileErrorCode::NetworkNameDeleted:
         return "The specified network name is no longer available.";
-    case FileErrorCode::networkUnreachable:
+    case FileErrorCode::NetworkUnreachable:
         return "Network unreachable.";
     default:
         break;
     }
-    const auto found = std::find_if(std::begin(kFileErrors), std::end(kFileErrors),
+    const auto found = std::find_if(std::begin(FileErrors), std::end(FileErrors),
                                     [code](const FileError& error) { return error.code == code; });
-    if (found != std::end(kFileErrors)) return GetMessageText(found->message);
+    if (found != std::end(FileErrors)) return GetMessageText(found->message);
     return GetMessageText(MessageId::UnknownErrorNumber) + std::to_string(code);
 }
 

@@ -31,7 +31,7 @@ int chooseStartPage(RunMode mode, const std::vector<std::string>& parameters,
         const int index = indexOfName(name);
         return index >= 1 && index <= lastPage ? index : 1;
     };
-    if (mode == RunMode::configure || mode == RunMode::configureOwned) return pageNamed("Config");
+    if (mode == RunMode::Configure || mode == RunMode::ConfigureOwned) return pageNamed("Config");
     const std::optional<std::string> startName = switchValue(parameters, 'K');
     if (startName && !startName->empty()) return pageNamed(upper(*startName));
     return directoryStartPage >= 1 && directoryStartPage <= lastPage ? directoryStartPage : 1;

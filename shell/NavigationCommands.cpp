@@ -16,7 +16,7 @@ namespace {
 // new page's scripts do not run inside the old page's.
 bool changeWaitsForTheScript(const CommandCall& call) {
     const auto* run = dynamic_cast<const TActionEval*>(&call.run);
-    if (!run || run->actionSource() != ActionSource::pageEnter) return false;
+    if (!run || run->actionSource() != ActionSource::PageEnter) return false;
     const ScriptLines& lines = run->lines();
     for (int line = run->currentLine() + 1; line <= int(lines.size()); ++line) {
         const std::string_view text = GetLine(lines, line);
@@ -56,10 +56,10 @@ void bindNavigationCommands(CommandRegistry& registry, TWorkForm& window) {
         goTo(call, window, int(number));
     });
     const std::pair<CommandId, RelativePage> relative[] = {
-        {CommandId::GotoFirstPage, RelativePage::first},
-        {CommandId::GotoLastPage, RelativePage::last},
-        {CommandId::GotoPrevPage, RelativePage::previous},
-        {CommandId::GotoNextPage, RelativePage::next},
+        {CommandId::GotoFirstPage, RelativePage::First},
+        {CommandId::GotoLastPage, RelativePage::Last},
+        {CommandId::GotoPrevPage, RelativePage::Previous},
+        {CommandId::GotoNextPage, RelativePage::Next},
     };
     for (const auto& [id, which] : relative)
         registry.bind(

@@ -44,16 +44,16 @@ void changeLook(BackgroundLook& look, const ScriptArguments& arguments) {
     const std::string& style = arguments[2];
     const std::string& options = arguments[6];
     if (equalsIgnoreCase(style, "Wallpaper")) {
-        look.style = BackgroundStyle::wallpaper;
+        look.style = BackgroundStyle::Wallpaper;
         if (!arguments[5].empty()) look.wallpaperFile = arguments[5];
         if (containsIgnoreCase(options, "Tile"))
-            look.wallpaperStyle = WallpaperStyle::tiled;
+            look.wallpaperStyle = WallpaperStyle::Tiled;
         else if (containsIgnoreCase(options, "Center"))
-            look.wallpaperStyle = WallpaperStyle::centred;
+            look.wallpaperStyle = WallpaperStyle::Centred;
         else if (containsIgnoreCase(options, "Stretch"))
-            look.wallpaperStyle = WallpaperStyle::stretched;
+            look.wallpaperStyle = WallpaperStyle::Stretched;
     } else if (equalsIgnoreCase(style, "Gradient")) {
-        look.style = BackgroundStyle::gradient;
+        look.style = BackgroundStyle::Gradient;
         setColour(look.gradientColour1, arguments[3]);
         setColour(look.gradientColour2, arguments[4]);
         if (containsIgnoreCase(options, "Horizontal"))
@@ -61,7 +61,7 @@ void changeLook(BackgroundLook& look, const ScriptArguments& arguments) {
         else if (containsIgnoreCase(options, "Vertical"))
             look.gradientAngle = 1;
     } else if (equalsIgnoreCase(style, "Solid")) {
-        look.style = BackgroundStyle::solid;
+        look.style = BackgroundStyle::Solid;
         setColour(look.colour, arguments[3]);
     }
 }

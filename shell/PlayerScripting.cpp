@@ -110,7 +110,7 @@ bool PlayerScripting::askToExit(std::string_view title, std::string_view message
 }
 
 void PlayerScripting::closeByScript() {
-    window_.requestClose(ShutdownSource::tomelet);
+    window_.requestClose(ShutdownSource::Tomelet);
     if (window_.shuttingDown()) stop();
 }
 
@@ -147,9 +147,9 @@ std::string PlayerScripting::version() const {
 
 char PlayerScripting::kind() const {
     switch (package_.reader().directory().publicationKind) {
-    case PublicationKind::screenSaver:
+    case PublicationKind::ScreenSaver:
         return 'S';
-    case PublicationKind::trayApplication:
+    case PublicationKind::TrayApplication:
         return 'T';
     default:
         return 'A';

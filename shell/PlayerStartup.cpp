@@ -8,12 +8,12 @@
 namespace tomelet {
 namespace {
 
-constexpr const char* publicationTextEntry = "RUNTIME.PUB";
+constexpr const char* PublicationTextEntry = "RUNTIME.PUB";
 
 StartupFailure resourceFailure(std::string title, std::string detail) {
     return {std::move(title),
             GetMessageText(MessageId::CannotAccessResourceData) + "||" +
-                FileErrorText(FileErrorCode::diskReadError),
+                FileErrorText(FileErrorCode::DiskReadError),
             std::move(detail)};
 }
 
@@ -50,7 +50,7 @@ LoadedPublication openPublication(Package& package, const std::filesystem::path&
         return loaded;
     }
 
-    const LibRec* entry = reader.FindEntry(publicationTextEntry);
+    const LibRec* entry = reader.FindEntry(PublicationTextEntry);
     reader.markPublicationTextLoaded();
     if (!entry) {
         loaded.failure = resourceFailure(programTitle, "the package holds no RUNTIME.PUB");
@@ -62,7 +62,7 @@ LoadedPublication openPublication(Package& package, const std::filesystem::path&
     options.progress = progress.bytesRead;
     options.testRun = reader.directory().isTestRun();
     options.trayPublication =
-        reader.directory().publicationKind == PublicationKind::trayApplication;
+        reader.directory().publicationKind == PublicationKind::TrayApplication;
     PublicationReadResult result;
     if (PackageResult<std::unique_ptr<InputStream>> stream = reader.openEntry(*entry); !stream) {
         result.errorMessage = stream.error().message;

@@ -12,8 +12,8 @@ namespace {
 
 // The window settles before the first page shows, except when it shows one already: a
 // chained publication's window stays on the screen.
-constexpr int settlingMilliseconds = 150;
-constexpr int updateTimerMilliseconds = 1000;
+constexpr int SettlingMilliseconds = 150;
+constexpr int UpdateTimerMilliseconds = 1000;
 
 } // namespace
 
@@ -30,8 +30,8 @@ PlayingPublication::PlayingPublication(ImageCache& images, std::optional<Chained
     settlingTimer.setSingleShot(true);
     // Never shorter than the settling time.
     settlingTimer.setTimerType(Qt::PreciseTimer);
-    settlingTimer.setInterval(chainedStart_ ? 0 : settlingMilliseconds);
-    updateTimer.setInterval(updateTimerMilliseconds);
+    settlingTimer.setInterval(chainedStart_ ? 0 : SettlingMilliseconds);
+    updateTimer.setInterval(UpdateTimerMilliseconds);
 }
 
 PlayingPublication::~PlayingPublication() = default;
@@ -40,11 +40,11 @@ void PlayingPublication::takeSettings(const PublicationModel& model, RunMode mod
     settings = model.settings;
     localisedTexts = model.localisedTexts;
     runMode = mode;
-    if (runMode == RunMode::screenSaver) {
+    if (runMode == RunMode::ScreenSaver) {
         settings.windowStyle = 1;
         settings.windowOrder = 1;
         settings.noCtrlAltDel = true;
-    } else if (runMode == RunMode::configure || runMode == RunMode::configureOwned) {
+    } else if (runMode == RunMode::Configure || runMode == RunMode::ConfigureOwned) {
         settings.windowStyle = 0;
         settings.windowProperties = 13;
     }

@@ -24,13 +24,13 @@ class VariableStore;
 // Where the playing publication is in its life in the window. The order is the order of
 // that life: a later phase never goes back to an earlier one.
 enum class PublicationPhase : std::uint8_t {
-    loading,  // its text is being read: no pages or objects yet
-    hidden,   // built, its start page chosen (without its scripts); the window is hidden
-    shown,    // the window shows; the first paint has not come
-    settling, // painted once: the window settles before the start page shows
-    playing,  // the start page shows; scripts and input run
-    closing,  // the close query passed and the close steps ran: no script starts
-    closed,   // the window closed with it: the player ends
+    Loading,  // its text is being read: no pages or objects yet
+    Hidden,   // built, its start page chosen (without its scripts); the window is hidden
+    Shown,    // the window shows; the first paint has not come
+    Settling, // painted once: the window settles before the start page shows
+    Playing,  // the start page shows; scripts and input run
+    Closing,  // the close query passed and the close steps ran: no script starts
+    Closed,   // the window closed with it: the player ends
 };
 
 // A publication started by RunTomelet from the one before it in the same window.
@@ -69,16 +69,16 @@ public:
     PublicationPhase phase() const { return phase_; }
     void enter(PublicationPhase phase) { phase_ = phase; }
     // From the start of its loading to its start, and again once it closes.
-    bool loading() const { return phase_ != PublicationPhase::playing; }
-    bool shuttingDown() const { return phase_ >= PublicationPhase::closing; }
+    bool loading() const { return phase_ != PublicationPhase::Playing; }
+    bool shuttingDown() const { return phase_ >= PublicationPhase::Closing; }
     // The window's first paint has come.
-    bool painted() const { return phase_ >= PublicationPhase::settling; }
+    bool painted() const { return phase_ >= PublicationPhase::Settling; }
     bool chained() const { return chainedStart_.has_value(); }
     // Until it starts, a publication chained in a window that did not cover the monitor
     // keeps the window where it is.
     bool keepsWindowPlace() const {
         return chainedStart_ && chainedStart_->keepsWindowPlace &&
-               phase_ < PublicationPhase::playing;
+               phase_ < PublicationPhase::Playing;
     }
 
     TTLPageList& pages() const { return *pages_; }
@@ -88,8 +88,8 @@ public:
 
     PublicationSettings settings;
     LocalisedTextTable localisedTexts;
-    RunMode runMode = RunMode::normal;
-    WindowStyle style = WindowStyle::normal;
+    RunMode runMode = RunMode::Normal;
+    WindowStyle style = WindowStyle::Normal;
     WindowFrame frame;
     QRect pageArea;
     int startPage = 0;
@@ -113,7 +113,7 @@ private:
     std::unique_ptr<TTLPageList> pages_;
     std::unique_ptr<PageDisplay> pageDisplay_;
     std::unique_ptr<PublicationObjects> objects_;
-    PublicationPhase phase_ = PublicationPhase::loading;
+    PublicationPhase phase_ = PublicationPhase::Loading;
     std::optional<ChainedStart> chainedStart_;
 };
 

@@ -94,12 +94,12 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
     if (package_.reader().directory().singleInstance) {
         singleInstance_.emplace(packageFile.stem().string());
         switch (singleInstance_->claimOrHandOver(commandLineText(parameters_))) {
-        case QtSingleInstance::Outcome::first:
+        case QtSingleInstance::Outcome::First:
             break;
-        case QtSingleInstance::Outcome::handedOver:
+        case QtSingleInstance::Outcome::HandedOver:
             splash_.reset();
             return 0;
-        case QtSingleInstance::Outcome::unreachable:
+        case QtSingleInstance::Outcome::Unreachable:
             std::cerr << "tomelet: another copy of this publication runs but does not answer\n";
             return 1;
         }
@@ -127,10 +127,10 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
 void PublicationPlayer::installCursors() {
     const PublicationSettings& settings = loaded_.model.settings;
     const std::pair<const std::string&, CursorSlot> cursorFiles[] = {
-        {settings.applicationCursor, CursorSlot::application},
-        {settings.hotSpotCursor, CursorSlot::hotSpot},
-        {settings.dragCursor, CursorSlot::drag},
-        {settings.busyCursor, CursorSlot::busy},
+        {settings.applicationCursor, CursorSlot::Application},
+        {settings.hotSpotCursor, CursorSlot::HotSpot},
+        {settings.dragCursor, CursorSlot::Drag},
+        {settings.busyCursor, CursorSlot::Busy},
     };
     QtCursors& cursors = QtCursors::instance();
     cursors.reset();
@@ -164,7 +164,7 @@ bool PublicationPlayer::showPublication() {
     }
     const std::string& password = window_->settings().startPassword;
     if (!password.empty() &&
-        ShowPasswordDialog(window_->dialogPublication(), password) != PasswordResult::accepted)
+        ShowPasswordDialog(window_->dialogPublication(), password) != PasswordResult::Accepted)
         return false;
     window_->present();
     return true;
@@ -190,7 +190,7 @@ void PublicationPlayer::ChainPublication(std::string_view file, bool clearVariab
     const std::optional<std::filesystem::path> found =
         findPublication(file, package_.reader().packageFile());
     if (!found) {
-        variables.SetLastError(FileErrorText(FileErrorCode::fileNotFound));
+        variables.SetLastError(FileErrorText(FileErrorCode::FileNotFound));
         return;
     }
     // No custom window exists yet that could stay open across the chain.

@@ -8,22 +8,22 @@ namespace tomelet {
 
 RunMode runModeFor(const std::filesystem::path& programPath,
                    const std::vector<std::string>& parameters) {
-    if (!equalsIgnoreCase(programPath.extension().string(), ".scr")) return RunMode::normal;
-    if (parameters.empty() || parameters.front().size() < 2) return RunMode::configure;
+    if (!equalsIgnoreCase(programPath.extension().string(), ".scr")) return RunMode::Normal;
+    if (parameters.empty() || parameters.front().size() < 2) return RunMode::Configure;
     switch (upper(parameters.front()[1])) {
     case 'C':
-        return RunMode::configureOwned;
+        return RunMode::ConfigureOwned;
     case 'P':
-        return RunMode::preview;
+        return RunMode::Preview;
     case 'A':
-        return RunMode::changePassword;
+        return RunMode::ChangePassword;
     default:
-        return RunMode::screenSaver;
+        return RunMode::ScreenSaver;
     }
 }
 
 std::uint64_t saverParentWindow(RunMode mode, const std::vector<std::string>& parameters) {
-    if ((mode != RunMode::preview && mode != RunMode::changePassword) || parameters.size() < 2)
+    if ((mode != RunMode::Preview && mode != RunMode::ChangePassword) || parameters.size() < 2)
         return 0;
     const std::string& text = parameters[1];
     std::uint64_t window = 0;

@@ -10,12 +10,12 @@ namespace tomelet {
 // How the process was asked to run. Only a program file named "*.scr" runs as a screen
 // saver; any other name is a normal start whatever its parameters.
 enum class RunMode : std::uint8_t {
-    normal = 0,
-    configure = 1,
-    configureOwned = 2,
-    screenSaver = 3,
-    preview = 4,
-    changePassword = 5,
+    Normal = 0,
+    Configure = 1,
+    ConfigureOwned = 2,
+    ScreenSaver = 3,
+    Preview = 4,
+    ChangePassword = 5,
 };
 
 RunMode runModeFor(const std::filesystem::path& programPath,
@@ -26,7 +26,7 @@ RunMode runModeFor(const std::filesystem::path& programPath,
 std::uint64_t saverParentWindow(RunMode mode, const std::vector<std::string>& parameters);
 
 inline bool isScreenSaverMode(RunMode mode) {
-    return mode != RunMode::normal;
+    return mode != RunMode::Normal;
 }
 
 } // namespace tomelet

@@ -30,7 +30,7 @@ int intervalFrom(std::string_view text) {
         const FormulaResult result = EvaluateFormula(value, -1, false);
         if (!result.syntaxError) value = result.text;
     }
-    return readIntegerArgument(value).value_or(TSlideShow::defaultInterval);
+    return readIntegerArgument(value).value_or(TSlideShow::DefaultInterval);
 }
 
 } // namespace

@@ -19,11 +19,11 @@
 namespace tomelet {
 namespace {
 
-constexpr int barResolution = 1000;
-constexpr int messagePadding = 12;
-constexpr int messageMinimumTextHeight = 13;
-constexpr int messageExtraHeight = 35;
-constexpr int messageExtraWidth = 24;
+constexpr int BarResolution = 1000;
+constexpr int MessagePadding = 12;
+constexpr int MessageMinimumTextHeight = 13;
+constexpr int MessageExtraHeight = 35;
+constexpr int MessageExtraWidth = 24;
 
 Qt::WindowFlags splashFlags() {
     return Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
@@ -33,23 +33,23 @@ Qt::WindowFlags splashFlags() {
 
 TSplashScreenForm::TSplashScreenForm(const QImage& picture, bool withProgress, bool withFrame)
     : QWidget(nullptr, splashFlags()), picture_(picture), withFrame_(withFrame) {
-    const int border = withFrame ? frameBorder : 0;
+    const int border = withFrame ? FrameBorder : 0;
     QSize client = picture.size() + QSize(2 * border, 2 * border);
-    if (withProgress && withFrame) client.rheight() += barHeight + border;
+    if (withProgress && withFrame) client.rheight() += BarHeight + border;
     setFixedSize(client);
     if (withProgress) {
         bar_ = new QProgressBar(this);
-        bar_->setRange(0, barResolution);
+        bar_->setRange(0, BarResolution);
         bar_->setTextVisible(false);
-        bar_->setGeometry(frameBorder, client.height() - frameBorder - barHeight,
-                          client.width() - 2 * frameBorder, barHeight);
+        bar_->setGeometry(FrameBorder, client.height() - FrameBorder - BarHeight,
+                          client.width() - 2 * FrameBorder, BarHeight);
     }
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { closable_ = true; });
     centreOnScreen();
     show();
-    timer_.start(pictureMinimumMilliseconds);
+    timer_.start(PictureMinimumMilliseconds);
 }
 
 TSplashScreenForm::TSplashScreenForm(const QString& message, const QFont& font)
@@ -59,16 +59,16 @@ TSplashScreenForm::TSplashScreenForm(const QString& message, const QFont& font)
     message_->setFont(font);
     message_->setAlignment(Qt::AlignCenter);
     const QSize text = message_->sizeHint();
-    const int panelHeight = std::max(messageMinimumTextHeight, text.height());
-    const QSize client(text.width() + messageExtraWidth, panelHeight + messageExtraHeight);
+    const int panelHeight = std::max(MessageMinimumTextHeight, text.height());
+    const QSize client(text.width() + MessageExtraWidth, panelHeight + MessageExtraHeight);
     setFixedSize(client);
-    message_->setGeometry(messagePadding, messagePadding / 2, client.width() - 2 * messagePadding,
+    message_->setGeometry(MessagePadding, MessagePadding / 2, client.width() - 2 * MessagePadding,
                           panelHeight);
     bar_ = new QProgressBar(this);
-    bar_->setRange(0, barResolution);
+    bar_->setRange(0, BarResolution);
     bar_->setTextVisible(false);
-    bar_->setGeometry(messagePadding, client.height() - messagePadding - barHeight,
-                      client.width() - 2 * messagePadding, barHeight);
+    bar_->setGeometry(MessagePadding, client.height() - MessagePadding - BarHeight,
+                      client.width() - 2 * MessagePadding, BarHeight);
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -76,7 +76,7 @@ TSplashScreenForm::TSplashScreenForm(const QString& message, const QFont& font)
         if (maximum_ == 0 || progress_ <= maximum_ / 2) show();
     });
     centreOnScreen();
-    timer_.start(messageDelayMilliseconds);
+    timer_.start(MessageDelayMilliseconds);
 }
 
 std::unique_ptr<TSplashScreenForm> TSplashScreenForm::ShowSplash(const Package& package) {
@@ -100,8 +100,8 @@ std::unique_ptr<TSplashScreenForm> TSplashScreenForm::ShowSplash(const Package& 
     }
     return std::make_unique<TSplashScreenForm>(
         toQImage(picture.picture.bitmap()),
-        (directory.splashOptions & SplashOption::progressBar) != 0,
-        (directory.splashOptions & SplashOption::frame) != 0);
+        (directory.splashOptions & SplashOption::ProgressBar) != 0,
+        (directory.splashOptions & SplashOption::Frame) != 0);
 }
 
 void TSplashScreenForm::centreOnScreen() {
@@ -124,7 +124,7 @@ void TSplashScreenForm::setProgress(std::uint64_t done) {
 void TSplashScreenForm::updateBar() {
     if (!bar_ || maximum_ == 0) return;
     const std::uint64_t done = std::min(progress_, maximum_);
-    bar_->setValue(int(done * barResolution / maximum_));
+    bar_->setValue(int(done * BarResolution / maximum_));
 }
 
 void TSplashScreenForm::CloseSplash() {
@@ -133,7 +133,7 @@ void TSplashScreenForm::CloseSplash() {
         if (!closable_) QThread::msleep(10);
     }
     if (bar_ && bar_->isVisible()) {
-        bar_->setValue(barResolution);
+        bar_->setValue(BarResolution);
         bar_->repaint();
     }
     close();
@@ -145,7 +145,7 @@ void TSplashScreenForm::paintEvent(QPaintEvent*) {
         qDrawWinPanel(&painter, rect(), palette(), false);
         return;
     }
-    const int border = withFrame_ ? frameBorder : 0;
+    const int border = withFrame_ ? FrameBorder : 0;
     if (withFrame_) qDrawWinPanel(&painter, rect(), palette(), false);
     painter.drawImage(border, border, picture_);
 }

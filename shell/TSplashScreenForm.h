@@ -20,10 +20,10 @@ class Package;
 class TSplashScreenForm final : public QWidget {
 public:
     // The border around the picture with a frame, and the bar's distance from the edges.
-    static constexpr int frameBorder = 3;
-    static constexpr int barHeight = 16;
-    static constexpr int pictureMinimumMilliseconds = 1500;
-    static constexpr int messageDelayMilliseconds = 500;
+    static constexpr int FrameBorder = 3;
+    static constexpr int BarHeight = 16;
+    static constexpr int PictureMinimumMilliseconds = 1500;
+    static constexpr int MessageDelayMilliseconds = 500;
 
     // Picture mode: shown at once, centred on the screen.
     TSplashScreenForm(const QImage& picture, bool withProgress, bool withFrame);

@@ -55,7 +55,7 @@ void TWorkForm::createFromPublication(const PublicationModel& model, const Start
 
     publication.createPages(model, variables_, static_cast<PageChangeHost&>(*this));
     images_.SetCapacity(publication.settings.cacheSize);
-    publication.pages().setCursor(QtCursors::instance().cursor(CursorSlot::application));
+    publication.pages().setCursor(QtCursors::instance().cursor(CursorSlot::Application));
 
     SizeWindow(publication.settings.screenWidth, publication.settings.screenHeight);
     if (publication.settings.minimumPublicationWidth > 0 ||
@@ -63,7 +63,7 @@ void TWorkForm::createFromPublication(const PublicationModel& model, const Start
         setMinimumSize(std::max(0, publication.settings.minimumPublicationWidth),
                        std::max(0, publication.settings.minimumPublicationHeight));
     publication.createObjects(model, static_cast<ObjectEnvironment&>(*this));
-    publication.enter(PublicationPhase::hidden);
+    publication.enter(PublicationPhase::Hidden);
 
     if (switchValue(start.parameters, 'B')) publication.settings.bypassPrintDialog = true;
     TTLPageList& pages = publication.pages();
@@ -76,7 +76,7 @@ void TWorkForm::createFromPublication(const PublicationModel& model, const Start
 }
 
 void TWorkForm::present() {
-    if (publication_->style == WindowStyle::fullScreen)
+    if (publication_->style == WindowStyle::FullScreen)
         showFullScreen();
     else
         show();
@@ -89,8 +89,8 @@ bool TWorkForm::event(QEvent* event) {
         // New window flags give the window a new native window: the first paint is watched
         // on whichever it has.
         if (QWindow* window = windowHandle()) window->installEventFilter(this);
-        if (publication_->phase() == PublicationPhase::hidden) {
-            publication_->enter(PublicationPhase::shown);
+        if (publication_->phase() == PublicationPhase::Hidden) {
+            publication_->enter(PublicationPhase::Shown);
             beforeFirstShow();
         }
     }
@@ -109,25 +109,25 @@ void TWorkForm::beforeFirstShow() {
     PlayingPublication& publication = *publication_;
     publication.pages().hide();
     publication.shownPosition = pos();
-    if (publication.style == WindowStyle::shaped) applyShape();
-    if (publication.runMode == RunMode::screenSaver && publication.settings.mouseExit)
+    if (publication.style == WindowStyle::Shaped) applyShape();
+    if (publication.runMode == RunMode::ScreenSaver && publication.settings.mouseExit)
         publication.hiddenPointer.emplace();
 }
 
 void TWorkForm::firstPaintDue() {
     const PublicationPhase phase = publication_->phase();
-    if (phase != PublicationPhase::hidden && phase != PublicationPhase::shown) return;
-    publication_->enter(PublicationPhase::settling);
+    if (phase != PublicationPhase::Hidden && phase != PublicationPhase::Shown) return;
+    publication_->enter(PublicationPhase::Settling);
     // Its timeout comes outside the platform's expose callback.
     publication_->settlingTimer.start();
 }
 
 void TWorkForm::firstPaintStart() {
     // The window closed, or the publication began to, while it settled.
-    if (publication_->phase() != PublicationPhase::settling) return;
+    if (publication_->phase() != PublicationPhase::Settling) return;
     PlayingPublication& publication = *publication_;
     publication.pages().show();
-    publication.enter(PublicationPhase::playing);
+    publication.enter(PublicationPhase::Playing);
     // NOCTRLALTDEL and NOPRINTSCRN ask to take task switching and the Print Screen key from
     // the system; on a Linux desktop those belong to the window manager, so the player
     // leaves them alone.
@@ -142,7 +142,7 @@ void TWorkForm::firstPaintStart() {
     }
     publication.pageDisplay()->DisplayPage(publication.startPage);
     // The start-up script may have closed the window or chained another publication.
-    if (onStarted && publication_->phase() == PublicationPhase::playing) onStarted();
+    if (onStarted && publication_->phase() == PublicationPhase::Playing) onStarted();
 }
 
 void TWorkForm::RunAction(std::string_view script, std::string_view parameter, std::uint8_t flags,
@@ -196,13 +196,13 @@ void TWorkForm::postPageChange(int target) {
 void TWorkForm::applicationStateChanged(Qt::ApplicationState state) {
     const bool active = state == Qt::ApplicationActive;
     if (active == applicationActive_ || !publication_->painted() ||
-        publication_->phase() == PublicationPhase::closed)
+        publication_->phase() == PublicationPhase::Closed)
         return;
     applicationActive_ = active;
     const PublicationSettings& settings = publication_->settings;
     const std::string& script = active ? settings.activateAction : settings.deactivateAction;
     if (!script.empty() && !shuttingDown())
-        postScript(script, {}, 0, active ? ActionSource::activate : ActionSource::deactivate);
+        postScript(script, {}, 0, active ? ActionSource::Activate : ActionSource::Deactivate);
 }
 
 void TWorkForm::restartAutoReturn() {
@@ -213,7 +213,7 @@ void TWorkForm::autoReturnDue() {
     publication_->autoReturnTimer.stop();
     // Held back while the input is locked (a script waits, a transfer runs).
     if (inputLocks_ == 0)
-        RunAction(publication_->settings.returnAction, {}, 0, ActionSource::autoReturn);
+        RunAction(publication_->settings.returnAction, {}, 0, ActionSource::AutoReturn);
     if (!shuttingDown()) publication_->autoReturnTimer.start();
 }
 

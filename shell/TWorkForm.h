@@ -27,7 +27,7 @@ class TTLPageList;
 class VariableStore;
 
 // Who asked the window to close, as [ShutdownSource] tells the shut-down script.
-enum class ShutdownSource : std::uint8_t { windows = 0, tomelet = 1, closeButton = 2 };
+enum class ShutdownSource : std::uint8_t { Windows = 0, Tomelet = 1, CloseButton = 2 };
 
 // The publication window: plays one publication at a time (chaining replaces it whole),
 // hosts its pages in the page area, applies its window settings, handles its keys and runs
@@ -49,7 +49,7 @@ public:
 
     // What the command line and the package directory decide about the start.
     struct StartOptions {
-        RunMode runMode = RunMode::normal;
+        RunMode runMode = RunMode::Normal;
         std::vector<std::string> parameters;
         int directoryStartPage = 1;
     };
@@ -217,7 +217,7 @@ private:
     SubroutineRunner subroutineRunner_;
     bool applicationActive_ = false;
     int inputLocks_ = 0;
-    ShutdownSource shutdownSource_ = ShutdownSource::windows;
+    ShutdownSource shutdownSource_ = ShutdownSource::Windows;
     int exitCode_ = 0;
 };
 

@@ -15,7 +15,7 @@ bool TWorkForm::beginChaining() {
 }
 
 void TWorkForm::closeForChaining(bool clearVariables) {
-    const bool coveredMonitor = publication_->style == WindowStyle::fullScreen;
+    const bool coveredMonitor = publication_->style == WindowStyle::FullScreen;
     // The publication goes whole, before the variables and pictures it may use.
     installPublication(std::make_unique<PlayingPublication>(
         images_, ChainedStart{.keepsWindowPlace = !coveredMonitor}));

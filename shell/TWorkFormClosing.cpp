@@ -22,11 +22,11 @@ namespace {
 
 const char* shutdownSourceText(ShutdownSource source) {
     switch (source) {
-    case ShutdownSource::tomelet:
+    case ShutdownSource::Tomelet:
         return "Tomelet";
-    case ShutdownSource::closeButton:
+    case ShutdownSource::CloseButton:
         return "CloseButton";
-    case ShutdownSource::windows:
+    case ShutdownSource::Windows:
         break;
     }
     return "Windows";
@@ -48,7 +48,7 @@ void TWorkForm::requestClose(ShutdownSource source) {
 }
 
 void TWorkForm::closeEvent(QCloseEvent* event) {
-    if (publication_->phase() == PublicationPhase::closed) {
+    if (publication_->phase() == PublicationPhase::Closed) {
         event->accept();
         return;
     }
@@ -57,7 +57,7 @@ void TWorkForm::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        shutdownSource_ = ShutdownSource::closeButton;
+        shutdownSource_ = ShutdownSource::CloseButton;
     }
     if (!closeQuery()) {
         event->ignore();
@@ -72,20 +72,20 @@ bool TWorkForm::closeQuery() {
     const PublicationSettings& settings = publication_->settings;
     if (!settings.exitPassword.empty() && !shuttingDown() &&
         ShowPasswordDialog(dialogPublication(), settings.exitPassword) !=
-            PasswordResult::accepted) {
-        shutdownSource_ = ShutdownSource::windows;
+            PasswordResult::Accepted) {
+        shutdownSource_ = ShutdownSource::Windows;
         return false;
     }
     bool proceed = true;
     if (!settings.shutdownAction.empty() && !shuttingDown()) {
         variables_.SetVariable("ShutdownStatus", "TRUE");
         variables_.SetVariable("ShutdownSource", shutdownSourceText(shutdownSource_));
-        RunAction(settings.shutdownAction, {}, 0, ActionSource::shutdown);
+        RunAction(settings.shutdownAction, {}, 0, ActionSource::Shutdown);
         proceed = equalsIgnoreCase(variables_.LookupVariable("ShutdownStatus"), "TRUE");
         variables_.SetVariable("ShutdownStatus", "");
         variables_.SetVariable("ShutdownSource", "");
     }
-    shutdownSource_ = ShutdownSource::windows;
+    shutdownSource_ = ShutdownSource::Windows;
     return proceed;
 }
 
@@ -94,11 +94,11 @@ void TWorkForm::closeSteps() {
     const TTLPageList& pages = publication_->pages();
     if (const TTLPage* current = pages.page(pages.PageIndex()))
         RunAction(current->background().ExitAction(), current->name(), RunRefusesPageChange,
-                  ActionSource::pageExit);
+                  ActionSource::PageExit);
     PlayingPublication& publication = *publication_;
     if (PublicationObjects* objects = publication.objects()) objects->closing();
     // Closed for good already when the page's exit script closed the window.
-    if (!publication.shuttingDown()) publication.enter(PublicationPhase::closing);
+    if (!publication.shuttingDown()) publication.enter(PublicationPhase::Closing);
     publication.updateTimer.stop();
     publication.autoReturnTimer.stop();
     if (PageDisplay* display = publication.pageDisplay()) display->slideShow().Stop();
@@ -107,7 +107,7 @@ void TWorkForm::closeSteps() {
 }
 
 void TWorkForm::destroySteps() {
-    publication_->enter(PublicationPhase::closed);
+    publication_->enter(PublicationPhase::Closed);
     exitCode_ = exitCodeFrom(variables_.LookupVariable("AppExitCode"));
     variables_.ClearVariables({});
     images_.Clear();

@@ -44,7 +44,7 @@ std::optional<Region> regionFromAlpha(const Bitmap& bitmap) {
 void TWorkForm::applyWindowFlags() {
     const WindowFrame& frame = publication_->frame;
     Qt::WindowFlags flags = Qt::Window;
-    if (publication_->style != WindowStyle::normal) {
+    if (publication_->style != WindowStyle::Normal) {
         flags |= Qt::FramelessWindowHint;
     } else {
         flags |= Qt::CustomizeWindowHint;
@@ -74,15 +74,15 @@ void TWorkForm::SizeWindow(int width, int height) {
     const MonitorAreas areas = monitorAreasOf(*this);
 
     QPalette colours = scroller_->viewport()->palette();
-    const bool coversMonitor = style == WindowStyle::fullScreen || style == WindowStyle::workArea;
+    const bool coversMonitor = style == WindowStyle::FullScreen || style == WindowStyle::WorkArea;
     colours.setColor(QPalette::Window, coversMonitor
                                            ? toQColor(settings.backgroundColour)
                                            : QApplication::palette().color(QPalette::Button));
     scroller_->viewport()->setPalette(colours);
 
-    const bool fillsClient = settings.screenAutoSize && style != WindowStyle::shaped;
+    const bool fillsClient = settings.screenAutoSize && style != WindowStyle::Shaped;
     scroller_->setWidgetResizable(fillsClient);
-    const Qt::ScrollBarPolicy scrollBars = fillsClient || style == WindowStyle::shaped
+    const Qt::ScrollBarPolicy scrollBars = fillsClient || style == WindowStyle::Shaped
                                                ? Qt::ScrollBarAlwaysOff
                                                : Qt::ScrollBarAsNeeded;
     scroller_->setHorizontalScrollBarPolicy(scrollBars);
@@ -91,7 +91,7 @@ void TWorkForm::SizeWindow(int width, int height) {
 
     if (coversMonitor) {
         scroller_->setAlignment(Qt::AlignCenter);
-        const QRect target = style == WindowStyle::fullScreen ? areas.full : areas.work;
+        const QRect target = style == WindowStyle::FullScreen ? areas.full : areas.work;
         setGeometry(target);
         if (fillsClient) publication.pageArea = QRect(QPoint(0, 0), target.size());
     } else {
@@ -99,7 +99,7 @@ void TWorkForm::SizeWindow(int width, int height) {
         const QSize client(std::min(width, areas.work.width()),
                            std::min(height, areas.work.height()));
         resize(client);
-        if (style == WindowStyle::normal && !publication.frame.sizeable) setFixedSize(client);
+        if (style == WindowStyle::Normal && !publication.frame.sizeable) setFixedSize(client);
         if (!publication.keepsWindowPlace()) {
             const WindowPoint place =
                 placeWindow(settings.windowPosition, areas.work.width(), areas.work.height(),
@@ -127,7 +127,7 @@ void TWorkForm::RestoreWindowPosition() {
     move(keptOnDesktop(saved.left.value_or(x()), desktop.width(), frameGeometry().width()),
          keptOnDesktop(saved.top.value_or(y()), desktop.height(), frameGeometry().height()));
     if (saved.maximized) setWindowState(windowState() | Qt::WindowMaximized);
-    if (publication.style == WindowStyle::normal && publication.frame.sizeable) {
+    if (publication.style == WindowStyle::Normal && publication.frame.sizeable) {
         publication.pageArea = rect();
         publication.pages().setPageArea(publication.pageArea);
     }
@@ -150,7 +150,7 @@ void TWorkForm::SaveWindowPosition() {
 
 void TWorkForm::runResizedActionIfClientChanged(const QSize& before) {
     if (size() != before)
-        RunAction(publication_->settings.resizedAction, {}, 0, ActionSource::resized);
+        RunAction(publication_->settings.resizedAction, {}, 0, ActionSource::Resized);
 }
 
 void TWorkForm::setClientSize(int width, int height) {
@@ -168,7 +168,7 @@ void TWorkForm::setPageAreaSize(int width, int height) {
     if (!scroller_->widgetResizable())
         publication.pages().setFixedSize(publication.pageArea.size());
     publication.pages().setPageArea(publication.pageArea);
-    if (publication.style == WindowStyle::normal || publication.style == WindowStyle::shaped) {
+    if (publication.style == WindowStyle::Normal || publication.style == WindowStyle::Shaped) {
         if (minimumSize() == maximumSize()) setFixedSize(publication.pageArea.size());
         resize(publication.pageArea.size());
     }
@@ -211,11 +211,11 @@ void TWorkForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     scroller_->setGeometry(rect());
     PlayingPublication& publication = *publication_;
-    if (publication.style == WindowStyle::normal && publication.settings.screenAutoSize) {
+    if (publication.style == WindowStyle::Normal && publication.settings.screenAutoSize) {
         publication.pageArea = rect();
         publication.pages().setPageArea(publication.pageArea);
     }
-    if (publication.phase() == PublicationPhase::loading) return;
+    if (publication.phase() == PublicationPhase::Loading) return;
     for (const char* name :
          {"WindowWidth", "WindowHeight", "ClientWidth", "ClientHeight", "WindowState"})
         notifyChanged(name);
@@ -223,7 +223,7 @@ void TWorkForm::resizeEvent(QResizeEvent* event) {
 
 void TWorkForm::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (publication_->phase() == PublicationPhase::loading || !isVisible()) return;
+    if (publication_->phase() == PublicationPhase::Loading || !isVisible()) return;
     // An immovable window stays where it was shown, whoever moves it.
     const QPoint shown = publication_->shownPosition;
     if (!publication_->frame.movable && !isMinimized() && !isMaximized() && pos() != shown) {
@@ -236,9 +236,9 @@ void TWorkForm::moveEvent(QMoveEvent* event) {
 
 void TWorkForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && publication_->style == WindowStyle::normal &&
+    if (event->type() == QEvent::WindowStateChange && publication_->style == WindowStyle::Normal &&
         isMaximized())
-        RunAction(publication_->settings.resizedAction, {}, 0, ActionSource::resized);
+        RunAction(publication_->settings.resizedAction, {}, 0, ActionSource::Resized);
 }
 
 void TWorkForm::mousePressEvent(QMouseEvent* event) {

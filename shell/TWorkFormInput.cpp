@@ -45,7 +45,7 @@ bool TWorkForm::filterInput(QObject* watched, QEvent* event) {
 
 bool TWorkForm::mouseExitCloses(const QEvent& event) {
     PlayingPublication& publication = *publication_;
-    if (publication.runMode != RunMode::screenSaver || !publication.settings.mouseExit ||
+    if (publication.runMode != RunMode::ScreenSaver || !publication.settings.mouseExit ||
         publication.shuttingDown())
         return false;
     switch (event.type()) {
@@ -68,13 +68,13 @@ bool TWorkForm::mouseExitCloses(const QEvent& event) {
         return false;
     }
     // Outside the event's delivery: closing runs the shut-down script.
-    QTimer::singleShot(0, this, [this] { requestClose(ShutdownSource::windows); });
+    QTimer::singleShot(0, this, [this] { requestClose(ShutdownSource::Windows); });
     return true;
 }
 
 bool TWorkForm::handleKey(QKeyEvent& key) {
     if (!isEnabled()) return true;
-    if (publication_->phase() == PublicationPhase::loading) return false;
+    if (publication_->phase() == PublicationPhase::Loading) return false;
     const PublicationSettings& settings = publication_->settings;
     TTLPageList& pages = publication_->pages();
     const int current = pages.PageIndex();
@@ -86,7 +86,7 @@ bool TWorkForm::handleKey(QKeyEvent& key) {
         return true;
     case Qt::Key_Escape:
         if (settings.allowEscape || isScreenSaverMode(publication_->runMode)) {
-            requestClose(ShutdownSource::windows);
+            requestClose(ShutdownSource::Windows);
             return true;
         }
         return false;
@@ -97,20 +97,20 @@ bool TWorkForm::handleKey(QKeyEvent& key) {
         if (!settings.allowPageUpDown) return false;
         const bool homeOrEnd = key.key() == Qt::Key_Home || key.key() == Qt::Key_End;
         if (homeOrEnd && isEditField(QApplication::focusWidget())) return false;
-        const RelativePage which = key.key() == Qt::Key_PageUp     ? RelativePage::previous
-                                   : key.key() == Qt::Key_PageDown ? RelativePage::next
-                                   : key.key() == Qt::Key_Home     ? RelativePage::first
-                                                                   : RelativePage::last;
+        const RelativePage which = key.key() == Qt::Key_PageUp     ? RelativePage::Previous
+                                   : key.key() == Qt::Key_PageDown ? RelativePage::Next
+                                   : key.key() == Qt::Key_Home     ? RelativePage::First
+                                                                   : RelativePage::Last;
         if (const std::optional<int> target = relativePageTarget(which, current, lastPage))
             postPageChange(*target);
         return true;
     }
     default: {
         // Enter types a line break in a multi-line field; it is no hot key there.
-        constexpr int enterShortcut = 13;
+        constexpr int EnterShortcut = 13;
         const int shortcut = shortcutOf(key);
         const QWidget* focused = QApplication::focusWidget();
-        if (shortcut == enterShortcut && (qobject_cast<const QTextEdit*>(focused) ||
+        if (shortcut == EnterShortcut && (qobject_cast<const QTextEdit*>(focused) ||
                                           qobject_cast<const QPlainTextEdit*>(focused)))
             return false;
         return publication_->objects() && offerHotKey(pages, shortcut);

@@ -4,13 +4,13 @@ namespace tomelet {
 namespace {
 
 namespace Bit {
-constexpr std::int32_t titleBar = 1;
-constexpr std::int32_t sizeable = 2;
-constexpr std::int32_t movable = 4;
-constexpr std::int32_t systemMenu = 8;
-constexpr std::int32_t minimize = 16;
-constexpr std::int32_t maximize = 32;
-constexpr std::int32_t closeDisabled = 128;
+constexpr std::int32_t TitleBar = 1;
+constexpr std::int32_t Sizeable = 2;
+constexpr std::int32_t Movable = 4;
+constexpr std::int32_t SystemMenu = 8;
+constexpr std::int32_t Minimize = 16;
+constexpr std::int32_t Maximize = 32;
+constexpr std::int32_t CloseDisabled = 128;
 } // namespace Bit
 
 } // namespace
@@ -18,29 +18,29 @@ constexpr std::int32_t closeDisabled = 128;
 WindowStyle windowStyleFrom(std::int32_t value) {
     switch (value) {
     case 1:
-        return WindowStyle::fullScreen;
+        return WindowStyle::FullScreen;
     case 2:
-        return WindowStyle::shaped;
+        return WindowStyle::Shaped;
     case 3:
-        return WindowStyle::workArea;
+        return WindowStyle::WorkArea;
     default:
-        return WindowStyle::normal;
+        return WindowStyle::Normal;
     }
 }
 
 WindowFrame windowFrameFor(WindowStyle style, std::int32_t properties) {
     WindowFrame frame;
-    frame.movable = (properties & Bit::movable) != 0;
-    if (style == WindowStyle::shaped) frame.dragMoves = frame.movable;
-    if (style != WindowStyle::normal) return frame;
+    frame.movable = (properties & Bit::Movable) != 0;
+    if (style == WindowStyle::Shaped) frame.dragMoves = frame.movable;
+    if (style != WindowStyle::Normal) return frame;
 
-    frame.titleBar = (properties & Bit::titleBar) != 0;
-    frame.sizeable = (properties & Bit::sizeable) != 0;
+    frame.titleBar = (properties & Bit::TitleBar) != 0;
+    frame.sizeable = (properties & Bit::Sizeable) != 0;
     frame.thinBorder = !frame.sizeable;
-    frame.systemMenu = (properties & Bit::systemMenu) != 0;
-    frame.minimizeButton = frame.systemMenu && (properties & Bit::minimize) != 0;
-    frame.maximizeButton = frame.systemMenu && (properties & Bit::maximize) != 0;
-    frame.closeDisabled = frame.systemMenu && (properties & Bit::closeDisabled) != 0;
+    frame.systemMenu = (properties & Bit::SystemMenu) != 0;
+    frame.minimizeButton = frame.systemMenu && (properties & Bit::Minimize) != 0;
+    frame.maximizeButton = frame.systemMenu && (properties & Bit::Maximize) != 0;
+    frame.closeDisabled = frame.systemMenu && (properties & Bit::CloseDisabled) != 0;
     frame.dragMoves = frame.movable && !frame.titleBar;
     return frame;
 }

@@ -4,7 +4,7 @@
 
 namespace tomelet {
 
-enum class WindowStyle : std::int32_t { normal = 0, fullScreen = 1, shaped = 2, workArea = 3 };
+enum class WindowStyle : std::int32_t { Normal = 0, FullScreen = 1, Shaped = 2, WorkArea = 3 };
 
 WindowStyle windowStyleFrom(std::int32_t value);
 

@@ -3,15 +3,15 @@
 namespace tomelet {
 namespace {
 
-enum class Edge { start, centre, end };
+enum class Edge { Start, Centre, End };
 
 int placeAlong(Edge edge, int workLength, int windowLength) {
     switch (edge) {
-    case Edge::start:
+    case Edge::Start:
         return 0;
-    case Edge::end:
+    case Edge::End:
         return workLength - windowLength;
-    case Edge::centre:
+    case Edge::Centre:
         break;
     }
     return workLength / 2 - windowLength / 2;
@@ -26,13 +26,13 @@ WindowPoint placeWindow(std::int32_t windowPosition, int workWidth, int workHeig
         Edge horizontal;
         Edge vertical;
     };
-    static constexpr Edges table[] = {
-        {Edge::centre, Edge::centre}, {Edge::centre, Edge::start}, {Edge::centre, Edge::end},
-        {Edge::start, Edge::start},   {Edge::start, Edge::centre}, {Edge::start, Edge::end},
-        {Edge::end, Edge::start},     {Edge::end, Edge::centre},   {Edge::end, Edge::end},
+    static constexpr Edges Table[] = {
+        {Edge::Centre, Edge::Centre}, {Edge::Centre, Edge::Start}, {Edge::Centre, Edge::End},
+        {Edge::Start, Edge::Start},   {Edge::Start, Edge::Centre}, {Edge::Start, Edge::End},
+        {Edge::End, Edge::Start},     {Edge::End, Edge::Centre},   {Edge::End, Edge::End},
     };
     const Edges edges =
-        windowPosition >= 0 && windowPosition <= 8 ? table[windowPosition] : table[0];
+        windowPosition >= 0 && windowPosition <= 8 ? Table[windowPosition] : Table[0];
     return {placeAlong(edges.horizontal, workWidth, windowWidth),
             placeAlong(edges.vertical, workHeight, windowHeight)};
 }

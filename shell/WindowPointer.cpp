@@ -12,7 +12,7 @@
 namespace tomelet {
 namespace {
 
-constexpr int pressMilliseconds = 100;
+constexpr int PressMilliseconds = 100;
 
 void sendButton(QWidget* widget, QEvent::Type type, const QPoint& global) {
     if (!widget) return;
@@ -48,7 +48,7 @@ void WindowPointer::clickLeftButton() {
     const QPoint global = QCursor::pos();
     QPointer<QWidget> target = QApplication::widgetAt(global);
     sendButton(target, QEvent::MouseButtonPress, global);
-    QThread::msleep(pressMilliseconds);
+    QThread::msleep(PressMilliseconds);
     sendButton(target, QEvent::MouseButtonRelease, global);
 }
 

@@ -15,16 +15,16 @@ std::optional<std::string> toCodePageExactly(std::string_view utf8) {
 }
 
 std::uint8_t defaultEntryType(std::string_view name) {
-    static constexpr std::array<std::string_view, 7> pictures = {".png",  ".gif", ".bmp", ".jpg",
+    static constexpr std::array<std::string_view, 7> Pictures = {".png",  ".gif", ".bmp", ".jpg",
                                                                  ".jpeg", ".jpe", ".jfif"};
-    static constexpr std::array<std::string_view, 3> fonts = {".ttf", ".otf", ".fon"};
+    static constexpr std::array<std::string_view, 3> Fonts = {".ttf", ".otf", ".fon"};
     const std::string_view extension = extractFileExt(name);
-    for (std::string_view picture : pictures)
-        if (equalsIgnoreCase(extension, picture)) return EntryType::picture;
-    for (std::string_view font : fonts)
-        if (equalsIgnoreCase(extension, font)) return EntryType::font;
-    if (equalsIgnoreCase(extension, ".dll")) return EntryType::plugin;
-    return EntryType::ordinaryFile;
+    for (std::string_view picture : Pictures)
+        if (equalsIgnoreCase(extension, picture)) return EntryType::Picture;
+    for (std::string_view font : Fonts)
+        if (equalsIgnoreCase(extension, font)) return EntryType::Font;
+    if (equalsIgnoreCase(extension, ".dll")) return EntryType::Plugin;
+    return EntryType::OrdinaryFile;
 }
 
 std::string defaultSourcePath(std::string_view name) {

@@ -12,9 +12,9 @@ namespace tomelet {
 // How the packer ties entry names, as the publication writes them, to files and types.
 
 // A Text16 field holds at most this many bytes.
-inline constexpr std::size_t largestEntryName = std::numeric_limits<std::uint16_t>::max();
+inline constexpr std::size_t LargestEntryName = std::numeric_limits<std::uint16_t>::max();
 
-inline constexpr std::string_view publicationTextName = "RUNTIME.PUB";
+inline constexpr std::string_view PublicationTextName = "RUNTIME.PUB";
 
 // The UTF-8 text in the publication's code page, or none when the code page lacks one of
 // its characters (the name would turn into "?" and never match the publication's).

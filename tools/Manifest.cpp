@@ -11,9 +11,9 @@
 namespace tomelet {
 namespace {
 
-constexpr std::int64_t largestInt32 = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t LargestInt32 = std::numeric_limits<std::int32_t>::max();
 
-constexpr std::string_view help =
+constexpr std::string_view Help =
     R"(The manifest (package.manifest in the publication folder, or --manifest FILE)
 is a UTF-8 text with one setting or entry a line. Words are separated by blanks;
 double quotes keep blanks inside a word ("C:\My Pictures\logo.png"); "\" is an
@@ -128,9 +128,9 @@ std::string toCodePage(std::string_view utf8, std::string_view what, const LineR
     if (!bytes)
         reader.fail(std::string(what) + " \"" + std::string(utf8) + "\" has characters the " +
                     std::string(CodePage::current().name()) + " code page cannot hold");
-    if (bytes->size() > largestEntryName)
+    if (bytes->size() > LargestEntryName)
         reader.fail(std::string(what) + " is " + std::to_string(bytes->size()) +
-                    " bytes long; a package holds at most " + std::to_string(largestEntryName));
+                    " bytes long; a package holds at most " + std::to_string(LargestEntryName));
     return std::move(*bytes);
 }
 
@@ -150,11 +150,11 @@ void checkCombinations(const Manifest& manifest) {
     auto given = [&](const std::string& setting) {
         return manifest.settingLines.contains(setting);
     };
-    if (given("display") && directory.publicationKind != PublicationKind::application)
+    if (given("display") && directory.publicationKind != PublicationKind::Application)
         failAt("display", "display applies to applications only (kind application)");
-    if (given("preview") && directory.publicationKind != PublicationKind::screenSaver)
+    if (given("preview") && directory.publicationKind != PublicationKind::ScreenSaver)
         failAt("preview", "preview applies to screen savers only (kind screen-saver)");
-    if (given("start-page") && directory.testRunMode != TestRunMode::testRun)
+    if (given("start-page") && directory.testRunMode != TestRunMode::TestRun)
         failAt("start-page", "start-page needs test-run on");
     for (const char* text : {"debugger-folder", "function-folder", "button-folder", "icon"})
         if (given(text) && !directory.isTestRun())
@@ -170,11 +170,11 @@ void readSetting(const std::vector<std::string>& words, Manifest& manifest,
         expectValues(words, 1, 1, "kind application|screen-saver|tray", reader);
         const std::string kind = lowerAscii(words[1]);
         if (kind == "application")
-            directory.publicationKind = PublicationKind::application;
+            directory.publicationKind = PublicationKind::Application;
         else if (kind == "screen-saver")
-            directory.publicationKind = PublicationKind::screenSaver;
+            directory.publicationKind = PublicationKind::ScreenSaver;
         else if (kind == "tray")
-            directory.publicationKind = PublicationKind::trayApplication;
+            directory.publicationKind = PublicationKind::TrayApplication;
         else
             reader.fail("kind must be application, screen-saver or tray, not \"" + words[1] + "\"");
     } else if (setting == "single-instance") {
@@ -184,9 +184,9 @@ void readSetting(const std::vector<std::string>& words, Manifest& manifest,
         expectValues(words, 3, 3, "display WIDTH HEIGHT DEPTH", reader);
         directory.changeDisplay = true;
         directory.displayWidth =
-            static_cast<std::int32_t>(readNumber(words[1], 1, largestInt32, "the width", reader));
+            static_cast<std::int32_t>(readNumber(words[1], 1, LargestInt32, "the width", reader));
         directory.displayHeight =
-            static_cast<std::int32_t>(readNumber(words[2], 1, largestInt32, "the height", reader));
+            static_cast<std::int32_t>(readNumber(words[2], 1, LargestInt32, "the height", reader));
         directory.displayDepth =
             static_cast<std::uint8_t>(readNumber(words[3], 1, 255, "the depth", reader));
     } else if (setting == "splash") {
@@ -194,8 +194,8 @@ void readSetting(const std::vector<std::string>& words, Manifest& manifest,
         directory.splashImage = toCodePage(words[1], "the splash image name", reader);
         for (std::size_t index = 2; index < words.size(); ++index) {
             const std::string option = lowerAscii(words[index]);
-            const std::uint8_t bit = option == "progress-bar" ? SplashOption::progressBar
-                                     : option == "frame"      ? SplashOption::frame
+            const std::uint8_t bit = option == "progress-bar" ? SplashOption::ProgressBar
+                                     : option == "frame"      ? SplashOption::Frame
                                                               : 0;
             if (bit == 0)
                 reader.fail("splash options are progress-bar and frame, not \"" + words[index] +
@@ -210,17 +210,17 @@ void readSetting(const std::vector<std::string>& words, Manifest& manifest,
         expectValues(words, 1, 1, "test-run off|single-page|on", reader);
         const std::string mode = lowerAscii(words[1]);
         if (mode == "off")
-            directory.testRunMode = TestRunMode::normal;
+            directory.testRunMode = TestRunMode::Normal;
         else if (mode == "single-page")
-            directory.testRunMode = TestRunMode::singlePage;
+            directory.testRunMode = TestRunMode::SinglePage;
         else if (mode == "on")
-            directory.testRunMode = TestRunMode::testRun;
+            directory.testRunMode = TestRunMode::TestRun;
         else
             reader.fail("test-run must be off, single-page or on, not \"" + words[1] + "\"");
     } else if (setting == "start-page") {
         expectValues(words, 1, 1, "start-page N", reader);
         directory.startPage =
-            static_cast<std::int32_t>(readNumber(words[1], 1, largestInt32, "start-page", reader));
+            static_cast<std::int32_t>(readNumber(words[1], 1, LargestInt32, "start-page", reader));
     } else {
         static const std::map<std::string, std::size_t> testRunTexts = {
             {"debugger-folder", 0}, {"function-folder", 1}, {"button-folder", 2}, {"icon", 3}};
@@ -237,9 +237,9 @@ std::pair<std::int32_t, std::int32_t> readSize(std::string_view value, const Lin
     if (separator == std::string_view::npos)
         reader.fail("size must be WIDTHxHEIGHT, not \"" + std::string(value) + "\"");
     return {static_cast<std::int32_t>(
-                readNumber(value.substr(0, separator), 1, largestInt32, "the width", reader)),
+                readNumber(value.substr(0, separator), 1, LargestInt32, "the width", reader)),
             static_cast<std::int32_t>(
-                readNumber(value.substr(separator + 1), 1, largestInt32, "the height", reader))};
+                readNumber(value.substr(separator + 1), 1, LargestInt32, "the height", reader))};
 }
 
 ManifestEntry readEntry(const std::vector<std::string>& words, const LineReader& reader) {
@@ -329,7 +329,7 @@ Manifest readManifest(const std::filesystem::path& path) {
 }
 
 std::string_view manifestHelp() {
-    return help;
+    return Help;
 }
 
 } // namespace tomelet

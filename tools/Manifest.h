@@ -43,7 +43,7 @@ struct Manifest {
 };
 
 // The name of the manifest a publication folder may hold.
-inline constexpr std::string_view manifestFileName = "package.manifest";
+inline constexpr std::string_view ManifestFileName = "package.manifest";
 
 // Reads a manifest's text (UTF-8). `fileName` only labels the messages.
 Manifest parseManifest(std::string_view text, const std::string& fileName);

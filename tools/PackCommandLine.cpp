@@ -9,7 +9,7 @@
 namespace tomelet {
 namespace {
 
-constexpr std::string_view options = R"(Usage: tomelet-pack [options] FOLDER -o OUTPUT
+constexpr std::string_view Options = R"(Usage: tomelet-pack [options] FOLDER -o OUTPUT
 
 Packs a publication folder (RUNTIME.PUB and the files it embeds, with an
 optional package.manifest) into a player executable: a copy of the player with
@@ -56,7 +56,7 @@ const std::map<std::string_view, OptionKind>& knownOptions() {
     return known;
 }
 
-static_assert(largestTail == 9993, "the --help text names the tail limit");
+static_assert(LargestTail == 9993, "the --help text names the tail limit");
 
 } // namespace
 
@@ -118,7 +118,7 @@ PackCommand parsePackCommandLine(const std::vector<std::string>& arguments,
 }
 
 std::string packUsage() {
-    return std::string(options) + std::string(manifestHelp());
+    return std::string(Options) + std::string(manifestHelp());
 }
 
 } // namespace tomelet

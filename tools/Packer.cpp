@@ -13,15 +13,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-static_assert(largestTail == markerSearchLimit - static_cast<std::int64_t>(packageMarker.size()));
+static_assert(LargestTail == MarkerSearchLimit - static_cast<std::int64_t>(PackageMarker.size()));
 
 std::string readTail(const fs::path& path) {
     if (!fs::is_regular_file(path)) throw PackError("the tail " + path.string() + " is not a file");
     std::string tail = readWholeFile(path);
-    if (static_cast<std::int64_t>(tail.size()) > largestTail)
+    if (static_cast<std::int64_t>(tail.size()) > LargestTail)
         throw PackError("the tail " + path.string() + " is " + std::to_string(tail.size()) +
                         " bytes; the player finds the package only behind a tail of at most " +
-                        std::to_string(largestTail) + " bytes");
+                        std::to_string(LargestTail) + " bytes");
     return tail;
 }
 
@@ -37,7 +37,7 @@ void checkPlayer(const PackRequest& request) {
 
 std::optional<Manifest> loadManifest(const PackRequest& request) {
     if (!request.manifest.empty()) return readManifest(request.manifest);
-    const fs::path inFolder = request.folder / manifestFileName;
+    const fs::path inFolder = request.folder / ManifestFileName;
     if (fs::exists(inFolder)) return readManifest(inFolder);
     return std::nullopt;
 }

@@ -24,7 +24,7 @@ struct PackResult {
 
 // The longest tail after which the player still finds the package: the marker must start
 // within the last markerSearchLimit bytes of the file.
-inline constexpr std::int64_t largestTail = markerSearchLimit - 7;
+inline constexpr std::int64_t LargestTail = MarkerSearchLimit - 7;
 
 // Packs the folder into `output`, which appears only once it is complete: a failure leaves
 // an earlier file of that name as it was. A player executable gets mode 0755. Throws

@@ -19,7 +19,7 @@ std::string quotedName(std::string_view codePageText) {
 }
 
 bool isPublicationText(std::string_view name) {
-    return equalsIgnoreCase(name, publicationTextName);
+    return equalsIgnoreCase(name, PublicationTextName);
 }
 
 // The folder's publication text, whatever the case of its name (it was written on Windows).
@@ -28,7 +28,7 @@ std::optional<fs::path> findPublicationText(const fs::path& folder) {
     for (const fs::directory_entry& item : fs::directory_iterator(folder)) {
         const std::string name = item.path().filename().string();
         if (item.is_regular_file() && isPublicationText(name)) {
-            if (name == publicationTextName) return item.path();
+            if (name == PublicationTextName) return item.path();
             found.push_back(item.path());
         }
     }
@@ -56,7 +56,7 @@ void settlePictureFacts(PlannedEntry& planned, const ManifestEntry* given,
     if (transparencyGiven) details.imageHasTransparency = *given->imageHasTransparency;
     if (sizeGiven && transparencyGiven) return;
     const std::string advice = given ? "give size=WIDTHxHEIGHT on its entry line"
-                                     : "list it in " + std::string(manifestFileName) +
+                                     : "list it in " + std::string(ManifestFileName) +
                                            " with size=WIDTHxHEIGHT, or with type=1";
     if (planned.source.empty()) {
         if (!sizeGiven)
@@ -97,7 +97,7 @@ PlannedEntry planManifestEntry(const fs::path& folder, const ManifestEntry& entr
                             (fs::exists(planned.source) ? " is not a file" : " does not exist"));
     }
     const bool pictureFactsGiven = entry.imageWidth || entry.imageHasTransparency;
-    if (planned.details.type == EntryType::picture)
+    if (planned.details.type == EntryType::Picture)
         settlePictureFacts(planned, &entry, origin);
     else if (pictureFactsGiven)
         throw PackError(origin + "size and transparent apply only to pictures (type 3)");
@@ -118,7 +118,7 @@ std::vector<PlannedEntry> planFromManifest(const fs::path& folder, const Manifes
     if (!publicationText) {
         const std::optional<fs::path> source = findPublicationText(folder);
         if (!source) failWithoutPublicationText(folder);
-        publicationText = PlannedEntry{{std::string(publicationTextName)}, *source};
+        publicationText = PlannedEntry{{std::string(PublicationTextName)}, *source};
     }
     entries.insert(entries.begin(), std::move(*publicationText));
     return entries;
@@ -141,7 +141,7 @@ std::vector<PlannedEntry> planFromFolder(const fs::path& folder,
             if (item->is_directory()) item.disable_recursion_pending();
             continue;
         }
-        if (!item->is_regular_file() || relative == manifestFileName ||
+        if (!item->is_regular_file() || relative == ManifestFileName ||
             isSkipped(item->path(), skipped))
             continue;
         files.emplace(relative.generic_string(), item->path());
@@ -157,18 +157,18 @@ std::vector<PlannedEntry> planFromFolder(const fs::path& folder,
             throw PackError(path.string() + ": the name has characters the " +
                             std::string(CodePage::current().name()) +
                             " code page cannot hold; rename the file or list it in " +
-                            std::string(manifestFileName));
-        if (name->size() > largestEntryName)
+                            std::string(ManifestFileName));
+        if (name->size() > LargestEntryName)
             throw PackError(path.string() + ": the name is longer than the " +
-                            std::to_string(largestEntryName) + " bytes a package name can hold");
-        if (isPublicationText(*name)) *name = publicationTextName;
+                            std::to_string(LargestEntryName) + " bytes a package name can hold");
+        if (isPublicationText(*name)) *name = PublicationTextName;
         const auto [existing, added] = byName.emplace(*name, path);
         if (!added)
             throw PackError(existing->second.string() + " and " + path.string() +
                             " would both be the entry " + quotedName(*name) +
                             " (entry names compare without case)");
         PlannedEntry planned{{*name, defaultEntryType(*name)}, path};
-        if (planned.details.type == EntryType::picture)
+        if (planned.details.type == EntryType::Picture)
             settlePictureFacts(planned, nullptr, path.string() + ": ");
         if (isPublicationText(*name))
             entries.insert(entries.begin(), std::move(planned));

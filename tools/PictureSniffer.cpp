@@ -6,7 +6,7 @@
 namespace tomelet {
 namespace {
 
-constexpr std::string_view pngSignature = "\x89PNG\r\n\x1a\n";
+constexpr std::string_view PngSignature = "\x89PNG\r\n\x1a\n";
 
 std::uint32_t byteAt(std::string_view bytes, std::size_t position) {
     return static_cast<unsigned char>(bytes[position]);
@@ -30,15 +30,15 @@ std::uint32_t littleEndian32(std::string_view bytes, std::size_t position) {
 
 std::optional<PictureFacts> makeFacts(std::string_view format, std::int64_t width,
                                       std::int64_t height, bool transparent) {
-    constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
-    if (width <= 0 || height <= 0 || width > largest || height > largest) return std::nullopt;
+    constexpr std::int64_t Largest = std::numeric_limits<std::int32_t>::max();
+    if (width <= 0 || height <= 0 || width > Largest || height > Largest) return std::nullopt;
     return PictureFacts{format, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
                         transparent};
 }
 
 std::optional<PictureFacts> sniffPng(std::string_view bytes) {
-    constexpr std::size_t headerEnd = 8 + 8 + 13;
-    if (bytes.size() < headerEnd || bytes.substr(12, 4) != "IHDR" || bigEndian32(bytes, 8) != 13)
+    constexpr std::size_t HeaderEnd = 8 + 8 + 13;
+    if (bytes.size() < HeaderEnd || bytes.substr(12, 4) != "IHDR" || bigEndian32(bytes, 8) != 13)
         return std::nullopt;
     const std::uint32_t colourType = byteAt(bytes, 25);
     bool transparent = colourType == 4 || colourType == 6; // grey or colour with alpha
@@ -154,7 +154,7 @@ std::optional<PictureFacts> sniffJpeg(std::string_view bytes) {
 } // namespace
 
 std::optional<PictureFacts> sniffPicture(std::string_view bytes) {
-    if (bytes.starts_with(pngSignature)) return sniffPng(bytes);
+    if (bytes.starts_with(PngSignature)) return sniffPng(bytes);
     if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return sniffGif(bytes);
     if (bytes.starts_with("BM")) return sniffBmp(bytes);
     if (bytes.starts_with("\xFF\xD8")) return sniffJpeg(bytes);

@@ -6,7 +6,7 @@
 namespace tomelet {
 namespace {
 
-constexpr int side = 32;
+constexpr int Side = 32;
 
 // A sign drawn large in the middle: the "!" of the alert, the "?" of the question.
 void drawSign(QPainter& painter, const QRectF& area, const QString& sign, QColor colour) {
@@ -27,14 +27,14 @@ void drawAlert(QPainter& painter) {
     painter.setPen(QPen(QColor(120, 80, 0), 1.5));
     painter.setBrush(QColor(255, 204, 0));
     painter.drawPath(triangle);
-    drawSign(painter, QRectF(0, 8, side, 22), QStringLiteral("!"), Qt::black);
+    drawSign(painter, QRectF(0, 8, Side, 22), QStringLiteral("!"), Qt::black);
 }
 
 void drawAsk(QPainter& painter) {
     painter.setPen(QPen(QColor(0, 50, 130), 1.5));
     painter.setBrush(QColor(40, 110, 220));
     painter.drawEllipse(QRectF(1.5, 1.5, 29, 29));
-    drawSign(painter, QRectF(0, 0, side, side), QStringLiteral("?"), Qt::white);
+    drawSign(painter, QRectF(0, 0, Side, Side), QStringLiteral("?"), Qt::white);
 }
 
 void drawPadlock(QPainter& painter) {
@@ -55,18 +55,18 @@ void drawPadlock(QPainter& painter) {
 } // namespace
 
 QImage builtInPicture(BuiltInPicture picture) {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    QImage image(Side, Side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     switch (picture) {
-    case BuiltInPicture::alert:
+    case BuiltInPicture::Alert:
         drawAlert(painter);
         break;
-    case BuiltInPicture::ask:
+    case BuiltInPicture::Ask:
         drawAsk(painter);
         break;
-    case BuiltInPicture::padlock:
+    case BuiltInPicture::Padlock:
         drawPadlock(painter);
         break;
     }

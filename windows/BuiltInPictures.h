@@ -5,7 +5,7 @@
 namespace tomelet {
 
 // The player's own 32 x 32 pictures of its dialogs, with transparent surroundings.
-enum class BuiltInPicture { alert, ask, padlock };
+enum class BuiltInPicture { Alert, Ask, Padlock };
 
 QImage builtInPicture(BuiltInPicture picture);
 

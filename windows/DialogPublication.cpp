@@ -15,7 +15,7 @@ QImage DialogPublication::picture(std::string_view file) const {
     const std::optional<PictureSize> size = images.ImageInfo(file);
     if (!size || size->width <= 0 || size->height <= 0) return {};
     const std::optional<CachedImage> cached =
-        images.GetImage(file, nullptr, false, RegionColour::none, -1, -1);
+        images.GetImage(file, nullptr, false, RegionColour::None, -1, -1);
     if (!cached || !cached->image) return {};
     return toQImage(*cached->image);
 }

@@ -7,7 +7,7 @@
 namespace tomelet {
 namespace {
 
-constexpr int minimumButtonHeight = 25;
+constexpr int MinimumButtonHeight = 25;
 
 QWidget* restoredOwner() {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -35,7 +35,7 @@ TDialogForm::~TDialogForm() {
 }
 
 int TDialogForm::buttonHeight(const QFontMetrics& metrics) {
-    return std::max(minimumButtonHeight, metrics.height() + 4);
+    return std::max(MinimumButtonHeight, metrics.height() + 4);
 }
 
 QSize TDialogForm::textSize(const QFontMetrics& metrics, const QString& text) {

@@ -26,9 +26,9 @@ public:
 
 protected:
     // The space between the dialog's edge and its contents.
-    static constexpr int margin = 12;
+    static constexpr int Margin = 12;
     // What a button's width adds to its label's.
-    static constexpr int buttonPadding = 16;
+    static constexpr int ButtonPadding = 16;
 
     // Fixes the client area's size and centres the dialog on the screen.
     void setClientSize(int width, int height);

@@ -12,9 +12,9 @@
 namespace tomelet {
 namespace {
 
-constexpr int minimumEditWidth = 269;
-constexpr int editGap = 8;
-constexpr int buttonGap = 4;
+constexpr int MinimumEditWidth = 269;
+constexpr int EditGap = 8;
+constexpr int ButtonGap = 4;
 
 } // namespace
 
@@ -29,26 +29,26 @@ TInputBoxForm::TInputBoxForm(const QFont& font, std::string_view title, std::str
     prompt_->setTextFormat(Qt::PlainText);
     prompt_->setText(promptText);
     const QSize promptSize = textSize(metrics, promptText);
-    prompt_->setGeometry(margin, margin, promptSize.width(), promptSize.height());
+    prompt_->setGeometry(Margin, Margin, promptSize.width(), promptSize.height());
 
     const int clientWidth =
-        std::max(minimumEditWidth + 2 * margin, promptSize.width() + 2 * margin);
+        std::max(MinimumEditWidth + 2 * Margin, promptSize.width() + 2 * Margin);
     edit_->setText(editText(initialText));
-    edit_->setGeometry(margin, margin + promptSize.height() + editGap, clientWidth - 2 * margin,
+    edit_->setGeometry(Margin, Margin + promptSize.height() + EditGap, clientWidth - 2 * Margin,
                        edit_->sizeHint().height());
 
     const int buttonWidth = std::max(metrics.horizontalAdvance(ok_->text()),
                                      metrics.horizontalAdvance(cancel_->text())) +
-                            buttonPadding;
+                            ButtonPadding;
     const int buttonHeight = TDialogForm::buttonHeight(metrics);
-    const int buttonTop = edit_->geometry().bottom() + 1 + margin;
-    ok_->setGeometry(clientWidth / 2 - buttonWidth - buttonGap, buttonTop, buttonWidth,
+    const int buttonTop = edit_->geometry().bottom() + 1 + Margin;
+    ok_->setGeometry(clientWidth / 2 - buttonWidth - ButtonGap, buttonTop, buttonWidth,
                      buttonHeight);
-    cancel_->setGeometry(clientWidth / 2 + buttonGap, buttonTop, buttonWidth, buttonHeight);
+    cancel_->setGeometry(clientWidth / 2 + ButtonGap, buttonTop, buttonWidth, buttonHeight);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    setClientSize(clientWidth, buttonTop + buttonHeight + margin);
+    setClientSize(clientWidth, buttonTop + buttonHeight + Margin);
     edit_->setFocus();
     edit_->selectAll();
 }

@@ -17,12 +17,12 @@
 namespace tomelet {
 namespace {
 
-constexpr int messageGap = 8;
-constexpr int promptGap = 4;
-constexpr int editWidth = 150;
-constexpr int buttonGap = 4;
-constexpr int passwordBandExtra = 36;
-constexpr int buttonBandExtra = 24;
+constexpr int MessageGap = 8;
+constexpr int PromptGap = 4;
+constexpr int EditWidth = 150;
+constexpr int ButtonGap = 4;
+constexpr int PasswordBandExtra = 36;
+constexpr int ButtonBandExtra = 24;
 
 // A label's text as it shows: its "&" marks the mnemonic and takes no room.
 QString shownText(const QString& text) {
@@ -39,7 +39,7 @@ TPasswordEntryForm::TPasswordEntryForm(const DialogPublication& publication,
                                        std::string storedPassword)
     : TDialogForm(publication.font(), dialogText(publication.text(LocalisedText::PasswordTitle))),
       publication_(publication), storedPassword_(std::move(storedPassword)),
-      padlock_(builtInPicture(BuiltInPicture::padlock)), edit_(new QLineEdit(this)),
+      padlock_(builtInPicture(BuiltInPicture::Padlock)), edit_(new QLineEdit(this)),
       ok_(new QPushButton(dialogText(publication.text(LocalisedText::Ok)), this)),
       cancel_(new QPushButton(dialogText(publication.text(LocalisedText::Cancel)), this)) {
     const QFontMetrics metrics(font());
@@ -57,31 +57,31 @@ TPasswordEntryForm::TPasswordEntryForm(const DialogPublication& publication,
 
     const int buttonWidth = std::max(metrics.horizontalAdvance(ok_->text()),
                                      metrics.horizontalAdvance(cancel_->text())) +
-                            buttonPadding;
+                            ButtonPadding;
     const int buttonHeight = TDialogForm::buttonHeight(metrics);
-    pictureArea_ = QRect(margin, margin, padlock_.width(), padlock_.height());
+    pictureArea_ = QRect(Margin, Margin, padlock_.width(), padlock_.height());
     if (messageSize.height() > pictureArea_.height()) pictureArea_.setHeight(messageSize.height());
-    const int passwordBand = editHeight + passwordBandExtra;
-    const int buttonBand = buttonHeight + buttonBandExtra;
-    const int entryWidth = promptSize.width() + editWidth + promptGap;
+    const int passwordBand = editHeight + PasswordBandExtra;
+    const int buttonBand = buttonHeight + ButtonBandExtra;
+    const int entryWidth = promptSize.width() + EditWidth + PromptGap;
     const int clientWidth =
-        std::max({pictureArea_.width() + messageSize.width() + 2 * margin + messageGap,
-                  entryWidth + 2 * margin, 2 * buttonWidth + 2 * margin});
-    const int clientHeight = pictureArea_.height() + passwordBand + buttonBand + 2 * margin;
+        std::max({pictureArea_.width() + messageSize.width() + 2 * Margin + MessageGap,
+                  entryWidth + 2 * Margin, 2 * buttonWidth + 2 * Margin});
+    const int clientHeight = pictureArea_.height() + passwordBand + buttonBand + 2 * Margin;
 
-    message->setGeometry(pictureArea_.right() + 1 + messageGap, margin, messageSize.width(),
+    message->setGeometry(pictureArea_.right() + 1 + MessageGap, Margin, messageSize.width(),
                          messageSize.height());
-    const int bandTop = margin + pictureArea_.height();
+    const int bandTop = Margin + pictureArea_.height();
     const int editTop = bandTop + (passwordBand - editHeight) / 2;
     const int entryLeft = clientWidth / 2 - entryWidth / 2;
     prompt->setGeometry(entryLeft, editTop + (editHeight - promptSize.height()) / 2,
                         promptSize.width(), promptSize.height());
-    edit_->setGeometry(entryLeft + promptSize.width() + promptGap, editTop, editWidth, editHeight);
+    edit_->setGeometry(entryLeft + promptSize.width() + PromptGap, editTop, EditWidth, editHeight);
     separatorTop_ = bandTop + passwordBand;
     const int buttonTop = separatorTop_ + (buttonBand - buttonHeight) / 2;
-    ok_->setGeometry(clientWidth / 2 - buttonWidth - buttonGap, buttonTop, buttonWidth,
+    ok_->setGeometry(clientWidth / 2 - buttonWidth - ButtonGap, buttonTop, buttonWidth,
                      buttonHeight);
-    cancel_->setGeometry(clientWidth / 2 + buttonGap, buttonTop, buttonWidth, buttonHeight);
+    cancel_->setGeometry(clientWidth / 2 + ButtonGap, buttonTop, buttonWidth, buttonHeight);
 
     ok_->setDefault(true);
     ok_->setEnabled(false);
@@ -95,12 +95,12 @@ TPasswordEntryForm::TPasswordEntryForm(const DialogPublication& publication,
 
 void TPasswordEntryForm::confirm() {
     if (equalsIgnoreCase(publicationText(edit_->text()), storedPassword_)) {
-        result_ = PasswordResult::accepted;
+        result_ = PasswordResult::Accepted;
     } else {
         ShowQueryDialog(publication_, publication_.text(LocalisedText::PasswordTitle),
                         publication_.text(LocalisedText::PasswordError),
                         publication_.text(LocalisedText::Ok), publication_.settings.alertBoxImage);
-        result_ = PasswordResult::rejected;
+        result_ = PasswordResult::Rejected;
     }
     accept();
 }
@@ -112,9 +112,9 @@ void TPasswordEntryForm::paintEvent(QPaintEvent* event) {
                       pictureArea_.top() + (pictureArea_.height() - padlock_.height()) / 2,
                       padlock_);
     painter.setPen(palette().color(QPalette::Mid));
-    painter.drawLine(margin, separatorTop_, width() - margin - 1, separatorTop_);
+    painter.drawLine(Margin, separatorTop_, width() - Margin - 1, separatorTop_);
     painter.setPen(palette().color(QPalette::Light));
-    painter.drawLine(margin, separatorTop_ + 1, width() - margin - 1, separatorTop_ + 1);
+    painter.drawLine(Margin, separatorTop_ + 1, width() - Margin - 1, separatorTop_ + 1);
 }
 
 PasswordResult ShowPasswordDialog(const DialogPublication& publication,
@@ -123,12 +123,12 @@ PasswordResult ShowPasswordDialog(const DialogPublication& publication,
         reportUnansweredDialog(dialogText(publication.text(LocalisedText::PasswordTitle)),
                                dialogText(publication.text(LocalisedText::PasswordMessage)),
                                "cancelled");
-        return PasswordResult::cancelled;
+        return PasswordResult::Cancelled;
     }
     QPointer<TPasswordEntryForm> form =
         new TPasswordEntryForm(publication, std::string(storedPassword));
     form->exec();
-    const PasswordResult result = form ? form->result() : PasswordResult::cancelled;
+    const PasswordResult result = form ? form->result() : PasswordResult::Cancelled;
     delete form;
     return result;
 }

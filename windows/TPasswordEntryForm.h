@@ -15,7 +15,7 @@ class QPushButton;
 namespace tomelet {
 
 // The answers of the password dialog; callers only test for accepted.
-enum class PasswordResult { accepted = 6, rejected = 7, cancelled = 2 };
+enum class PasswordResult { Accepted = 6, Rejected = 7, Cancelled = 2 };
 
 // The dialog that asks for the publication's start or exit password: a padlock beside the
 // message, the prompt with a masked edit field, OK and Cancel under a line. OK compares
@@ -44,7 +44,7 @@ private:
     QLineEdit* edit_;
     QPushButton* ok_;
     QPushButton* cancel_;
-    PasswordResult result_ = PasswordResult::cancelled;
+    PasswordResult result_ = PasswordResult::Cancelled;
 };
 
 // Asks for `storedPassword`. Where nobody can answer a dialog the reason goes to standard

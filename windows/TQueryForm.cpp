@@ -17,22 +17,22 @@
 namespace tomelet {
 namespace {
 
-constexpr int pictureLeft = 12;
-constexpr int pictureTop = 16;
-constexpr int builtInSide = 32;
-constexpr int messageGap = 8;
-constexpr int messageTop = 14;
-constexpr int buttonGap = 8;
-constexpr int buttonRowTop = 24;
-constexpr int buttonRowExtra = 40;
-constexpr int bottomWithoutButtons = 16;
-constexpr int minimumButtonWidth = 45;
+constexpr int PictureLeft = 12;
+constexpr int PictureTop = 16;
+constexpr int BuiltInSide = 32;
+constexpr int MessageGap = 8;
+constexpr int MessageTop = 14;
+constexpr int ButtonGap = 8;
+constexpr int ButtonRowTop = 24;
+constexpr int ButtonRowExtra = 40;
+constexpr int BottomWithoutButtons = 16;
+constexpr int MinimumButtonWidth = 45;
 
 // Labels of the button list; an empty list makes no button.
 QStringList buttonLabels(std::string_view buttons) {
     if (buttons.empty()) return {};
     QStringList labels = dialogText(buttons).split(QLatin1Char('\n'));
-    if (labels.size() > TQueryForm::maximumButtons) labels.resize(TQueryForm::maximumButtons);
+    if (labels.size() > TQueryForm::MaximumButtons) labels.resize(TQueryForm::MaximumButtons);
     return labels;
 }
 
@@ -51,18 +51,18 @@ int screenWidth() {
 TQueryForm::TQueryForm(const QFont& font, std::string_view title, std::string_view message,
                        std::string_view buttons, const QImage& picture)
     : TDialogForm(font, dialogText(title)),
-      picture_(picture.isNull() ? builtInPicture(asksQuestion(buttons) ? BuiltInPicture::ask
-                                                                       : BuiltInPicture::alert)
+      picture_(picture.isNull() ? builtInPicture(asksQuestion(buttons) ? BuiltInPicture::Ask
+                                                                       : BuiltInPicture::Alert)
                                 : picture),
       message_(new QLabel(this)) {
     const QFontMetrics metrics(font);
     const QStringList labels = buttonLabels(buttons);
     const int buttonHeight = TDialogForm::buttonHeight(metrics);
-    int buttonWidth = minimumButtonWidth;
+    int buttonWidth = MinimumButtonWidth;
     for (const QString& label : labels)
-        buttonWidth = std::max(buttonWidth, metrics.horizontalAdvance(label) + buttonPadding);
+        buttonWidth = std::max(buttonWidth, metrics.horizontalAdvance(label) + ButtonPadding);
 
-    pictureArea_ = QRect(pictureLeft, pictureTop, builtInSide, builtInSide);
+    pictureArea_ = QRect(PictureLeft, PictureTop, BuiltInSide, BuiltInSide);
     if (!picture.isNull()) pictureArea_.setSize(picture.size());
 
     // The message shows "&" as it is: a plain label without a buddy has no mnemonic.
@@ -71,18 +71,18 @@ TQueryForm::TQueryForm(const QFont& font, std::string_view title, std::string_vi
     message_->setText(text);
     message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const QSize shown = textSize(metrics, text);
-    QRect label(pictureArea_.right() + 1 + messageGap, messageTop, shown.width(), shown.height());
+    QRect label(pictureArea_.right() + 1 + MessageGap, MessageTop, shown.width(), shown.height());
 
     if (label.height() < pictureArea_.height())
         label.moveTop(pictureArea_.top() + pictureArea_.height() / 2 - label.height() / 2);
     else
-        pictureArea_.moveTop(pictureTop + label.height() / 2 - pictureArea_.height() / 2);
+        pictureArea_.moveTop(PictureTop + label.height() / 2 - pictureArea_.height() / 2);
 
     const int frame = frameGeometry().width() - width();
     const int available = screenWidth() - frame;
-    if (label.left() + label.width() + margin > available) {
+    if (label.left() + label.width() + Margin > available) {
         message_->setWordWrap(true);
-        label.setWidth(available - label.left() - margin);
+        label.setWidth(available - label.left() - Margin);
         label.setHeight(metrics
                             .boundingRect(QRect(0, 0, label.width(), INT_MAX / 2),
                                           Qt::TextWordWrap | Qt::TextExpandTabs, text)
@@ -92,11 +92,11 @@ TQueryForm::TQueryForm(const QFont& font, std::string_view title, std::string_vi
     const int bottom =
         std::max(pictureArea_.top() + pictureArea_.height(), label.top() + label.height());
     const int count = static_cast<int>(labels.size());
-    int clientHeight = bottom + bottomWithoutButtons;
+    int clientHeight = bottom + BottomWithoutButtons;
     int rowWidth = 0;
     for (int index = 0; index < count; ++index) {
         auto* button = new QPushButton(labels[index], this);
-        button->setGeometry(margin + index * (buttonWidth + buttonGap), bottom + buttonRowTop,
+        button->setGeometry(Margin + index * (buttonWidth + ButtonGap), bottom + ButtonRowTop,
                             buttonWidth, buttonHeight);
         connect(button, &QPushButton::clicked, this, [this, position = index + 1] {
             chosenButton_ = position;
@@ -105,11 +105,11 @@ TQueryForm::TQueryForm(const QFont& font, std::string_view title, std::string_vi
         buttons_.push_back(button);
     }
     if (count > 0) {
-        clientHeight = bottom + buttonHeight + buttonRowExtra;
-        rowWidth = margin + count * (buttonWidth + buttonGap) + margin;
+        clientHeight = bottom + buttonHeight + ButtonRowExtra;
+        rowWidth = Margin + count * (buttonWidth + ButtonGap) + Margin;
     }
 
-    const int messageRight = label.left() + label.width() + margin;
+    const int messageRight = label.left() + label.width() + Margin;
     const int clientWidth = std::max(rowWidth, messageRight);
     if (messageRight < clientWidth) {
         const int shift = (clientWidth - messageRight) / 2;

@@ -18,7 +18,7 @@ struct DialogPublication;
 class TQueryForm final : public TDialogForm {
 public:
     // At most this many labels become buttons.
-    static constexpr int maximumButtons = 50;
+    static constexpr int MaximumButtons = 50;
 
     // A null `picture` gives the built-in alert picture for at most one label, the built-in
     // question picture for more.

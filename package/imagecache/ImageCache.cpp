@@ -80,7 +80,7 @@ bool ImageCache::load(CacheRec& entry, InputStream* stream) {
                        package_.reader().ReadEntryToMemory(entry.name)) {
             bytes = std::move(read).value();
         } else {
-            if (!read.failedWith(PackageErrorKind::notFound)) return false;
+            if (!read.failedWith(PackageErrorKind::NotFound)) return false;
             // Not in the package: a disk file, found the way every publication file name is.
             const PackageResult<DiskFile> found = package_.extractor().GetFile(entry.name, false);
             if (!found) return false;
@@ -127,7 +127,7 @@ const Region* ImageCache::regionFor(CacheRec& entry, int colour, int width, int 
     const bool builtForThis = entry.regionBuilt && entry.regionColour == colour &&
                               entry.regionWidth == width && entry.regionHeight == height;
     // A held region must stay as it is; alpha pictures are shaped by their alpha instead.
-    if ((entry.inUse > 0 && entry.region) || colour == RegionColour::none || entry.hasAlpha ||
+    if ((entry.inUse > 0 && entry.region) || colour == RegionColour::None || entry.hasAlpha ||
         image.isBadlyDecoded())
         return builtForThis && entry.region ? &*entry.region : nullptr;
     if (builtForThis) return entry.region ? &*entry.region : nullptr;
@@ -177,7 +177,7 @@ void ImageCache::ReleaseImage(const Bitmap* image) {
 void ImageCache::SetCapacity(int capacity) {
     if (capacity == capacity_) return;
     Clear();
-    capacity_ = std::clamp(capacity, minimumCapacity, maximumCapacity);
+    capacity_ = std::clamp(capacity, MinimumCapacity, MaximumCapacity);
 }
 
 void ImageCache::Clear() {
@@ -188,7 +188,7 @@ void ImageCache::Clear() {
 std::optional<PictureSize> ImageCache::ImageInfo(std::string_view name) {
     if (name.empty()) return std::nullopt;
     if (const LibRec* entry = package_.reader().FindEntry(name)) {
-        if (entry->type == EntryType::picture)
+        if (entry->type == EntryType::Picture)
             return PictureSize{entry->imageWidth, entry->imageHeight, entry->imageHasTransparency};
         const PackageResult<std::string> bytes = package_.reader().ReadEntryToMemory(name);
         if (!bytes) return std::nullopt;

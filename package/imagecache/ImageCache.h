@@ -18,8 +18,8 @@ namespace tomelet {
 // Colour arguments of GetImage with a meaning of their own.
 namespace RegionColour {
 // The picture's own transparent colour: its bottom-left pixel.
-inline constexpr int own = 536870912;
-inline constexpr int none = 536870911;
+inline constexpr int Own = 536870912;
+inline constexpr int None = 536870911;
 } // namespace RegionColour
 
 // One cached picture.
@@ -61,9 +61,9 @@ using BitmapDecoder =
 // are decoded (and their regions built) once.
 class ImageCache {
 public:
-    static constexpr int defaultCapacity = 30;
-    static constexpr int minimumCapacity = 1;
-    static constexpr int maximumCapacity = 100;
+    static constexpr int DefaultCapacity = 30;
+    static constexpr int MinimumCapacity = 1;
+    static constexpr int MaximumCapacity = 100;
 
     ImageCache(Package& package, BitmapDecoder decoder);
     ImageCache(const ImageCache&) = delete;
@@ -101,7 +101,7 @@ private:
 
     Package& package_;
     BitmapDecoder decoder_;
-    int capacity_ = defaultCapacity;
+    int capacity_ = DefaultCapacity;
     std::list<CacheRec> entries_;
     // Entries that left the cache (a changed file, Clear) while callers still held them; freed
     // at their last ReleaseImage.

@@ -16,14 +16,14 @@ std::uint16_t littleEndian16(std::string_view bytes, std::size_t at) {
 // The hot spot a .cur file gives for the image of that size: its directory entries carry
 // it where an icon keeps planes and bit count. (0, 0) for anything else.
 QPoint hotSpotOf(std::string_view bytes, int width, int height) {
-    constexpr std::size_t header = 6;
-    constexpr std::size_t entrySize = 16;
-    if (bytes.size() < header || littleEndian16(bytes, 0) != 0 || littleEndian16(bytes, 2) != 2)
+    constexpr std::size_t Header = 6;
+    constexpr std::size_t EntrySize = 16;
+    if (bytes.size() < Header || littleEndian16(bytes, 0) != 0 || littleEndian16(bytes, 2) != 2)
         return {};
     const std::size_t count = littleEndian16(bytes, 4);
     for (std::size_t index = 0; index < count; ++index) {
-        const std::size_t entry = header + index * entrySize;
-        if (entry + entrySize > bytes.size()) break;
+        const std::size_t entry = Header + index * EntrySize;
+        if (entry + EntrySize > bytes.size()) break;
         // A byte of 0 means 256.
         const int entryWidth = std::uint8_t(bytes[entry]) ? std::uint8_t(bytes[entry]) : 256;
         const int entryHeight =
@@ -46,10 +46,10 @@ QtCursors& QtCursors::instance() {
 }
 
 void QtCursors::reset() {
-    cursors_[std::size_t(CursorSlot::hotSpot)] = QCursor(Qt::PointingHandCursor);
-    cursors_[std::size_t(CursorSlot::application)] = QCursor(Qt::ArrowCursor);
-    cursors_[std::size_t(CursorSlot::drag)] = QCursor(Qt::ClosedHandCursor);
-    cursors_[std::size_t(CursorSlot::busy)] = QCursor(Qt::WaitCursor);
+    cursors_[std::size_t(CursorSlot::HotSpot)] = QCursor(Qt::PointingHandCursor);
+    cursors_[std::size_t(CursorSlot::Application)] = QCursor(Qt::ArrowCursor);
+    cursors_[std::size_t(CursorSlot::Drag)] = QCursor(Qt::ClosedHandCursor);
+    cursors_[std::size_t(CursorSlot::Busy)] = QCursor(Qt::WaitCursor);
 }
 
 bool QtCursors::load(CursorSlot slot, std::string_view bytes, std::string_view name) {

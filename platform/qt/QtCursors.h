@@ -9,7 +9,7 @@ namespace tomelet {
 // The cursors a publication may replace with files of its own (APPCURSOR, HOTSPOTCURSOR,
 // DRAGCURSOR, BUSYCURSOR): the page background shows the application cursor, links and
 // buttons the hot-spot cursor, dragged objects the drag cursor.
-enum class CursorSlot { hotSpot, application, drag, busy };
+enum class CursorSlot { HotSpot, Application, Drag, Busy };
 
 class QtCursors {
 public:

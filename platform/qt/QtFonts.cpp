@@ -14,7 +14,7 @@ void substituteWindowsFonts() {
         const char* windowsName;
         const char* installedName;
     };
-    static constexpr Substitute substitutes[] = {
+    static constexpr Substitute Substitutes[] = {
         {"Arial", "Liberation Sans"},
         {"Helvetica", "Liberation Sans"},
         {"MS Sans Serif", "Liberation Sans"},
@@ -33,7 +33,7 @@ void substituteWindowsFonts() {
         {"Verdana", "DejaVu Sans"},
         {"Segoe UI", "DejaVu Sans"},
     };
-    for (const Substitute& substitute : substitutes)
+    for (const Substitute& substitute : Substitutes)
         QFont::insertSubstitution(QString::fromLatin1(substitute.windowsName),
                                   QString::fromLatin1(substitute.installedName));
 }
@@ -41,10 +41,10 @@ void substituteWindowsFonts() {
 QFont publicationFont(std::string_view face, int points, int styleBits) {
     QFont font(QString::fromStdString(toUtf8(face)));
     font.setPixelSize(std::max(1, (points * 96 + 36) / 72));
-    font.setBold((styleBits & FontStyleBit::bold) != 0);
-    font.setItalic((styleBits & FontStyleBit::italic) != 0);
-    font.setUnderline((styleBits & FontStyleBit::underline) != 0);
-    font.setStrikeOut((styleBits & FontStyleBit::strikeOut) != 0);
+    font.setBold((styleBits & FontStyleBit::Bold) != 0);
+    font.setItalic((styleBits & FontStyleBit::Italic) != 0);
+    font.setUnderline((styleBits & FontStyleBit::Underline) != 0);
+    font.setStrikeOut((styleBits & FontStyleBit::StrikeOut) != 0);
     return font;
 }
 

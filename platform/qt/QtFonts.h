@@ -17,10 +17,10 @@ void substituteWindowsFonts();
 
 // Font style bits as publications store them.
 namespace FontStyleBit {
-inline constexpr int bold = 1;
-inline constexpr int italic = 2;
-inline constexpr int underline = 4;
-inline constexpr int strikeOut = 8;
+inline constexpr int Bold = 1;
+inline constexpr int Italic = 2;
+inline constexpr int Underline = 4;
+inline constexpr int StrikeOut = 8;
 } // namespace FontStyleBit
 
 // A font as a publication names it: face in the publication's code page, size in points at

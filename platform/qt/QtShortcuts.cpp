@@ -70,9 +70,9 @@ int shortcutOf(const QKeyEvent& key) {
     if (virtualKey == 0) return 0;
     int shortcut = virtualKey;
     const Qt::KeyboardModifiers modifiers = key.modifiers();
-    if (modifiers & Qt::ShiftModifier) shortcut |= ShortcutBit::shift;
-    if (modifiers & Qt::ControlModifier) shortcut |= ShortcutBit::ctrl;
-    if (modifiers & Qt::AltModifier) shortcut |= ShortcutBit::alt;
+    if (modifiers & Qt::ShiftModifier) shortcut |= ShortcutBit::Shift;
+    if (modifiers & Qt::ControlModifier) shortcut |= ShortcutBit::Ctrl;
+    if (modifiers & Qt::AltModifier) shortcut |= ShortcutBit::Alt;
     return shortcut;
 }
 

@@ -15,10 +15,10 @@ namespace tomelet {
 namespace {
 
 // How long a later copy keeps trying to reach a first copy that is still starting.
-constexpr int handOverMilliseconds = 5000;
+constexpr int HandOverMilliseconds = 5000;
 // The first copy acknowledges a command line with this byte, so a later copy knows it
 // arrived before it ends.
-constexpr char acknowledgement = '\x06';
+constexpr char Acknowledgement = '\x06';
 
 // Per user: the runtime folder is the user's own; the shared temp folder gets the user's id.
 QString instancePath(const std::string& name) {
@@ -34,11 +34,11 @@ bool sendCommandLine(const QString& socketPath, const std::string& text) {
     if (!socket.waitForConnected(1000)) return false;
     const std::string message = encodeHandOverMessage(text);
     socket.write(message.data(), qsizetype(message.size()));
-    if (!socket.waitForBytesWritten(handOverMilliseconds)) return false;
+    if (!socket.waitForBytesWritten(HandOverMilliseconds)) return false;
     while (socket.bytesAvailable() == 0)
-        if (!socket.waitForReadyRead(handOverMilliseconds)) return false;
+        if (!socket.waitForReadyRead(HandOverMilliseconds)) return false;
     char answer = 0;
-    return socket.getChar(&answer) && answer == acknowledgement;
+    return socket.getChar(&answer) && answer == Acknowledgement;
 }
 
 } // namespace
@@ -59,15 +59,15 @@ QtSingleInstance::Outcome QtSingleInstance::claimOrHandOver(const std::string& c
         server_->setSocketOptions(QLocalServer::UserAccessOption);
         connect(server_.get(), &QLocalServer::newConnection, this, [this] { acceptConnection(); });
         server_->listen(socketPath_);
-        return Outcome::first;
+        return Outcome::First;
     }
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < handOverMilliseconds) {
-        if (sendCommandLine(socketPath_, commandLineText)) return Outcome::handedOver;
+    while (waited.elapsed() < HandOverMilliseconds) {
+        if (sendCommandLine(socketPath_, commandLineText)) return Outcome::HandedOver;
         QThread::msleep(50);
     }
-    return Outcome::unreachable;
+    return Outcome::Unreachable;
 }
 
 void QtSingleInstance::acceptConnection() {
@@ -79,7 +79,7 @@ void QtSingleInstance::acceptConnection() {
             const std::optional<std::string> text =
                 receiver->receive(std::string_view(bytes.constData(), std::size_t(bytes.size())));
             if (!text) return;
-            socket->putChar(acknowledgement);
+            socket->putChar(Acknowledgement);
             socket->flush();
             if (onCommandLine) onCommandLine(*text);
         });

@@ -22,9 +22,9 @@ public:
     ~QtSingleInstance() override;
 
     enum class Outcome {
-        first,      // this copy runs; later command lines arrive through onCommandLine
-        handedOver, // another copy runs and has taken the command line
-        unreachable // another copy holds the lock but did not take the command line
+        First,      // this copy runs; later command lines arrive through onCommandLine
+        HandedOver, // another copy runs and has taken the command line
+        Unreachable // another copy holds the lock but did not take the command line
     };
     Outcome claimOrHandOver(const std::string& commandLineText);
 

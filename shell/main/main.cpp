@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     const tomelet::RunMode runMode = tomelet::runModeFor(program, parameters);
     const std::uint64_t saverParent = tomelet::saverParentWindow(runMode, parameters);
     // Changing a screen-saver password is left to the desktop on this system.
-    if (runMode == tomelet::RunMode::changePassword && saverParent != 0) return 0;
-    if (runMode == tomelet::RunMode::preview && saverParent != 0)
+    if (runMode == tomelet::RunMode::ChangePassword && saverParent != 0) return 0;
+    if (runMode == tomelet::RunMode::Preview && saverParent != 0)
         return tomelet::runScreenSaverPreview(program, saverParent);
 
     const tomelet::PackageChoice choice = tomelet::choosePackageFile(program, parameters);
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
                 if (!screenshot.empty() &&
                     !windowImage(window).save(QString::fromStdString(screenshot)))
                     std::cerr << "tomelet: cannot write " << screenshot << '\n';
-                window.requestClose(tomelet::ShutdownSource::tomelet);
+                window.requestClose(tomelet::ShutdownSource::Tomelet);
             });
         };
     QApplication::exec();

@@ -101,7 +101,7 @@ TEST_F(FileListTest, ListsATestRunsStandIns) {
     write("pictures/two.png", "");
     write("pictures/three.jpg", "");
     PackageDirectory directory;
-    directory.testRunMode = TestRunMode::testRun;
+    directory.testRunMode = TestRunMode::TestRun;
     openPackage({}, directory);
     package.reader().setEmbeddedFileMap(EmbeddedFileMap::parse(
         "notes.txt=" + path("n.txt").string() + "\xB6*.png=" + folder.folder() + "pictures/*.png"));

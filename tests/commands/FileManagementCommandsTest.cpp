@@ -33,7 +33,7 @@ TEST_F(FileManagementTest, FileExistsOnDiskAndInThePackage) {
 TEST_F(FileManagementTest, FileExistsInATestRunAsksForTheStandInFile) {
     write("stand-in.png", "png");
     PackageDirectory directory;
-    directory.testRunMode = TestRunMode::testRun;
+    directory.testRunMode = TestRunMode::TestRun;
     openPackage({}, directory);
     package.reader().setEmbeddedFileMap(EmbeddedFileMap::parse(
         "logo.png=" + path("stand-in.png").string() + "\xB6gone.png=" + path("gone.png").string()));
@@ -234,7 +234,7 @@ TEST_F(FileManagementTest, ExtractFileWritesTheEntryOut) {
 TEST_F(FileManagementTest, ExtractFileInATestRunCopiesTheStandIn) {
     write("stand-in.txt", "from disk");
     PackageDirectory directory;
-    directory.testRunMode = TestRunMode::testRun;
+    directory.testRunMode = TestRunMode::TestRun;
     openPackage({}, directory);
     package.reader().setEmbeddedFileMap(
         EmbeddedFileMap::parse("notes.txt=" + path("stand-in.txt").string()));

@@ -60,7 +60,7 @@ protected:
             PackageWriter writer(file);
             for (const auto& [name, bytes, compressed] : entries) {
                 MemoryInputStream data(bytes);
-                writer.addEntry({name, EntryType::ordinaryFile, compressed}, data);
+                writer.addEntry({name, EntryType::OrdinaryFile, compressed}, data);
             }
             writer.finish(directory);
         }

@@ -9,9 +9,9 @@ namespace tomelet {
 namespace {
 
 // Tuesday 5 March 2024, 14:07:09.045.
-constexpr DateTimeParts kAfternoon{2024, 3, 5, 14, 7, 9, 45};
+constexpr DateTimeParts Afternoon{2024, 3, 5, 14, 7, 9, 45};
 // Sunday 31 December 1999, 00:30:05.
-constexpr DateTimeParts kJustAfterMidnight{1999, 12, 31, 0, 30, 5, 0};
+constexpr DateTimeParts JustAfterMidnight{1999, 12, 31, 0, 30, 5, 0};
 
 struct FormatCase {
     std::string_view format;
@@ -61,9 +61,9 @@ TEST(DateTimeFormatTest, WritesEverySpecifier) {
         {"", "", ""},
     };
     for (const FormatCase& testCase : cases) {
-        EXPECT_EQ(formatDateTime(testCase.format, kAfternoon), testCase.afternoon)
+        EXPECT_EQ(formatDateTime(testCase.format, Afternoon), testCase.afternoon)
             << testCase.format;
-        EXPECT_EQ(formatDateTime(testCase.format, kJustAfterMidnight), testCase.midnight)
+        EXPECT_EQ(formatDateTime(testCase.format, JustAfterMidnight), testCase.midnight)
             << testCase.format;
     }
 }
@@ -77,15 +77,15 @@ TEST(DateTimeFormatTest, UsesTheLocaleSeparatorsNamesAndTexts) {
     german.longMonthNames[2] = "M\xE4rz";
     german.shortDayNames[2] = "Di";
     german.shortDateFormat = "dd/mm/yyyy";
-    EXPECT_EQ(formatDateTime("d/m/yyyy h:nn ampm", kAfternoon, german), "5.3.2024 2-07 nachm.");
-    EXPECT_EQ(formatDateTime("ddd mmmm", kAfternoon, german), "Di M\xE4rz");
-    EXPECT_EQ(formatDateTime("ddddd", kAfternoon, german), "05.03.2024");
+    EXPECT_EQ(formatDateTime("d/m/yyyy h:nn ampm", Afternoon, german), "5.3.2024 2-07 nachm.");
+    EXPECT_EQ(formatDateTime("ddd mmmm", Afternoon, german), "Di M\xE4rz");
+    EXPECT_EQ(formatDateTime("ddddd", Afternoon, german), "05.03.2024");
 }
 
 TEST(DateTimeFormatTest, LocaleFormatsThatNameThemselvesStop) {
     LocaleSettings looping;
     looping.shortDateFormat = "ddddd!";
-    EXPECT_EQ(formatDateTime("ddddd", kAfternoon, looping), "!!");
+    EXPECT_EQ(formatDateTime("ddddd", Afternoon, looping), "!!");
 }
 
 TEST(DateTimeFormatTest, CountsDaysFromTheEndOf1899) {

@@ -100,10 +100,10 @@ TEST_F(VariableStoreTest, VeryDeepNestingNeitherOverflowsNorLosesTheValue) {
     // Every level reads the variable named by the level inside it: "5" names itself.
     store.SetVariable("x", "5");
     store.SetVariable("[5]", "5");
-    constexpr std::size_t depth = 200000;
-    const std::string text = std::string(depth, '[') + "x" + std::string(depth, ']') + "!";
+    constexpr std::size_t Depth = 200000;
+    const std::string text = std::string(Depth, '[') + "x" + std::string(Depth, ']') + "!";
     EXPECT_EQ(store.ExpandVariables(text), "5!");
-    EXPECT_EQ(store.ExpandVariables(std::string(depth, '[') + "x"), "");
+    EXPECT_EQ(store.ExpandVariables(std::string(Depth, '[') + "x"), "");
 }
 
 struct BracketCase {

@@ -63,13 +63,13 @@ TEST(VariableListTest, AddingAnExistingNameReplacesInPlace) {
 
 TEST(VariableListTest, ManyNamesStayFoundAfterInterleavedRemovals) {
     TVarStringList list;
-    constexpr int count = 100000;
-    for (int index = 0; index < count; ++index)
+    constexpr int Count = 100000;
+    for (int index = 0; index < Count; ++index)
         list.add("v" + std::to_string(index), std::to_string(index));
-    for (int index = 0; index < count; index += 2)
+    for (int index = 0; index < Count; index += 2)
         list.remove("V" + std::to_string(index));
-    ASSERT_EQ(list.size(), static_cast<std::size_t>(count / 2));
-    for (int index = 1; index < count; index += 2) {
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(Count / 2));
+    for (int index = 1; index < Count; index += 2) {
         const VarLine* line = list.find("V" + std::to_string(index));
         ASSERT_NE(line, nullptr);
         ASSERT_EQ(line->value, std::to_string(index));

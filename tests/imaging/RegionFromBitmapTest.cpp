@@ -8,9 +8,9 @@
 namespace tomelet {
 namespace {
 
-constexpr int ownColour = 536870912;
-constexpr int white = 0xFFFFFF;
-constexpr int red = 0x0000FF; // blue * 65536 + green * 256 + red
+constexpr int OwnColour = 536870912;
+constexpr int White = 0xFFFFFF;
+constexpr int Red = 0x0000FF; // blue * 65536 + green * 256 + red
 
 void setPixel(Bitmap& bitmap, int x, int y, int colour, std::uint8_t alpha = 255) {
     std::uint8_t* pixel = bitmap.row(y) + x * 4;
@@ -26,7 +26,7 @@ Bitmap bitmapFrom(const std::vector<std::string>& rows) {
     for (int y = 0; y < bitmap.height(); ++y)
         for (int x = 0; x < bitmap.width(); ++x) {
             const char pixel = rows[y][x];
-            setPixel(bitmap, x, y, pixel == '.' ? white : pixel == 'r' ? red : 0);
+            setPixel(bitmap, x, y, pixel == '.' ? White : pixel == 'r' ? Red : 0);
         }
     return bitmap;
 }
@@ -63,12 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The own colour is the bottom-left pixel, not the top-left one.
         ColourCase{"own colour from the bottom left",
                    {"#..r", ".##.", "rr.."},
-                   ownColour,
+                   OwnColour,
                    {"###.", "####", "..##"}},
-        ColourCase{"explicit white", {"#..r", ".##.", "rr.."}, white, {"#..#", ".##.", "##.."}},
-        ColourCase{"explicit red", {"#..r", ".##.", "rr.."}, red, {"###.", "####", "..##"}},
+        ColourCase{"explicit white", {"#..r", ".##.", "rr.."}, White, {"#..#", ".##.", "##.."}},
+        ColourCase{"explicit red", {"#..r", ".##.", "rr.."}, Red, {"###.", "####", "..##"}},
         // Bits above the 24 colour bits are not part of the colour.
-        ColourCase{"high bits ignored", {"#..r"}, 0x01000000 | white, {"#..#"}}),
+        ColourCase{"high bits ignored", {"#..r"}, 0x01000000 | White, {"#..#"}}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& character : name)
@@ -77,26 +77,26 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(RegionFromBitmapTest, NoOpaquePixelGivesNoRegion) {
-    EXPECT_FALSE(RegionFromBitmap(bitmapFrom({"...", "..."}), white).has_value());
-    EXPECT_FALSE(RegionFromBitmap(bitmapFrom({"rr", "rr"}), ownColour).has_value());
+    EXPECT_FALSE(RegionFromBitmap(bitmapFrom({"...", "..."}), White).has_value());
+    EXPECT_FALSE(RegionFromBitmap(bitmapFrom({"rr", "rr"}), OwnColour).has_value());
 }
 
 TEST(RegionFromBitmapTest, AlphaDoesNotMakeAPixelTransparent) {
     Bitmap bitmap = bitmapFrom({"#.", ".."});
     setPixel(bitmap, 0, 0, 0, 0);
-    setPixel(bitmap, 1, 0, white, 0);
-    EXPECT_EQ(drawn(RegionFromBitmap(bitmap, white), 2, 2), (std::vector<std::string>{"#.", ".."}));
+    setPixel(bitmap, 1, 0, White, 0);
+    EXPECT_EQ(drawn(RegionFromBitmap(bitmap, White), 2, 2), (std::vector<std::string>{"#.", ".."}));
 }
 
 TEST(RegionFromBitmapTest, RunsSpanningManyBatchesUniteToEveryOpaquePixel) {
     // A checkerboard has width / 2 runs a row, so batches end in the middle of rows.
-    constexpr int size = 123;
-    std::vector<std::string> rows(size, std::string(size, '.'));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
+    constexpr int Size = 123;
+    std::vector<std::string> rows(Size, std::string(Size, '.'));
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x)
             if ((x + y) % 2 == 0 || (y > 60 && x > 30)) rows[y][x] = '#';
-    const std::optional<Region> region = RegionFromBitmap(bitmapFrom(rows), white);
-    EXPECT_EQ(drawn(region, size, size), rows);
+    const std::optional<Region> region = RegionFromBitmap(bitmapFrom(rows), White);
+    EXPECT_EQ(drawn(region, Size, Size), rows);
 }
 
 } // namespace

@@ -7,24 +7,24 @@
 namespace tomelet {
 namespace {
 
-constexpr int fieldSize = 24;
+constexpr int FieldSize = 24;
 
 // The pixels a list of rectangles covers, worked out pixel by pixel.
 std::vector<bool> coveredPixels(const std::vector<Rectangle>& rectangles) {
-    std::vector<bool> covered(fieldSize * fieldSize, false);
+    std::vector<bool> covered(FieldSize * FieldSize, false);
     for (const Rectangle& rectangle : rectangles)
         for (int y = rectangle.top; y < rectangle.bottom; ++y)
             for (int x = rectangle.left; x < rectangle.right; ++x)
-                covered[y * fieldSize + x] = true;
+                covered[y * FieldSize + x] = true;
     return covered;
 }
 
 void expectCovers(const Region& region, const std::vector<bool>& covered) {
     std::int64_t count = 0;
-    for (int y = -1; y <= fieldSize; ++y)
-        for (int x = -1; x <= fieldSize; ++x) {
+    for (int y = -1; y <= FieldSize; ++y)
+        for (int x = -1; x <= FieldSize; ++x) {
             const bool inside =
-                x >= 0 && y >= 0 && x < fieldSize && y < fieldSize && covered[y * fieldSize + x];
+                x >= 0 && y >= 0 && x < FieldSize && y < FieldSize && covered[y * FieldSize + x];
             count += inside;
             ASSERT_EQ(region.contains(x, y), inside) << "at " << x << "," << y;
         }
@@ -32,7 +32,7 @@ void expectCovers(const Region& region, const std::vector<bool>& covered) {
 }
 
 std::vector<Rectangle> randomRectangles(std::mt19937& random, int count) {
-    std::uniform_int_distribution<int> coordinate(0, fieldSize);
+    std::uniform_int_distribution<int> coordinate(0, FieldSize);
     std::vector<Rectangle> rectangles;
     for (int index = 0; index < count; ++index) {
         int left = coordinate(random), right = coordinate(random);

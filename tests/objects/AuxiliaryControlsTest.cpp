@@ -21,7 +21,7 @@ namespace {
 
 using testing::colourAt;
 
-constexpr Colour kWhite = 0xFFFFFF;
+constexpr Colour White = 0xFFFFFF;
 
 class AuxiliaryControlsTest : public ::testing::Test {
 protected:
@@ -95,18 +95,18 @@ TEST_F(AuxiliaryControlsTest, LabelMeasuresAnEmptyCaptionAsABlankAndAmpersandsAs
 
 TEST_F(AuxiliaryControlsTest, LabelIsOpaqueAndLaysItsTextOutTopCentreOrBottom) {
     std::vector<std::pair<int, int>> rows;
-    for (const auto layout : {TTomeletLabel::TextLayout::top, TTomeletLabel::TextLayout::centre,
-                              TTomeletLabel::TextLayout::bottom}) {
+    for (const auto layout : {TTomeletLabel::TextLayout::Top, TTomeletLabel::TextLayout::Centre,
+                              TTomeletLabel::TextLayout::Bottom}) {
         TTomeletLabel label(&parent_);
         label.setAutoSize(false);
         label.setGeometry(0, 0, 60, 90);
-        label.setColour(kWhite);
+        label.setColour(White);
         label.setTextLayout(layout);
         label.setCaption("X");
         const QImage image = label.grab().toImage();
-        EXPECT_EQ(colourAt(image, 59, 0), kWhite);
-        EXPECT_EQ(colourAt(image, 59, 89), kWhite);
-        rows.push_back(inkRows(image, kWhite));
+        EXPECT_EQ(colourAt(image, 59, 0), White);
+        EXPECT_EQ(colourAt(image, 59, 89), White);
+        rows.push_back(inkRows(image, White));
     }
     const int textHeight = parent_.fontMetrics().height();
     EXPECT_LT(rows[0].second, textHeight);
@@ -121,8 +121,8 @@ TEST_F(AuxiliaryControlsTest, DisabledLabelDrawsItsTextEmbossed) {
     label.setCaption("Disabled");
     label.setEnabled(false);
     const QImage image = label.grab().toImage();
-    EXPECT_TRUE(holds(image, rgbColour(kButtonShadowColour)));
-    EXPECT_TRUE(holds(image, rgbColour(kButtonHighlightColour)));
+    EXPECT_TRUE(holds(image, rgbColour(ButtonShadowColour)));
+    EXPECT_TRUE(holds(image, rgbColour(ButtonHighlightColour)));
 }
 
 TEST_F(AuxiliaryControlsTest, LabelAcceleratorFocusesItsFocusControl) {
@@ -157,7 +157,7 @@ TEST_F(AuxiliaryControlsTest, PanelFramesItsColourInsideAndInsetsItsChildren) {
     for (const QPoint inside : {QPoint(2, 2), QPoint(17, 13), QPoint(10, 8)})
         EXPECT_EQ(colourAt(image, inside.x(), inside.y()), 0x0000FF)
             << inside.x() << "," << inside.y();
-    EXPECT_EQ(TTomeletPanel().borderColour(), kActiveBorderColour);
+    EXPECT_EQ(TTomeletPanel().borderColour(), ActiveBorderColour);
 }
 
 TEST_F(AuxiliaryControlsTest, PaintBoxHandsItsOwnerAPainterWithItsFontAndColour) {

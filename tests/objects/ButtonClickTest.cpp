@@ -16,10 +16,10 @@ TEST_F(ButtonClickTest, ClickScriptRunsAfterTheReleaseHasReturned) {
     ASSERT_EQ(environment_.runs.size(), 1u);
     const ObjectScriptRun& run = environment_.runs.front();
     EXPECT_EQ(run.script, "GotoPage \"Order\"");
-    EXPECT_EQ(run.source, ObjectSource::click);
+    EXPECT_EQ(run.source, ObjectSource::Click);
     EXPECT_EQ(run.flags, 0);
     EXPECT_EQ(run.name, button.name());
-    EXPECT_EQ(button.state(), ButtonState::up);
+    EXPECT_EQ(button.state(), ButtonState::Up);
 }
 
 TEST_F(ButtonClickTest, ClickScriptsRunInTheOrderOfTheClicks) {
@@ -75,31 +75,31 @@ TEST_P(ButtonReleaseTest, StateAndClickFollowTheStyle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, ButtonReleaseTest,
-    ::testing::Values(ReleaseCase{ObjectType::PushButton, false, true, ButtonState::up, true},
-                      ReleaseCase{ObjectType::PushButton, false, false, ButtonState::up, false},
-                      ReleaseCase{ObjectType::CheckBox, false, true, ButtonState::down, true},
-                      ReleaseCase{ObjectType::CheckBox, true, true, ButtonState::up, true},
-                      ReleaseCase{ObjectType::CheckBox, false, false, ButtonState::up, false},
-                      ReleaseCase{ObjectType::CheckBox, true, false, ButtonState::down, false},
-                      ReleaseCase{ObjectType::RadioButton, false, true, ButtonState::down, true},
+    ::testing::Values(ReleaseCase{ObjectType::PushButton, false, true, ButtonState::Up, true},
+                      ReleaseCase{ObjectType::PushButton, false, false, ButtonState::Up, false},
+                      ReleaseCase{ObjectType::CheckBox, false, true, ButtonState::Down, true},
+                      ReleaseCase{ObjectType::CheckBox, true, true, ButtonState::Up, true},
+                      ReleaseCase{ObjectType::CheckBox, false, false, ButtonState::Up, false},
+                      ReleaseCase{ObjectType::CheckBox, true, false, ButtonState::Down, false},
+                      ReleaseCase{ObjectType::RadioButton, false, true, ButtonState::Down, true},
                       // A selected radio button stays selected and clicks no more.
-                      ReleaseCase{ObjectType::RadioButton, true, true, ButtonState::down, false},
-                      ReleaseCase{ObjectType::RadioButton, false, false, ButtonState::up, false}));
+                      ReleaseCase{ObjectType::RadioButton, true, true, ButtonState::Down, false},
+                      ReleaseCase{ObjectType::RadioButton, false, false, ButtonState::Up, false}));
 
 TEST_F(ButtonClickTest, PressShowsTheHeldStateWhileThePointerIsInside) {
     auto& box = make<TTomeletCheckBox>(ObjectType::CheckBox, {10, 10, 100, 24}, {});
     press(box, {2, 2});
-    EXPECT_EQ(box.state(), ButtonState::held);
+    EXPECT_EQ(box.state(), ButtonState::Held);
     moveTo(box, {200, 200});
-    EXPECT_EQ(box.state(), ButtonState::up);
+    EXPECT_EQ(box.state(), ButtonState::Up);
     moveTo(box, {3, 3});
-    EXPECT_EQ(box.state(), ButtonState::held);
+    EXPECT_EQ(box.state(), ButtonState::Held);
     release(box, {3, 3});
-    EXPECT_EQ(box.state(), ButtonState::down);
+    EXPECT_EQ(box.state(), ButtonState::Down);
 
     auto& button = make<TTomeletPushBtn>(ObjectType::PushButton, {10, 40, 80, 24}, {});
     press(button, {2, 2});
-    EXPECT_EQ(button.state(), ButtonState::down);
+    EXPECT_EQ(button.state(), ButtonState::Down);
     release(button, {2, 2});
 }
 
@@ -109,7 +109,7 @@ TEST_F(ButtonClickTest, CheckBoxPressedAndReleasedOutsideChangesNothing) {
     assign("Agree", "untouched");
     pressAndReleaseOutside(box);
     processPosted();
-    EXPECT_EQ(box.state(), ButtonState::up);
+    EXPECT_EQ(box.state(), ButtonState::Up);
     EXPECT_EQ(variable("Agree"), "untouched");
     EXPECT_TRUE(environment_.runs.empty());
 }
@@ -126,7 +126,7 @@ TEST_F(ButtonClickTest, CheckBoxWritesItsVariableBeforeItsClickScriptRuns) {
     EXPECT_EQ(variable("Agree"), "");
     processPosted();
     EXPECT_EQ(seen, (std::vector<std::string>{"Checked", ""}));
-    EXPECT_EQ(box.state(), ButtonState::up);
+    EXPECT_EQ(box.state(), ButtonState::Up);
 }
 
 TEST_F(ButtonClickTest, StandAloneButtonCallsItsOwnerInsteadOfTheScript) {
@@ -145,11 +145,11 @@ TEST_F(ButtonClickTest, RightClickRunsOnlyTheRightClickScript) {
     auto& button = make<TTomeletPushBtn>(ObjectType::PushButton, {10, 10, 80, 24},
                                          {{Key::Action, "Left"}, {Key::RightClickAction, "Right"}});
     click(button, Qt::RightButton);
-    EXPECT_EQ(button.state(), ButtonState::up);
+    EXPECT_EQ(button.state(), ButtonState::Up);
     processPosted();
     ASSERT_EQ(environment_.runs.size(), 1u);
     EXPECT_EQ(environment_.runs.front().script, "Right");
-    EXPECT_EQ(environment_.runs.front().source, ObjectSource::rightClick);
+    EXPECT_EQ(environment_.runs.front().source, ObjectSource::RightClick);
 }
 
 TEST_F(ButtonClickTest, DisabledButtonIgnoresTheMouse) {
@@ -159,7 +159,7 @@ TEST_F(ButtonClickTest, DisabledButtonIgnoresTheMouse) {
     click(button);
     button.clickByHotKey();
     processPosted();
-    EXPECT_EQ(button.state(), ButtonState::up);
+    EXPECT_EQ(button.state(), ButtonState::Up);
     EXPECT_TRUE(environment_.runs.empty());
 }
 
@@ -167,9 +167,9 @@ TEST_F(ButtonClickTest, HotKeyPressesThenReleasesAndClicks) {
     auto& box =
         make<TTomeletCheckBox>(ObjectType::CheckBox, {10, 10, 100, 24}, {{Key::Action, "Clicked"}});
     box.clickByHotKey();
-    EXPECT_EQ(box.state(), ButtonState::held);
+    EXPECT_EQ(box.state(), ButtonState::Held);
     EXPECT_TRUE(waitFor([&] { return !environment_.runs.empty(); }));
-    EXPECT_EQ(box.state(), ButtonState::down);
+    EXPECT_EQ(box.state(), ButtonState::Down);
     EXPECT_EQ(scripts(), std::vector<std::string>{"Clicked"});
 }
 
@@ -179,9 +179,9 @@ TEST_F(ButtonClickTest, EnterAndSpaceClickAButtonThatHasTheFocus) {
         auto& button = make<TTomeletPushBtn>(ObjectType::PushButton, {10, 10, 80, 24},
                                              {{Key::Action, "Clicked"}});
         key(button, pressedKey);
-        EXPECT_EQ(button.state(), ButtonState::down);
+        EXPECT_EQ(button.state(), ButtonState::Down);
         EXPECT_TRUE(waitFor([&] { return !environment_.runs.empty(); }));
-        EXPECT_EQ(button.state(), ButtonState::up);
+        EXPECT_EQ(button.state(), ButtonState::Up);
         EXPECT_EQ(environment_.runs.size(), 1u);
     }
 }
@@ -206,9 +206,9 @@ TEST_F(ButtonClickTest, HoverRunsEnterAndExitScriptsAtOnce) {
     enter(button);
     leave(button);
     EXPECT_EQ(scripts(), (std::vector<std::string>{"In", "Out"}));
-    EXPECT_EQ(environment_.runs.front().flags, ObjectRunFlag::immediate);
-    EXPECT_EQ(environment_.runs.front().source, ObjectSource::mouseEnter);
-    EXPECT_EQ(environment_.runs.back().source, ObjectSource::mouseExit);
+    EXPECT_EQ(environment_.runs.front().flags, ObjectRunFlag::Immediate);
+    EXPECT_EQ(environment_.runs.front().source, ObjectSource::MouseEnter);
+    EXPECT_EQ(environment_.runs.back().source, ObjectSource::MouseExit);
 
     environment_.runs.clear();
     button.setEnabledState(false);
@@ -221,22 +221,22 @@ TEST_F(ButtonClickTest, PushButtonHoversOnlyWithSomethingToShowForIt) {
     auto& plain = make<TTomeletPushBtn>(ObjectType::PushButton, {10, 10, 80, 24},
                                         {{Key::ImageStyle, "2"}, {Key::UpImage, "up.png"}});
     enter(plain);
-    EXPECT_EQ(plain.state(), ButtonState::up);
+    EXPECT_EQ(plain.state(), ButtonState::Up);
     leave(plain);
 
     auto& strip = make<TTomeletPushBtn>(ObjectType::PushButton, {10, 40, 80, 24},
                                         {{Key::ImageStyle, "1"}, {Key::LibraryImage, "s.png"}});
     enter(strip);
-    EXPECT_EQ(strip.state(), ButtonState::held);
+    EXPECT_EQ(strip.state(), ButtonState::Held);
     leave(strip);
-    EXPECT_EQ(strip.state(), ButtonState::up);
+    EXPECT_EQ(strip.state(), ButtonState::Up);
 
     // Disabled, it still shows the hover look, but runs no script.
     auto& themed = make<TTomeletPushBtn>(ObjectType::PushButton, {10, 70, 80, 24},
                                          {{Key::XpTheme, "Yes"}, {Key::EnterAction, "In"}});
     themed.setEnabledState(false);
     enter(themed);
-    EXPECT_EQ(themed.state(), ButtonState::held);
+    EXPECT_EQ(themed.state(), ButtonState::Held);
     EXPECT_TRUE(environment_.runs.empty());
 }
 
@@ -245,9 +245,9 @@ TEST_F(ButtonClickTest, ReleaseAfterHoverReturnsToTheHoverLook) {
                                         {{Key::ImageStyle, "1"}, {Key::LibraryImage, "s.png"}});
     enter(strip);
     press(strip, {2, 2});
-    EXPECT_EQ(strip.state(), ButtonState::down);
+    EXPECT_EQ(strip.state(), ButtonState::Down);
     release(strip, {2, 2});
-    EXPECT_EQ(strip.state(), ButtonState::held);
+    EXPECT_EQ(strip.state(), ButtonState::Held);
 }
 
 TEST_F(ButtonClickTest, ImageFileFollowsTheImageStyle) {

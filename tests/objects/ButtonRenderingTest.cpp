@@ -62,13 +62,13 @@ protected:
 };
 
 // How a rendered button is brought into the look under test.
-enum class Look { normal, hover, pressed, disabled, focused };
+enum class Look { Normal, Hover, Pressed, Disabled, Focused };
 
 struct RenderCase {
     const char* reference;
     ObjectType type;
     std::vector<std::pair<Key, std::string>> keys;
-    Look look = Look::normal;
+    Look look = Look::Normal;
     QSize size = {96, 30};
     bool hollow = false; // no fill, no border
     bool borderless = false;
@@ -82,7 +82,7 @@ TEST_P(ButtonReferenceTest, LooksAsTheReference) {
     const RenderCase& rendered = GetParam();
     ObjectDefinition made =
         definition(rendered.type, "Shown", QRect(QPoint(20, 20), rendered.size));
-    if (rendered.hollow) made.fillPattern = ObjectLook::kHollowFill;
+    if (rendered.hollow) made.fillPattern = ObjectLook::HollowFill;
     if (rendered.hollow || rendered.borderless) made.lineWidth = 0;
     addKey(made, Key::Font, "Arial");
     addKey(made, Key::FontSize, "9");
@@ -91,7 +91,7 @@ TEST_P(ButtonReferenceTest, LooksAsTheReference) {
                           key == Key::LibraryImage;
         addKey(made, key, file ? picture(value) : value);
     }
-    environment_.marquee = rendered.look == Look::focused;
+    environment_.marquee = rendered.look == Look::Focused;
     TTomeletButton* button = nullptr;
     if (rendered.type == ObjectType::PushButton)
         button = &make<TTomeletPushBtn>(made);
@@ -101,26 +101,26 @@ TEST_P(ButtonReferenceTest, LooksAsTheReference) {
         button = &make<TTomeletRadioBtn>(made);
     button->setStandAlone(rendered.standAlone);
     switch (rendered.look) {
-    case Look::hover:
+    case Look::Hover:
         enter(*button);
         break;
-    case Look::pressed:
+    case Look::Pressed:
         press(*button);
         break;
-    case Look::disabled:
+    case Look::Disabled:
         button->setEnabledState(false);
         break;
-    case Look::focused:
+    case Look::Focused:
         pages_->activateWindow();
         ASSERT_TRUE(waitFor([this] { return pages_->isActiveWindow(); }));
         button->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(button->hasFocus());
         break;
-    case Look::normal:
+    case Look::Normal:
         break;
     }
     EXPECT_TRUE(matchesReference(shown(*button), "tests/objects/reference", rendered.reference));
-    if (rendered.look == Look::pressed) release(*button);
+    if (rendered.look == Look::Pressed) release(*button);
 }
 
 const std::vector<std::pair<Key, std::string>> kCaption = {{Key::Text, "^Order now"}};
@@ -140,36 +140,36 @@ INSTANTIATE_TEST_SUITE_P(
     PushButtons, ButtonReferenceTest,
     ::testing::Values(
         RenderCase{"push-bevel-up", ObjectType::PushButton, kCaption},
-        RenderCase{"push-bevel-down", ObjectType::PushButton, kCaption, Look::pressed},
+        RenderCase{"push-bevel-down", ObjectType::PushButton, kCaption, Look::Pressed},
         RenderCase{.reference = "push-bevel-down-borderless",
                    .type = ObjectType::PushButton,
                    .keys = with({{Key::BevelWidth, "3"}}),
-                   .look = Look::pressed,
+                   .look = Look::Pressed,
                    .borderless = true},
         RenderCase{"push-flat-down", ObjectType::PushButton, with({{Key::BevelWidth, "0"}}),
-                   Look::pressed},
-        RenderCase{"push-disabled", ObjectType::PushButton, kCaption, Look::disabled},
+                   Look::Pressed},
+        RenderCase{"push-disabled", ObjectType::PushButton, kCaption, Look::Disabled},
         RenderCase{.reference = "push-hollow-disabled",
                    .type = ObjectType::PushButton,
                    .keys = with(
                        {{Key::BevelWidth, "0"}, {Key::ImageStyle, "2"}, {Key::UpImage, "up.png"}}),
-                   .look = Look::disabled,
+                   .look = Look::Disabled,
                    .size = {96, 44},
                    .hollow = true},
         RenderCase{"push-strip-up",
                    ObjectType::PushButton,
                    with({{Key::ImageStyle, "1"}, {Key::LibraryImage, "strip.png"}}),
-                   Look::normal,
+                   Look::Normal,
                    {96, 44}},
         RenderCase{"push-strip-over",
                    ObjectType::PushButton,
                    with({{Key::ImageStyle, "1"}, {Key::LibraryImage, "strip.png"}}),
-                   Look::hover,
+                   Look::Hover,
                    {96, 44}},
         RenderCase{"push-strip-down",
                    ObjectType::PushButton,
                    with({{Key::ImageStyle, "1"}, {Key::LibraryImage, "strip.png"}}),
-                   Look::pressed,
+                   Look::Pressed,
                    {96, 44}},
         RenderCase{"push-images-left", ObjectType::PushButton,
                    with({{Key::Align, "1"},
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {Key::UpImage, "up.png"},
                          {Key::OverImage, "over.png"},
                          {Key::DownImage, "down.png"}}),
-                   Look::hover,
+                   Look::Hover,
                    {96, 44}},
         RenderCase{"push-images-down-right", ObjectType::PushButton,
                    with({{Key::Align, "4"},
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {Key::UpImage, "up.png"},
                          {Key::OverImage, "over.png"},
                          {Key::DownImage, "down.png"}}),
-                   Look::pressed},
+                   Look::Pressed},
         RenderCase{"push-overlay", ObjectType::PushButton,
                    with({{Key::OverlayText, "Yes"},
                          {Key::Align, "4"},
@@ -200,65 +200,65 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{.reference = "push-alpha-disabled-standalone",
                    .type = ObjectType::PushButton,
                    .keys = with({{Key::ImageStyle, "2"}, {Key::UpImage, "alpha.png"}}),
-                   .look = Look::disabled,
+                   .look = Look::Disabled,
                    .size = {96, 44},
                    .standAlone = true},
         RenderCase{"push-themed-up", ObjectType::PushButton, with({{Key::XpTheme, "Yes"}})},
-        RenderCase{"push-focused", ObjectType::PushButton, kCaption, Look::focused},
+        RenderCase{"push-focused", ObjectType::PushButton, kCaption, Look::Focused},
         RenderCase{"push-themed-hover", ObjectType::PushButton, with({{Key::XpTheme, "Yes"}}),
-                   Look::hover},
+                   Look::Hover},
         RenderCase{"push-themed-down", ObjectType::PushButton, with({{Key::XpTheme, "Yes"}}),
-                   Look::pressed},
+                   Look::Pressed},
         RenderCase{"push-themed-disabled", ObjectType::PushButton, with({{Key::XpTheme, "Yes"}}),
-                   Look::disabled}),
+                   Look::Disabled}),
     referenceName);
 
 INSTANTIATE_TEST_SUITE_P(
     Marks, ButtonReferenceTest,
     ::testing::Values(
-        RenderCase{"check-themed", ObjectType::CheckBox, kCaption, Look::normal, {96, 20}},
+        RenderCase{"check-themed", ObjectType::CheckBox, kCaption, Look::Normal, {96, 20}},
         RenderCase{"check-themed-marked",
                    ObjectType::CheckBox,
                    with({{Key::InitialState, "1"}}),
-                   Look::normal,
+                   Look::Normal,
                    {96, 20}},
-        RenderCase{"check-themed-pressed", ObjectType::CheckBox, kCaption, Look::pressed, {96, 20}},
+        RenderCase{"check-themed-pressed", ObjectType::CheckBox, kCaption, Look::Pressed, {96, 20}},
         RenderCase{"check-classic-marked",
                    ObjectType::CheckBox,
                    with({{Key::XpTheme, "No"}, {Key::InitialState, "1"}}),
-                   Look::normal,
+                   Look::Normal,
                    {96, 20}},
         RenderCase{"check-classic-disabled",
                    ObjectType::CheckBox,
                    with({{Key::XpTheme, "No"}, {Key::InitialState, "1"}}),
-                   Look::disabled,
+                   Look::Disabled,
                    {96, 20}},
         RenderCase{"check-mark-above",
                    ObjectType::CheckBox,
                    with({{Key::Align, "2"}, {Key::InitialState, "1"}}),
-                   Look::normal,
+                   Look::Normal,
                    {96, 40}},
         RenderCase{"check-mark-right",
                    ObjectType::CheckBox,
                    with({{Key::Align, "4"}}),
-                   Look::normal,
+                   Look::Normal,
                    {96, 20}},
-        RenderCase{"radio-themed", ObjectType::RadioButton, kCaption, Look::normal, {96, 20}},
-        RenderCase{"radio-focused", ObjectType::RadioButton, kCaption, Look::focused, {96, 20}},
+        RenderCase{"radio-themed", ObjectType::RadioButton, kCaption, Look::Normal, {96, 20}},
+        RenderCase{"radio-focused", ObjectType::RadioButton, kCaption, Look::Focused, {96, 20}},
         RenderCase{"radio-themed-marked",
                    ObjectType::RadioButton,
                    with({{Key::InitialState, "1"}}),
-                   Look::normal,
+                   Look::Normal,
                    {96, 20}},
         RenderCase{"radio-classic",
                    ObjectType::RadioButton,
                    with({{Key::XpTheme, "No"}}),
-                   Look::normal,
+                   Look::Normal,
                    {96, 20}},
         RenderCase{"radio-classic-marked",
                    ObjectType::RadioButton,
                    with({{Key::XpTheme, "No"}, {Key::InitialState, "1"}}),
-                   Look::normal,
+                   Look::Normal,
                    {96, 20}}),
     referenceName);
 

@@ -25,16 +25,16 @@ TEST_F(ButtonVariableTest, RadioGroupFollowsItsVariable) {
     EXPECT_EQ(variable("Choice"), "A");
     click(b);
     EXPECT_EQ(variable("Choice"), "B");
-    EXPECT_EQ(a.state(), ButtonState::up);
-    EXPECT_EQ(b.state(), ButtonState::down);
+    EXPECT_EQ(a.state(), ButtonState::Up);
+    EXPECT_EQ(b.state(), ButtonState::Down);
 
     assign("Choice", "a");
-    EXPECT_EQ(a.state(), ButtonState::down);
-    EXPECT_EQ(b.state(), ButtonState::up);
+    EXPECT_EQ(a.state(), ButtonState::Down);
+    EXPECT_EQ(b.state(), ButtonState::Up);
 
     assign("Choice", "neither");
-    EXPECT_EQ(a.state(), ButtonState::up);
-    EXPECT_EQ(b.state(), ButtonState::up);
+    EXPECT_EQ(a.state(), ButtonState::Up);
+    EXPECT_EQ(b.state(), ButtonState::Up);
 }
 
 TEST_F(ButtonVariableTest, RadioButtonWritesItsPreparedCaption) {
@@ -51,7 +51,7 @@ TEST_F(ButtonVariableTest, SelectedRadioButtonCarriesItsCaptionVariableIntoTheGr
     EXPECT_EQ(variable("Choice"), "Small cup");
     assign("Size", "Large");
     EXPECT_EQ(variable("Choice"), "Large cup");
-    EXPECT_EQ(sized.state(), ButtonState::down);
+    EXPECT_EQ(sized.state(), ButtonState::Down);
 
     click(other);
     assign("Size", "Tall");
@@ -62,8 +62,8 @@ TEST_F(ButtonVariableTest, InitiallySelectedRadioButtonWritesTheGroupVariable) {
     auto& first = radio("First", 10);
     auto& second = radio("Second", 40, "1");
     EXPECT_EQ(variable("Choice"), "Second");
-    EXPECT_EQ(first.state(), ButtonState::up);
-    EXPECT_EQ(second.state(), ButtonState::down);
+    EXPECT_EQ(first.state(), ButtonState::Up);
+    EXPECT_EQ(second.state(), ButtonState::Down);
 }
 
 TEST_F(ButtonVariableTest, ChainedStartClearsAnOldValueButKeepsTheSelectedButtons) {
@@ -73,7 +73,7 @@ TEST_F(ButtonVariableTest, ChainedStartClearsAnOldValueButKeepsTheSelectedButton
     radio("Second", 40);
     auto& third = radio("Third", 70);
     EXPECT_EQ(variable("Choice"), "");
-    EXPECT_EQ(third.state(), ButtonState::up);
+    EXPECT_EQ(third.state(), ButtonState::Up);
 
     // The selected button may come first; the unselected ones after it must not clear it.
     auto& selected = make<TTomeletRadioBtn>(
@@ -82,17 +82,17 @@ TEST_F(ButtonVariableTest, ChainedStartClearsAnOldValueButKeepsTheSelectedButton
     make<TTomeletRadioBtn>(ObjectType::RadioButton, {10, 130, 100, 20},
                            {{Key::Text, "Coffee"}, {Key::VariableName, "[Drink]"}});
     EXPECT_EQ(variable("Drink"), "Tea");
-    EXPECT_EQ(selected.state(), ButtonState::down);
+    EXPECT_EQ(selected.state(), ButtonState::Down);
 }
 
 TEST_F(ButtonVariableTest, CheckBoxReadsItsVariableAsABooleanWord) {
     auto& box = make<TTomeletCheckBox>(ObjectType::CheckBox, {10, 10, 100, 20},
                                        {{Key::VariableName, "[Agree]"}});
     const std::pair<std::string, int> cases[] = {
-        {"Yes+x", ButtonState::down},   {"no", ButtonState::up},
-        {"CHECKED", ButtonState::down}, {"", ButtonState::up},
-        {"On", ButtonState::down},      {"maybe", ButtonState::up},
-        {"1", ButtonState::down},       {"UnChecked", ButtonState::up},
+        {"Yes+x", ButtonState::Down},   {"no", ButtonState::Up},
+        {"CHECKED", ButtonState::Down}, {"", ButtonState::Up},
+        {"On", ButtonState::Down},      {"maybe", ButtonState::Up},
+        {"1", ButtonState::Down},       {"UnChecked", ButtonState::Up},
     };
     for (const auto& [value, state] : cases) {
         assign("Agree", value);
@@ -104,13 +104,13 @@ TEST_F(ButtonVariableTest, CheckBoxReadsItsVariableAsABooleanWord) {
 TEST_F(ButtonVariableTest, CheckBoxStartsInItsInitialState) {
     auto& box = make<TTomeletCheckBox>(ObjectType::CheckBox, {10, 10, 100, 20},
                                        {{Key::VariableName, "[Agree]"}, {Key::InitialState, "1"}});
-    EXPECT_EQ(box.state(), ButtonState::down);
+    EXPECT_EQ(box.state(), ButtonState::Down);
     EXPECT_EQ(variable("Agree"), "Checked");
 
     assign("Left", "Checked");
     auto& unchained = make<TTomeletCheckBox>(ObjectType::CheckBox, {10, 40, 100, 20},
                                              {{Key::VariableName, "[Left]"}});
-    EXPECT_EQ(unchained.state(), ButtonState::up);
+    EXPECT_EQ(unchained.state(), ButtonState::Up);
     EXPECT_EQ(variable("Left"), "Checked");
 
     environment_.chained = true;

@@ -52,10 +52,10 @@ TEST(BlendSystemColourTest, ResolvesSystemColoursToTheDesktopPalette) {
     testing::qtApplication();
     const QColor face = QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
     const Colour faceRgb = rgb(face.red(), face.green(), face.blue());
-    EXPECT_EQ(rgbColour(kButtonFaceColour), faceRgb);
-    EXPECT_EQ(blendColours(kButtonFaceColour, 0, 0), 0);
-    EXPECT_EQ(blendColours(kButtonFaceColour, 0, 1000), faceRgb);
-    EXPECT_EQ(lightenColour(kButtonFaceColour, 0), faceRgb);
+    EXPECT_EQ(rgbColour(ButtonFaceColour), faceRgb);
+    EXPECT_EQ(blendColours(ButtonFaceColour, 0, 0), 0);
+    EXPECT_EQ(blendColours(ButtonFaceColour, 0, 1000), faceRgb);
+    EXPECT_EQ(lightenColour(ButtonFaceColour, 0), faceRgb);
 }
 
 struct LightenCase {

@@ -16,11 +16,11 @@ namespace {
 
 using testing::colourAt;
 
-constexpr Colour kWhite = 0xFFFFFF;
-constexpr Colour kRed = 0x0000FF;
-constexpr Colour kBlue = 0xFF0000;
+constexpr Colour White = 0xFFFFFF;
+constexpr Colour Red = 0x0000FF;
+constexpr Colour Blue = 0xFF0000;
 
-QImage canvas(int width, int height, Colour colour = kWhite) {
+QImage canvas(int width, int height, Colour colour = White) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
     return image;
@@ -36,10 +36,10 @@ template <typename Draw> QImage drawn(QImage image, Draw draw) {
 TEST(BlendedPixelTest, OnAnImageReadsTheOldPixelExactly) {
     const QImage image = drawn(canvas(4, 4, 0x204060), [](QPainter& painter) {
         painter.translate(1, 1); // the pixel lands at (3, 2) of the image
-        drawBlendedPixel(painter, {2, 1}, 100, kRed);
-        drawBlendedPixel(painter, {0, 0}, 0, kRed);
+        drawBlendedPixel(painter, {2, 1}, 100, Red);
+        drawBlendedPixel(painter, {0, 0}, 0, Red);
     });
-    EXPECT_EQ(colourAt(image, 3, 2), blendPixel(0x204060, kRed, 100));
+    EXPECT_EQ(colourAt(image, 3, 2), blendPixel(0x204060, Red, 100));
     EXPECT_EQ(colourAt(image, 1, 1), 0x204060);
 }
 
@@ -52,41 +52,41 @@ TEST(BlendedPixelTest, OnASurfaceThatCannotBeReadComposesWithinRounding) {
         drawBlendedPixel(painter, {1, 1}, 80, 0);
     }
     const QImage image = pixmap.toImage();
-    const int expected = blendPixel(kWhite, 0, 80) & 0xFF;
+    const int expected = blendPixel(White, 0, 80) & 0xFF;
     EXPECT_NEAR(colourAt(image, 1, 1) & 0xFF, expected, 1);
-    EXPECT_EQ(colourAt(image, 0, 0), kWhite);
+    EXPECT_EQ(colourAt(image, 0, 0), White);
 }
 
 TEST(GradientFillTest, VerticalRunsFromTheSecondColourAtTheTopToTheFirstAtTheBottom) {
     const QImage image = drawn(canvas(3, 6), [](QPainter& painter) {
-        fillGradient(painter, QRect(1, 1, 1, 4), 0x000000, GradientDirection::vertical, 0x0000FF);
+        fillGradient(painter, QRect(1, 1, 1, 4), 0x000000, GradientDirection::Vertical, 0x0000FF);
     });
     const int expectedRed[] = {255, 170, 85, 0};
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(colourAt(image, 1, 1 + row), expectedRed[row]) << row;
-    EXPECT_EQ(colourAt(image, 0, 1), kWhite);
-    EXPECT_EQ(colourAt(image, 1, 5), kWhite);
+    EXPECT_EQ(colourAt(image, 0, 1), White);
+    EXPECT_EQ(colourAt(image, 1, 5), White);
 }
 
 TEST(GradientFillTest, HorizontalRunsFromTheLeftEdgeAndAnEmptyRectangleDrawsNothing) {
     const QImage image = drawn(canvas(3, 2), [](QPainter& painter) {
-        fillGradient(painter, QRect(0, 0, 3, 1), kBlue, GradientDirection::horizontal, kRed);
-        fillGradient(painter, QRect(0, 1, 0, 1), 0, GradientDirection::horizontal, 0);
+        fillGradient(painter, QRect(0, 0, 3, 1), Blue, GradientDirection::Horizontal, Red);
+        fillGradient(painter, QRect(0, 1, 0, 1), 0, GradientDirection::Horizontal, 0);
     });
-    EXPECT_EQ(colourAt(image, 0, 0), kRed);
+    EXPECT_EQ(colourAt(image, 0, 0), Red);
     EXPECT_EQ(colourAt(image, 1, 0), 0x80007F);
-    EXPECT_EQ(colourAt(image, 2, 0), kBlue);
-    EXPECT_EQ(colourAt(image, 0, 1), kWhite);
+    EXPECT_EQ(colourAt(image, 2, 0), Blue);
+    EXPECT_EQ(colourAt(image, 0, 1), White);
 }
 
 TEST(ThreeDFrameTest, SidesInTheirColoursAndBlendedMeetingCorners) {
     const QImage image = drawn(canvas(6, 5, 0x00FF00), [](QPainter& painter) {
-        draw3DFrame(painter, QRect(0, 0, 5, 4), kWhite, 0);
+        draw3DFrame(painter, QRect(0, 0, 5, 4), White, 0);
     });
-    const Colour meeting = blendColours(kWhite, 0, 50);
-    EXPECT_EQ(colourAt(image, 0, 0), kWhite);
-    EXPECT_EQ(colourAt(image, 0, 2), kWhite);
-    EXPECT_EQ(colourAt(image, 3, 0), kWhite);
+    const Colour meeting = blendColours(White, 0, 50);
+    EXPECT_EQ(colourAt(image, 0, 0), White);
+    EXPECT_EQ(colourAt(image, 0, 2), White);
+    EXPECT_EQ(colourAt(image, 3, 0), White);
     EXPECT_EQ(colourAt(image, 4, 0), meeting);
     EXPECT_EQ(colourAt(image, 0, 3), meeting);
     EXPECT_EQ(colourAt(image, 4, 2), 0);
@@ -115,23 +115,23 @@ TEST(RoundedFrameTest, CornersAreBlendedBlocksAndSidesStopShortOfThem) {
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 3; ++column)
                 EXPECT_EQ(colourAt(image, corner.origin.x() + column, corner.origin.y() + row),
-                          blendPixel(kWhite, 0, corner.alphas[row][column]))
+                          blendPixel(White, 0, corner.alphas[row][column]))
                     << corner.name << " row " << row << " column " << column;
     for (const QPoint side :
          {QPoint(3, 0), QPoint(6, 0), QPoint(3, 7), QPoint(0, 3), QPoint(0, 4), QPoint(9, 4)})
         EXPECT_EQ(colourAt(image, side.x(), side.y()), 0) << side.x() << "," << side.y();
-    EXPECT_EQ(colourAt(image, 4, 4), kWhite);
+    EXPECT_EQ(colourAt(image, 4, 4), White);
 }
 
 TEST(BoxTest, SquareBoxHasBorderThreeDEdgeAndFill) {
     const Colour fill = 0x80C0FF;
     const QImage image = drawn(canvas(10, 8), [&](QPainter& painter) {
-        drawBox(painter, QRect(0, 0, 10, 8), kBlue, false, fill);
+        drawBox(painter, QRect(0, 0, 10, 8), Blue, false, fill);
     });
     for (const QPoint edge : {QPoint(0, 0), QPoint(9, 0), QPoint(0, 7), QPoint(9, 7), QPoint(5, 0)})
-        EXPECT_EQ(colourAt(image, edge.x(), edge.y()), kBlue) << edge.x() << "," << edge.y();
-    const Colour light = blendColours(kWhite, fill, 75);
-    const Colour dark = blendColours(kBlue, fill, 50);
+        EXPECT_EQ(colourAt(image, edge.x(), edge.y()), Blue) << edge.x() << "," << edge.y();
+    const Colour light = blendColours(White, fill, 75);
+    const Colour dark = blendColours(Blue, fill, 50);
     EXPECT_EQ(colourAt(image, 1, 1), light);
     EXPECT_EQ(colourAt(image, 4, 1), light);
     EXPECT_EQ(colourAt(image, 4, 6), dark);
@@ -144,17 +144,17 @@ TEST(BoxTest, SquareBoxHasBorderThreeDEdgeAndFill) {
 TEST(BoxTest, RoundedBoxSoftensTheInnerCornersAndRoundsTheBorder) {
     const Colour fill = 0x80C0FF;
     const QImage image = drawn(canvas(10, 8), [&](QPainter& painter) {
-        drawBox(painter, QRect(0, 0, 10, 8), kBlue, true, fill);
+        drawBox(painter, QRect(0, 0, 10, 8), Blue, true, fill);
     });
-    EXPECT_EQ(colourAt(image, 2, 2), blendColours(kWhite, fill, 20));
-    EXPECT_EQ(colourAt(image, 7, 2), blendColours(kBlue, fill, 20));
-    EXPECT_EQ(colourAt(image, 2, 5), blendColours(kBlue, fill, 20));
+    EXPECT_EQ(colourAt(image, 2, 2), blendColours(White, fill, 20));
+    EXPECT_EQ(colourAt(image, 7, 2), blendColours(Blue, fill, 20));
+    EXPECT_EQ(colourAt(image, 2, 5), blendColours(Blue, fill, 20));
     EXPECT_EQ(colourAt(image, 7, 5), fill);
-    EXPECT_EQ(colourAt(image, 4, 0), kBlue);
+    EXPECT_EQ(colourAt(image, 4, 0), Blue);
     // The rounded frame's corner pixel, alpha 30, lies over the white canvas.
-    EXPECT_EQ(colourAt(image, 0, 0), blendPixel(kWhite, kBlue, 30));
+    EXPECT_EQ(colourAt(image, 0, 0), blendPixel(White, Blue, 30));
     // Inside the rounded corner the three-dimensional frame shows through the blend.
-    EXPECT_EQ(colourAt(image, 1, 1), blendPixel(blendColours(kWhite, fill, 75), kBlue, 200));
+    EXPECT_EQ(colourAt(image, 1, 1), blendPixel(blendColours(White, fill, 75), Blue, 200));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ TEST_F(ObjectBaseTest, EventScriptsRunAfterTheEventUnlessAskedToRunAtOnce) {
     TTomeletObj& object = create(box("Box", {10, 10, 20, 20}));
     object.RunObjectAction("Later", 1, 0);
     object.RunObjectAction("", 1, 0);
-    object.RunObjectAction("Now", 3, ObjectRunFlag::immediate);
+    object.RunObjectAction("Now", 3, ObjectRunFlag::Immediate);
     ASSERT_EQ(environment_.runs.size(), 1u);
     EXPECT_EQ(environment_.runs[0].script, "Now");
     processPosted();
@@ -51,7 +51,7 @@ TEST_F(ObjectBaseTest, HoverScriptsWaitUntilThePublicationHasLoaded) {
     leave(button);
     ASSERT_EQ(environment_.runs.size(), 2u);
     EXPECT_EQ(environment_.runs[0].script, "In");
-    EXPECT_EQ(environment_.runs[0].flags & ObjectRunFlag::immediate, ObjectRunFlag::immediate);
+    EXPECT_EQ(environment_.runs[0].flags & ObjectRunFlag::Immediate, ObjectRunFlag::Immediate);
     EXPECT_EQ(environment_.runs[1].script, "Out");
 }
 
@@ -88,7 +88,7 @@ TEST_F(ObjectBaseTest, HollowObjectsLetThePageShowAndSolidOnesCoverIt) {
     page().setLook(BackgroundLook{});
     create(box("Solid", {10, 10, 20, 20}, 0x0000FF));
     ObjectDefinition hollow = box("Hollow", {50, 10, 20, 20});
-    hollow.fillPattern = ObjectLook::kHollowFill;
+    hollow.fillPattern = ObjectLook::HollowFill;
     create(hollow);
     const QImage shown = render();
     EXPECT_EQ(colourAt(shown, 15, 15), 0x0000FF);
@@ -155,7 +155,7 @@ TEST_F(ObjectBaseTest, HotKeysClickTheFirstVisibleEnabledButtonOfThePageThenOfTh
     const auto hotButton = [this](std::string name, QPoint at, std::string action) {
         ObjectDefinition button =
             definition(ObjectType::PushButton, std::move(name), QRect(at, QSize(60, 20)));
-        addKey(button, PublicationKey::HotKey, std::to_string(ShortcutBit::ctrl | 'K'));
+        addKey(button, PublicationKey::HotKey, std::to_string(ShortcutBit::Ctrl | 'K'));
         addKey(button, PublicationKey::Action, std::move(action));
         return button;
     };
@@ -170,8 +170,8 @@ TEST_F(ObjectBaseTest, HotKeysClickTheFirstVisibleEnabledButtonOfThePageThenOfTh
 
     QKeyEvent controlK(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
     const int shortcut = shortcutOf(controlK);
-    EXPECT_EQ(shortcut, ShortcutBit::ctrl | 'K');
-    EXPECT_FALSE(offerHotKey(*pages_, ShortcutBit::alt | 'K'));
+    EXPECT_EQ(shortcut, ShortcutBit::Ctrl | 'K');
+    EXPECT_FALSE(offerHotKey(*pages_, ShortcutBit::Alt | 'K'));
     ASSERT_TRUE(offerHotKey(*pages_, shortcut)) << "the master page's button takes it";
     ASSERT_TRUE(waitFor([this] { return !environment_.runs.empty(); }));
     EXPECT_EQ(environment_.runs[0].script, "Master");

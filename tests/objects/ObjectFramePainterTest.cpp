@@ -13,10 +13,10 @@ namespace {
 
 using testing::colourAt;
 
-constexpr Colour kWhite = 0xFFFFFF;
-constexpr Colour kUnder = 0x00FF00; // what lies behind the object
-constexpr Colour kFill = 0x336699;
-constexpr Colour kLine = 0x0000C0;
+constexpr Colour White = 0xFFFFFF;
+constexpr Colour Under = 0x00FF00; // what lies behind the object
+constexpr Colour Fill = 0x336699;
+constexpr Colour Line = 0x0000C0;
 
 QImage paintedFrame(QSize size, const ObjectLook& look, QPoint brushOrigin = {},
                     bool suppressBorder = false) {
@@ -30,10 +30,10 @@ QImage paintedFrame(QSize size, const ObjectLook& look, QPoint brushOrigin = {},
 ObjectLook look(int fillPattern, int lineWidth,
                 TTomeletPenStyle style = TTomeletPenStyle::tlpsSolid) {
     ObjectLook objectLook;
-    objectLook.fillColour = kFill;
+    objectLook.fillColour = Fill;
     objectLook.fillPattern = fillPattern;
     objectLook.lineWidth = lineWidth;
-    objectLook.lineColour = kLine;
+    objectLook.lineColour = Line;
     objectLook.lineStyle = style;
     return objectLook;
 }
@@ -50,7 +50,7 @@ TEST_P(BorderWidthTest, SolidBorderLiesInsideTheClientArea) {
     const QImage image = paintedFrame({12, 10}, look(0, width));
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            ASSERT_EQ(colourAt(image, x, y), edgeDistance(image, x, y) < width ? kLine : kFill)
+            ASSERT_EQ(colourAt(image, x, y), edgeDistance(image, x, y) < width ? Line : Fill)
                 << "width " << width << " at " << x << "," << y;
 }
 
@@ -63,11 +63,11 @@ TEST(ObjectFrameTest, ABorderWiderThanTheObjectStaysInsideIt) {
         QPainter painter(&image);
         paintObjectFrame(painter, QRect(4, 4, 4, 3), look(0, 9), {}, false);
     }
-    EXPECT_EQ(colourAt(image, 4, 4), kLine);
-    EXPECT_EQ(colourAt(image, 7, 6), kLine);
+    EXPECT_EQ(colourAt(image, 4, 4), Line);
+    EXPECT_EQ(colourAt(image, 7, 6), Line);
     for (const QPoint outside :
          {QPoint(3, 4), QPoint(8, 6), QPoint(5, 3), QPoint(5, 7), QPoint(0, 0)})
-        EXPECT_EQ(colourAt(image, outside.x(), outside.y()), kUnder)
+        EXPECT_EQ(colourAt(image, outside.x(), outside.y()), Under)
             << outside.x() << "," << outside.y();
 }
 
@@ -75,15 +75,15 @@ TEST(ObjectFrameTest, SuppressedOrClearBorderLeavesOnlyTheFill) {
     for (const QImage& image : {paintedFrame({6, 6}, look(0, 2), {}, true),
                                 paintedFrame({6, 6}, look(0, 2, TTomeletPenStyle::tlpsClear))})
         for (const QPoint point : {QPoint(0, 0), QPoint(5, 5), QPoint(3, 0)})
-            EXPECT_EQ(colourAt(image, point.x(), point.y()), kFill);
+            EXPECT_EQ(colourAt(image, point.x(), point.y()), Fill);
 }
 
 TEST(ObjectFrameTest, HollowFillLeavesWhatLiesBehind) {
-    const QImage image = paintedFrame({8, 8}, look(ObjectLook::kHollowFill, 1));
-    EXPECT_EQ(colourAt(image, 0, 0), kLine);
-    EXPECT_EQ(colourAt(image, 7, 4), kLine);
+    const QImage image = paintedFrame({8, 8}, look(ObjectLook::HollowFill, 1));
+    EXPECT_EQ(colourAt(image, 0, 0), Line);
+    EXPECT_EQ(colourAt(image, 7, 4), Line);
     for (const QPoint inside : {QPoint(1, 1), QPoint(4, 4), QPoint(6, 6)})
-        EXPECT_EQ(colourAt(image, inside.x(), inside.y()), kUnder);
+        EXPECT_EQ(colourAt(image, inside.x(), inside.y()), Under);
 }
 
 struct PatternCase {
@@ -100,13 +100,13 @@ TEST_P(FillPatternTest, TilesFromTheWindowOriginWithInkAndWhite) {
     objectLook.transparent = pattern.transparent;
     const QImage image = paintedFrame({19, 13}, objectLook, pattern.brushOrigin);
     const auto rows = fillPatternRows(pattern.pattern);
-    const Colour white = pattern.transparent ? kUnder : kWhite;
+    const Colour white = pattern.transparent ? Under : White;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const int row = ((y - pattern.brushOrigin.y()) % 8 + 8) % 8;
             const int column = ((x - pattern.brushOrigin.x()) % 8 + 8) % 8;
             const bool ink = !(rows[std::size_t(row)] & (0x80 >> column));
-            ASSERT_EQ(colourAt(image, x, y), ink ? kFill : white) << x << "," << y;
+            ASSERT_EQ(colourAt(image, x, y), ink ? Fill : white) << x << "," << y;
         }
 }
 
@@ -153,9 +153,9 @@ TEST_P(DashStyleTest, TopEdgeStartsWithTheStylesDashes) {
     const std::string expected = GetParam().topRow;
     std::string row;
     for (int x = 0; x < int(expected.size()); ++x)
-        row += colourAt(image, x, 0) == kLine ? 'L' : '.';
+        row += colourAt(image, x, 0) == Line ? 'L' : '.';
     EXPECT_EQ(row, expected);
-    EXPECT_EQ(colourAt(image, 20, 10), kFill);
+    EXPECT_EQ(colourAt(image, 20, 10), Fill);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, DashStyleTest,
@@ -167,30 +167,30 @@ INSTANTIATE_TEST_SUITE_P(Styles, DashStyleTest,
 
 TEST(BevelTest, RaisedIsLightAtTopLeftWithBlendedMeetingCorners) {
     const QImage image = paintedFrame({6, 5}, look(0, 1, TTomeletPenStyle::tlpsRaised));
-    const Colour meeting = blendColours(kWhite, kLine, 50);
-    EXPECT_EQ(colourAt(image, 0, 0), kWhite);
-    EXPECT_EQ(colourAt(image, 4, 0), kWhite);
-    EXPECT_EQ(colourAt(image, 0, 3), kWhite);
+    const Colour meeting = blendColours(White, Line, 50);
+    EXPECT_EQ(colourAt(image, 0, 0), White);
+    EXPECT_EQ(colourAt(image, 4, 0), White);
+    EXPECT_EQ(colourAt(image, 0, 3), White);
     EXPECT_EQ(colourAt(image, 5, 0), meeting);
     EXPECT_EQ(colourAt(image, 0, 4), meeting);
-    EXPECT_EQ(colourAt(image, 5, 2), kLine);
-    EXPECT_EQ(colourAt(image, 5, 4), kLine);
-    EXPECT_EQ(colourAt(image, 2, 4), kLine);
-    EXPECT_EQ(colourAt(image, 2, 2), kFill);
+    EXPECT_EQ(colourAt(image, 5, 2), Line);
+    EXPECT_EQ(colourAt(image, 5, 4), Line);
+    EXPECT_EQ(colourAt(image, 2, 4), Line);
+    EXPECT_EQ(colourAt(image, 2, 2), Fill);
 }
 
 TEST(BevelTest, WideSunkenBevelHasADiagonalOfBlendAcrossEachMeetingCorner) {
     const QImage image = paintedFrame({10, 10}, look(0, 3, TTomeletPenStyle::tlpsSunken));
-    const Colour meeting = blendColours(kWhite, kLine, 50);
+    const Colour meeting = blendColours(White, Line, 50);
     for (int ring = 0; ring < 3; ++ring) {
         EXPECT_EQ(colourAt(image, 9 - ring, ring), meeting) << ring;
         EXPECT_EQ(colourAt(image, ring, 9 - ring), meeting) << ring;
-        EXPECT_EQ(colourAt(image, ring, ring), kLine) << ring;
-        EXPECT_EQ(colourAt(image, 9 - ring, 9 - ring), kWhite) << ring;
+        EXPECT_EQ(colourAt(image, ring, ring), Line) << ring;
+        EXPECT_EQ(colourAt(image, 9 - ring, 9 - ring), White) << ring;
     }
-    EXPECT_EQ(colourAt(image, 8, 0), kLine);  // top edge beside the corner
-    EXPECT_EQ(colourAt(image, 9, 1), kWhite); // right edge beside the corner
-    EXPECT_EQ(colourAt(image, 3, 3), kFill);
+    EXPECT_EQ(colourAt(image, 8, 0), Line);  // top edge beside the corner
+    EXPECT_EQ(colourAt(image, 9, 1), White); // right edge beside the corner
+    EXPECT_EQ(colourAt(image, 3, 3), Fill);
 }
 
 } // namespace

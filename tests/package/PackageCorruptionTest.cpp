@@ -9,7 +9,7 @@ namespace {
 using testing::PackageParts;
 using testing::TemporaryFolder;
 
-constexpr std::string_view storedText = "hello world";
+constexpr std::string_view StoredText = "hello world";
 const std::string packedText = std::string(3000, 'p') + "tail of the packed entry";
 
 LibRec record(std::string name, std::int32_t size, std::int32_t offset, std::int32_t storedSize) {
@@ -27,7 +27,7 @@ struct GoodPackage {
     std::vector<LibRec> entries;
 
     GoodPackage() {
-        data = storedText;
+        data = StoredText;
         const std::string packed = testing::zlibCompress(packedText);
         entries.push_back(record("stored.txt", 0, 0, static_cast<std::int32_t>(data.size())));
         entries.push_back(record("packed.txt", static_cast<std::int32_t>(packedText.size()),
@@ -64,7 +64,7 @@ TEST_F(PackageCorruptionTest, EveryTruncationFailsToOpen) {
     const std::string bytes = GoodPackage().parts().bytes();
     for (std::size_t length = 0; length < bytes.size(); ++length)
         EXPECT_TRUE(
-            testing::failedWith(open(bytes.substr(0, length)), PackageErrorKind::cannotOpen))
+            testing::failedWith(open(bytes.substr(0, length)), PackageErrorKind::CannotOpen))
             << length;
 }
 
@@ -103,7 +103,7 @@ TEST_F(PackageCorruptionTest, ALyingDirectorySizeFailsToOpen) {
         PackageParts damaged = good;
         damaged.directorySize = lie;
         const PackageResult<void> opened = open(damaged.bytes());
-        ASSERT_TRUE(testing::failedWith(opened, PackageErrorKind::cannotOpen)) << lie;
+        ASSERT_TRUE(testing::failedWith(opened, PackageErrorKind::CannotOpen)) << lie;
         EXPECT_FALSE(opened.error().message.empty());
         EXPECT_FALSE(reader_.isOpen());
     }
@@ -121,7 +121,7 @@ TEST_F(PackageCorruptionTest, ADirectoryPositionOutsideThePackageFailsToOpen) {
     for (const std::int32_t position : positions) {
         PackageParts damaged = good;
         damaged.directoryPosition = position;
-        EXPECT_TRUE(testing::failedWith(open(damaged.bytes()), PackageErrorKind::cannotOpen))
+        EXPECT_TRUE(testing::failedWith(open(damaged.bytes()), PackageErrorKind::CannotOpen))
             << position;
     }
 }
@@ -136,17 +136,17 @@ TEST_F(PackageCorruptionTest, Text16LengthsPastTheDirectoryEndFailToOpen) {
     overlongName[secondName] = '\xff';
     overlongName[secondName + 1] = '\xff';
     EXPECT_TRUE(testing::failedWith(open(PackageParts::around(good.data, overlongName).bytes()),
-                                    PackageErrorKind::cannotOpen));
+                                    PackageErrorKind::CannotOpen));
     ASSERT_EQ(reader_.entries().size(), 1u);
     const PackageResult<std::string> data = reader_.ReadEntryToMemory("stored.txt");
     ASSERT_TRUE(testing::succeeded(data));
-    EXPECT_EQ(data.value(), storedText);
+    EXPECT_EQ(data.value(), StoredText);
 
     std::string overlongSplash = good.directory();
     overlongSplash[8] = '\x00';
     overlongSplash[9] = '\x80';
     EXPECT_TRUE(testing::failedWith(open(PackageParts::around(good.data, overlongSplash).bytes()),
-                                    PackageErrorKind::cannotOpen));
+                                    PackageErrorKind::CannotOpen));
     EXPECT_TRUE(reader_.entries().empty());
 }
 
@@ -168,11 +168,11 @@ TEST_F(PackageCorruptionTest, EntriesOutsideTheFileFailToReadWithoutHarm) {
     for (const LibRec& entry : good.entries) {
         SCOPED_TRACE(entry.directoryName);
         EXPECT_TRUE(testing::failedWith(reader_.ReadEntryToMemory(entry.directoryName),
-                                        PackageErrorKind::readFailed));
+                                        PackageErrorKind::ReadFailed));
         const LibRec& found = *reader_.FindEntry(entry.directoryName);
         EXPECT_TRUE(
             testing::failedWith(reader_.ReadEntry(found, [](std::string_view) { return true; }),
-                                PackageErrorKind::readFailed));
+                                PackageErrorKind::ReadFailed));
         // Either the stream cannot be made, or reading it fails.
         PackageResult<std::unique_ptr<InputStream>> stream = reader_.openEntry(found);
         if (stream)
@@ -184,13 +184,13 @@ TEST_F(PackageCorruptionTest, EntriesOutsideTheFileFailToReadWithoutHarm) {
                 },
                 StreamError);
         else
-            EXPECT_TRUE(testing::failedWith(stream, PackageErrorKind::readFailed));
+            EXPECT_TRUE(testing::failedWith(stream, PackageErrorKind::ReadFailed));
     }
     char buffer[16];
     EXPECT_TRUE(testing::failedWith(reader_.ReadEntryRaw("beyond", 0, buffer, 4),
-                                    PackageErrorKind::readFailed));
+                                    PackageErrorKind::ReadFailed));
     EXPECT_TRUE(testing::failedWith(reader_.ReadEntryRaw("negative offset", 0, buffer, 4),
-                                    PackageErrorKind::readFailed));
+                                    PackageErrorKind::ReadFailed));
     EXPECT_EQ(reader_.ReadEntryRaw("negative stored size", 0, buffer, 4).value(), 0u);
     // Bytes that exist are read; a count that runs past the file is an error, not a cut.
     EXPECT_EQ(reader_.ReadEntryRaw("longer than the file", 0, buffer, 5).value(), 5u);
@@ -198,7 +198,7 @@ TEST_F(PackageCorruptionTest, EntriesOutsideTheFileFailToReadWithoutHarm) {
     std::vector<char> large(past);
     EXPECT_TRUE(
         testing::failedWith(reader_.ReadEntryRaw("longer than the file", 0, large.data(), past),
-                            PackageErrorKind::readFailed));
+                            PackageErrorKind::ReadFailed));
 }
 
 TEST_F(PackageCorruptionTest, RawReadsAreCutAtTheStoredSize) {
@@ -209,9 +209,9 @@ TEST_F(PackageCorruptionTest, RawReadsAreCutAtTheStoredSize) {
     EXPECT_EQ(reader_.ReadEntryRaw("stored.txt", 11, buffer, 4).value(), 0u);
     EXPECT_EQ(reader_.ReadEntryRaw("stored.txt", 500, buffer, 4).value(), 0u);
     EXPECT_TRUE(testing::failedWith(reader_.ReadEntryRaw("stored.txt", -1, buffer, 4),
-                                    PackageErrorKind::readFailed));
+                                    PackageErrorKind::ReadFailed));
     EXPECT_TRUE(testing::failedWith(reader_.ReadEntryRaw("missing", 0, buffer, 4),
-                                    PackageErrorKind::notFound));
+                                    PackageErrorKind::NotFound));
     // Raw means the compressed bytes as stored.
     const LibRec& packed = *reader_.FindEntry("packed.txt");
     EXPECT_EQ(reader_.ReadEntryRaw("packed.txt", 0, buffer, sizeof buffer).value(),
@@ -231,7 +231,7 @@ TEST_F(PackageCorruptionTest, ADamagedCompressedEntryIsAReadErrorAndLeavesNoFile
         damaged.data[index] ^= '\x5a';
         ASSERT_TRUE(testing::succeeded(open(damaged.bytes())));
         EXPECT_TRUE(testing::failedWith(reader_.ReadEntryToMemory("packed.txt"),
-                                        PackageErrorKind::readFailed));
+                                        PackageErrorKind::ReadFailed));
         TemporaryFolder extraction;
         PackageExtractor& extractor = package_.extractor();
         extractor.chooseExtractionFolder(8, extraction.path().string());
@@ -239,7 +239,7 @@ TEST_F(PackageCorruptionTest, ADamagedCompressedEntryIsAReadErrorAndLeavesNoFile
         LibRec& entry = *reader_.FindEntry("packed.txt");
         for (const bool tempName : {true, false}) {
             const PackageResult<DiskFile> written = extractor.WriteEntryToFile(entry, tempName);
-            ASSERT_TRUE(testing::failedWith(written, PackageErrorKind::writeFailed));
+            ASSERT_TRUE(testing::failedWith(written, PackageErrorKind::WriteFailed));
             // A damaged package reads as a damaged file.
             EXPECT_EQ(written.error().fileError, 100);
             EXPECT_EQ(written.error().message, FileErrorText(100));
@@ -247,7 +247,7 @@ TEST_F(PackageCorruptionTest, ADamagedCompressedEntryIsAReadErrorAndLeavesNoFile
         EXPECT_FALSE(entry.extracted);
         EXPECT_TRUE(testing::folderContents(extraction.path()).empty());
         EXPECT_TRUE(testing::failedWith(extractor.GetFile("packed.txt", false),
-                                        PackageErrorKind::writeFailed));
+                                        PackageErrorKind::WriteFailed));
         EXPECT_EQ(reader_.FindEntry("packed.txt"), &entry);
     }
 }
@@ -258,7 +258,7 @@ TEST_F(PackageCorruptionTest, ACompressedSizeLargerThanTheStreamIsAReadError) {
     ASSERT_TRUE(
         testing::succeeded(open(PackageParts::around(good.data, good.directory()).bytes())));
     EXPECT_TRUE(
-        testing::failedWith(reader_.ReadEntryToMemory("packed.txt"), PackageErrorKind::readFailed));
+        testing::failedWith(reader_.ReadEntryToMemory("packed.txt"), PackageErrorKind::ReadFailed));
 }
 
 TEST(InflatingInputStreamTest, ARangeThatEndsInsideTheStreamThrows) {

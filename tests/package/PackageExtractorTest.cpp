@@ -133,7 +133,7 @@ TEST_F(PackageExtractorTest, GetFileFindsDiskFilesBesideThePackage) {
     for (const Case& c : cases) {
         const PackageResult<DiskFile> found = extractor_.GetFile(c.name, true);
         if (c.path.empty()) {
-            ASSERT_TRUE(testing::failedWith(found, PackageErrorKind::notFound)) << c.name;
+            ASSERT_TRUE(testing::failedWith(found, PackageErrorKind::NotFound)) << c.name;
             EXPECT_EQ(found.error().fileError, 2) << c.name;
             EXPECT_EQ(found.error().message, "File not found!") << c.name;
             continue;
@@ -164,7 +164,7 @@ TEST_F(PackageExtractorTest, ExtractEntryAsWritesToTheTargetOrExplains) {
     EXPECT_EQ(testing::readFile(target), "a;b");
 
     const PackageResult<void> missing = extractor_.ExtractEntryAs("nothing.csv", target, false);
-    ASSERT_TRUE(testing::failedWith(missing, PackageErrorKind::notFound));
+    ASSERT_TRUE(testing::failedWith(missing, PackageErrorKind::NotFound));
     EXPECT_EQ(missing.error().message, "File does not exist.");
     EXPECT_EQ(testing::readFile(target), "a;b");
 
@@ -174,14 +174,14 @@ TEST_F(PackageExtractorTest, ExtractEntryAsWritesToTheTargetOrExplains) {
 
     const PackageResult<void> unwritable = extractor_.ExtractEntryAs(
         "embedded:\\\\\\data.csv", (root_ / "no" / "x.csv").string(), false);
-    ASSERT_TRUE(testing::failedWith(unwritable, PackageErrorKind::writeFailed));
+    ASSERT_TRUE(testing::failedWith(unwritable, PackageErrorKind::WriteFailed));
     EXPECT_EQ(unwritable.error().fileError, 2);
     EXPECT_EQ(unwritable.error().message, "File not found!");
 }
 
 TEST_F(PackageExtractorTest, ATestRunMapsEmbeddedNamesToTheirFiles) {
     PackageDirectory testRun;
-    testRun.testRunMode = TestRunMode::testRun;
+    testRun.testRunMode = TestRunMode::TestRun;
     open({testing::stored("x", "y")}, testRun);
     reader_.setEmbeddedFileMap(EmbeddedFileMap::parse("flash.ocx=/srv/authoring/flash.ocx"));
     const PackageResult<DiskFile> mapped = extractor_.GetFile("embedded:\\\\\\Flash.ocx", true);
@@ -189,7 +189,7 @@ TEST_F(PackageExtractorTest, ATestRunMapsEmbeddedNamesToTheirFiles) {
     EXPECT_FALSE(mapped->written);
     EXPECT_EQ(mapped->path, "/srv/authoring/flash.ocx");
     EXPECT_TRUE(testing::failedWith(extractor_.GetFile("embedded:\\\\\\other.ocx", true),
-                                    PackageErrorKind::notFound));
+                                    PackageErrorKind::NotFound));
 }
 
 TEST_F(PackageExtractorTest, OutsideATestRunTheFileMapIsNotUsed) {
@@ -243,7 +243,7 @@ TEST_F(PackageExtractorTest, AFileThatCannotBeCreatedFailsWithItsFileError) {
     std::filesystem::remove(vanished);
     for (const bool tempName : {true, false}) {
         const PackageResult<DiskFile> found = extractor_.GetFile("a.txt", tempName);
-        ASSERT_TRUE(testing::failedWith(found, PackageErrorKind::writeFailed));
+        ASSERT_TRUE(testing::failedWith(found, PackageErrorKind::WriteFailed));
         EXPECT_EQ(found.error().fileError, 2);
         EXPECT_FALSE(reader_.FindEntry("a.txt")->extracted);
     }

@@ -32,12 +32,12 @@ struct FixtureEntry {
 };
 
 inline FixtureEntry stored(std::string name, std::string data,
-                           std::uint8_t type = EntryType::ordinaryFile) {
+                           std::uint8_t type = EntryType::OrdinaryFile) {
     return {EntrySpec{std::move(name), type, false}, std::move(data)};
 }
 
 inline FixtureEntry compressed(std::string name, std::string data,
-                               std::uint8_t type = EntryType::ordinaryFile) {
+                               std::uint8_t type = EntryType::OrdinaryFile) {
     return {EntrySpec{std::move(name), type, true}, std::move(data)};
 }
 
@@ -74,14 +74,14 @@ struct PackageParts {
     std::int32_t directorySize = 0;
     std::string compressedDirectory;
     std::int32_t directoryPosition = 0;
-    std::string marker{packageMarker};
+    std::string marker{PackageMarker};
     std::string tail;
 
     // N, the directory and D as a correct writer makes them for `inflatedDirectory`.
     static PackageParts around(std::string data, std::string_view inflatedDirectory) {
         PackageParts parts;
         parts.directoryPosition = static_cast<std::int32_t>(data.size()) -
-                                  static_cast<std::int32_t>(directoryPositionBias);
+                                  static_cast<std::int32_t>(DirectoryPositionBias);
         parts.data = std::move(data);
         parts.directorySize = static_cast<std::int32_t>(inflatedDirectory.size());
         parts.compressedDirectory = zlibCompress(inflatedDirectory);

@@ -23,7 +23,7 @@ protected:
 
     std::string read(std::string_view name) {
         const PackageResult<std::string> data = reader_.ReadEntryToMemory(name);
-        if (data.failedWith(PackageErrorKind::notFound)) return "<none>";
+        if (data.failedWith(PackageErrorKind::NotFound)) return "<none>";
         return data ? data.value() : "<unreadable>";
     }
 
@@ -59,9 +59,9 @@ TEST_F(PackageLookupTest, ThePublicationTextIsHiddenOnceLoaded) {
     EXPECT_EQ(read("RUNTIME.PUB"), "<none>");
     char buffer[4];
     EXPECT_TRUE(testing::failedWith(reader_.ReadEntryRaw("RUNTIME.PUB", 0, buffer, 4),
-                                    PackageErrorKind::notFound));
+                                    PackageErrorKind::NotFound));
     EXPECT_TRUE(testing::failedWith(package_.extractor().GetFile("RUNTIME.PUB", true),
-                                    PackageErrorKind::notFound));
+                                    PackageErrorKind::NotFound));
     EXPECT_EQ(read("click.wav"), "plain click");
 }
 

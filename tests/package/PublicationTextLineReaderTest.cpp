@@ -51,16 +51,16 @@ TEST(PublicationTextLineReaderTest, SplitsOnlyAtCrLf) {
 }
 
 TEST(PublicationTextLineReaderTest, CrLfSplitAcrossTheChunkBoundary) {
-    constexpr std::size_t chunk = PublicationTextLineReader::kChunkSize;
+    constexpr std::size_t Chunk = PublicationTextLineReader::ChunkSize;
     // The CR is the last byte of the first chunk, the LF the first of the second.
-    const std::string first(chunk - 1, 'a');
-    const std::string text = first + "\r\nsecond\r\n" + std::string(chunk, 'b') + "\r";
-    EXPECT_EQ(linesOf(text, chunk), (Lines{first, "second", std::string(chunk, 'b') + "\r"}));
+    const std::string first(Chunk - 1, 'a');
+    const std::string text = first + "\r\nsecond\r\n" + std::string(Chunk, 'b') + "\r";
+    EXPECT_EQ(linesOf(text, Chunk), (Lines{first, "second", std::string(Chunk, 'b') + "\r"}));
 }
 
 TEST(PublicationTextLineReaderTest, HugeLineIsReadWhole) {
     const std::string huge(4 * 1024 * 1024 + 7, 'x');
-    EXPECT_EQ(linesOf(huge + "\r\nend", PublicationTextLineReader::kChunkSize),
+    EXPECT_EQ(linesOf(huge + "\r\nend", PublicationTextLineReader::ChunkSize),
               (Lines{huge, "end"}));
 }
 

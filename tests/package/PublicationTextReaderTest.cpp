@@ -149,7 +149,7 @@ TEST(PublicationTextReaderTest, EmptyTextGivesTheDefaults) {
     EXPECT_EQ(model.settings.screenHeight, 480);
     EXPECT_EQ(model.settings.windowProperties, 31);
     EXPECT_EQ(model.settings.customFontName, "Arial");
-    EXPECT_EQ(model.settings.shapeTransparentColour, kImageOwnTransparentColour);
+    EXPECT_EQ(model.settings.shapeTransparentColour, ImageOwnTransparentColour);
     EXPECT_FALSE(model.settings.screenColours);
     EXPECT_TRUE(model.localisedTexts[static_cast<std::size_t>(LocalisedText::PleaseWait)].empty());
     EXPECT_TRUE(model.mainMenu.empty());
@@ -344,7 +344,7 @@ TEST(PublicationTextReaderTest, MenusNestIntoTheMostRecentItem) {
     EXPECT_TRUE(file.children[1].checkable());
     EXPECT_TRUE(file.children[1].checked());
     EXPECT_EQ(model.mainMenu[1].name, "Help");
-    EXPECT_EQ(model.mainMenu[1].imageTransparentColour, kImageOwnTransparentColour);
+    EXPECT_EQ(model.mainMenu[1].imageTransparentColour, ImageOwnTransparentColour);
 }
 
 TEST(PublicationTextReaderTest, SecondMainMenuReplacesTheFirst) {
@@ -423,14 +423,14 @@ TEST(PublicationTextReaderTest, NestingIsBounded) {
             text += "OBJECTTYPE=20\r\nGROUPBEGIN\r\n";
         return text + "OBJECTTYPE=5\r\nNAME=Innermost\r\n";
     };
-    const PublicationReadResult deepest = readText(nested(kMaximumPublicationNesting));
+    const PublicationReadResult deepest = readText(nested(MaximumPublicationNesting));
     ASSERT_TRUE(deepest.success) << deepest.errorMessage;
     const ObjectDefinition* object = &deepest.model.pages[0].objects.at(0);
-    for (std::size_t level = 0; level < kMaximumPublicationNesting; ++level)
+    for (std::size_t level = 0; level < MaximumPublicationNesting; ++level)
         object = &object->children.at(0);
     EXPECT_EQ(object->name, "Innermost");
 
-    const PublicationReadResult tooDeep = readText(nested(kMaximumPublicationNesting + 1));
+    const PublicationReadResult tooDeep = readText(nested(MaximumPublicationNesting + 1));
     EXPECT_FALSE(tooDeep.success);
     EXPECT_NE(tooDeep.errorMessage.find("levels deep"), std::string::npos);
 }

@@ -40,7 +40,7 @@ TEST_F(StartupInstallerTest, FontsAlwaysAndOtherFilesAsTheOptionsSayAreDeletedAt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         open({testing::stored("notes.txt", "notes"),
-              testing::compressed("C:\\Fonts\\Nice Font.TTF", "font", EntryType::font)});
+              testing::compressed("C:\\Fonts\\Nice Font.TTF", "font", EntryType::Font)});
         useOptions(c.options);
         RecordingFontHost fonts;
         EXPECT_EQ(package_.installer().InstallFonts(fonts), 1);
@@ -63,10 +63,10 @@ TEST_F(StartupInstallerTest, FontsAlwaysAndOtherFilesAsTheOptionsSayAreDeletedAt
 }
 
 TEST_F(StartupInstallerTest, PluginsAndTheirSupportFilesAreWrittenBeforeLoading) {
-    open({testing::stored("C:\\Dev\\helper.dll", "support", EntryType::pluginSupportFile),
-          testing::stored("C:\\Dev\\Effects.DLL", "MZ effects", EntryType::plugin),
-          testing::stored("C:\\Dev\\beside.dll", "", EntryType::pluginAlternative),
-          testing::stored("C:\\Dev\\empty-support.dll", "", EntryType::pluginSupportFile)});
+    open({testing::stored("C:\\Dev\\helper.dll", "support", EntryType::PluginSupportFile),
+          testing::stored("C:\\Dev\\Effects.DLL", "MZ effects", EntryType::Plugin),
+          testing::stored("C:\\Dev\\beside.dll", "", EntryType::PluginAlternative),
+          testing::stored("C:\\Dev\\empty-support.dll", "", EntryType::PluginSupportFile)});
     RecordingPluginLoader loader;
     package_.installer().LoadPlugins(loader);
     EXPECT_EQ(testing::readFile(extraction_ / "helper.dll"), "support");
@@ -82,8 +82,8 @@ TEST_F(StartupInstallerTest, PluginsAndTheirSupportFilesAreWrittenBeforeLoading)
 
 TEST_F(StartupInstallerTest, ATestRunLoadsPluginsFromTheirOwnPaths) {
     PackageDirectory testRun;
-    testRun.testRunMode = TestRunMode::testRun;
-    open({testing::stored("C:\\Dev\\Effects.dll", "", EntryType::plugin)}, testRun);
+    testRun.testRunMode = TestRunMode::TestRun;
+    open({testing::stored("C:\\Dev\\Effects.dll", "", EntryType::Plugin)}, testRun);
     RecordingPluginLoader loader;
     package_.installer().LoadPlugins(loader);
     ASSERT_EQ(loader.loaded.size(), 1u);

@@ -31,7 +31,7 @@ TEST_F(BackgroundRenderingTest, SolidFillsThePageArea) {
 
 TEST_F(BackgroundRenderingTest, VerticalGradientBandsRunFromTheTop) {
     BackgroundLook look;
-    look.style = BackgroundStyle::gradient;
+    look.style = BackgroundStyle::Gradient;
     look.gradientColour1 = 0;
     look.gradientColour2 = 0xFF0000;
     look.gradientAngle = 1;
@@ -48,7 +48,7 @@ TEST_F(BackgroundRenderingTest, VerticalGradientBandsRunFromTheTop) {
 
 TEST_F(BackgroundRenderingTest, HorizontalGradientPutsColourOneAtTheLeft) {
     BackgroundLook look;
-    look.style = BackgroundStyle::gradient;
+    look.style = BackgroundStyle::Gradient;
     look.gradientColour1 = 0xFF;
     look.gradientColour2 = 0;
     look.gradientAngle = 0;
@@ -64,9 +64,9 @@ TEST_F(BackgroundRenderingTest, HorizontalGradientPutsColourOneAtTheLeft) {
 TEST_F(BackgroundRenderingTest, TiledWallpaperRepeatsFromTheTopLeftCorner) {
     const QImage tile = sixColours();
     BackgroundLook look;
-    look.style = BackgroundStyle::wallpaper;
+    look.style = BackgroundStyle::Wallpaper;
     look.wallpaperFile = writePicture("tile.png", tile);
-    look.wallpaperStyle = WallpaperStyle::tiled;
+    look.wallpaperStyle = WallpaperStyle::Tiled;
     addPage("Tiled").setLook(look);
     setSize(10, 7);
     const QImage image = render(1);
@@ -78,10 +78,10 @@ TEST_F(BackgroundRenderingTest, TiledWallpaperRepeatsFromTheTopLeftCorner) {
 TEST_F(BackgroundRenderingTest, CentredWallpaperSitsInTheMiddleOnTheColour) {
     const QImage tile = sixColours();
     BackgroundLook look;
-    look.style = BackgroundStyle::wallpaper;
+    look.style = BackgroundStyle::Wallpaper;
     look.colour = 0x808080;
     look.wallpaperFile = writePicture("tile.png", tile);
-    look.wallpaperStyle = WallpaperStyle::centred;
+    look.wallpaperStyle = WallpaperStyle::Centred;
     addPage("Centred").setLook(look);
     setSize(10, 7);
     const QImage image = render(1);
@@ -99,10 +99,10 @@ TEST_F(BackgroundRenderingTest, StretchedWallpaperCoversTheWholeArea) {
     halves.setPixel(0, 0, qRgb(255, 0, 0));
     halves.setPixel(1, 0, qRgb(0, 0, 255));
     BackgroundLook look;
-    look.style = BackgroundStyle::wallpaper;
+    look.style = BackgroundStyle::Wallpaper;
     look.colour = 0x00FF00;
     look.wallpaperFile = writePicture("halves.png", halves);
-    look.wallpaperStyle = WallpaperStyle::stretched;
+    look.wallpaperStyle = WallpaperStyle::Stretched;
     addPage("Stretched").setLook(look);
     setSize(40, 20);
     const QImage image = render(1);
@@ -119,11 +119,11 @@ TEST_F(BackgroundRenderingTest, WallpaperThatCannotBeLoadedLeavesTheColour) {
         SCOPED_TRACE(file);
         pages_ = std::make_unique<TTLPageList>(nullptr, images_);
         BackgroundLook look;
-        look.style = BackgroundStyle::wallpaper;
+        look.style = BackgroundStyle::Wallpaper;
         look.colour = 0x0000AA;
         look.wallpaperFile = file;
         for (const WallpaperStyle style :
-             {WallpaperStyle::tiled, WallpaperStyle::centred, WallpaperStyle::stretched}) {
+             {WallpaperStyle::Tiled, WallpaperStyle::Centred, WallpaperStyle::Stretched}) {
             look.wallpaperStyle = style;
             addPage("Page").setLook(look);
         }
@@ -146,8 +146,8 @@ TEST_F(BackgroundRenderingTest, PageKeysBecomeTheLook) {
     definition.enterAction = "SetVar \"[A]\" \"1\"";
     TTomeletBackground& background = addPage("Keys");
     background.applyDefinition(definition);
-    EXPECT_EQ(background.look().style, BackgroundStyle::wallpaper);
-    EXPECT_EQ(background.look().wallpaperStyle, WallpaperStyle::stretched);
+    EXPECT_EQ(background.look().style, BackgroundStyle::Wallpaper);
+    EXPECT_EQ(background.look().wallpaperStyle, WallpaperStyle::Stretched);
     EXPECT_EQ(background.look().wallpaperFile, definition.wallpaperFile);
     EXPECT_FALSE(background.ShowMasterPage());
     EXPECT_EQ(background.EnterAction(), definition.enterAction);
@@ -156,8 +156,8 @@ TEST_F(BackgroundRenderingTest, PageKeysBecomeTheLook) {
     definition.style = 7;
     definition.wallpaperStyle = -1;
     background.applyDefinition(definition);
-    EXPECT_EQ(background.look().style, BackgroundStyle::solid);
-    EXPECT_EQ(background.look().wallpaperStyle, WallpaperStyle::tiled);
+    EXPECT_EQ(background.look().style, BackgroundStyle::Solid);
+    EXPECT_EQ(background.look().wallpaperStyle, WallpaperStyle::Tiled);
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST_F(PageDisplayTest, HistoryKeepsTheTwentyFiveMostRecentPages) {
     pages_->setPageIndex(1);
     for (int step = 0; step < 40; ++step)
         pages.ChangePage(step % 2 == 0 ? 2 : 1, false);
-    EXPECT_EQ(pages.history().entries().size(), PageHistory::capacity);
+    EXPECT_EQ(pages.history().entries().size(), PageHistory::Capacity);
     EXPECT_EQ(pages.history().entries().back(), 2);
 }
 

@@ -71,7 +71,7 @@ TEST_F(PageListTest, MasterLayerCarriesThePagesLookAndGoesHomeWhenHidden) {
     BackgroundLook red;
     red.colour = 0x0000FF;
     BackgroundLook gradient;
-    gradient.style = BackgroundStyle::gradient;
+    gradient.style = BackgroundStyle::Gradient;
     TTomeletBackground& first = addPage("First");
     TTomeletBackground& second = addPage("Second");
     first.setLook(red);

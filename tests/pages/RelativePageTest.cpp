@@ -13,16 +13,16 @@ TEST(RelativePageTest, TargetsAndTheCasesThatGoNowhere) {
         std::optional<int> expected;
     };
     const Case cases[] = {
-        {RelativePage::next, 1, 3, 2},
-        {RelativePage::next, 3, 3, std::nullopt}, // on the last page
-        {RelativePage::previous, 2, 3, 1},
-        {RelativePage::previous, 1, 3, std::nullopt}, // never the master page
-        {RelativePage::first, 3, 3, 1},
-        {RelativePage::first, 1, 3, std::nullopt}, // already there
-        {RelativePage::last, 1, 3, 3},
-        {RelativePage::last, 3, 3, std::nullopt},
-        {RelativePage::last, 0, 0, std::nullopt}, // no pages at all
-        {RelativePage::next, 0, 2, 1},            // from the master page
+        {RelativePage::Next, 1, 3, 2},
+        {RelativePage::Next, 3, 3, std::nullopt}, // on the last page
+        {RelativePage::Previous, 2, 3, 1},
+        {RelativePage::Previous, 1, 3, std::nullopt}, // never the master page
+        {RelativePage::First, 3, 3, 1},
+        {RelativePage::First, 1, 3, std::nullopt}, // already there
+        {RelativePage::Last, 1, 3, 3},
+        {RelativePage::Last, 3, 3, std::nullopt},
+        {RelativePage::Last, 0, 0, std::nullopt}, // no pages at all
+        {RelativePage::Next, 0, 2, 1},            // from the master page
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(::testing::Message() << int(testCase.which) << " from " << testCase.current);

@@ -33,8 +33,8 @@ TEST(FileErrorTest, ErrnoValuesBecomeWindowsFileErrors) {
         {ENOTEMPTY, 145},
         {ENETUNREACH, 1231},
         {ECONNRESET, 64},
-        {EPROTO, FileErrorCode::unmappedErrnoBase + EPROTO},
-        {EINTR, FileErrorCode::unmappedErrnoBase + EINTR},
+        {EPROTO, FileErrorCode::UnmappedErrnoBase + EPROTO},
+        {EINTR, FileErrorCode::UnmappedErrnoBase + EINTR},
     };
     for (const ErrnoCase& c : cases)
         EXPECT_EQ(fileErrorFromErrno(c.errnoValue), c.fileError) << c.errnoValue;

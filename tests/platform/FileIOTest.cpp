@@ -43,7 +43,7 @@ TEST(FileIOTest, FilesAreReadWholeUpToTheirLimit) {
     writeFile(folder / "ten", "0123456789");
     writeFile(folder / "empty", "");
     const ReadFileCase cases[] = {
-        {"ten", 10, 0, "0123456789"}, {"ten", kUnlimitedFileSize, 0, "0123456789"},
+        {"ten", 10, 0, "0123456789"}, {"ten", UnlimitedFileSize, 0, "0123456789"},
         {"ten", 9, EFBIG, ""},        {"empty", 0, 0, ""},
         {"missing", 10, ENOENT, ""},  {"", 1 << 20, EISDIR, ""},
     };

@@ -32,19 +32,19 @@ TEST(SystemVersionTexts, BuildIsTheKernelsBuildCounter) {
         EXPECT_EQ(kernelBuildNumber(version), build) << version;
 }
 
-constexpr std::string_view kOsRelease = "# written by the distribution\n"
-                                        "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"
-                                        "NAME=Debian\r\n"
-                                        "VERSION_ID='12'\n"
-                                        "PRETTY_NAME_SHORT=\"not the key\"\n"
-                                        "QUOTED=\"say \\\"hi\\\" for \\$5 \\\\ \\n\"\n"
-                                        "UNCLOSED=\"Debian\n"
-                                        "TRAILING=\"a\"b\n"
-                                        "EMPTY=\n"
-                                        "TWICE=first\n"
-                                        "TWICE=second\n"
-                                        "BINARY=\x01\xFF\n"
-                                        "LAST=no line end";
+constexpr std::string_view OsRelease = "# written by the distribution\n"
+                                       "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"
+                                       "NAME=Debian\r\n"
+                                       "VERSION_ID='12'\n"
+                                       "PRETTY_NAME_SHORT=\"not the key\"\n"
+                                       "QUOTED=\"say \\\"hi\\\" for \\$5 \\\\ \\n\"\n"
+                                       "UNCLOSED=\"Debian\n"
+                                       "TRAILING=\"a\"b\n"
+                                       "EMPTY=\n"
+                                       "TWICE=first\n"
+                                       "TWICE=second\n"
+                                       "BINARY=\x01\xFF\n"
+                                       "LAST=no line end";
 
 TEST(OsRelease, ReadsBareQuotedAndEscapedValues) {
     const std::map<std::string_view, std::optional<std::string>> cases = {
@@ -62,7 +62,7 @@ TEST(OsRelease, ReadsBareQuotedAndEscapedValues) {
         {"", std::nullopt},
     };
     for (const auto& [key, value] : cases)
-        EXPECT_EQ(osReleaseValue(kOsRelease, key), value) << key;
+        EXPECT_EQ(osReleaseValue(OsRelease, key), value) << key;
 }
 
 TEST(OsRelease, TextThatIsNotOneGivesNothingOrWhatItHolds) {
@@ -131,23 +131,23 @@ TEST(LocaleLanguage, MessagesLocaleFollowsThePosixOrder) {
     }
 }
 
-constexpr std::string_view kMounts = "overlay / overlay rw,relatime,lowerdir=/a:/b 0 0\n"
-                                     "proc /proc proc rw,nosuid 0 0\n"
-                                     "/dev/sda1 /home ext4 rw,relatime 0 0\n"
-                                     "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
-                                     "server:/export /mnt/shared\\040files nfs4 rw 0 0\n"
-                                     "//nas/music /mnt/music/ cifs rw 0 0\n"
-                                     "user@host:/srv /home/user/remote fuse.sshfs rw 0 0\n"
-                                     "tmpfs /mnt/over tmpfs rw 0 0\n"
-                                     "server:/over /mnt/over nfs rw 0 0\n"
-                                     "short line\n"
-                                     "\n"
-                                     "   \t \n"
-                                     "/dev/sdb1 /weird\\134name\\0 ext4 rw 0 0\n"
-                                     "/dev/sdc1 /bad\\999 ext4";
+constexpr std::string_view Mounts = "overlay / overlay rw,relatime,lowerdir=/a:/b 0 0\n"
+                                    "proc /proc proc rw,nosuid 0 0\n"
+                                    "/dev/sda1 /home ext4 rw,relatime 0 0\n"
+                                    "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
+                                    "server:/export /mnt/shared\\040files nfs4 rw 0 0\n"
+                                    "//nas/music /mnt/music/ cifs rw 0 0\n"
+                                    "user@host:/srv /home/user/remote fuse.sshfs rw 0 0\n"
+                                    "tmpfs /mnt/over tmpfs rw 0 0\n"
+                                    "server:/over /mnt/over nfs rw 0 0\n"
+                                    "short line\n"
+                                    "\n"
+                                    "   \t \n"
+                                    "/dev/sdb1 /weird\\134name\\0 ext4 rw 0 0\n"
+                                    "/dev/sdc1 /bad\\999 ext4";
 
 TEST(Mounts, ReadsMountPointAndTypeWithEscapes) {
-    const std::vector<MountEntry> mounts = parseMounts(kMounts);
+    const std::vector<MountEntry> mounts = parseMounts(Mounts);
     ASSERT_EQ(mounts.size(), 11u);
     EXPECT_EQ(mounts[0].mountPoint, "/");
     EXPECT_EQ(mounts[0].type, "overlay");
@@ -159,7 +159,7 @@ TEST(Mounts, ReadsMountPointAndTypeWithEscapes) {
 }
 
 TEST(Mounts, TheLongestHoldingMountPointWins) {
-    const std::vector<MountEntry> mounts = parseMounts(kMounts);
+    const std::vector<MountEntry> mounts = parseMounts(Mounts);
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"/", "/"},
         {"/etc/os-release", "/"},
@@ -195,7 +195,7 @@ TEST(Mounts, KindsOfFileSystems) {
 }
 
 TEST(Mounts, FirstDriveLetterOnAMountOfTheKind) {
-    const std::vector<MountEntry> mounts = parseMounts(kMounts);
+    const std::vector<MountEntry> mounts = parseMounts(Mounts);
     const std::map<char, std::string> drives = {{'C', "/home/user/.local/share/c"},
                                                 {'E', "/mnt/music/albums"},
                                                 {'F', "/media/cdrom"},

@@ -12,11 +12,11 @@ TEST(LocalisedTextsTest, KeysInPublicationOrder) {
     EXPECT_EQ(localisedTextKey(LocalisedText::InstallSubtitle), "L_INSTSUBTITLE=");
     EXPECT_EQ(localisedTextKey(LocalisedText::DownloadFile), "L_DONWLOADFILE=");
     EXPECT_EQ(localisedTextKey(LocalisedText::PleaseWait), "L_PLEASEWAIT=");
-    EXPECT_EQ(static_cast<std::size_t>(LocalisedText::PleaseWait) + 1, kLocalisedTextCount);
+    EXPECT_EQ(static_cast<std::size_t>(LocalisedText::PleaseWait) + 1, LocalisedTextCount);
 }
 
 TEST(LocalisedTextsTest, EveryKeyIsFoundAgainWithoutCaseAndWithoutItsEqualsSign) {
-    for (std::size_t index = 0; index < kLocalisedTextCount; ++index) {
+    for (std::size_t index = 0; index < LocalisedTextCount; ++index) {
         const auto id = static_cast<LocalisedText>(index);
         const std::string key(localisedTextKey(id));
         ASSERT_EQ(key.substr(0, 2), "L_");

@@ -96,7 +96,7 @@ TEST(MessagesTest, EveryErrnoGivesATextAndUnmappedOnesShowTheirNumber) {
     EXPECT_EQ(FileErrorText(fileErrorFromErrno(ENOSPC)), "The disk is full!");
     EXPECT_EQ(FileErrorText(fileErrorFromErrno(EROFS)), "Disk is write protected!");
     EXPECT_EQ(FileErrorText(fileErrorFromErrno(EPROTO)),
-              "Unknown Error #" + std::to_string(FileErrorCode::unmappedErrnoBase + EPROTO));
+              "Unknown Error #" + std::to_string(FileErrorCode::UnmappedErrnoBase + EPROTO));
     for (int errnoValue = 1; errnoValue < 134; ++errnoValue)
         EXPECT_FALSE(FileErrorText(fileErrorFromErrno(errnoValue)).empty()) << errnoValue;
 }

@@ -13,17 +13,17 @@ TEST(CommandLineTest, RunModeComesFromAScreenSaverFileNameOnly) {
         RunMode expected;
     };
     const Case cases[] = {
-        {"/opt/Demo.scr", {}, RunMode::configure},
-        {"/opt/Demo.SCR", {"/"}, RunMode::configure},
-        {"/opt/demo.scr", {"/c", "123"}, RunMode::configureOwned},
-        {"/opt/demo.scr", {"-C:456"}, RunMode::configureOwned},
-        {"/opt/demo.scr", {"/s"}, RunMode::screenSaver},
-        {"/opt/demo.scr", {"/x"}, RunMode::screenSaver},
-        {"/opt/demo.scr", {"xp", "77"}, RunMode::preview},
-        {"/opt/demo.scr", {"/a", "77"}, RunMode::changePassword},
-        {"/opt/demo", {"/s"}, RunMode::normal},
-        {"/opt/demo.exe", {}, RunMode::normal},
-        {"/opt/scr", {"/p"}, RunMode::normal},
+        {"/opt/Demo.scr", {}, RunMode::Configure},
+        {"/opt/Demo.SCR", {"/"}, RunMode::Configure},
+        {"/opt/demo.scr", {"/c", "123"}, RunMode::ConfigureOwned},
+        {"/opt/demo.scr", {"-C:456"}, RunMode::ConfigureOwned},
+        {"/opt/demo.scr", {"/s"}, RunMode::ScreenSaver},
+        {"/opt/demo.scr", {"/x"}, RunMode::ScreenSaver},
+        {"/opt/demo.scr", {"xp", "77"}, RunMode::Preview},
+        {"/opt/demo.scr", {"/a", "77"}, RunMode::ChangePassword},
+        {"/opt/demo", {"/s"}, RunMode::Normal},
+        {"/opt/demo.exe", {}, RunMode::Normal},
+        {"/opt/scr", {"/p"}, RunMode::Normal},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.program);
@@ -32,11 +32,11 @@ TEST(CommandLineTest, RunModeComesFromAScreenSaverFileNameOnly) {
 }
 
 TEST(CommandLineTest, PreviewAndPasswordModesTakeTheirWindowFromTheSecondParameter) {
-    EXPECT_EQ(saverParentWindow(RunMode::preview, {"/p", "4194305"}), 4194305u);
-    EXPECT_EQ(saverParentWindow(RunMode::changePassword, {"/a", "77"}), 77u);
-    EXPECT_EQ(saverParentWindow(RunMode::preview, {"/p", "12ab"}), 0u);
-    EXPECT_EQ(saverParentWindow(RunMode::preview, {"/p"}), 0u);
-    EXPECT_EQ(saverParentWindow(RunMode::screenSaver, {"/s", "77"}), 0u);
+    EXPECT_EQ(saverParentWindow(RunMode::Preview, {"/p", "4194305"}), 4194305u);
+    EXPECT_EQ(saverParentWindow(RunMode::ChangePassword, {"/a", "77"}), 77u);
+    EXPECT_EQ(saverParentWindow(RunMode::Preview, {"/p", "12ab"}), 0u);
+    EXPECT_EQ(saverParentWindow(RunMode::Preview, {"/p"}), 0u);
+    EXPECT_EQ(saverParentWindow(RunMode::ScreenSaver, {"/s", "77"}), 0u);
 }
 
 TEST(CommandLineTest, TextJoinsParametersWithCarriageReturns) {
@@ -72,16 +72,16 @@ TEST(CommandLineTest, StartPage) {
         int expected;
     };
     const Case cases[] = {
-        {RunMode::normal, {}, 2, 3, 2},
-        {RunMode::normal, {"/Kabout"}, 1, 3, 2},
-        {RunMode::normal, {"/Kmissing"}, 2, 3, 1},
-        {RunMode::normal, {"/K"}, 3, 3, 3},
-        {RunMode::normal, {}, 9, 3, 1},
-        {RunMode::normal, {}, 0, 3, 1},
-        {RunMode::configure, {"/Kabout"}, 2, 3, 3},
-        {RunMode::configureOwned, {}, 2, 2, 1}, // "Config" beyond the pages
-        {RunMode::screenSaver, {"/s"}, 2, 3, 2},
-        {RunMode::normal, {"/Kabout"}, 1, 0, 0}, // no page but the master page
+        {RunMode::Normal, {}, 2, 3, 2},
+        {RunMode::Normal, {"/Kabout"}, 1, 3, 2},
+        {RunMode::Normal, {"/Kmissing"}, 2, 3, 1},
+        {RunMode::Normal, {"/K"}, 3, 3, 3},
+        {RunMode::Normal, {}, 9, 3, 1},
+        {RunMode::Normal, {}, 0, 3, 1},
+        {RunMode::Configure, {"/Kabout"}, 2, 3, 3},
+        {RunMode::ConfigureOwned, {}, 2, 2, 1}, // "Config" beyond the pages
+        {RunMode::ScreenSaver, {"/s"}, 2, 3, 2},
+        {RunMode::Normal, {"/Kabout"}, 1, 0, 0}, // no page but the master page
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(::testing::Message() << int(testCase.mode) << " " << testCase.expected);

@@ -12,7 +12,7 @@ namespace tomelet::testing {
 namespace {
 
 // Objects on the master page, on two pages and inside a container; page One is current.
-constexpr std::string_view publication = "TITLE=Objects\n"
+constexpr std::string_view Publication = "TITLE=Objects\n"
                                          "SCREENWIDTH=400\n"
                                          "SCREENHEIGHT=300\n"
                                          "SHOWERRORS=No\n"
@@ -50,7 +50,7 @@ constexpr std::string_view publication = "TITLE=Objects\n"
 class ObjectCommandsTest : public ScriptedWindowFixture {
 protected:
     ObjectCommandsTest() {
-        createScriptedWindow(publication);
+        createScriptedWindow(Publication);
         window_->pageList().setPageIndex(1);
     }
 

@@ -12,7 +12,7 @@ namespace {
 
 // Buttons whose scripts run through the player's interpreter: one that navigates, one that
 // tells who it is, a check box and a radio group bound to variables.
-constexpr std::string_view publication = "TITLE=Events\n"
+constexpr std::string_view Publication = "TITLE=Events\n"
                                          "SCREENWIDTH=400\n"
                                          "SCREENHEIGHT=300\n"
                                          "NEWPAGE=One\n"
@@ -49,7 +49,7 @@ constexpr std::string_view publication = "TITLE=Events\n"
 class ObjectEventsTest : public ScriptedWindowFixture {
 protected:
     ObjectEventsTest() {
-        createScriptedWindow(publication);
+        createScriptedWindow(Publication);
         showAndStart();
     }
 

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(PageCommandsTest, SolidColoursByNameOrTripleAndInvalidOnesChangeNothing) {
-    constexpr int before = 0x123456;
+    constexpr int Before = 0x123456;
     const QColor buttonFace = QGuiApplication::palette().color(QPalette::Button);
     const std::pair<std::string, std::optional<int>> cases[] = {
         {"Red", 0x0000FF},
@@ -47,10 +47,10 @@ TEST_F(PageCommandsTest, SolidColoursByNameOrTripleAndInvalidOnesChangeNothing) 
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
         BackgroundLook look;
-        look.colour = before;
+        look.colour = Before;
         background(2).setLook(look);
         run("SetPageBackground \"Two\" \"Solid\" \"" + text + "\" \"\" \"\" \"\"");
-        EXPECT_EQ(background(2).look().colour, expected.value_or(before));
+        EXPECT_EQ(background(2).look().colour, expected.value_or(Before));
         EXPECT_EQ(variable("LastError"), "");
     }
 }
@@ -60,7 +60,7 @@ TEST_F(PageCommandsTest, StylesAndTheirOptions) {
     start.colour = 0x123456;
     start.gradientAngle = 0;
     start.wallpaperFile = "old.bmp";
-    start.wallpaperStyle = WallpaperStyle::stretched;
+    start.wallpaperStyle = WallpaperStyle::Stretched;
     const auto changed = [&start](auto change) {
         BackgroundLook result = start;
         change(result);
@@ -69,22 +69,22 @@ TEST_F(PageCommandsTest, StylesAndTheirOptions) {
     const std::pair<std::string, BackgroundLook> cases[] = {
         {R"("Gradient" "Black" "White" "" "Vertical or Horizontal")",
          changed([](BackgroundLook& look) {
-             look.style = BackgroundStyle::gradient;
+             look.style = BackgroundStyle::Gradient;
              look.gradientColour1 = 0;
              look.gradientColour2 = 0xFFFFFF;
          })},
         {R"("gradient" "Bogus" "" "" "vertical")", changed([](BackgroundLook& look) {
-             look.style = BackgroundStyle::gradient;
+             look.style = BackgroundStyle::Gradient;
              look.gradientAngle = 1;
          })},
         {R"("Wallpaper" "Red" "" "new.bmp" "Stretch or Center")", changed([](BackgroundLook& look) {
-             look.style = BackgroundStyle::wallpaper;
+             look.style = BackgroundStyle::Wallpaper;
              look.wallpaperFile = "new.bmp";
-             look.wallpaperStyle = WallpaperStyle::centred;
+             look.wallpaperStyle = WallpaperStyle::Centred;
          })},
         {R"("WALLPAPER" "" "" "" "center, no: tile")", changed([](BackgroundLook& look) {
-             look.style = BackgroundStyle::wallpaper;
-             look.wallpaperStyle = WallpaperStyle::tiled;
+             look.style = BackgroundStyle::Wallpaper;
+             look.wallpaperStyle = WallpaperStyle::Tiled;
          })},
         {R"("Solid" "Red" "Blue" "new.bmp" "Tile Horizontal")",
          changed([](BackgroundLook& look) { look.colour = 0x0000FF; })},

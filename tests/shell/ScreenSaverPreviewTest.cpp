@@ -16,7 +16,7 @@ protected:
                                            const std::string& bytes) {
         const std::filesystem::path path = folder_ / "saver.scr";
         PackageDirectory directory;
-        directory.publicationKind = PublicationKind::screenSaver;
+        directory.publicationKind = PublicationKind::ScreenSaver;
         directory.previewImage = previewName;
         testing::writePackage(path,
                               {testing::stored("RUNTIME.PUB", "TITLE=Saver\r\n"),

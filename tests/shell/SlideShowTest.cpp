@@ -5,7 +5,7 @@
 namespace tomelet {
 namespace {
 
-constexpr int waitLimit = 10000;
+constexpr int WaitLimit = 10000;
 
 // Every page records its entry in [Seen]; the subroutine Done counts its calls in [Calls],
 // Finish sets the exit code.
@@ -22,14 +22,14 @@ protected:
 
     TSlideShow& show() const { return window_->pageDisplay().slideShow(); }
     bool waitUntilEnded() {
-        return processUntil([this] { return !show().record(); }, waitLimit);
+        return processUntil([this] { return !show().record(); }, WaitLimit);
     }
 };
 
 TEST_F(SlideShowTest, AllPagesOnceThenTheShowEndsWithoutACall) {
     ASSERT_EQ(page(), 1);
     run(R"(StartSlideShow "all" "50" "" "")");
-    EXPECT_EQ(show().interval(), TSlideShow::minimumInterval);
+    EXPECT_EQ(show().interval(), TSlideShow::MinimumInterval);
     ASSERT_TRUE(show().record());
     EXPECT_TRUE(show().record()->running);
     EXPECT_EQ(variable("Seen"), "") << "the first page is already shown";
@@ -62,7 +62,7 @@ TEST_F(SlideShowTest, ListedPagesInTheirOrderAndTheLastOneCallsTheSubroutine) {
 
 TEST_F(SlideShowTest, LoopStartsAgainAfterTheLastPage) {
     run(R"(StartSlideShow "Two|Three" "100" "loop" "Done")");
-    ASSERT_TRUE(processUntil([this] { return variable("Seen").size() >= 20; }, waitLimit));
+    ASSERT_TRUE(processUntil([this] { return variable("Seen").size() >= 20; }, WaitLimit));
     EXPECT_EQ(variable("Seen").substr(0, 20), "Two,Three,Two,Three,");
     EXPECT_TRUE(show().record());
     run("StopSlideShow");
@@ -72,7 +72,7 @@ TEST_F(SlideShowTest, LoopStartsAgainAfterTheLastPage) {
 
 TEST_F(SlideShowTest, AMissingPageHaltsTheShowWithTheError) {
     run(R"(StartSlideShow "Two|Nowhere|Three" "100" "" "")");
-    ASSERT_TRUE(processUntil([this] { return !variable("LastError").empty(); }, waitLimit));
+    ASSERT_TRUE(processUntil([this] { return !variable("LastError").empty(); }, WaitLimit));
     EXPECT_EQ(variable("LastError"), "\"Nowhere\"\r" + GetMessageText(246));
     EXPECT_EQ(page(), 2);
     EXPECT_FALSE(show().timerActive());
@@ -121,7 +121,7 @@ TEST_F(SlideShowTest, AMissingSubroutineIsReported) {
 TEST_F(SlideShowTest, ClosingTheWindowStopsTheShow) {
     showAndStart();
     run(R"(StartSlideShow "Two|Three" "60000" "" "Finish")");
-    window_->requestClose(ShutdownSource::tomelet);
+    window_->requestClose(ShutdownSource::Tomelet);
     ASSERT_TRUE(processUntil([this] { return closed_; }));
     EXPECT_FALSE(show().record());
     EXPECT_EQ(window_->exitCode(), 7) << "the completion subroutine ran while closing";

@@ -12,8 +12,8 @@
 namespace tomelet {
 namespace {
 
-constexpr int border = TSplashScreenForm::frameBorder;
-constexpr int bar = TSplashScreenForm::barHeight;
+constexpr int Border = TSplashScreenForm::FrameBorder;
+constexpr int Bar = TSplashScreenForm::BarHeight;
 
 class SplashScreenTest : public ::testing::Test {
 protected:
@@ -53,18 +53,18 @@ TEST_F(SplashScreenTest, PictureWithFrameAndBarLaysOutAroundThePicture) {
     picture.fill(Qt::red);
     TSplashScreenForm framed(picture, true, true);
     EXPECT_TRUE(framed.isVisible());
-    EXPECT_EQ(framed.size(), QSize(100 + 2 * border, 60 + 3 * border + bar));
+    EXPECT_EQ(framed.size(), QSize(100 + 2 * Border, 60 + 3 * Border + Bar));
     EXPECT_EQ(framed.progressBar()->geometry(),
-              QRect(border, framed.height() - border - bar, framed.width() - 2 * border, bar));
-    EXPECT_EQ(framed.grab().toImage().pixel(border + 50, border + 30), qRgb(255, 0, 0));
+              QRect(Border, framed.height() - Border - Bar, framed.width() - 2 * Border, Bar));
+    EXPECT_EQ(framed.grab().toImage().pixel(Border + 50, Border + 30), qRgb(255, 0, 0));
 
     // Without a frame the bar lies over the picture's foot.
     const TSplashScreenForm bare(picture, true, false);
     EXPECT_EQ(bare.size(), QSize(100, 60));
     EXPECT_EQ(bare.progressBar()->geometry(),
-              QRect(border, 60 - border - bar, 100 - 2 * border, bar));
+              QRect(Border, 60 - Border - Bar, 100 - 2 * Border, Bar));
     const TSplashScreenForm plain(picture, false, true);
-    EXPECT_EQ(plain.size(), QSize(100 + 2 * border, 60 + 2 * border));
+    EXPECT_EQ(plain.size(), QSize(100 + 2 * Border, 60 + 2 * Border));
     EXPECT_EQ(plain.progressBar(), nullptr);
 }
 
@@ -79,7 +79,7 @@ TEST_F(SplashScreenTest, PictureStaysAtLeastItsMinimumThenShowsTheBarFull) {
     EXPECT_EQ(splash.progressBar()->value(), 250);
     EXPECT_FALSE(splash.closable());
     splash.CloseSplash();
-    EXPECT_GE(shown.elapsed(), TSplashScreenForm::pictureMinimumMilliseconds);
+    EXPECT_GE(shown.elapsed(), TSplashScreenForm::PictureMinimumMilliseconds);
     EXPECT_EQ(splash.progressBar()->value(), splash.progressBar()->maximum());
     EXPECT_FALSE(splash.isVisible());
 }
@@ -100,9 +100,9 @@ TEST_F(SplashScreenTest, MessageShowsOnlyWhenLessThanHalfIsDoneAfterItsDelay) {
 
 TEST_F(SplashScreenTest, StartSplashComesFromThePackageOrFallsBackToTheMessage) {
     const auto picture = TSplashScreenForm::ShowSplash(
-        packageWithSplash(testing::pngBytes({40, 30}, Qt::darkCyan), SplashOption::frame));
+        packageWithSplash(testing::pngBytes({40, 30}, Qt::darkCyan), SplashOption::Frame));
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->size(), QSize(40 + 2 * border, 30 + 2 * border));
+    EXPECT_EQ(picture->size(), QSize(40 + 2 * Border, 30 + 2 * Border));
     EXPECT_EQ(picture->progressBar(), nullptr);
     package_.ClosePackage(true);
 

@@ -37,25 +37,25 @@ TEST(WindowFrameTest, PropertyBitsOfANormalWindow) {
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.properties);
-        EXPECT_EQ(windowFrameFor(WindowStyle::normal, testCase.properties), testCase.expected);
+        EXPECT_EQ(windowFrameFor(WindowStyle::Normal, testCase.properties), testCase.expected);
     }
 }
 
 TEST(WindowFrameTest, BorderlessStylesIgnoreAllButMovable) {
-    EXPECT_EQ(windowFrameFor(WindowStyle::fullScreen, 63), (WindowFrame{.movable = true}));
-    EXPECT_EQ(windowFrameFor(WindowStyle::workArea, 59), WindowFrame{});
+    EXPECT_EQ(windowFrameFor(WindowStyle::FullScreen, 63), (WindowFrame{.movable = true}));
+    EXPECT_EQ(windowFrameFor(WindowStyle::WorkArea, 59), WindowFrame{});
     // A shaped window moves by dragging its page background.
-    EXPECT_EQ(windowFrameFor(WindowStyle::shaped, 63),
+    EXPECT_EQ(windowFrameFor(WindowStyle::Shaped, 63),
               (WindowFrame{.movable = true, .dragMoves = true}));
-    EXPECT_EQ(windowFrameFor(WindowStyle::shaped, 59), WindowFrame{});
+    EXPECT_EQ(windowFrameFor(WindowStyle::Shaped, 59), WindowFrame{});
 }
 
 TEST(WindowFrameTest, StyleValues) {
-    EXPECT_EQ(windowStyleFrom(1), WindowStyle::fullScreen);
-    EXPECT_EQ(windowStyleFrom(2), WindowStyle::shaped);
-    EXPECT_EQ(windowStyleFrom(3), WindowStyle::workArea);
-    EXPECT_EQ(windowStyleFrom(4), WindowStyle::normal);
-    EXPECT_EQ(windowStyleFrom(-1), WindowStyle::normal);
+    EXPECT_EQ(windowStyleFrom(1), WindowStyle::FullScreen);
+    EXPECT_EQ(windowStyleFrom(2), WindowStyle::Shaped);
+    EXPECT_EQ(windowStyleFrom(3), WindowStyle::WorkArea);
+    EXPECT_EQ(windowStyleFrom(4), WindowStyle::Normal);
+    EXPECT_EQ(windowStyleFrom(-1), WindowStyle::Normal);
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(WindowPositionTest, ClosingSavesThePlaceAndTheNextStartTakesItBack) {
     first.move(30, 40);
     first.resize(220, 110);
     processUntil([&] { return first.pos() == QPoint(30, 40); });
-    first.requestClose(ShutdownSource::tomelet);
+    first.requestClose(ShutdownSource::Tomelet);
     ASSERT_TRUE(processUntil([this] { return closed_; }));
     const RegistryOutcome stored =
         registry_.read(RegistryRoot::CurrentUser, "Software\\Test", "Place");

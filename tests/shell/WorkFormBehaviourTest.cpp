@@ -145,7 +145,7 @@ TEST_F(WorkFormBehaviourTest, ShutdownScriptMayKeepThePublicationRunning) {
             variables_.SetVariable("ShutdownStatus", answer);
         });
     showAndStart();
-    window_->requestClose(ShutdownSource::tomelet);
+    window_->requestClose(ShutdownSource::Tomelet);
     EXPECT_FALSE(closed_);
     EXPECT_EQ(source, "Tomelet");
     EXPECT_EQ(variables_.LookupVariable("ShutdownStatus"), "");
@@ -207,7 +207,7 @@ void moveMouseTo(QWidget& widget, QPoint global) {
 TEST_F(WorkFormBehaviourTest, ScreenSaverWithMouseExitIgnoresJitterButNotAMove) {
     const char* saver = "TITLE=Saver\nMOUSEEXIT=Yes\nNEWPAGE=One\n";
     TWorkForm::StartOptions options;
-    options.runMode = RunMode::screenSaver;
+    options.runMode = RunMode::ScreenSaver;
     createWindow(saver, options);
     showAndStart();
     moveMouseTo(*window_, {100, 100}); // only notes where the pointer is

@@ -85,7 +85,7 @@ TEST_F(WorkFormChainingTest, TheChainedPublicationClosesWithItsOwnExitCode) {
     chainTo(second);
     ASSERT_TRUE(processUntil([this] { return started_; }));
     variables_.SetVariable("AppExitCode", "9");
-    window_->requestClose(ShutdownSource::tomelet);
+    window_->requestClose(ShutdownSource::Tomelet);
     EXPECT_TRUE(closed_);
     EXPECT_EQ(window_->exitCode(), 9);
     EXPECT_EQ(scripts_.back(), "exit uno (51, Uno, 1)")

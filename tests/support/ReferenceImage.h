@@ -13,7 +13,7 @@ namespace tomelet::testing {
 
 // How far a channel of a rendered pixel may stray from the reference: text edges move a
 // little between FreeType builds, shapes and colours do not.
-inline constexpr int kReferenceChannelTolerance = 24;
+inline constexpr int ReferenceChannelTolerance = 24;
 
 inline bool updatingReferenceImages() {
     const char* value = std::getenv("TOMELET_UPDATE_REFERENCE_IMAGES");
@@ -49,9 +49,9 @@ inline ::testing::AssertionResult matchesReference(const QImage& image, std::str
         for (int x = 0; x < rendered.width(); ++x) {
             const QRgb got = rendered.pixel(x, y);
             const QRgb want = expected.pixel(x, y);
-            if (std::abs(qRed(got) - qRed(want)) > kReferenceChannelTolerance ||
-                std::abs(qGreen(got) - qGreen(want)) > kReferenceChannelTolerance ||
-                std::abs(qBlue(got) - qBlue(want)) > kReferenceChannelTolerance)
+            if (std::abs(qRed(got) - qRed(want)) > ReferenceChannelTolerance ||
+                std::abs(qGreen(got) - qGreen(want)) > ReferenceChannelTolerance ||
+                std::abs(qBlue(got) - qBlue(want)) > ReferenceChannelTolerance)
                 return ::testing::AssertionFailure()
                        << name << ": pixel (" << x << "," << y << ") is "
                        << QColor(got).name().toStdString() << ", reference "

@@ -46,7 +46,7 @@ TEST(DemoPublicationTest, PacksAndEveryFileItNamesIsInThePackage) {
     for (const std::string& name : files) {
         const LibRec* entry = package.reader().FindEntry(name);
         ASSERT_NE(entry, nullptr) << name;
-        EXPECT_EQ(entry->type, EntryType::picture) << name;
+        EXPECT_EQ(entry->type, EntryType::Picture) << name;
         EXPECT_GT(entry->imageWidth, 0) << name;
     }
 }
@@ -69,7 +69,7 @@ TEST(DemoPublicationTest, TextIsWhatTheAuthoringToolWrites) {
     EXPECT_EQ(model.settings.title, "Tomelet Demo");
     EXPECT_EQ(model.settings.screenWidth, 800);
     EXPECT_EQ(model.settings.screenHeight, 600);
-    for (std::size_t index = 0; index < kLocalisedTextCount; ++index) {
+    for (std::size_t index = 0; index < LocalisedTextCount; ++index) {
         const auto id = static_cast<LocalisedText>(index);
         EXPECT_EQ(model.localisedTexts[index], standardLocalisedText(id)) << localisedTextKey(id);
     }

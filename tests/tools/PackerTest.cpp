@@ -102,9 +102,9 @@ TEST_F(PackerTest, WithoutManifestPacksEveryFileUnderItsRelativeName) {
     EXPECT_EQ(package.directory, PackageDirectory{});
     EXPECT_EQ(package.data.at("RUNTIME.PUB"), publicationText);
     EXPECT_EQ(package.data.at("pics\\logo.png"), png(48, 32, 6));
-    EXPECT_EQ(entryNamed(package, "fonts\\Demo.TTF").type, EntryType::font);
+    EXPECT_EQ(entryNamed(package, "fonts\\Demo.TTF").type, EntryType::Font);
     const LibRec& logo = entryNamed(package, "pics\\logo.png");
-    EXPECT_EQ(logo.type, EntryType::picture);
+    EXPECT_EQ(logo.type, EntryType::Picture);
     EXPECT_EQ(logo.imageWidth, 48);
     EXPECT_EQ(logo.imageHeight, 32);
     EXPECT_TRUE(logo.imageHasTransparency);
@@ -152,21 +152,21 @@ TEST_F(PackerTest, ManifestGivesTheDirectoryAndEveryEntry) {
               "entry C:\\Plugins\\TLPlugin.dll no-data\n");
     PackRequest request = bareRequest();
     request.tail = temporary_ / "signature";
-    const std::string tail(largestTail, 's');
+    const std::string tail(LargestTail, 's');
     writeFile(request.tail, tail);
     packPublication(request);
 
     const std::string written = readFile(request.output);
-    EXPECT_EQ(written.substr(written.size() - tail.size() - packageMarker.size()),
-              std::string(packageMarker) + tail);
+    EXPECT_EQ(written.substr(written.size() - tail.size() - PackageMarker.size()),
+              std::string(PackageMarker) + tail);
     const ReadBack package = readPackage(request.output);
     PackageDirectory expected;
-    expected.publicationKind = PublicationKind::screenSaver;
+    expected.publicationKind = PublicationKind::ScreenSaver;
     expected.singleInstance = true;
     expected.splashImage = "embedded:\\\\\\logo.png";
-    expected.splashOptions = SplashOption::progressBar;
+    expected.splashOptions = SplashOption::ProgressBar;
     expected.previewImage = "C:\\Work\\pics\\photo one.jpg";
-    expected.testRunMode = TestRunMode::testRun;
+    expected.testRunMode = TestRunMode::TestRun;
     expected.startPage = 3;
     expected.testRunTexts = {"C:\\Tool\\", "", "", ""};
     EXPECT_EQ(package.directory, expected);
@@ -177,19 +177,19 @@ TEST_F(PackerTest, ManifestGivesTheDirectoryAndEveryEntry) {
 
     const LibRec& logo = entryNamed(package, "embedded:\\\\\\logo.png");
     EXPECT_EQ(std::tie(logo.type, logo.imageWidth, logo.imageHeight, logo.imageHasTransparency),
-              std::make_tuple(EntryType::picture, 10, 20, false));
+              std::make_tuple(EntryType::Picture, 10, 20, false));
     const LibRec& photo = entryNamed(package, "C:\\Work\\pics\\photo one.jpg");
     EXPECT_EQ(std::tie(photo.imageWidth, photo.imageHeight), std::make_tuple(640, 480));
     EXPECT_EQ(package.data.at("C:\\Work\\pics\\photo one.jpg"), jpeg(640, 480));
     const LibRec& data = entryNamed(package, "data.bin");
-    EXPECT_EQ(data.type, EntryType::pluginSupportFile);
+    EXPECT_EQ(data.type, EntryType::PluginSupportFile);
     EXPECT_FALSE(data.isCompressed());
     EXPECT_EQ(data.storedSize, 3000);
     const LibRec& sprite = entryNamed(package, "sprite.gif");
     EXPECT_EQ(std::tie(sprite.imageWidth, sprite.imageHeight, sprite.imageHasTransparency),
               std::make_tuple(5, 6, false)); // the manifest overrules the header
     const LibRec& plugin = entryNamed(package, "C:\\Plugins\\TLPlugin.dll");
-    EXPECT_EQ(plugin.type, EntryType::plugin);
+    EXPECT_EQ(plugin.type, EntryType::Plugin);
     EXPECT_EQ(plugin.storedSize, 0);
     EXPECT_EQ(plugin.size, 0);
 }
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const fs::path& folder, PackRequest& request) {
                       writeFile(folder / "RUNTIME.PUB", publicationText);
                       request.tail = folder / "tail";
-                      writeFile(request.tail, std::string(largestTail + 1, 't'));
+                      writeFile(request.tail, std::string(LargestTail + 1, 't'));
                   },
                   "is 9994 bytes; the player finds the package only behind a tail of at most "
                   "9993 bytes"}),

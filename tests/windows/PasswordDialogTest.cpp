@@ -37,7 +37,7 @@ TEST_F(PasswordDialogTest, AcceptsThePasswordInAnyLetterCase) {
                   testing::typeText(dialog, "sECRET");
                   testing::pressKey(dialog, Qt::Key_Return);
               }),
-              PasswordResult::accepted);
+              PasswordResult::Accepted);
 }
 
 // Counts the query dialogs that show while it lives.
@@ -67,7 +67,7 @@ TEST_F(PasswordDialogTest, AWrongPasswordShowsOneAlertAndIsRejected) {
         testing::typeText(dialog, "wrong");
         testing::clickButton(dialog, "OK");
     });
-    EXPECT_EQ(result, PasswordResult::rejected);
+    EXPECT_EQ(result, PasswordResult::Rejected);
     EXPECT_EQ(alerts.count, 1) << "no second attempt, no second alert";
     EXPECT_EQ(alertTitle, "Password required");
 }
@@ -82,7 +82,7 @@ TEST_F(PasswordDialogTest, OkWaitsForACharacterAndEscapeCancels) {
     EXPECT_FALSE(form.okButton()->isEnabled());
 
     EXPECT_EQ(ask([](QWidget& dialog) { testing::pressKey(dialog, Qt::Key_Escape); }),
-              PasswordResult::cancelled);
+              PasswordResult::Cancelled);
 }
 
 TEST_F(PasswordDialogTest, BandsOfPictureEntryAndButtonsMakeTheHeight) {
@@ -102,7 +102,7 @@ TEST_F(PasswordDialogTest, NobodyToAnswerCountsAsCancelled) {
     setDialogsAnsweredByTest(false);
     const PasswordResult result = ShowPasswordDialog(publication(), "Secret");
     setDialogsAnsweredByTest(true);
-    EXPECT_EQ(result, PasswordResult::cancelled);
+    EXPECT_EQ(result, PasswordResult::Cancelled);
 }
 
 } // namespace

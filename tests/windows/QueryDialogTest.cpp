@@ -87,8 +87,8 @@ TEST_F(QueryDialogTest, SixtyLabelsGiveFiftyButtonsOfOneSizeInOneRow) {
 }
 
 TEST_F(QueryDialogTest, OneLabelShowsTheAlertPictureTwoTheQuestionPicture) {
-    const QImage alert = builtInPicture(BuiltInPicture::alert);
-    const QImage ask = builtInPicture(BuiltInPicture::ask);
+    const QImage alert = builtInPicture(BuiltInPicture::Alert);
+    const QImage ask = builtInPicture(BuiltInPicture::Ask);
     ASSERT_NE(alert, ask);
     TQueryForm one(font(), "One", "Message", "OK", {});
     TQueryForm none(font(), "None", "Message", "", {});

@@ -26,7 +26,7 @@ void listEntries(const tomelet::PackResult& result) {
             std::cout << entry.storedSize << " bytes stored";
         else
             std::cout << "no data";
-        if (entry.type == tomelet::EntryType::picture)
+        if (entry.type == tomelet::EntryType::Picture)
             std::cout << "  " << entry.imageWidth << "x" << entry.imageHeight
                       << (entry.imageHasTransparency ? " transparent" : "");
         std::cout << "  " << tomelet::toUtf8(entry.directoryName) << "\n";

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view Usage =
     "usage: tomelet-script FILE [ARG...]\n"
     "       tomelet-script --list-commands\n"
     "FILE is an action script or a publication text (RUNTIME.PUB). The ARGs form\n"
@@ -25,12 +25,12 @@ constexpr std::string_view kUsage =
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << kUsage;
+        std::cerr << Usage;
         return 2;
     }
     const std::string_view first = argv[1];
     if (first == "--help" || first == "-h") {
-        std::cout << kUsage;
+        std::cout << Usage;
         return 0;
     }
     tomelet::ScriptRunner runner(std::cout, std::cerr);

@@ -13,8 +13,8 @@
 
 namespace tomelet::testing {
 
-inline constexpr int white = 0xFFFFFF;
-inline constexpr int black = 0x000000;
+inline constexpr int White = 0xFFFFFF;
+inline constexpr int Black = 0x000000;
 
 // A picture format for tests: rows joined by "|", '.' white, '#' black, 'r' red, '~' a
 // half-transparent white that gives the picture alpha. A leading "!" marks it badly decoded;
@@ -60,7 +60,7 @@ protected:
     }
 
     std::optional<CachedImage> get(std::string_view name, bool lock = false,
-                                   int colour = RegionColour::none, int width = -1,
+                                   int colour = RegionColour::None, int width = -1,
                                    int height = -1) {
         return cache.GetImage(name, nullptr, lock, colour, width, height);
     }

@@ -32,14 +32,14 @@ TEST_F(ImageCacheImagingTest, ImageInfoOfADiskFileReadsItsHeaderWithoutDecoding)
 TEST_F(ImageCacheImagingTest, ThePlayersCacheDecodesWithTheImageLibrary) {
     ImageCache& players = ImageCache::instance();
     const std::optional<CachedImage> picture =
-        players.GetImage(fixture("bmp-24.bmp"), nullptr, false, RegionColour::none, -1, -1);
+        players.GetImage(fixture("bmp-24.bmp"), nullptr, false, RegionColour::None, -1, -1);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->image->width(), 13);
     EXPECT_EQ(picture->image->height(), 7);
 
     // What the library cannot decode is not shown as its broken-picture sign but as nothing.
     const std::string broken = writePicture("broken.png", "\x89PNG\r\n\x1a\nbroken");
-    EXPECT_FALSE(players.GetImage(broken, nullptr, false, RegionColour::none, -1, -1));
+    EXPECT_FALSE(players.GetImage(broken, nullptr, false, RegionColour::None, -1, -1));
     players.Clear();
 }
 

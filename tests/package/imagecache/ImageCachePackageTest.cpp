@@ -7,7 +7,7 @@ namespace {
 class ImageCachePackageTest : public ImageCacheTestBase {
 protected:
     void SetUp() override {
-        FixtureEntry picture = compressed("C:\\Art\\Logo.pic", "#.|.#", EntryType::picture);
+        FixtureEntry picture = compressed("C:\\Art\\Logo.pic", "#.|.#", EntryType::Picture);
         // The directory's size, which differs from the data on purpose: it must be what
         // ImageInfo tells, as nothing is decoded.
         picture.spec.imageWidth = 640;

@@ -31,23 +31,23 @@ INSTANTIATE_TEST_SUITE_P(
     Colours, ImageCacheRegionColourTest,
     ::testing::Values(
         // The own colour is the bottom-left pixel: white here, so the black pixels remain.
-        RegionCase{"own", "##.|#..|...", RegionColour::own, 3},
-        RegionCase{"ownRed", "##.|#..|r..", RegionColour::own, 8},
-        RegionCase{"explicitBlack", "##.|#..|...", black, 6},
-        RegionCase{"noRegion", "##.|#..|...", RegionColour::none, 0},
-        RegionCase{"alphaPictureGetsNone", "##~|#..|...", white, 0},
-        RegionCase{"badlyDecodedGetsNone", "!##.|#..|...", white, 0},
-        RegionCase{"nothingOpaque", "...|...", white, 0}),
+        RegionCase{"own", "##.|#..|...", RegionColour::Own, 3},
+        RegionCase{"ownRed", "##.|#..|r..", RegionColour::Own, 8},
+        RegionCase{"explicitBlack", "##.|#..|...", Black, 6},
+        RegionCase{"noRegion", "##.|#..|...", RegionColour::None, 0},
+        RegionCase{"alphaPictureGetsNone", "##~|#..|...", White, 0},
+        RegionCase{"badlyDecodedGetsNone", "!##.|#..|...", White, 0},
+        RegionCase{"nothingOpaque", "...|...", White, 0}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ImageCacheRegionTest, ARegionIsRebuiltOnlyWhenSizeOrColourChange) {
     const std::string path = writePicture("shape.pic", "##|##");
-    const Region* own = get(path, false, white)->region;
+    const Region* own = get(path, false, White)->region;
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->area(), 4);
-    EXPECT_EQ(get(path, false, white, 2, 2)->region, own); // -1 and the own size are the same
+    EXPECT_EQ(get(path, false, White, 2, 2)->region, own); // -1 and the own size are the same
 
-    const Region* larger = get(path, false, white, 6, 4)->region;
+    const Region* larger = get(path, false, White, 6, 4)->region;
     ASSERT_NE(larger, nullptr);
     EXPECT_EQ(larger->bounds(), (Rectangle{0, 0, 6, 4}));
     EXPECT_EQ(larger->area(), 24);
@@ -59,27 +59,27 @@ TEST_F(ImageCacheRegionTest, ARegionIsRebuiltOnlyWhenSizeOrColourChange) {
 
 TEST_F(ImageCacheRegionTest, AHeldRegionIsNotReplacedForAnotherCaller) {
     const std::string path = writePicture("shape.pic", "#.|##");
-    const std::optional<CachedImage> held = get(path, true, white);
+    const std::optional<CachedImage> held = get(path, true, White);
     ASSERT_TRUE(held && held->region);
     const Region shape = *held->region;
 
-    EXPECT_EQ(get(path, false, white, 8, 8)->region, nullptr);
-    EXPECT_EQ(get(path, false, black)->region, nullptr);
-    const std::optional<CachedImage> same = get(path, false, white);
+    EXPECT_EQ(get(path, false, White, 8, 8)->region, nullptr);
+    EXPECT_EQ(get(path, false, Black)->region, nullptr);
+    const std::optional<CachedImage> same = get(path, false, White);
     EXPECT_EQ(same->region, held->region);
     EXPECT_EQ(*held->region, shape);
 
     // Once released, another size may replace it.
     cache.ReleaseImage(held->image);
-    const Region* larger = get(path, false, white, 4, 4)->region;
+    const Region* larger = get(path, false, White, 4, 4)->region;
     ASSERT_NE(larger, nullptr);
     EXPECT_EQ(larger->bounds(), (Rectangle{0, 0, 4, 4}));
 }
 
 TEST_F(ImageCacheRegionTest, ARegionOfNoSizeIsNone) {
     const std::string path = writePicture("shape.pic", "##|##");
-    EXPECT_EQ(get(path, false, white, 0, 5)->region, nullptr);
-    EXPECT_EQ(get(path, false, white, 5, 0)->region, nullptr);
+    EXPECT_EQ(get(path, false, White, 0, 5)->region, nullptr);
+    EXPECT_EQ(get(path, false, White, 5, 0)->region, nullptr);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ TEST_F(ImageCacheTest, TheLeastRecentlyUsedPictureLeavesFirst) {
 TEST_F(ImageCacheTest, NamesCompareWithoutCaseAndAStreamIsReadOnce) {
     MemoryInputStream stream("#.|.#");
     const std::optional<CachedImage> first =
-        cache.GetImage("Button.Pic", &stream, false, RegionColour::none, -1, -1);
+        cache.GetImage("Button.Pic", &stream, false, RegionColour::None, -1, -1);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->image->width(), 2);
     const std::optional<CachedImage> again = get("BUTTON.PIC");
@@ -133,7 +133,7 @@ TEST_P(ImageCacheCapacityTest, IsClampedAndANewValueEmptiesTheCache) {
     ASSERT_TRUE(get(a));
     cache.SetCapacity(GetParam().requested);
     EXPECT_EQ(cache.capacity(), GetParam().expected);
-    EXPECT_EQ(cache.count(), GetParam().requested == ImageCache::defaultCapacity ? 1u : 0u);
+    EXPECT_EQ(cache.count(), GetParam().requested == ImageCache::DefaultCapacity ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Capacities, ImageCacheCapacityTest,
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Capacities, ImageCacheCapacityTest,
 
 TEST_F(ImageCacheTest, ClearKeepsHeldPicturesAliveUntilReleased) {
     const std::string a = writePicture("a.pic", "##"), b = writePicture("b.pic", "#");
-    const std::optional<CachedImage> held = get(a, true, white);
+    const std::optional<CachedImage> held = get(a, true, White);
     ASSERT_TRUE(held && get(b));
     cache.Clear();
     EXPECT_EQ(cache.count(), 0u);

@@ -14,26 +14,26 @@ const std::string fixtures = std::string(TOMELET_SOURCE_DIR) + "/tests/imaging/d
 TEST(QtCursorsTest, CursorFilesReplaceTheirSlotsWithTheirHotSpot) {
     testing::qtApplication();
     QtCursors cursors;
-    EXPECT_EQ(cursors.cursor(CursorSlot::application).shape(), Qt::ArrowCursor);
-    EXPECT_EQ(cursors.cursor(CursorSlot::hotSpot).shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(cursors.cursor(CursorSlot::Application).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(cursors.cursor(CursorSlot::HotSpot).shape(), Qt::PointingHandCursor);
 
     // The fixture's largest image is 32 x 32 with its hot spot at (3, 4).
-    ASSERT_TRUE(cursors.load(CursorSlot::hotSpot, testing::readFile(fixtures + "cur-multi.cur"),
+    ASSERT_TRUE(cursors.load(CursorSlot::HotSpot, testing::readFile(fixtures + "cur-multi.cur"),
                              "hand.cur"));
-    const QCursor& hand = cursors.cursor(CursorSlot::hotSpot);
+    const QCursor& hand = cursors.cursor(CursorSlot::HotSpot);
     EXPECT_EQ(hand.shape(), Qt::BitmapCursor);
     EXPECT_EQ(hand.pixmap().size(), QSize(32, 32));
     EXPECT_EQ(hand.hotSpot(), QPoint(3, 4));
 
     // Any picture serves, pointing with its top-left corner.
     ASSERT_TRUE(
-        cursors.load(CursorSlot::drag, testing::readFile(fixtures + "bmp-24.bmp"), "drag.bmp"));
-    EXPECT_EQ(cursors.cursor(CursorSlot::drag).hotSpot(), QPoint(0, 0));
+        cursors.load(CursorSlot::Drag, testing::readFile(fixtures + "bmp-24.bmp"), "drag.bmp"));
+    EXPECT_EQ(cursors.cursor(CursorSlot::Drag).hotSpot(), QPoint(0, 0));
 
-    EXPECT_FALSE(cursors.load(CursorSlot::application, "not a cursor", "broken.cur"));
-    EXPECT_EQ(cursors.cursor(CursorSlot::application).shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(cursors.load(CursorSlot::Application, "not a cursor", "broken.cur"));
+    EXPECT_EQ(cursors.cursor(CursorSlot::Application).shape(), Qt::ArrowCursor);
     cursors.reset();
-    EXPECT_EQ(cursors.cursor(CursorSlot::hotSpot).shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(cursors.cursor(CursorSlot::HotSpot).shape(), Qt::PointingHandCursor);
 }
 
 } // namespace
