@@ -17,7 +17,7 @@ void check(bool condition) {
 
 // Linked articles that name a file, counted the way the chains must hold them.
 std::size_t articlesWithFile(const std::vector<ObjectDefinition>& objects, std::size_t depth) {
-    check(depth <= kMaximumPublicationNesting);
+    check(depth <= MaximumPublicationNesting);
     std::size_t count = 0;
     for (const ObjectDefinition& object : objects) {
         if (object.type == ObjectType::LinkedArticle) {

@@ -14,8 +14,8 @@ namespace {
 constexpr Colour White = 0xFFFFFF;
 constexpr int ImageCaptionGap = 4;
 constexpr int VeilOpacity = 165;
-const QColor kVeilColour(192, 192, 192);
-const QColor kEmbossShadow(128, 128, 128);
+const QColor VeilColour(192, 192, 192);
+const QColor EmbossShadow(128, 128, 128);
 
 // The frames of a library strip, left to right.
 int stripFrame(int state) {
@@ -44,7 +44,7 @@ QImage veilOf(const QImage& picture) {
     QImage veil = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&veil);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(veil.rect(), kVeilColour);
+    painter.fillRect(veil.rect(), VeilColour);
     return veil;
 }
 
@@ -330,14 +330,14 @@ void TTomeletPushBtn::paintContent(QPainter& painter) {
         if (ownDisabledLook) {
             painter.setPen(Qt::white);
             painter.drawText(textRect.translated(1, 1), flags, caption);
-            painter.setPen(kEmbossShadow);
+            painter.setPen(EmbossShadow);
         } else {
             painter.setPen(fontColour());
         }
         painter.drawText(textRect, flags, caption);
     }
     if (disabled && !ownDisabledLook) {
-        QColor veil = kVeilColour;
+        QColor veil = VeilColour;
         veil.setAlpha(VeilOpacity);
         painter.fillRect(rect(), veil);
     }

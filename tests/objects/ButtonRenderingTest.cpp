@@ -9,17 +9,17 @@ namespace {
 
 using Key = PublicationKey;
 
-const QColor kPicturePaper(0, 255, 255);
-const QColor kPictureInk(255, 0, 0);
+const QColor PicturePaper(0, 255, 255);
+const QColor PictureInk(255, 0, 0);
 
 class ButtonRenderingTest : public ButtonFixture {
 protected:
     ButtonRenderingTest() {
         // A square of ink on paper; the paper fills the bottom-left pixel, so it is the
         // picture's own transparent colour.
-        savePicture("up.png", squareOn(kPicturePaper, kPictureInk));
-        savePicture("over.png", squareOn(kPicturePaper, QColor(0, 128, 0)));
-        savePicture("down.png", squareOn(kPicturePaper, QColor(0, 0, 255)));
+        savePicture("up.png", squareOn(PicturePaper, PictureInk));
+        savePicture("over.png", squareOn(PicturePaper, QColor(0, 128, 0)));
+        savePicture("down.png", squareOn(PicturePaper, QColor(0, 0, 255)));
         // A strip of three 16 x 16 frames: red, green and blue squares on magenta.
         QImage strip(48, 16, QImage::Format_RGB32);
         strip.fill(Qt::magenta);
@@ -270,10 +270,10 @@ TEST_F(ButtonRenderingTest, TransparentColourOfAnImageIsNotDrawn) {
     };
     const QColor fill(255, 255, 255);
     const Case cases[] = {
-        {"", fill, kPictureInk},
-        {"536870912", fill, kPictureInk},
-        {"536870911", kPicturePaper, kPictureInk},
-        {"255", kPicturePaper, fill}, // red as blue * 65536 + green * 256 + red
+        {"", fill, PictureInk},
+        {"536870912", fill, PictureInk},
+        {"536870911", PicturePaper, PictureInk},
+        {"255", PicturePaper, fill}, // red as blue * 65536 + green * 256 + red
     };
     for (const Case& tested : cases) {
         ObjectDefinition made = definition(ObjectType::PushButton, "Pictured", {20, 20, 40, 40});
@@ -306,7 +306,7 @@ TEST_F(ButtonRenderingTest, PressingAButtonWithOnlyAnUpImageShiftsThatImage) {
     const QImage down = shown(button);
     EXPECT_EQ(down.copy(17, 17, 8, 8), up.copy(16, 16, 8, 8));
     EXPECT_EQ(down.pixelColor(16, 16), up.pixelColor(12, 12));
-    EXPECT_EQ(down.pixelColor(17, 17), kPictureInk);
+    EXPECT_EQ(down.pixelColor(17, 17), PictureInk);
     release(button, {3, 3});
 }
 
