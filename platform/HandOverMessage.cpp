@@ -1,5 +1,7 @@
 #include "platform/HandOverMessage.h"
 
+#include <utility>
+
 namespace tomelet {
 
 std::string encodeHandOverMessage(std::string_view commandLineText) {
@@ -9,12 +11,19 @@ std::string encodeHandOverMessage(std::string_view commandLineText) {
 }
 
 std::optional<std::string> HandOverReceiver::receive(std::string_view bytes) {
-    received_ += bytes;
-    const std::size_t end = received_.find('\0');
-    if (end == std::string::npos) return std::nullopt;
-    std::string text = received_.substr(0, end);
-    received_.clear();
-    return text;
+    if (refused_) return std::nullopt;
+    // Only the new bytes are searched: what came before held no zero.
+    const std::size_t end = bytes.find('\0');
+    const std::size_t taken = end == std::string_view::npos ? bytes.size() : end;
+    if (received_.size() + taken > MaximumHandOverBytes) {
+        refused_ = true;
+        received_.clear();
+        received_.shrink_to_fit();
+        return std::nullopt;
+    }
+    received_.append(bytes.substr(0, taken));
+    if (end == std::string_view::npos) return std::nullopt;
+    return std::exchange(received_, std::string());
 }
 
 } // namespace tomelet

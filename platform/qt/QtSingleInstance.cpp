@@ -78,6 +78,7 @@ void QtSingleInstance::acceptConnection() {
             const QByteArray bytes = socket->readAll();
             const std::optional<std::string> text =
                 receiver->receive(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+            if (receiver->refused()) return socket->abort();
             if (!text) return;
             socket->putChar(Acknowledgement);
             socket->flush();

@@ -34,6 +34,27 @@ TEST(HandOverMessageTest, TheTextComesOutAtItsClosingZeroHoweverItIsCut) {
     }
 }
 
+TEST(HandOverMessageTest, AMessageBeyondTheLimitIsRefusedAndNothingMoreIsTaken) {
+    using namespace std::string_literals;
+    HandOverReceiver longest;
+    const std::string limit(MaximumHandOverBytes, 'a');
+    EXPECT_EQ(longest.receive(limit.substr(0, 1000)), std::nullopt);
+    EXPECT_EQ(longest.receive(limit.substr(1000) + "\0"s), limit);
+    EXPECT_FALSE(longest.refused());
+
+    HandOverReceiver streaming;
+    const std::string piece(64 * 1024, 'x');
+    std::size_t sent = 0;
+    while (!streaming.refused() && sent <= MaximumHandOverBytes) {
+        EXPECT_EQ(streaming.receive(piece), std::nullopt);
+        sent += piece.size();
+    }
+    EXPECT_TRUE(streaming.refused());
+    EXPECT_GT(sent, MaximumHandOverBytes);
+    // A zero arriving later does not turn the refused stream into a command line.
+    EXPECT_EQ(streaming.receive("\0"s), std::nullopt);
+}
+
 TEST(HandOverMessageTest, AnEncodedTextIsReceivedAsItWasSent) {
     HandOverReceiver receiver;
     EXPECT_EQ(receiver.receive(encodeHandOverMessage("\"C:\\pub.exe\" /k Start")),
