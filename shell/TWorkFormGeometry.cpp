@@ -66,8 +66,10 @@ void TWorkForm::SizeWindow(int width, int height) {
     const PublicationSettings& settings = publication.settings;
     const WindowStyle style = publication.style;
     TTLPageList& pages = publication.pages();
-    width = std::max(0, width);
-    height = std::max(0, height);
+    // A window without area never paints, and the publication would wait for its first paint
+    // for ever: an area of no size, or a negative one, is one pixel.
+    width = std::max(1, width);
+    height = std::max(1, height);
     publication.pageArea = QRect(0, 0, width, height);
     publication.frame = windowFrameFor(style, settings.windowProperties);
     applyWindowFlags();

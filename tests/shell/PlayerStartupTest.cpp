@@ -72,6 +72,21 @@ TEST_F(PlayerStartupTest, ScriptsChooseThePageAndTheExitCode) {
     }
 }
 
+// A publication area of no size, or of a negative one, still gets a window that paints, so
+// the start-up script runs and the publication plays.
+TEST_F(PlayerStartupTest, AnAreaWithoutSizeStillStartsThePublication) {
+    for (const char* size : {"0", "-5"}) {
+        SCOPED_TRACE(size);
+        const std::string text = "TITLE=Shell Test\r\nSCREENWIDTH=" + std::string(size) +
+                                 "\r\nSCREENHEIGHT=" + size +
+                                 "\r\nSTARTUPACTION=SetVar \"[AppExitCode]\" \"9\"\r\n"
+                                 "NEWPAGE=Intro\r\nPAGECOLOR=65280\r\n";
+        const fs::path package = writePackage("sizeless.pkg", text, false);
+        const ProcessOutput output = play(package);
+        EXPECT_EQ(output.exitCode, 9) << output.standardError;
+    }
+}
+
 TEST_F(PlayerStartupTest, ListingTellsWhichCommandsThePlayerCarriesOut) {
     const ProcessOutput output = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
                                          playerBinary.string() + "' --list-commands",
