@@ -1,38 +1,93 @@
 #include "platform/AtomicFile.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tomelet {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary younger than this may belong to a writer that is still at work.
+constexpr auto StaleAfter = std::chrono::minutes(1);
+
+// The file a link points to, or the path itself when it is no link or leads nowhere.
+std::string followedLink(const std::string& nativePath) {
+    char* target = ::realpath(nativePath.c_str(), nullptr);
+    if (target == nullptr) return nativePath;
+    std::string resolved(target);
+    std::free(target);
+    return resolved;
+}
+
+// Removes the temporaries of this file that no writer holds any more: a writer keeps a lock
+// on its temporary while it writes, and the lock goes with the process that held it.
+void removeStaleTemporaries(const fs::path& folder, const std::string& prefix) {
+    std::error_code error;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+        std::error_code timeError;
+        const auto modified = entry->last_write_time(timeError);
+        if (timeError || now - modified < StaleAfter) continue;
+        const int descriptor =
+            ::open(entry->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (descriptor < 0) continue;
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) ::unlink(entry->path().c_str());
+        ::close(descriptor);
+    }
+}
+
+} // namespace
+
+std::string temporaryPrefixFor(std::string_view fileName) {
+    // FNV-1a: a stable digest, the same in every run and every copy of the player.
+    std::uint32_t digest = 2166136261U;
+    for (const char character : fileName) {
+        digest ^= static_cast<unsigned char>(character);
+        digest *= 16777619U;
+    }
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", digest);
+    return "." + std::string(hex) + ".";
+}
 
 int writeFileAtomically(const std::string& nativePath, std::string_view bytes,
                         const ChunkWriter& writer) {
-    const std::filesystem::path target(nativePath);
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::string path = followedLink(nativePath);
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = temporaryPrefixFor(target.filename().string());
+    removeStaleTemporaries(folder, prefix);
     // Created like any new file (the umask applies), under a name no one else uses.
     std::string temporary;
     int descriptor = -1;
     std::random_device random;
     for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-        temporary =
-            (folder / ("." + target.filename().string() + "." + std::to_string(random()) + ".tmp"))
-                .string();
+        temporary = (folder / (prefix + std::to_string(random()) + ".tmp")).string();
         descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0 && errno != EEXIST) return errno;
     }
     if (descriptor < 0) return EEXIST;
+    ::flock(descriptor, LOCK_EX);
     // A replaced file keeps its permissions.
     struct stat existing {};
-    if (::stat(nativePath.c_str(), &existing) == 0) ::fchmod(descriptor, existing.st_mode & 07777);
+    if (::stat(path.c_str(), &existing) == 0) ::fchmod(descriptor, existing.st_mode & 07777);
     int error = writeAll(descriptor, bytes, writer);
     if (error == 0 && ::fsync(descriptor) != 0) error = errno;
     if (::close(descriptor) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), nativePath.c_str()) != 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
         return error;
