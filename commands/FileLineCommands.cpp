@@ -13,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
+#include "platform/FileLock.h"
 #include "platform/Paths.h"
 #include "services/Messages.h"
 
@@ -244,12 +245,18 @@ void FileLineCommands::editLine(CommandCall& call, LineEdit edit) {
     const std::string& path = *target;
     struct stat status {};
     const bool exists = ::stat(path.c_str(), &status) == 0;
-    const int descriptor = exists ? ::open(path.c_str(), O_RDWR | O_CLOEXEC)
-                                  : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
-        return call.variables.SetLastError(exists ? FileErrorText(FileErrorCode::AccessDenied)
-                                                  : creationErrorMessage(errno));
+    if (!exists) {
+        const int created = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (created < 0) return call.variables.SetLastError(creationErrorMessage(errno));
+        ::close(created);
     }
+    // Held from the read to the rename, so that another copy's edit is never overwritten.
+    const FileLock lock(path);
+    if (!lock.held())
+        return call.variables.SetLastError(FileErrorText(FileErrorCode::AccessDenied));
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (descriptor < 0)
+        return call.variables.SetLastError(FileErrorText(FileErrorCode::AccessDenied));
 
     std::string message;
     if (line == 0) {

@@ -9,6 +9,7 @@
 #include "package/Package.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
+#include "platform/FileLock.h"
 #include "platform/Paths.h"
 #include "services/Messages.h"
 
@@ -69,6 +70,8 @@ std::string copyFile(std::string_view source, std::string_view destination) {
     std::string bytes;
     if (const int error = readWholeFile(sourcePath, bytes); error != 0)
         return fileErrorMessage(error);
+    const FileLock lock(*target);
+    if (!lock.held()) return FileErrorText(FileErrorCode::AccessDenied);
     if (const int error = writeFileAtomically(*target, bytes); error != 0)
         return creationErrorMessage(error);
     const auto sourceStatus = statusOf(sourcePath);
@@ -224,6 +227,9 @@ void ExtractFile(CommandCall& call) {
     const std::optional<std::string> target =
         replaceableTarget(resolvePublicationPath(destination));
     if (!target) return call.variables.SetLastError(FileErrorText(FileErrorCode::AccessDenied));
+    const FileLock lock(*target);
+    if (!lock.held())
+        return call.variables.SetLastError(FileErrorText(FileErrorCode::AccessDenied));
     const int error = writeFileAtomically(*target, bytes);
     call.variables.SetLastError(error == 0 ? std::string() : creationErrorMessage(error));
 }

@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
+#include "platform/FileLock.h"
 #include "platform/Paths.h"
 #include "services/Messages.h"
 
@@ -123,6 +124,9 @@ VariablesFileOutcome saveVariablesFile(std::string_view file,
     if (nativePath.empty()) return failure(errorText(ENOENT));
     std::error_code typeError;
     if (std::filesystem::is_directory(nativePath, typeError)) return failure(errorText(EISDIR));
+    // Another copy's rewrite of the same file is waited for, not overwritten halfway.
+    const FileLock lock(nativePath);
+    if (!lock.held()) return failure(errorText(EACCES));
     if (const int error = writeFileAtomically(nativePath, encodeVariablesFile(globals), writer)) {
         return failure(errorText(error));
     }

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/FileIO.h"
+#include "platform/FileLock.h"
 #include "platform/Paths.h"
 
 #include <charconv>
@@ -342,6 +343,11 @@ RegistryOutcome EmulatedRegistry::write(RegistryRoot root, std::string_view keyP
                                         std::string_view valueName, const RegistryValue& value) {
     const std::optional<std::string> relative = checkedKeyPath(keyPath);
     if (!relative) return invalidKey();
+    // Held from the load to the rename, so that another copy's value is never overwritten.
+    const FileLock lock(storeFile_);
+    if (!lock.held())
+        return failure("The registry store " + toPublicationPath(storeFile_) +
+                       " cannot be written: " + std::strerror(EWOULDBLOCK) + ".");
     LoadedStore store = load(storeFile_);
     if (!store.failure.empty()) return failure(store.failure);
     const std::optional<std::string> path = storedPath(store.keys, root, *relative);
