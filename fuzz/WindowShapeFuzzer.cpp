@@ -2,7 +2,6 @@
 // the transparent colour and whether the rest is a picture file or a raw pixel map (to reach
 // shapes no decoder makes); the next two pick the size the shape is built for. The region must
 // hold exactly the pixels whose colour differs from the transparent one.
-#include "imaging/LoadPicture.h"
 #include "imaging/Region.h"
 #include "package/Package.h"
 #include "package/imagecache/ImageCache.h"
@@ -74,12 +73,6 @@ Bitmap rawBitmap(int width, std::string_view bytes) {
     return bitmap;
 }
 
-std::unique_ptr<Bitmap> decode(std::string_view bytes, std::string_view name) {
-    PictureResult result = loadPicture(bytes, name);
-    if (!result.succeeded()) return nullptr;
-    return std::make_unique<Bitmap>(std::move(result.picture.frames.front().bitmap));
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -97,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The player's way: decoded once into the image cache, the shape built on request.
     Package package;
-    ImageCache cache(package, decode);
+    ImageCache cache(package, decodeFirstFrame);
     static constexpr std::string_view Names[] = {"shape.bmp", "shape.png", "shape.gif",
                                                  "shape.tga", "shape.pcx", "shape.ico"};
     const std::string_view name = Names[(mode >> 2) % std::size(Names)];

@@ -45,15 +45,17 @@ std::optional<PictureSize> sizeFromHeader(const PictureInfoResult& header) {
 
 } // namespace
 
+std::unique_ptr<Bitmap> decodeFirstFrame(std::string_view bytes, std::string_view name) {
+    PictureResult result = loadPicture(bytes, name);
+    if (!result.succeeded()) return nullptr;
+    return std::make_unique<Bitmap>(std::move(result.picture.frames.front().bitmap));
+}
+
 ImageCache::ImageCache(Package& package, BitmapDecoder decoder)
     : package_(package), decoder_(std::move(decoder)) {}
 
 ImageCache& ImageCache::instance() {
-    static ImageCache cache(Package::instance(), [](std::string_view bytes, std::string_view name) {
-        PictureResult result = loadPicture(bytes, name);
-        if (!result.succeeded()) return std::unique_ptr<Bitmap>();
-        return std::make_unique<Bitmap>(std::move(result.picture.frames.front().bitmap));
-    });
+    static ImageCache cache(Package::instance(), decodeFirstFrame);
     return cache;
 }
 

@@ -57,6 +57,9 @@ struct PictureSize {
 using BitmapDecoder =
     std::function<std::unique_ptr<Bitmap>(std::string_view bytes, std::string_view name)>;
 
+// The player's decoder: the picture decoders' first frame, none where they fail.
+std::unique_ptr<Bitmap> decodeFirstFrame(std::string_view bytes, std::string_view name);
+
 // Decoded pictures by file name, most recently used first, so buttons, wallpapers and shapes
 // are decoded (and their regions built) once.
 class ImageCache {

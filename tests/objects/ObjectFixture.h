@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/VariableStore.h"
-#include "imaging/LoadPicture.h"
 #include "objects/ObjectEnvironment.h"
 #include "objects/ObjectFactory.h"
 #include "objects/TTomeletObj.h"
@@ -36,12 +35,7 @@ struct ObjectScriptRun {
 // variable store of their own and the image cache over a package-less disk.
 class RecordingObjectEnvironment final : public ObjectEnvironment {
 public:
-    RecordingObjectEnvironment()
-        : images_(package_, [](std::string_view bytes, std::string_view name) {
-              PictureResult result = loadPicture(bytes, name);
-              if (!result.succeeded()) return std::unique_ptr<Bitmap>();
-              return std::make_unique<Bitmap>(std::move(result.picture.frames.front().bitmap));
-          }) {}
+    RecordingObjectEnvironment() : images_(package_, decodeFirstFrame) {}
 
     VariableStore& variables() override { return variables_; }
     ImageCache& images() override { return images_; }
