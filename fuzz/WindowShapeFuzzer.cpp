@@ -2,6 +2,7 @@
 // the transparent colour and whether the rest is a picture file or a raw pixel map (to reach
 // shapes no decoder makes); the next two pick the size the shape is built for. The region must
 // hold exactly the pixels whose colour differs from the transparent one.
+#include "imaging/LoadPicture.h"
 #include "imaging/Region.h"
 #include "package/Package.h"
 #include "package/imagecache/ImageCache.h"
