@@ -115,6 +115,13 @@ std::vector<Rectangle> Region::rectangles() const {
     return result;
 }
 
+std::size_t Region::rectangleCount() const {
+    std::size_t count = 0;
+    for (const Band& band : bands_)
+        count += band.spans.size();
+    return count;
+}
+
 Region Region::united(const Region& other) const {
     if (other.isEmpty()) return *this;
     if (isEmpty()) return other;

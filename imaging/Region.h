@@ -39,6 +39,8 @@ public:
     std::int64_t area() const;
     // The canonical rectangles, top to bottom, left to right within a band.
     std::vector<Rectangle> rectangles() const;
+    // How many rectangles rectangles() gives, without building them.
+    std::size_t rectangleCount() const;
 
     Region united(const Region& other) const;
     // In place; bands above `other` are kept as they are, so uniting rows from the top down

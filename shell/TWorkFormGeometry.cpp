@@ -21,10 +21,16 @@
 namespace tomelet {
 namespace {
 
+// Painting under a window mask of about a million rectangles crashes the toolkit's raster
+// painter, and the display server takes a shape in one request of bounded size. Real shapes
+// need a few thousand; a picture beyond this is refused and the window stays rectangular.
+constexpr std::size_t MaximumShapeRectangles = std::size_t(1) << 18;
+
 // The opaque pixels of a picture with an alpha channel: those whose alpha is not zero.
+// None when there are none, or more runs than a window shape may have.
 std::optional<Region> regionFromAlpha(const Bitmap& bitmap) {
     std::vector<Rectangle> runs;
-    for (int y = 0; y < bitmap.height(); ++y) {
+    for (int y = 0; y < bitmap.height() && runs.size() <= MaximumShapeRectangles; ++y) {
         int x = 0;
         while (x < bitmap.width()) {
             while (x < bitmap.width() && bitmap.pixel(x, y)[3] == 0)
@@ -35,7 +41,7 @@ std::optional<Region> regionFromAlpha(const Bitmap& bitmap) {
             if (x > start) runs.push_back({start, y, x, y + 1});
         }
     }
-    if (runs.empty()) return std::nullopt;
+    if (runs.empty() || runs.size() > MaximumShapeRectangles) return std::nullopt;
     return Region(runs);
 }
 
@@ -204,7 +210,7 @@ void TWorkForm::applyShape() {
     const std::optional<Region> region =
         image.hasAlpha() ? regionFromAlpha(image)
                          : (shape->region ? std::optional<Region>(*shape->region) : std::nullopt);
-    if (!region) return;
+    if (!region || region->rectangleCount() > MaximumShapeRectangles) return;
     setFixedSize(image.width(), image.height());
     setMask(toQRegion(*region));
 }

@@ -84,6 +84,7 @@ TEST(RegionTest, TouchingPiecesMergeIntoOneRectangle) {
     const std::vector<Rectangle> pieces{{0, 0, 4, 1}, {4, 0, 9, 1}, {0, 1, 9, 2}, {2, 2, 7, 3}};
     const Region region(pieces);
     EXPECT_EQ(region.rectangles(), (std::vector<Rectangle>{{0, 0, 9, 2}, {2, 2, 7, 3}}));
+    EXPECT_EQ(region.rectangleCount(), 2u);
     EXPECT_EQ(region.bounds(), (Rectangle{0, 0, 9, 3}));
 }
 

@@ -141,6 +141,26 @@ TEST_F(WorkFormGeometryTest, ShapeFileThatCannotBeLoadedKeepsTheWindowRectangula
     EXPECT_TRUE(window.mask().isEmpty());
 }
 
+TEST_F(WorkFormGeometryTest, ShapeTooIntricateForTheWindowKeepsItRectangular) {
+    // A single-pixel checkerboard: over a million rectangles, more than painting under the
+    // window's mask survives, as a colour-keyed picture and as one with alpha.
+    constexpr int Side = 1500;
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        SCOPED_TRACE(format);
+        QImage shape(Side, Side, format);
+        for (int y = 0; y < Side; ++y)
+            for (int x = 0; x < Side; ++x)
+                shape.setPixel(x, y, (x + y) % 2 ? qRgba(255, 255, 255, 0) : qRgb(255, 0, 0));
+        const std::string file = writePicture(
+            format == QImage::Format_RGB32 ? "checkerboard.bmp" : "checkerboard.png", shape);
+        TWorkForm& window = createWindow(windowKeys(2, 31, 0, Side, Side) + "SHAPEFILE=" + file +
+                                         "\nSHAPETRANSCOLOR=16777215\n");
+        showAndStart();
+        window.repaint();
+        EXPECT_TRUE(window.mask().isEmpty());
+    }
+}
+
 TEST_F(WorkFormGeometryTest, MinimumSizeComesFromTheMinimumPublicationSize) {
     TWorkForm& window =
         createWindow(windowKeys(0, 31, 0, 300, 200) + "MINPUBWIDTH=150\nMINPUBHEIGHT=120\n");
