@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/VariableStore.h"
-#include "imaging/LoadPicture.h"
 #include "package/InputStream.h"
 #include "package/Package.h"
 #include "package/PublicationTextReader.h"
@@ -86,12 +85,7 @@ protected:
     // The window keeps its position here, not in the user's own registry.
     EmulatedRegistry registry_{(folder_ / "registry").string()};
     Package package_;
-    ImageCache images_{package_, [](std::string_view bytes, std::string_view name) {
-                           PictureResult result = loadPicture(bytes, name);
-                           if (!result.succeeded()) return std::unique_ptr<Bitmap>();
-                           return std::make_unique<Bitmap>(
-                               std::move(result.picture.frames.front().bitmap));
-                       }};
+    ImageCache images_{package_, decodeFirstFrame};
     VariableStore variables_;
     std::unique_ptr<TWorkForm> window_;
     std::vector<std::string> scripts_;
