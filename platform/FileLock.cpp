@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -23,14 +24,29 @@ bool namesSameFile(int descriptor, const std::string& nativePath) {
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+bool exists(const std::string& nativePath) {
+    struct stat status {};
+    return ::stat(nativePath.c_str(), &status) == 0 || errno != ENOENT;
+}
+
+std::string folderOf(const std::string& nativePath) {
+    const std::string folder = std::filesystem::path(nativePath).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
 } // namespace
 
 FileLock::FileLock(const std::string& nativePath) {
     for (int tries = 0; tries < Tries;) {
-        const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        // Two writers that both find no file would each create one, and the second rename
+        // would drop the first's lines: whoever creates the file holds its folder meanwhile.
+        const bool creates = descriptor < 0 && errno == ENOENT;
+        if (creates)
+            descriptor = ::open(folderOf(nativePath).c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
         if (descriptor < 0) return;
         struct stat status {};
-        if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (!creates && (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
             ::close(descriptor);
             return;
         }
@@ -39,11 +55,11 @@ FileLock::FileLock(const std::string& nativePath) {
             if (++tries < Tries) std::this_thread::sleep_for(TryInterval);
             continue;
         }
-        if (namesSameFile(descriptor, nativePath)) {
+        if (creates ? !exists(nativePath) : namesSameFile(descriptor, nativePath)) {
             descriptor_ = descriptor;
             return;
         }
-        // The file was replaced while this writer waited: the lock goes to the new one.
+        // The file was created or replaced while this writer waited: the lock goes to it.
         ::close(descriptor);
     }
     busy_ = true;

@@ -10,8 +10,9 @@ namespace tomelet {
 // taken on a file that was replaced meanwhile is let go and taken again on the new one.
 class FileLock {
 public:
-    // Locks the file at `nativePath`, trying for a while when another writer holds it. A file
-    // that does not exist is not locked, and neither is anything that is no regular file.
+    // Locks the file at `nativePath`, trying for a while when another writer holds it. For a
+    // file that does not exist yet its folder is locked, which every writer that would create
+    // it takes too. Nothing else that is no regular file is locked.
     explicit FileLock(const std::string& nativePath);
     ~FileLock();
     FileLock(const FileLock&) = delete;
