@@ -79,4 +79,12 @@ void TTomeletBackground::paintEvent(QPaintEvent*) {
     renderBackground(painter, 0, 0);
 }
 
+void TTomeletBackground::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The master layer covers the page it is carried onto. A page that was hidden when the
+    // layer arrived learns its size only as it shows, so the layer follows here.
+    for (QObject* child : children())
+        if (auto* layer = dynamic_cast<TTomeletBackground*>(child)) layer->setGeometry(rect());
+}
+
 } // namespace tomelet
