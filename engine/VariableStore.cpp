@@ -14,6 +14,8 @@ namespace tomelet {
 namespace {
 
 constexpr std::string_view LastErrorName = "LastError";
+// Copying a value this short for the listeners costs less than watching over it.
+constexpr std::size_t LongestCopiedNotification = 64 * 1024;
 
 // The character a "#NN" name stands for: NN read as an integer, clamped to 0..255.
 char escapedCharacter(std::string_view digits) {
@@ -52,21 +54,63 @@ void VariableStore::unsubscribe(int subscription) {
 void VariableStore::notifyVariableChanged(std::string_view name,
                                           std::optional<std::string_view> value) {
     if (subscriptions_.empty()) return;
-    const std::string bracketName = upper(BracketName(name));
-    // Listeners may change variables, so they get a copy of the value, not a view into it.
+    // The caller's value may lie where a listener can change it: they are told of a copy.
     const std::optional<std::string> copiedValue =
         value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
+    notifyListeners(name,
+                    copiedValue ? std::optional<std::string_view>(*copiedValue) : std::nullopt);
+}
+
+void VariableStore::notifyListeners(std::string_view name, std::optional<std::string_view> value) {
+    if (subscriptions_.empty()) return;
+    const std::string bracketName = upper(BracketName(name));
+    // Listeners may change variables, so the value they see must outlive such changes.
+    NotifiedValue notified;
+    if (value && value->size() > LongestCopiedNotification) {
+        notified.text = value;
+    } else if (value) {
+        notified.kept = *value;
+        notified.text = notified.kept;
+    }
+    // Undone also when a listener throws, so that no change looks at a notification gone.
+    struct Under {
+        VariableStore& store;
+        ~Under() {
+            store.notifiedValues_.pop_back();
+            if (--store.notifying_ == 0) {
+                std::erase_if(store.subscriptions_,
+                              [](const Subscription& entry) { return !entry.listener; });
+            }
+        }
+    };
+    notifiedValues_.push_back(&notified);
     ++notifying_;
+    const Under under{*this};
     const std::size_t count = subscriptions_.size();
     for (std::size_t index = 0; index < count; ++index) {
         const std::shared_ptr<ChangeListener> listener = subscriptions_[index].listener;
-        if (!listener) continue;
-        (*listener)(bracketName,
-                    copiedValue ? std::optional<std::string_view>(*copiedValue) : std::nullopt);
+        if (listener) (*listener)(bracketName, notified.text);
     }
-    if (--notifying_ == 0) {
-        std::erase_if(subscriptions_, [](const Subscription& entry) { return !entry.listener; });
+}
+
+void VariableStore::keepNotified(std::string& value) {
+    for (NotifiedValue* notified : notifiedValues_) {
+        if (!notified->text || notified->text->data() != value.data() || value.empty()) continue;
+        // Moving a long string hands over its buffer: the listener running now still holds
+        // a view into it, which stays valid.
+        notified->kept = std::move(value);
+        notified->text = notified->kept;
+        value = std::string();
     }
+}
+
+void VariableStore::keepNotified(TVarStringList& list) {
+    if (notifiedValues_.empty()) return;
+    std::vector<std::string> names;
+    for (const VarLine& line : list)
+        names.push_back(line.name);
+    for (const std::string& name : names)
+        keepNotified(list.find(name)->value);
 }
 
 const VarLine* VariableStore::findVariable(std::string_view name, bool& local) const {
@@ -177,8 +221,23 @@ VariableStore::Slot VariableStore::slotOfName(std::string name) {
     return slot;
 }
 
+void VariableStore::AssignedText::storeInto(std::string& target) const {
+    if (owned)
+        target = std::move(*owned);
+    else
+        target = text;
+}
+
+std::string VariableStore::AssignedText::taken() const {
+    return owned ? std::move(*owned) : std::string(text);
+}
+
 void VariableStore::SetVariable(std::string_view reference, std::string_view value) {
     assignSlot(findSlot(reference), value);
+}
+
+void VariableStore::moveIntoVariable(std::string_view reference, std::string&& value) {
+    assignText(findSlot(reference), {value, &value});
 }
 
 void VariableStore::SetLastError(std::string_view text) {
@@ -190,21 +249,25 @@ void VariableStore::assignByName(const std::string& name, std::string_view value
 }
 
 void VariableStore::assignSlot(const Slot& slot, std::string_view value) {
+    assignText(slot, {value});
+}
+
+void VariableStore::assignText(const Slot& slot, AssignedText value) {
     if (slot.name.empty()) return;
     // The length rules out most names without a call.
-    if (!value.empty() && lastErrorHandler_ && slot.name.size() == LastErrorName.size() &&
+    if (!value.text.empty() && lastErrorHandler_ && slot.name.size() == LastErrorName.size() &&
         equalsIgnoreCase(slot.name, LastErrorName)) {
         // The handler shows a dialog, during which other scripts may run and change anything:
         // the variable is looked up again after it.
-        const std::string text(value);
+        std::string text = value.taken();
         lastErrorHandler_(text);
-        storeInSlot(slotOfName(slot.name), text);
+        storeInSlot(slotOfName(slot.name), {text, &text});
         return;
     }
     storeInSlot(slot, value);
 }
 
-void VariableStore::storeInSlot(const Slot& slot, std::string_view value) {
+void VariableStore::storeInSlot(const Slot& slot, AssignedText value) {
     if (slot.line) {
         assignInList(slot.local ? *locals_ : globals_, *slot.line, value, slot.local);
         return;
@@ -217,46 +280,52 @@ void VariableStore::storeInSlot(const Slot& slot, std::string_view value) {
             return;
         }
         if (access == SystemVariableSource::Access::Writable) {
-            const std::string text(value);
+            const std::string text = value.taken();
             systemVariables_->write(name, text);
-            notifyVariableChanged(name, text);
+            notifyListeners(name, text);
             return;
         }
     }
-    if (!value.empty()) {
-        globals_.add(name, value);
-        report(VariableEvent::Created, name, value, false, nullptr);
+    if (value.text.empty()) {
+        notifyListeners(name, std::string_view());
+        return;
     }
-    notifyVariableChanged(name, value);
+    VarLine& line = globals_.add(name, {});
+    value.storeInto(line.value);
+    report(VariableEvent::Created, name, line.value, false, nullptr);
+    notifyListeners(name, line.value);
 }
 
-void VariableStore::assignInList(TVarStringList& list, VarLine& line, std::string_view value,
+void VariableStore::assignInList(TVarStringList& list, VarLine& line, AssignedText value,
                                  bool local) {
-    if (value.empty() && !line.info) {
+    if (value.text.empty() && !line.info) {
         const std::string name = line.name;
+        keepNotified(line.value);
         list.remove(name);
         report(VariableEvent::Deleted, name, {}, local, nullptr);
-        notifyVariableChanged(name, value);
+        notifyListeners(name, std::string_view());
         return;
     }
     if (line.info) {
-        TypedValue converted = convertValueToType(value, line.info->type, line.info->format);
+        TypedValue converted = convertValueToType(value.text, line.info->type, line.info->format);
         if (!converted.value) {
             SetLastError(converted.error);
             return;
         }
         if (*converted.value == line.value) return;
+        keepNotified(line.value);
         line.value = std::move(*converted.value);
     } else {
         // Counters change in their last digit: that tells most new values apart at once.
-        if (value.size() == line.value.size() &&
-            (value.empty() || value.back() == line.value.back()) && value == line.value)
+        const std::string_view text = value.text;
+        if (text.size() == line.value.size() &&
+            (text.empty() || text.back() == line.value.back()) && text == line.value)
             return;
-        line.value = value;
+        keepNotified(line.value);
+        value.storeInto(line.value);
     }
     report(VariableEvent::Changed, line.name, line.value, local, line.info.get());
-    // The name and value are copied before any listener runs and can change the line.
-    notifyVariableChanged(line.name, line.value);
+    notifyListeners(line.name, line.value);
 }
 
 void VariableStore::report(VariableEvent event, std::string_view name, std::string_view value,
@@ -287,7 +356,10 @@ bool VariableStore::DefineVariable(std::string_view reference, std::string_view 
         const VariableType oldType = line->info ? line->info->type : VariableType::Undefined;
         const std::string oldFormat = line->info ? line->info->format : std::string();
         if (oldType == *type && oldFormat == format) return false;
-        line->value = convertValueOnTypeChange(line->value, oldType, oldFormat, *type, format);
+        std::string converted =
+            convertValueOnTypeChange(line->value, oldType, oldFormat, *type, format);
+        keepNotified(line->value);
+        line->value = std::move(converted);
         // Locals keep their info even untyped, so that the empty text does not delete them.
         if (*type == VariableType::Undefined && !local) {
             line->info.reset();
@@ -296,8 +368,7 @@ bool VariableStore::DefineVariable(std::string_view reference, std::string_view 
                 std::make_unique<TGenericVarInfo>(TGenericVarInfo{*type, std::string(format)});
         }
         report(VariableEvent::Changed, line->name, line->value, local, line->info.get());
-        const std::string stored = line->value;
-        notifyVariableChanged(name, stored);
+        notifyListeners(name, line->value);
         return true;
     }
     if (systemVariables_ && systemVariables_->access(name) != SystemVariableSource::Access::None) {
@@ -310,7 +381,7 @@ bool VariableStore::DefineVariable(std::string_view reference, std::string_view 
         list.add(name, value,
                  std::make_unique<TGenericVarInfo>(TGenericVarInfo{*type, std::string(format)}));
     report(VariableEvent::Created, line.name, line.value, local, line.info.get());
-    notifyVariableChanged(name, value);
+    notifyListeners(name, value);
     return true;
 }
 
@@ -378,8 +449,11 @@ void VariableStore::ClearVariables(std::string_view list) {
 }
 
 void VariableStore::clearLists() {
+    keepNotified(globals_);
     globals_.clear();
-    if (locals_) locals_->clear();
+    if (!locals_) return;
+    keepNotified(*locals_);
+    locals_->clear();
 }
 
 std::unique_ptr<TVarStringList> VariableStore::takeLocals() {
@@ -389,6 +463,7 @@ std::unique_ptr<TVarStringList> VariableStore::takeLocals() {
 
 void VariableStore::restoreLocals(std::unique_ptr<TVarStringList> saved) {
     reportLocals(VariableEvent::Deleted);
+    if (locals_) keepNotified(*locals_);
     locals_ = std::move(saved);
     reportLocals(VariableEvent::Created);
 }

@@ -81,6 +81,9 @@ public:
     // Assigns to the variable a reference ("[Name]", "Name", "[Arr[i]]") names. The value
     // must not refer into the store.
     void SetVariable(std::string_view reference, std::string_view value);
+    // The same, taking over the value's storage instead of copying it, so that a large text
+    // read from a file is held once. A typed variable converts it as always.
+    void moveIntoVariable(std::string_view reference, std::string&& value);
     // DefineVar's work: gives a variable a type and format, creating it when needed. True when
     // something changed.
     bool DefineVariable(std::string_view reference, std::string_view typeName,
@@ -114,6 +117,24 @@ public:
 private:
     friend class LocalVariableScope;
 
+    // The text an assignment stores: a view, or a string whose storage the store may take.
+    struct AssignedText {
+        std::string_view text;
+        std::string* owned = nullptr;
+
+        // Into a variable's value; reuses the value's room when nothing can be taken.
+        void storeInto(std::string& target) const;
+        std::string taken() const;
+    };
+
+    // A value the listeners are told of. A short one is copied first; a long one is seen where
+    // the store keeps it, and taken over here when the store changes or drops it before
+    // every listener is done with it.
+    struct NotifiedValue {
+        std::optional<std::string_view> text;
+        std::string kept;
+    };
+
     struct Subscription {
         int number;
         // Shared, so that a listener that subscribes another one is not moved while it runs.
@@ -129,8 +150,14 @@ private:
     const VarLine* findVariable(std::string_view name, bool& local) const;
     Slot slotOfName(std::string name);
     void assignByName(const std::string& name, std::string_view value);
-    void storeInSlot(const Slot& slot, std::string_view value);
-    void assignInList(TVarStringList& list, VarLine& line, std::string_view value, bool local);
+    void assignText(const Slot& slot, AssignedText value);
+    void storeInSlot(const Slot& slot, AssignedText value);
+    void assignInList(TVarStringList& list, VarLine& line, AssignedText value, bool local);
+    // Tells the listeners of a value that lies in the store or in the caller's own string.
+    void notifyListeners(std::string_view name, std::optional<std::string_view> value);
+    // Before a variable's value changes or goes: a notification that shows it takes it over.
+    void keepNotified(std::string& value);
+    void keepNotified(TVarStringList& list);
     void report(VariableEvent event, std::string_view name, std::string_view value, bool local,
                 const TGenericVarInfo* info) const;
     std::string nameOfReference(std::string_view reference) const;
@@ -147,6 +174,8 @@ private:
     std::vector<Subscription> subscriptions_;
     int nextSubscription_ = 1;
     int notifying_ = 0;
+    // The notifications under way, the innermost last.
+    std::vector<NotifiedValue*> notifiedValues_;
 };
 
 } // namespace tomelet

@@ -130,6 +130,76 @@ TEST_F(VariableStoreTest, LastErrorHandlerSeesEveryNonEmptyErrorBeforeItIsStored
     EXPECT_EQ(store.LookupVariable("during"), "!");
 }
 
+// What a store shows after one assignment: the target's value, [LastError], the listeners'
+// and the system's view.
+struct AssignmentOutcome {
+    std::string value;
+    std::string lastError;
+    std::vector<Notification> notifications;
+    std::vector<std::pair<std::string, std::string>> systemWrites;
+
+    bool operator==(const AssignmentOutcome&) const = default;
+};
+
+AssignmentOutcome assignOnce(std::string_view reference, std::string value, bool moving) {
+    FakeSystemVariables system;
+    VariableStore store;
+    store.setSystemVariables(&system);
+    store.setLastErrorHandler([](std::string_view) {});
+    store.SetVariable("[Text]", "old");
+    EXPECT_TRUE(store.DefineVariable("[Count]", "Integer", "", false));
+    AssignmentOutcome outcome;
+    store.subscribe([&](std::string_view name, std::optional<std::string_view> changed) {
+        outcome.notifications.emplace_back(
+            std::string(name), changed ? std::optional<std::string>(*changed) : std::nullopt);
+    });
+    if (moving)
+        store.moveIntoVariable(reference, std::move(value));
+    else
+        store.SetVariable(reference, value);
+    outcome.value = store.ExpandVariables(reference);
+    outcome.lastError = store.LookupVariable("LastError");
+    outcome.systemWrites = system.writes;
+    return outcome;
+}
+
+// Moving a value in stores what copying it stores, whatever the target: typed variables still
+// convert or refuse, read-only ones still refuse.
+TEST(VariableMoveTest, AValueMovedInIsStoredAsACopiedOneIs) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"[Fresh]", "new"},
+        {"[Fresh]", ""},
+        {"[Text]", "changed"},
+        {"[Text]", "old"},
+        {"[Text]", ""},
+        {"[Count]", "007"},
+        {"[Count]", "nonsense"},
+        {"[WindowWidth]", "640"},
+        {"[PageTitle]", "Other"},
+        {"[LastError]", "failed"},
+        {"[Fresh]", std::string(100'000, 'x')},
+    };
+    for (const auto& [reference, value] : cases) {
+        const AssignmentOutcome copied = assignOnce(reference, value, false);
+        EXPECT_TRUE(assignOnce(reference, value, true) == copied)
+            << reference << " = " << value.substr(0, 20);
+        EXPECT_FALSE(copied.notifications.empty() && copied.lastError.empty() && value != "old")
+            << reference << ": the case assigns nothing";
+    }
+}
+
+TEST_F(VariableStoreTest, AValueMovedInKeepsItsStorage) {
+    std::string large(1 << 20, 'x');
+    const char* storage = large.data();
+    store.moveIntoVariable("[Large]", std::move(large));
+    ASSERT_TRUE(exists("Large"));
+    EXPECT_EQ(store.globals().find("Large")->value.data(), storage);
+    std::string replacement(1 << 20, 'y');
+    storage = replacement.data();
+    store.moveIntoVariable("[Large]", std::move(replacement));
+    EXPECT_EQ(store.globals().find("Large")->value.data(), storage);
+}
+
 // A slot is found once and assigned later, as SetVar does: each rule of SetVariable holds
 // through it.
 TEST_F(VariableStoreTest, SlotAssignsToTheLocalItFoundWithTheLocalsType) {

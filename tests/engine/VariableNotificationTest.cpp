@@ -1,5 +1,6 @@
 #include "VariableStoreFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -52,6 +53,38 @@ TEST_F(VariableStoreTest, ListenersMaySubscribeUnsubscribeAndAssignWhileNotified
     const std::vector<std::string> expected{"[A]", "[B]", "late [B]", "late [C]"};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(store.LookupVariable("b"), "from listener");
+}
+
+// A long value is not copied for the listeners: whatever a listener does to the store, it
+// and every listener after it still see the value they were told of, whole.
+TEST(VariableLongNotificationTest, ALongValueStaysWholeWhateverAListenerChanges) {
+    const std::string told(1 << 20, 'v');
+    const std::vector<std::pair<std::string, std::function<void(VariableStore&)>>> changes = {
+        {"assigns", [](VariableStore& store) { store.SetVariable("[Long]", "short"); }},
+        {"moves in",
+         [](VariableStore& store) { store.moveIntoVariable("[Long]", std::string(1 << 20, 'w')); }},
+        {"deletes", [](VariableStore& store) { store.SetVariable("[Long]", ""); }},
+        {"clears", [](VariableStore& store) { store.ClearVariables({}); }},
+        {"empties the lists", [](VariableStore& store) { store.clearLists(); }},
+        {"types",
+         [](VariableStore& store) { store.DefineVariable("[Long]", "Integer", "", false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        VariableStore store;
+        std::vector<bool> whole;
+        bool changed = false;
+        store.subscribe([&](std::string_view name, std::optional<std::string_view> value) {
+            if (name != "[LONG]" || changed) return;
+            changed = true;
+            change(store);
+            whole.push_back(value && *value == told);
+        });
+        store.subscribe([&](std::string_view name, std::optional<std::string_view> value) {
+            if (name == "[LONG]" && whole.size() == 1) whole.push_back(value && *value == told);
+        });
+        store.moveIntoVariable("[Long]", std::string(told));
+        EXPECT_EQ(whole, (std::vector<bool>{true, true})) << what;
+    }
 }
 
 using Report = std::tuple<VariableEvent, std::string, std::string, bool, char>;
