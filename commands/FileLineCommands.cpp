@@ -2,6 +2,8 @@
 
 #include "commands/DataPath.h"
 #include "commands/FileErrorMessages.h"
+#include "commands/LineWithBreaks.h"
+#include "commands/PumpingProgress.h"
 #include "commands/TextFileLines.h"
 #include "commands/TextFileReader.h"
 #include "commands/WholeFile.h"
@@ -129,8 +131,8 @@ void assignFailure(CommandCall& call, const std::string& target, std::string_vie
     call.variables.SetLastError(message);
 }
 
-void assignSuccess(CommandCall& call, const std::string& target, std::string_view value) {
-    call.variables.SetVariable(target, value);
+void assignSuccess(CommandCall& call, const std::string& target, std::string&& value) {
+    call.variables.moveIntoVariable(target, std::move(value));
     call.variables.SetLastError({});
 }
 
@@ -142,12 +144,13 @@ void FileLineCommands::FileRead(CommandCall& call) {
     const std::string& target = call.arguments[3];
     std::optional<ReadPosition> cached = std::move(readPosition_);
     readPosition_.reset();
+    const ReadProgress progress = pumpingProgress(call.run);
 
     if (line < 1) {
         std::string bytes;
-        if (const int error = readWholeFile(path, bytes); error != 0)
+        if (const int error = readWholeFile(path, bytes, progress); error != 0)
             return assignFailure(call, target, fileErrorMessage(error));
-        return assignSuccess(call, target, bytes);
+        return assignSuccess(call, target, std::move(bytes));
     }
 
     const int descriptor = openRegularFile(path);
@@ -156,21 +159,24 @@ void FileLineCommands::FileRead(CommandCall& call) {
     const bool continues = stamp && cached && cached->path == path &&
                            cached->modified == stamp->modified && cached->size == stamp->size &&
                            cached->inode == stamp->inode && line >= cached->nextLine;
-    TextFileReader reader(descriptor, continues ? cached->offset : 0);
-    std::string text;
-    bool found = true;
-    for (std::int64_t number = continues ? cached->nextLine : 1; found && number <= line; ++number)
-        found = reader.nextLine(text);
-    if (found && stamp && !reader.atEnd())
+    TextFileReader reader(descriptor, continues ? cached->offset : 0, progress);
+    std::optional<LineExtent> extent;
+    for (std::int64_t number = continues ? cached->nextLine : 1; number <= line; ++number) {
+        extent = reader.nextLine();
+        if (!extent) break;
+    }
+    if (extent && stamp && !reader.atEnd())
         readPosition_ = ReadPosition{path,         stamp->modified, stamp->size,
                                      stamp->inode, line + 1,        reader.position()};
-    const int error = reader.error();
+    int error = reader.error();
+    std::string text;
+    if (error == 0 && extent) error = readLineWithBreaks(descriptor, *extent, text, progress);
     ::close(descriptor);
     if (error != 0) {
         readPosition_.reset();
         return assignFailure(call, target, fileErrorMessage(error));
     }
-    assignSuccess(call, target, found ? replaceAll(text, '|', LineEnd) : std::string());
+    assignSuccess(call, target, std::move(text));
 }
 
 void FileLineCommands::FileLen(CommandCall& call) {
@@ -178,9 +184,8 @@ void FileLineCommands::FileLen(CommandCall& call) {
     std::int64_t count = 0;
     const int descriptor = openRegularFile(path);
     if (descriptor >= 0) {
-        TextFileReader reader(descriptor, 0);
-        std::string line;
-        while (reader.nextLine(line))
+        TextFileReader reader(descriptor, 0, pumpingProgress(call.run));
+        while (reader.nextLine())
             ++count;
         ::close(descriptor);
     }
@@ -190,22 +195,23 @@ void FileLineCommands::FileLen(CommandCall& call) {
 void FileLineCommands::FileToVar(CommandCall& call) {
     const std::string& name = call.arguments[1];
     const std::string& target = call.arguments[2];
+    const ReadProgress progress = pumpingProgress(call.run);
     std::string nativePath = resolvePublicationPath(name);
     if (call.package != nullptr) {
         const PackageReader& reader = call.package->reader();
         if (auto standIn = reader.embeddedFileMap().find(withoutEmbeddedPrefix(name))) {
             nativePath = resolvePublicationPath(*standIn);
         } else if (reader.isOpen() && reader.FindEntry(name) != nullptr) {
-            const PackageResult<std::string> bytes = reader.ReadEntryToMemory(name);
+            PackageResult<std::string> bytes = reader.ReadEntryToMemory(name, progress);
             if (!bytes)
                 return assignFailure(call, target, FileErrorText(FileErrorCode::DiskReadError));
-            return assignSuccess(call, target, bytes.value());
+            return assignSuccess(call, target, std::move(bytes).value());
         }
     }
     std::string bytes;
-    if (const int error = readWholeFile(nativePath, bytes); error != 0)
+    if (const int error = readWholeFile(nativePath, bytes, progress); error != 0)
         return assignFailure(call, target, fileErrorMessage(error));
-    assignSuccess(call, target, bytes);
+    assignSuccess(call, target, std::move(bytes));
 }
 
 void FileLineCommands::FileWrite(CommandCall& call) {

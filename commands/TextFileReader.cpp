@@ -1,9 +1,7 @@
 #include "commands/TextFileReader.h"
 
-#include "platform/FileIO.h"
-
-#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace tomelet {
 
@@ -11,14 +9,11 @@ namespace {
 
 constexpr std::size_t BufferSize = 64 * 1024;
 
-bool isLineEnd(char byte) {
-    return byte == '\r' || byte == '\n';
-}
-
 } // namespace
 
-TextFileReader::TextFileReader(int descriptor, std::int64_t start)
-    : descriptor_(descriptor), position_(start), buffer_(BufferSize) {}
+TextFileReader::TextFileReader(int descriptor, std::int64_t start, ReadProgress progress)
+    : descriptor_(descriptor), position_(start), progress_(std::move(progress)),
+      buffer_(BufferSize) {}
 
 bool TextFileReader::fill() {
     if (bufferStart_ < bufferEnd_) return true;
@@ -30,36 +25,54 @@ bool TextFileReader::fill() {
     }
     bufferStart_ = 0;
     bufferEnd_ = static_cast<std::size_t>(count);
+    nextLineFeed_.reset();
+    if (count > 0 && progress_) progress_(bufferEnd_);
     return count > 0;
+}
+
+void TextFileReader::consume(std::size_t count) {
+    bufferStart_ += count;
+    position_ += static_cast<std::int64_t>(count);
+}
+
+// memchr searches many times faster than a loop over the bytes, which counts in lines as long
+// as the file. The line feed found is remembered, so that a file of lone carriage returns is
+// not searched to the end of the buffer again for each line.
+std::size_t TextFileReader::nextLineEnd() {
+    const char* start = buffer_.data() + bufferStart_;
+    if (!nextLineFeed_ || *nextLineFeed_ < bufferStart_) {
+        const void* lineFeed = std::memchr(start, '\n', bufferEnd_ - bufferStart_);
+        nextLineFeed_ =
+            lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - buffer_.data())
+                     : bufferEnd_;
+    }
+    const void* carriageReturn = std::memchr(start, '\r', *nextLineFeed_ - bufferStart_);
+    return carriageReturn
+               ? static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - buffer_.data())
+               : *nextLineFeed_;
 }
 
 bool TextFileReader::atEnd() {
     return !fill();
 }
 
-bool TextFileReader::nextLine(std::string& line) {
-    line.clear();
-    if (!fill()) return false;
+std::optional<LineExtent> TextFileReader::nextLine() {
+    if (!fill()) return std::nullopt;
+    LineExtent line{position_, 0};
     for (;;) {
-        const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(bufferStart_);
-        const auto end = buffer_.begin() + static_cast<std::ptrdiff_t>(bufferEnd_);
-        const auto found = std::find_if(begin, end, isLineEnd);
-        line.append(begin, found);
-        const std::size_t consumed = static_cast<std::size_t>(found - begin);
-        bufferStart_ += consumed;
-        position_ += static_cast<std::int64_t>(consumed);
-        if (found != end) {
-            const char ending = *found;
-            ++bufferStart_;
-            ++position_;
-            if (ending == '\r' && fill() && buffer_[bufferStart_] == '\n') {
-                ++bufferStart_;
-                ++position_;
-            }
-            return error_ == 0;
+        const std::size_t found = nextLineEnd();
+        consume(found - bufferStart_);
+        line.length = position_ - line.start;
+        if (found != bufferEnd_) {
+            const char ending = buffer_[found];
+            consume(1);
+            if (ending == '\r' && fill() && buffer_[bufferStart_] == '\n') consume(1);
+            break;
         }
-        if (!fill()) return error_ == 0;
+        if (!fill()) break;
     }
+    if (error_ != 0) return std::nullopt;
+    return line;
 }
 
 } // namespace tomelet

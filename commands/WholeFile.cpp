@@ -44,17 +44,17 @@ std::optional<std::string> replaceableTarget(const std::string& nativePath) {
     return resolved;
 }
 
-int readWholeFile(int descriptor, std::string& bytes) {
+int readWholeFile(int descriptor, std::string& bytes, const ReadProgress& progress) {
     bytes.clear();
     if (const int refusal = refusalOf(descriptor); refusal != 0) return refusal;
-    return readAll(descriptor, bytes);
+    return readAll(descriptor, bytes, UnlimitedFileSize, progress);
 }
 
-int readWholeFile(const std::string& nativePath, std::string& bytes) {
+int readWholeFile(const std::string& nativePath, std::string& bytes, const ReadProgress& progress) {
     bytes.clear();
     const int descriptor = openRegularFile(nativePath);
     if (descriptor < 0) return errno;
-    const int error = readWholeFile(descriptor, bytes);
+    const int error = readWholeFile(descriptor, bytes, progress);
     ::close(descriptor);
     return error;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIO.h"
+
 #include <optional>
 #include <string>
 
@@ -16,9 +18,10 @@ int openRegularFile(const std::string& nativePath);
 std::optional<std::string> replaceableTarget(const std::string& nativePath);
 
 // Reads the whole file at `nativePath` (a native path) into `bytes`: 0, or the errno value
-// of the failure (EISDIR for a folder).
-int readWholeFile(const std::string& nativePath, std::string& bytes);
+// of the failure (EISDIR for a folder). `progress` hears of every block read.
+int readWholeFile(const std::string& nativePath, std::string& bytes,
+                  const ReadProgress& progress = {});
 // The same from an open descriptor, from its start; the same refusals.
-int readWholeFile(int descriptor, std::string& bytes);
+int readWholeFile(int descriptor, std::string& bytes, const ReadProgress& progress = {});
 
 } // namespace tomelet

@@ -130,6 +130,7 @@ public:
     void ReportError(int code, std::string_view text = {}, long long number = 0) override;
     std::uint8_t flags() const override { return flags_; }
     std::string_view name() const override { return name_; }
+    void handleWaitingMessages() override { pumpMessages(); }
 
     // What the control-flow commands work on.
     Interpreter& interpreter() const { return interpreter_; }

@@ -23,6 +23,10 @@ public:
     virtual std::uint8_t flags() const = 0;
     // The object name, label, function name or "PlayAction" the run was created with.
     virtual std::string_view name() const = 0;
+    // Handles the messages waiting for the window in the middle of a long command, as between
+    // two lines (while input is suspended, only an Escape that may close). A run without a
+    // window has none to handle.
+    virtual void handleWaitingMessages() {}
 
 protected:
     ~ScriptRun() = default;

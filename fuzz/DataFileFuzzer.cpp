@@ -3,6 +3,7 @@
 // and the answers of the commands must agree, and a rewrite must give back every byte of the
 // lines it does not touch.
 #include "commands/CoreCommands.h"
+#include "commands/LineWithBreaks.h"
 #include "commands/TextFileLines.h"
 #include "commands/TextFileReader.h"
 #include "commands/WholeFile.h"
@@ -76,14 +77,27 @@ int memoryFile(std::string_view bytes) {
     return descriptor;
 }
 
-// The reader streams the lines the rewriting splits, and can start again at any line.
+std::string withLineEnds(const std::string& text) {
+    std::string result;
+    for (const char c : text)
+        result += c == '|' ? std::string("\r\n") : std::string(1, c);
+    return result;
+}
+
+// The reader finds the lines the rewriting splits, and can start again at any line; each
+// line reads back as FileRead gives it.
 void checkReader(std::string_view bytes, const TextFileLines& lines) {
     const int descriptor = memoryFile(bytes);
     TextFileReader reader(descriptor, 0);
     std::vector<std::int64_t> starts{0};
-    std::string line;
-    while (reader.nextLine(line)) {
-        check(starts.size() <= lines.count() && line == lines.text(starts.size()));
+    while (const std::optional<LineExtent> line = reader.nextLine()) {
+        const std::string_view text =
+            bytes.substr(std::size_t(line->start), std::size_t(line->length));
+        check(starts.size() <= lines.count() && line->start == starts.back() &&
+              text == lines.text(starts.size()));
+        std::string read;
+        check(readLineWithBreaks(descriptor, *line, read, {}) == 0 &&
+              read == withLineEnds(std::string(text)));
         starts.push_back(reader.position());
     }
     check(reader.error() == 0 && starts.size() == lines.count() + 1);
@@ -91,15 +105,10 @@ void checkReader(std::string_view bytes, const TextFileLines& lines) {
     const std::size_t resume = lines.count() / 2 + 1;
     if (resume <= lines.count()) {
         TextFileReader resumed(descriptor, starts[resume - 1]);
-        check(resumed.nextLine(line) && line == lines.text(resume));
+        const std::optional<LineExtent> line = resumed.nextLine();
+        check(line && bytes.substr(std::size_t(line->start), std::size_t(line->length)) ==
+                          lines.text(resume));
     }
-}
-
-std::string withLineEnds(const std::string& text) {
-    std::string result;
-    for (const char c : text)
-        result += c == '|' ? std::string("\r\n") : std::string(1, c);
-    return result;
 }
 
 // A text for FileWrite that stays as it is: no variables, no literal mark, one line.

@@ -241,25 +241,39 @@ PackageResult<void> PackageReader::ReadEntry(const LibRec& entry, const ByteSink
     }
 }
 
-PackageResult<std::string> PackageReader::ReadEntryToMemory(std::string_view name) const {
+PackageResult<std::string> PackageReader::ReadEntryToMemory(std::string_view name,
+                                                            const ReadProgress& progress) const {
     const LibRec* entry = FindEntry(name);
     if (entry == nullptr) return entryNotFound();
     if (!file_) return entryUnreadable();
+    // Only the stream, which keeps the file open, is used once progress has been told: what
+    // it lets run may close the package and forget its entries.
+    const std::int64_t size = entry->dataSize();
+    // Room only for what the bytes in the file can yield, whatever the size field says.
+    const std::int64_t available = std::clamp<std::int64_t>(entry->storedSize, 0, file_->size());
+    const std::int64_t plausible =
+        entry->isCompressed() ? available * LargestDeflateRatio : available;
+    PackageResult<std::unique_ptr<InputStream>> stream = openEntry(*entry);
+    if (!stream) return entryUnreadable();
     try {
+        const auto room = static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, plausible));
         std::string bytes;
-        // Reserve only what the bytes in the file can yield, whatever the size field says.
-        const std::int64_t available =
-            std::clamp<std::int64_t>(entry->storedSize, 0, file_->size());
-        const std::int64_t plausible =
-            entry->isCompressed() ? available * LargestDeflateRatio : available;
-        bytes.reserve(
-            static_cast<std::size_t>(std::clamp<std::int64_t>(entry->dataSize(), 0, plausible)));
-        const PackageResult<void> read = ReadEntry(*entry, [&bytes](std::string_view piece) {
-            bytes.append(piece);
-            return true;
-        });
-        if (!read) return entryUnreadable();
+        bytes.reserve(room);
+        while (bytes.size() < room) {
+            const std::size_t done = bytes.size();
+            bytes.resize(std::min(room, done + CopyChunkSize));
+            const std::size_t got = stream.value()->read(bytes.data() + done, bytes.size() - done);
+            bytes.resize(done + got);
+            if (got == 0) break;
+            if (progress) progress(got);
+        }
+        // The stream must end here: a byte more than the size is damage, as is one fewer.
+        char extra = 0;
+        if (static_cast<std::int64_t>(bytes.size()) != size || stream.value()->read(&extra, 1) != 0)
+            return entryUnreadable();
         return bytes;
+    } catch (const StreamError&) {
+        return entryUnreadable();
     } catch (const std::bad_alloc&) {
         return entryUnreadable();
     }

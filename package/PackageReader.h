@@ -5,6 +5,7 @@
 #include "package/PackageError.h"
 #include "package/PackageFile.h"
 #include "package/PackageFormat.h"
+#include "platform/FileIO.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -73,8 +74,10 @@ public:
     // The entry's data, inflated when compressed. Its reads throw StreamError on corrupt or
     // missing data, as every InputStream does.
     PackageResult<std::unique_ptr<InputStream>> openEntry(const LibRec& entry) const;
-    // The entry's data; notFound or readFailed.
-    PackageResult<std::string> ReadEntryToMemory(std::string_view name) const;
+    // The entry's data, inflated straight into the string returned; notFound or readFailed.
+    // `progress` hears of every block; it may let other work close the package meanwhile.
+    PackageResult<std::string> ReadEntryToMemory(std::string_view name,
+                                                 const ReadProgress& progress = {}) const;
     // Stored bytes from `offset` within the entry, at most to its stored size: the count
     // read, 0 past the end; notFound or readFailed.
     PackageResult<std::size_t> ReadEntryRaw(std::string_view name, std::int64_t offset,

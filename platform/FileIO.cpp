@@ -33,7 +33,7 @@ int readAt(int descriptor, std::int64_t offset, char* buffer, std::size_t count,
     return 0;
 }
 
-int readAll(int descriptor, std::string& bytes, std::size_t largest) {
+int readAll(int descriptor, std::string& bytes, std::size_t largest, const ReadProgress& progress) {
     bytes.clear();
     struct stat status {};
     // The size is only a hint: the file may change while it is read, and files under /proc
@@ -51,6 +51,7 @@ int readAll(int descriptor, std::string& bytes, std::size_t largest) {
         if (got == 0) return 0;
         if (static_cast<std::size_t>(got) > largest - bytes.size()) return EFBIG;
         bytes.append(buffer, static_cast<std::size_t>(got));
+        if (progress) progress(static_cast<std::size_t>(got));
     }
 }
 

@@ -25,10 +25,16 @@ int readAt(int descriptor, std::int64_t offset, char* buffer, std::size_t count,
 
 inline constexpr std::size_t UnlimitedFileSize = std::numeric_limits<std::size_t>::max();
 
+// Told the size of every block a long read has just read, so that the caller can let other
+// work in meanwhile.
+using ReadProgress = std::function<void(std::size_t count)>;
+
 // The bytes of the file from its start to its end, read at offsets: the descriptor's position
 // is neither used nor moved. 0; EFBIG when the file holds more than `largest` bytes, which are
-// then not all read; or the errno value of the failure (EISDIR for a folder).
-int readAll(int descriptor, std::string& bytes, std::size_t largest = UnlimitedFileSize);
+// then not all read; or the errno value of the failure (EISDIR for a folder). `bytes` takes
+// no more room than the file's size, unless the file grows meanwhile.
+int readAll(int descriptor, std::string& bytes, std::size_t largest = UnlimitedFileSize,
+            const ReadProgress& progress = {});
 // The same for the file at `nativePath`, opened for reading.
 int readFile(const std::filesystem::path& nativePath, std::string& bytes,
              std::size_t largest = UnlimitedFileSize);

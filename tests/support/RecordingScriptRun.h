@@ -5,13 +5,16 @@
 #include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace tomelet::testing {
 
-// A run that records the errors its commands report instead of composing them.
+// A run that records the errors its commands report instead of composing them, and counts
+// the times a command let waiting messages through, doing `onWaitingMessages` each time as a
+// message handled then would.
 class RecordingScriptRun : public ScriptRun {
 public:
     struct Report {
@@ -25,8 +28,14 @@ public:
     }
     std::uint8_t flags() const override { return runFlags; }
     std::string_view name() const override { return runName; }
+    void handleWaitingMessages() override {
+        ++waitingMessagesHandled;
+        if (onWaitingMessages) onWaitingMessages();
+    }
 
     std::vector<Report> reports;
+    int waitingMessagesHandled = 0;
+    std::function<void()> onWaitingMessages;
     std::uint8_t runFlags = 0;
     std::string runName = "Test";
 };
