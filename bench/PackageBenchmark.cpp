@@ -10,11 +10,10 @@
 // stays the same for the 20 MB and the 200 MB package, since only the directory is read.
 #include "package/Package.h"
 #include "package/PackageWriter.h"
+#include "tests/support/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -23,6 +22,7 @@ namespace tomelet {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::statusKib;
 
 constexpr int EntryCount = 10000;
 constexpr std::int64_t LargeEntrySize = 50 << 20;
@@ -52,13 +52,6 @@ private:
     std::int64_t left_;
     std::minstd_rand random_;
 };
-
-std::int64_t statusKib(std::string_view field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(field)) return std::strtoll(line.c_str() + field.size(), nullptr, 10);
-    return 0;
-}
 
 std::string entryName(int index) {
     return "C:\\Publication\\media\\item" + std::to_string(index) + ".dat";
