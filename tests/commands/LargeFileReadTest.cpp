@@ -1,7 +1,10 @@
 #include "commands/FileLineCommands.h"
 #include "commands/PumpingProgress.h"
+#include "engine/ActionEval.h"
+#include "platform/HeadlessMessagePump.h"
 #include "tests/commands/FileTestFixture.h"
 #include "tests/support/PeakMemory.h"
+#include "tests/support/SilentScriptHost.h"
 
 #include <filesystem>
 
@@ -94,6 +97,26 @@ TEST_F(LargeFileReadTest, TheWindowKeepsAnsweringWhileALargeFileIsRead) {
     }
     EXPECT_TRUE(value("x") == std::string(Size, 'e'));
     EXPECT_EQ(value("n"), "1");
+}
+
+// Through the interpreter: a script of one line handles no message between lines, so a
+// message that waits when it starts is handled before it ends only by the read itself.
+TEST_F(LargeFileReadTest, AMessageWaitingDuringALongReadIsHandledBeforeTheReadEnds) {
+    writeZeros("large.bin", 4 * BytesBetweenPumps);
+    write("small.txt", "one line");
+    HeadlessMessagePump pump;
+    SilentScriptHost host;
+    Interpreter interpreter(variables, registry, pump, host);
+    for (const auto& [file, handled] : {std::pair{"small.txt", false}, {"large.bin", true}}) {
+        bool ran = false;
+        pump.post([&ran] { ran = true; });
+        interpreter.RunScript("FileRead \"" + std::string(file) + "\" \"1\" \"[x]\"", 0, 1,
+                              "Button");
+        EXPECT_EQ(ran, handled) << file;
+        EXPECT_EQ(lastError(), "") << file;
+        pump.processPendingMessages();
+    }
+    EXPECT_TRUE(host.failures.empty());
 }
 
 TEST_F(LargeFileReadTest, AScriptThatCutsTheFileShortDuringTheReadGetsWhatRemains) {

@@ -1,8 +1,8 @@
 #include "commands/CoreCommands.h"
 #include "engine/ActionEval.h"
-#include "engine/ScriptHost.h"
 #include "engine/VariableStore.h"
 #include "platform/HeadlessMessagePump.h"
+#include "tests/support/SilentScriptHost.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,20 +10,6 @@
 
 namespace tomelet {
 namespace {
-
-class SilentHost final : public ScriptHost {
-public:
-    std::string_view subroutineScript() const override { return {}; }
-    void showError(std::string_view) override {}
-    void showFailure(std::string_view message) override { failures.emplace_back(message); }
-    bool askToExit(std::string_view, std::string_view) override { return false; }
-    void closeByScript() override {}
-    bool escapeMayClose() const override { return true; }
-    void restartIdleTimer() override {}
-    void setInputEnabled(bool) override {}
-
-    std::vector<std::string> failures;
-};
 
 // SetVar run from a script line, whose variable argument the line works out once: what it
 // assigns, reports and announces must not depend on that.
@@ -42,7 +28,7 @@ protected:
     VariableStore variables;
     CommandRegistry registry;
     HeadlessMessagePump pump;
-    SilentHost host;
+    testing::SilentScriptHost host;
     Interpreter interpreter{variables, registry, pump, host};
     std::vector<std::string> changes;
 };

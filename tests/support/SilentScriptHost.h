@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/ScriptHost.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tomelet::testing {
+
+// A host without a window for scripts run through the interpreter: it keeps the failures
+// shown and answers everything else as quietly as it can.
+class SilentScriptHost final : public ScriptHost {
+public:
+    std::string_view subroutineScript() const override { return {}; }
+    void showError(std::string_view) override {}
+    void showFailure(std::string_view message) override { failures.emplace_back(message); }
+    bool askToExit(std::string_view, std::string_view) override { return false; }
+    void closeByScript() override {}
+    bool escapeMayClose() const override { return true; }
+    void restartIdleTimer() override {}
+    void setInputEnabled(bool) override {}
+
+    std::vector<std::string> failures;
+};
+
+} // namespace tomelet::testing
