@@ -7,10 +7,6 @@
 
 namespace tomelet {
 
-std::string fileErrorMessage(int errnoValue) {
-    return FileErrorText(fileErrorFromErrno(errnoValue));
-}
-
 std::string creationErrorMessage(int errnoValue) {
     return errnoValue == ENOENT ? FileErrorText(FileErrorCode::PathNotFound)
                                 : fileErrorMessage(errnoValue);

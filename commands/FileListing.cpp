@@ -1,7 +1,6 @@
 #include "commands/FileListing.h"
 
 #include "commands/DataPath.h"
-#include "commands/FileErrorMessages.h"
 #include "engine/CommandCall.h"
 #include "engine/VariableStore.h"
 #include "package/Package.h"

@@ -52,10 +52,6 @@ std::string unescaped(std::string_view text) {
     return output;
 }
 
-std::string errorText(int errnoValue) {
-    return FileErrorText(fileErrorFromErrno(errnoValue));
-}
-
 VariablesFileOutcome decoded(std::string_view bytes) {
     VariablesFileOutcome outcome;
     outcome.success = true;
@@ -72,7 +68,7 @@ VariablesFileOutcome failure(std::string error) {
 VariablesFileOutcome loadDiskFile(const std::string& nativePath) {
     std::string bytes;
     if (const int error = readFile(nativePath, bytes, MaximumVariablesFileSize))
-        return failure(errorText(error));
+        return failure(fileErrorMessage(error));
     return decoded(bytes);
 }
 
@@ -121,14 +117,15 @@ VariablesFileOutcome saveVariablesFile(std::string_view file,
                                        const std::vector<VariablePair>& globals,
                                        const ChunkWriter& writer) {
     const std::string nativePath = resolvePublicationPath(file);
-    if (nativePath.empty()) return failure(errorText(ENOENT));
+    if (nativePath.empty()) return failure(fileErrorMessage(ENOENT));
     std::error_code typeError;
-    if (std::filesystem::is_directory(nativePath, typeError)) return failure(errorText(EISDIR));
+    if (std::filesystem::is_directory(nativePath, typeError))
+        return failure(fileErrorMessage(EISDIR));
     // Another copy's rewrite of the same file is waited for, not overwritten halfway.
     const FileLock lock(nativePath);
-    if (!lock.held()) return failure(errorText(EACCES));
+    if (!lock.held()) return failure(fileErrorMessage(EACCES));
     if (const int error = writeFileAtomically(nativePath, encodeVariablesFile(globals), writer)) {
-        return failure(errorText(error));
+        return failure(fileErrorMessage(error));
     }
     VariablesFileOutcome outcome;
     outcome.success = true;
@@ -144,15 +141,16 @@ VariablesFileOutcome loadVariablesFile(std::string_view file, const Package* pac
         if (reader.isOpen() && reader.FindEntry(file) != nullptr) {
             const PackageResult<std::string> bytes = reader.ReadEntryToMemory(file);
             if (!bytes) {
-                return failure(errorText(EIO));
+                return failure(fileErrorMessage(EIO));
             }
             return decoded(bytes.value());
         }
     }
     const std::string nativePath = resolvePublicationPath(file);
-    if (nativePath.empty()) return failure(errorText(ENOENT));
+    if (nativePath.empty()) return failure(fileErrorMessage(ENOENT));
     std::error_code typeError;
-    if (std::filesystem::is_directory(nativePath, typeError)) return failure(errorText(EISDIR));
+    if (std::filesystem::is_directory(nativePath, typeError))
+        return failure(fileErrorMessage(EISDIR));
     return loadDiskFile(nativePath);
 }
 

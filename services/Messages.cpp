@@ -210,6 +210,10 @@ std::string FileErrorText(int code) {
     return GetMessageText(MessageId::UnknownErrorNumber) + std::to_string(code);
 }
 
+std::string fileErrorMessage(int errnoValue) {
+    return FileErrorText(fileErrorFromErrno(errnoValue));
+}
+
 std::vector<std::string> splitDisplayLines(std::string_view text) {
     std::vector<std::string> lines;
     for (std::size_t start = 0;;) {

@@ -129,6 +129,8 @@ std::string GetMessageText(int number);
 // table's message for the codes it lists, two network texts for networkNameDeleted and
 // networkUnreachable, and otherwise message 227 "Unknown Error #" followed directly by the code.
 std::string FileErrorText(int code);
+// The [LastError] text for a failed file operation's errno value.
+std::string fileErrorMessage(int errnoValue);
 
 // Texts for dialogs, pop-ups and menus separate lines with "|": "a||b" is three lines, the
 // middle one empty. An empty text is one empty line.
