@@ -5,18 +5,17 @@
 // local slots: the top-level rates are the ones a script language of our kind compares with.
 
 #include "bench/ChildProcess.h"
+#include "bench/QuietHost.h"
 #include "commands/CoreCommands.h"
 #include "engine/ActionEval.h"
 #include "engine/ControlFlowCommands.h"
 #include "engine/MathCommands.h"
-#include "engine/ScriptHost.h"
 #include "engine/VariableStore.h"
 #include "platform/HeadlessMessagePump.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -29,22 +28,6 @@ constexpr long BashIterations = 100'000;
 // Each pass runs Loop, SetVar, Math, If, EndIf and EndLoop, and every second pass one more
 // SetVar: the same lines are counted for every language.
 constexpr double LinesPerIteration = 6.5;
-
-class QuietHost final : public tomelet::ScriptHost {
-public:
-    std::string_view subroutineScript() const override { return {}; }
-    void showError(std::string_view text) override {
-        throw std::runtime_error("script error: " + std::string(text));
-    }
-    void showFailure(std::string_view message) override {
-        throw std::runtime_error("script failure: " + std::string(message));
-    }
-    bool askToExit(std::string_view, std::string_view) override { return false; }
-    void closeByScript() override {}
-    bool escapeMayClose() const override { return true; }
-    void restartIdleTimer() override {}
-    void setInputEnabled(bool) override {}
-};
 
 std::string tomeletLoop(long iterations) {
     return "SetVar \"[n]\" \"0\"\r\n"
@@ -79,7 +62,7 @@ void BM_TomeletScript(benchmark::State& state) {
     tomelet::VariableStore variables;
     tomelet::CommandRegistry registry;
     tomelet::HeadlessMessagePump pump;
-    QuietHost host;
+    tomelet::bench::QuietHost host;
     tomelet::Interpreter interpreter(variables, registry, pump, host);
     tomelet::bindControlFlowCommands(registry);
     tomelet::bindMathCommands(registry);

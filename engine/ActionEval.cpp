@@ -4,6 +4,7 @@
 #include "engine/ScriptHost.h"
 #include "engine/ScriptLabels.h"
 #include "engine/VariableStore.h"
+#include "platform/CodePage.h"
 #include "platform/MessagePump.h"
 
 #include <algorithm>
@@ -14,21 +15,16 @@ namespace tomelet {
 
 namespace {
 
-// Identical texts share one parse; texts built at run time (PlayAction) could otherwise
-// make the table grow without end, so it starts afresh when full.
-constexpr std::size_t MaximumParsedScripts = 512;
-
-// The written arguments of a line into the run's working copy. Values past the count are
-// empty in both: only the written ones are copied, which saves nine string copies a line.
-void copyArguments(const ScriptArguments& written, ScriptArguments& working) {
-    const auto count = static_cast<std::size_t>(std::clamp(written.count, 0, MaximumArgumentCount));
-    for (std::size_t slot = 0; slot < count; ++slot)
-        working.values[slot] = written.values[slot];
+// The written arguments of a line, as settled, into the run's working copy. Values past the
+// count are left empty: only the written ones are copied.
+void copyArguments(const ParsedScript& script, const ParsedLine& line, ScriptArguments& working) {
+    const int count = line.argumentCount;
+    for (int index = 0; index < count; ++index)
+        working.values[static_cast<std::size_t>(index)] = script.settledArgument(line, index);
     // Most of these are empty already: looking is cheaper than writing.
-    for (std::size_t slot = count; slot < working.values.size(); ++slot)
+    for (std::size_t slot = static_cast<std::size_t>(count); slot < working.values.size(); ++slot)
         if (!working.values[slot].empty()) working.values[slot].clear();
-    working.count = written.count;
-    working.error = written.error;
+    working.count = count;
 }
 
 } // namespace
@@ -67,15 +63,6 @@ void Interpreter::lowerSuspendCount(std::int32_t count) {
     suspendCount_ = std::max<std::int32_t>(0, suspendCount_ - count);
 }
 
-std::shared_ptr<const ParsedScript> Interpreter::parse(std::string_view script) {
-    const std::string key(script);
-    if (auto found = parsedScripts_.find(key); found != parsedScripts_.end()) return found->second;
-    if (parsedScripts_.size() >= MaximumParsedScripts) parsedScripts_.clear();
-    auto parsed = std::make_shared<const ParsedScript>(script);
-    parsedScripts_.emplace(key, parsed);
-    return parsed;
-}
-
 bool Interpreter::mayNest(TActionEval* caller) {
     // While the stack unwinds after the limit, nothing new starts and nothing is reported again.
     if (unwinding_) return false;
@@ -97,11 +84,11 @@ void Interpreter::run(std::shared_ptr<const ParsedScript> script, std::uint8_t f
 void Interpreter::RunScript(std::string_view script, std::uint8_t flags, std::uint8_t actionSource,
                             std::string_view name, TActionEval* caller) {
     if (!mayNest(caller)) return;
-    run(parse(script), flags, actionSource, name, 0);
+    run(parsedScripts_.parse(script), flags, actionSource, name, 0);
 }
 
 bool Interpreter::RunSubroutine(std::string_view label, std::uint8_t flags, TActionEval* caller) {
-    std::shared_ptr<const ParsedScript> script = parse(host_.subroutineScript());
+    std::shared_ptr<const ParsedScript> script = parsedScripts_.parse(host_.subroutineScript());
     const std::optional<int> line = FindLabel(script->lines(), label);
     if (!line) return false;
     if (!mayNest(caller)) return true;
@@ -189,7 +176,7 @@ void TActionEval::Run() {
 
 void TActionEval::executeLine(int number) {
     const ParsedLine& line = script_->line(number, interpreter_.registry_);
-    word_ = line.word;
+    word_ = script_->textOf(line.word);
     switch (line.kind) {
     case LineKind::Empty:
     case LineKind::Comment:
@@ -208,13 +195,14 @@ void TActionEval::executeLine(int number) {
             const bool loop = line.kind == LineKind::EndLoop;
             // A debugger skip moves the current line on before the line runs; the search then
             // starts from there, which the parse cannot know.
-            const std::optional<int> opener =
-                currentLine_ == number ? line.opener
-                                       : MatchBackward(script_->lines(), currentLine_,
-                                                       loop ? BlockKind::Loop : BlockKind::While);
-            if (opener) {
+            const int opener = currentLine_ == number
+                                   ? line.opener
+                                   : MatchBackward(script_->lines(), currentLine_,
+                                                   loop ? BlockKind::Loop : BlockKind::While)
+                                         .value_or(0);
+            if (opener > 0) {
                 loopContinue_ = loop;
-                continueAt(*opener);
+                continueAt(opener);
             }
         }
         return;
@@ -233,18 +221,18 @@ void TActionEval::executeCommand(const ParsedLine& line) {
     const ActionRec& action = *line.lookup.action;
     const bool builtIn = group.kind == GroupKind::BuiltIn;
     if (skipper_.skipping()) {
-        skipper_.command(line.word, builtIn);
+        skipper_.command(word_, builtIn);
         return;
     }
     if ((flags_ & RunFromWebBrowser) && CommandRegistry::isRefusedForWebBrowser(group, action)) {
         ReportError(RefusedForWebBrowserCode, action.name);
         return;
     }
-    if (!line.arguments.ok()) {
+    if (line.unclosedArgument) {
         ReportError(MissingQuotationMarkCode);
         return;
     }
-    const int count = line.arguments.count;
+    const int count = line.argumentCount;
     // The built-in command Call takes any count of arguments from its maximum upward.
     const bool countOk = builtIn && static_cast<CommandId>(action.id) == CommandId::Call
                              ? count >= action.maximum
@@ -253,7 +241,7 @@ void TActionEval::executeCommand(const ParsedLine& line) {
         ReportError(WrongArgumentCountCode, {}, action.minimum);
         return;
     }
-    copyArguments(line.settledArguments, arguments_);
+    copyArguments(*script_, line, arguments_);
     PrepareArguments(action, group.kind, arguments_, literal_, interpreter_.argumentContext(),
                      line.settledMask);
     if (!builtIn) {
@@ -272,7 +260,7 @@ void TActionEval::executeCommand(const ParsedLine& line) {
 }
 
 void TActionEval::ReportError(int code, std::string_view text, long long number) {
-    interpreter_.variables_.SetLastError(ComposeErrorReport(word_, code, text, number));
+    interpreter_.variables_.SetLastError(ComposeErrorReport(upper(word_), code, text, number));
     stopCode_ = code == 0 ? -1 : code;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/CommandRegistry.h"
 #include "engine/LocalVariableScope.h"
 #include "engine/ParsedScript.h"
+#include "engine/ParsedScriptCache.h"
 #include "engine/ScriptArguments.h"
 #include "engine/ScriptBlockSkipper.h"
 #include "engine/ScriptRun.h"
@@ -14,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace tomelet {
 
@@ -86,7 +86,6 @@ public:
 private:
     friend class TActionEval;
 
-    std::shared_ptr<const ParsedScript> parse(std::string_view script);
     // False (the error reported) when one more nested run would pass the limit.
     bool mayNest(TActionEval* caller);
     void run(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
@@ -109,7 +108,7 @@ private:
     // Set when the nesting limit was reached: every run on the stack ends, so that a script
     // that calls itself twice per call does not go on for ages just below the limit.
     bool unwinding_ = false;
-    std::unordered_map<std::string, std::shared_ptr<const ParsedScript>> parsedScripts_;
+    ParsedScriptCache parsedScripts_;
 };
 
 // One run of an action script, from its first line to its end.

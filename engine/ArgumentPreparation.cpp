@@ -121,7 +121,7 @@ bool preparationKeeps(ArgumentKind kind, std::string_view text) {
 }
 
 std::uint16_t settleArguments(const ActionRec& action, GroupKind groupKind,
-                              ScriptArguments& arguments) {
+                              WrittenArguments& arguments) {
     const std::uint16_t candidates =
         preparesOwnArguments(action, groupKind)
             ? CommandRegistry::ownArgumentsPreparedByKind(static_cast<CommandId>(action.id))
@@ -131,7 +131,7 @@ std::uint16_t settleArguments(const ActionRec& action, GroupKind groupKind,
     for (int index = 0; index < count; ++index) {
         if (!(candidates & (1U << index))) continue;
         const ArgumentKind kind = kindOfArgument(action, index);
-        std::string& text = arguments.values[static_cast<std::size_t>(index)];
+        std::string_view& text = arguments.values[static_cast<std::size_t>(index)];
         if (preparationKeeps(kind, text)) {
             settled |= static_cast<std::uint16_t>(1U << index);
             continue;

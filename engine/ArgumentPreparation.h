@@ -45,6 +45,6 @@ bool preparationKeeps(ArgumentKind kind, std::string_view text);
 // bit for each argument (bit 0 for the first) that is then final. For the built-in commands
 // that prepare their own, only the arguments they prepare by the record's kind.
 std::uint16_t settleArguments(const ActionRec& action, GroupKind groupKind,
-                              ScriptArguments& arguments);
+                              WrittenArguments& arguments);
 
 } // namespace tomelet

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <typeinfo>
@@ -124,22 +125,23 @@ void goSubCommand(CommandCall& call) {
         run.ReportError(MissingSubroutineCode);
 }
 
-// The script a PlayAction argument stands for: the text of the file it names, when there is
-// one, else the argument itself.
-std::string playedScript(const std::string& argument) {
-    if (argument.empty() || argument.find_first_of("\r\n") != std::string::npos) return argument;
+// The text of the file a PlayAction argument names, when it names one; otherwise the argument
+// is the script itself, and runs without a copy (it may be a long one).
+std::optional<std::string> playedFile(const std::string& argument) {
+    if (argument.empty() || argument.find_first_of("\r\n") != std::string::npos) return {};
     const std::filesystem::path path = resolvePublicationPath(argument);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return argument;
+    if (!std::filesystem::is_regular_file(path, error)) return {};
     std::string script;
-    if (readFile(path, script) != 0) return argument;
+    if (readFile(path, script) != 0) return {};
     return script;
 }
 
 void playActionCommand(CommandCall& call) {
     TActionEval& run = runOf(call);
-    run.interpreter().RunScript(playedScript(call.arguments[1]), 0, PlayActionSource, "PlayAction",
-                                &run);
+    const std::string& argument = call.arguments[1];
+    const std::optional<std::string> file = playedFile(argument);
+    run.interpreter().RunScript(file ? *file : argument, 0, PlayActionSource, "PlayAction", &run);
 }
 
 // Locks the publication's input while it lives, when input is suspended.

@@ -1,42 +1,72 @@
 #include "engine/ParsedScript.h"
 
 #include "engine/ArgumentPreparation.h"
+#include "engine/ScriptArguments.h"
 #include "engine/ScriptBlocks.h"
+#include "engine/ScriptCommandWord.h"
+
+#include <algorithm>
 
 namespace tomelet {
 
 ParsedScript::ParsedScript(std::string_view text)
-    : lines_(SplitScript(text)), announced_(!beginsWithDebugOff(text)), parsed_(lines_.size()) {
+    : lines_(text), announced_(!beginsWithDebugOff(text)), parsed_(lines_.size()) {
     outside_.parsed = true;
+    // Every two quotes make an argument, up to the most a line reads.
+    std::size_t argumentCount = 0;
+    for (std::size_t index = 0; index < parsed_.size(); ++index) {
+        const std::string_view line = lines_[index];
+        const auto quotes = static_cast<std::size_t>(std::count(line.begin(), line.end(), '"'));
+        parsed_[index].firstArgument = argumentCount;
+        argumentCount += std::min<std::size_t>(quotes / 2, MaximumArgumentCount);
+    }
+    arguments_.resize(argumentCount);
 }
 
 const ParsedLine& ParsedScript::line(int number, const CommandRegistry& registry) const {
     if (number < 1 || number > lineCount()) return outside_;
     ParsedLine& entry = parsed_[static_cast<std::size_t>(number - 1)];
     if (!entry.parsed) parse(entry, number);
-    if (entry.kind == LineKind::Command && entry.lookupRevision != registry.revision()) {
-        entry.lookup = registry.FindAction(entry.word);
-        entry.lookupRevision = registry.revision();
-        entry.settledArguments = entry.arguments;
-        entry.settledMask = entry.lookup
-                                ? settleArguments(*entry.lookup.action, entry.lookup.group->kind,
-                                                  entry.settledArguments)
-                                : 0;
-    }
+    if (entry.kind == LineKind::Command &&
+        (!entry.lookedUp || entry.lookupRevision != registry.revision()))
+        settle(entry, number, registry);
     return entry;
+}
+
+std::size_t ParsedScript::footprint() const {
+    return sizeof(*this) + lines_.footprint() - sizeof(lines_) +
+           parsed_.capacity() * sizeof(ParsedLine) + arguments_.capacity() * sizeof(TextSpan);
 }
 
 void ParsedScript::parse(ParsedLine& entry, int number) const {
     const std::string_view text = GetLine(lines_, number);
-    ClassifiedLine classified = ClassifyLine(text);
-    entry.kind = classified.kind;
-    entry.word = std::move(classified.word);
-    if (entry.kind == LineKind::Command) entry.arguments = SplitArguments(text);
+    entry.kind = ClassifyLine(text).kind;
+    entry.word = spanOf(CommandWord(text));
+    if (entry.kind == LineKind::Command) {
+        const WrittenArguments arguments = SplitArguments(text);
+        entry.argumentCount = static_cast<std::uint8_t>(arguments.count);
+        entry.unclosedArgument = arguments.unclosed;
+    }
     if (entry.kind == LineKind::EndWhile || entry.kind == LineKind::EndLoop) {
-        entry.opener = MatchBackward(
-            lines_, number, entry.kind == LineKind::EndLoop ? BlockKind::Loop : BlockKind::While);
+        entry.opener =
+            MatchBackward(lines_, number,
+                          entry.kind == LineKind::EndLoop ? BlockKind::Loop : BlockKind::While)
+                .value_or(0);
     }
     entry.parsed = true;
+}
+
+void ParsedScript::settle(ParsedLine& entry, int number, const CommandRegistry& registry) const {
+    entry.lookup = registry.FindAction(UpperCommandWord(GetLine(lines_, number)));
+    entry.lookupRevision = registry.revision();
+    entry.lookedUp = true;
+    WrittenArguments arguments = SplitArguments(GetLine(lines_, number));
+    entry.settledMask =
+        entry.lookup ? settleArguments(*entry.lookup.action, entry.lookup.group->kind, arguments)
+                     : 0;
+    for (int index = 0; index < arguments.count; ++index)
+        arguments_[entry.firstArgument + static_cast<std::size_t>(index)] =
+            spanOf(arguments.values[static_cast<std::size_t>(index)]);
 }
 
 } // namespace tomelet

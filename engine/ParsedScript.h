@@ -1,55 +1,84 @@
 #pragma once
 
 #include "engine/CommandRegistry.h"
-#include "engine/ScriptArguments.h"
 #include "engine/ScriptLineKind.h"
 #include "engine/ScriptText.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace tomelet {
 
-// What one line reads as, worked out the first time a run reaches it: the kind, the upper-case
-// command word, the registry's record for the word, the arguments as written (before their
-// preparation, which depends on variables and so happens on every execution), and for an
-// EndWhile or EndLoop the line of the opener it closes.
+// A stretch of a script's text, by position: a script keeps one copy of its text, and its
+// lines point into it instead of holding copies.
+struct TextSpan {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+
+// What one line reads as, worked out the first time a run reaches it: the kind, the command
+// word as written, the registry's record for the word, the arguments as far as they can be
+// prepared before the line runs (preparation depends on variables and so happens on every
+// execution), and for an EndWhile or EndLoop the line of the opener it closes.
 struct ParsedLine {
-    bool parsed = false;
-    LineKind kind = LineKind::Empty;
-    std::string word;
     ActionLookup lookup;
-    // The registry revision `lookup` was made in.
-    std::optional<std::uint64_t> lookupRevision;
-    ScriptArguments arguments;
-    // The arguments as far as they can be prepared before the line runs, for the command of
-    // `lookup`, and a bit for each that is final.
-    ScriptArguments settledArguments;
+    // The registry revision `lookup` was made in, when `lookedUp`.
+    std::uint64_t lookupRevision = 0;
+    TextSpan word;
+    // Where the line's arguments start among the script's argument spans.
+    std::size_t firstArgument = 0;
+    // The opener's line; 0 for none.
+    std::int32_t opener = 0;
+    // A bit for each settled argument that is final.
     std::uint16_t settledMask = 0;
-    std::optional<int> opener;
+    LineKind kind = LineKind::Empty;
+    std::uint8_t argumentCount = 0;
+    bool parsed = false;
+    bool lookedUp = false;
+    // The line ends inside an open argument.
+    bool unclosedArgument = false;
 };
 
 // A script split into lines, with the textual work on each line done once however often the
-// line runs. Shared by every run of the same text; lines are parsed when first reached.
+// line runs. Shared by every run of the same text; lines are parsed when first reached, into
+// room set aside when the script is split, so what a script holds never grows.
 class ParsedScript {
 public:
     explicit ParsedScript(std::string_view text);
+    ParsedScript(const ParsedScript&) = delete;
+    ParsedScript& operator=(const ParsedScript&) = delete;
 
     const ScriptLines& lines() const { return lines_; }
+    const std::string& text() const { return lines_.text(); }
     int lineCount() const { return static_cast<int>(lines_.size()); }
     bool announcedToDebugger() const { return announced_; }
     // Line `number` (1..lineCount()); an empty line outside that range. The lookup is made
     // again whenever the registry's commands have changed since.
     const ParsedLine& line(int number, const CommandRegistry& registry) const;
+    // What a parsed line's parts read in the text.
+    std::string_view textOf(TextSpan span) const {
+        return std::string_view(text().data() + span.offset, span.length);
+    }
+    std::string_view settledArgument(const ParsedLine& line, int index) const {
+        return textOf(arguments_[line.firstArgument + static_cast<std::size_t>(index)]);
+    }
+    // The bytes this holds, itself included.
+    std::size_t footprint() const;
 
 private:
     void parse(ParsedLine& entry, int number) const;
+    void settle(ParsedLine& entry, int number, const CommandRegistry& registry) const;
+    TextSpan spanOf(std::string_view part) const {
+        return {static_cast<std::size_t>(part.data() - text().data()), part.size()};
+    }
 
     ScriptLines lines_;
     bool announced_;
     mutable std::vector<ParsedLine> parsed_;
+    // Every line's arguments, in line order, as settled for its command.
+    mutable std::vector<TextSpan> arguments_;
     ParsedLine outside_;
 };
 

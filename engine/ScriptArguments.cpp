@@ -9,15 +9,15 @@ const std::string& ScriptArguments::none() {
     return empty;
 }
 
-ScriptArguments SplitArguments(std::string_view line) {
-    ScriptArguments arguments;
+WrittenArguments SplitArguments(std::string_view line) {
+    WrittenArguments arguments;
     std::size_t position = 0;
     while (arguments.count < MaximumArgumentCount) {
         const std::size_t open = line.find('"', position);
         if (open == std::string_view::npos) break;
         const std::size_t close = line.find('"', open + 1);
         if (close == std::string_view::npos) {
-            arguments.error = MakeScriptError(MissingQuotationMarkCode);
+            arguments.unclosed = true;
             break;
         }
         arguments.values[static_cast<std::size_t>(arguments.count++)] =

@@ -2,6 +2,7 @@
 
 #include "engine/ScriptErrors.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -11,14 +12,12 @@ namespace tomelet {
 
 inline constexpr int MaximumArgumentCount = 10;
 
+// The arguments a command receives, prepared for this execution of its line.
 struct ScriptArguments {
     // Arguments 1..count in values[0..count-1]; the rest are empty.
     std::array<std::string, MaximumArgumentCount> values;
     int count = 0;
-    // Set (code -1) when the line ends inside an open argument.
-    std::optional<ScriptError> error;
 
-    bool ok() const { return !error; }
     // Argument `number` (1-based); empty outside 1..10. Inline: commands read their
     // arguments through it on every line.
     const std::string& operator[](int number) const {
@@ -30,10 +29,25 @@ private:
     static const std::string& none();
 };
 
+// The arguments of a line as written: views into the line's text.
+struct WrittenArguments {
+    std::array<std::string_view, MaximumArgumentCount> values;
+    int count = 0;
+    // The line ends inside an open argument (error -1).
+    bool unclosed = false;
+
+    bool ok() const { return !unclosed; }
+    // Argument `number` (1-based); empty outside 1..10.
+    std::string_view operator[](int number) const {
+        if (number < 1 || number > std::min(count, MaximumArgumentCount)) return {};
+        return values[static_cast<std::size_t>(number) - 1];
+    }
+};
+
 // Takes the double-quoted texts of a line; text outside quotes, the command word included, is
 // ignored. A double quote cannot be written inside an argument (scripts use [#34]). Reading
 // stops after the tenth argument, so what follows it is never examined.
-ScriptArguments SplitArguments(std::string_view line);
+WrittenArguments SplitArguments(std::string_view line);
 
 // Error -2 naming `minimum`.
 ScriptError WrongArgumentCountError(int minimum);

@@ -37,18 +37,18 @@ KeywordEffect BlockSkipper::keyword(LineKind kind) {
     return KeywordEffect::None;
 }
 
-void BlockSkipper::command(std::string_view upperWord, bool builtIn) {
+void BlockSkipper::command(std::string_view word, bool builtIn) {
     if (!builtIn) return;
     switch (state_) {
     case SkipState::ToElseOrEndIf:
     case SkipState::ToEndIf:
-        if (opensBlock(BlockKind::If, upperWord)) ++ifNesting_;
+        if (opensBlock(BlockKind::If, word)) ++ifNesting_;
         break;
     case SkipState::ToEndWhile:
-        if (opensBlock(BlockKind::While, upperWord)) ++whileNesting_;
+        if (opensBlock(BlockKind::While, word)) ++whileNesting_;
         break;
     case SkipState::ToEndLoop:
-        if (opensBlock(BlockKind::Loop, upperWord)) ++loopNesting_;
+        if (opensBlock(BlockKind::Loop, word)) ++loopNesting_;
         break;
     case SkipState::Executing:
         break;

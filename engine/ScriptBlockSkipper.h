@@ -41,9 +41,9 @@ public:
     // Else, EndIf, EndWhile or EndLoop; other kinds have no effect.
     KeywordEffect keyword(LineKind kind);
 
-    // A command the registry knows, met while skipping: built-in openers of the kind being
-    // skipped nest; plug-in commands never count, whatever their names.
-    void command(std::string_view upperWord, bool builtIn);
+    // A command the registry knows, by its word in any case, met while skipping: built-in
+    // openers of the kind being skipped nest; plug-in commands never count, whatever their names.
+    void command(std::string_view word, bool builtIn);
 
 private:
     void closeNested(std::uint32_t& nesting);

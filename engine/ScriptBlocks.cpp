@@ -1,32 +1,33 @@
 #include "engine/ScriptBlocks.h"
 
 #include "engine/ScriptCommandWord.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace tomelet {
 
-bool opensBlock(BlockKind kind, std::string_view upperWord) {
+bool opensBlock(BlockKind kind, std::string_view word) {
     switch (kind) {
     case BlockKind::If:
-        return upperWord == "IF" || upperWord == "IFEX";
+        return equalsIgnoreCase(word, "IF") || equalsIgnoreCase(word, "IFEX");
     case BlockKind::While:
-        return upperWord == "WHILE" || upperWord == "WHILEEX";
+        return equalsIgnoreCase(word, "WHILE") || equalsIgnoreCase(word, "WHILEEX");
     case BlockKind::Loop:
-        return upperWord == "LOOP";
+        return equalsIgnoreCase(word, "LOOP");
     }
     return false;
 }
 
-bool closesBlock(BlockKind kind, std::string_view upperWord) {
+bool closesBlock(BlockKind kind, std::string_view word) {
     switch (kind) {
     case BlockKind::If:
-        return upperWord == "ENDIF";
+        return equalsIgnoreCase(word, "ENDIF");
     case BlockKind::While:
-        return upperWord == "ENDWHILE";
+        return equalsIgnoreCase(word, "ENDWHILE");
     case BlockKind::Loop:
-        return upperWord == "ENDLOOP";
+        return equalsIgnoreCase(word, "ENDLOOP");
     }
     return false;
 }
@@ -39,7 +40,7 @@ std::optional<int> MatchBackward(const ScriptLines& lines, int from, BlockKind k
     for (int number = std::min(from - 1, last); number >= 1; --number) {
         const std::string_view line = GetLine(lines, number);
         if (line.empty()) continue;
-        const std::string word = UpperCommandWord(line);
+        const std::string_view word = CommandWord(line);
         if (closesBlock(kind, word)) {
             ++depth;
         } else if (opensBlock(kind, word)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -7,7 +8,7 @@ namespace tomelet {
 
 // What a line is to the interpreter. Keywords are whole command words: `Else .otherwise`
 // is a Command (one that names nothing), not Else.
-enum class LineKind {
+enum class LineKind : std::uint8_t {
     Empty,
     Comment,
     Label,

@@ -19,20 +19,35 @@ std::string_view trimScript(std::string_view text) {
     return text.substr(0, end);
 }
 
-ScriptLines SplitScript(std::string_view text) {
-    ScriptLines lines;
+ScriptLines::ScriptLines(std::string_view text) : text_(text) {
     std::size_t position = 0;
     while (position < text.size()) {
+        starts_.push_back(position);
         const std::size_t end = text.find_first_of("\r\n", position);
         if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(position));
+            position = text.size();
             break;
         }
-        lines.emplace_back(text.substr(position, end - position));
         position = end + 1;
         if (text[end] == '\r' && position < text.size() && text[position] == '\n') ++position;
     }
-    return lines;
+    if (!starts_.empty()) starts_.push_back(position);
+    starts_.shrink_to_fit();
+}
+
+std::string_view ScriptLines::operator[](std::size_t index) const {
+    const std::size_t start = starts_[index];
+    std::size_t end = starts_[index + 1];
+    // A line holds no break, so what ends its stretch of the text is its break (CR, LF, CR LF).
+    if (end > start && text_[end - 1] == '\n') --end;
+    if (end > start && text_[end - 1] == '\r') --end;
+    return std::string_view(text_).substr(start, end - start);
+}
+
+std::size_t ScriptLines::footprint() const {
+    const std::size_t textHeap =
+        text_.capacity() > std::string().capacity() ? text_.capacity() + 1 : 0;
+    return sizeof(*this) + textHeap + starts_.capacity() * sizeof(std::size_t);
 }
 
 std::string_view GetLine(const ScriptLines& lines, int number) {

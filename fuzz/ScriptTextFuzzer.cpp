@@ -28,7 +28,7 @@ void check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tomelet;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const ScriptLines lines = SplitScript(text);
+    const ScriptLines lines = ScriptLines(text);
     const int lineCount = static_cast<int>(lines.size());
     BlockSkipper skipper;
     int labelSearches = 0;
@@ -36,9 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int number = 1; number <= lineCount; ++number) {
         const std::string_view line = GetLine(lines, number);
         const ClassifiedLine classified = ClassifyLine(line);
-        const ScriptArguments arguments = SplitArguments(line);
+        const WrittenArguments arguments = SplitArguments(line);
         check(arguments.count >= 0 && arguments.count <= MaximumArgumentCount);
-        check(arguments.ok() || arguments.error->code == MissingQuotationMarkCode);
+        for (int number = 1; number <= arguments.count; ++number)
+            check(arguments[number].data() >= line.data() &&
+                  arguments[number].data() + arguments[number].size() <= line.data() + line.size());
         check(!CheckArgumentCount(arguments.count, 0, MaximumArgumentCount));
 
         switch (classified.kind) {

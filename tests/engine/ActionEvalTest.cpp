@@ -219,8 +219,8 @@ TEST_F(ActionEvalTest, AScriptRunAgainFindsTheCommandsTheRegistryHoldsNow) {
     EXPECT_EQ(variables.LookupVariable("LastError"), "EXTRA\r\rI don't understand this command!");
 }
 
-// Each pass plays a text of its own, more than the interpreter keeps parses of: the running
-// loop's own parse must outlive the table being started afresh.
+// Each pass plays a text of its own: whatever parses the interpreter keeps or drops meanwhile,
+// the running loop's own parse stays.
 TEST_F(ActionEvalTest, ARunKeepsItsParseWhileManyOtherScriptsArePlayed) {
     std::vector<std::string> probes;
     probe = [&](CommandCall& call) { probes.push_back(call.arguments[1]); };
@@ -229,6 +229,27 @@ TEST_F(ActionEvalTest, ARunKeepsItsParseWhileManyOtherScriptsArePlayed) {
     ASSERT_EQ(probes.size(), 601u);
     EXPECT_EQ(probes[599], "600");
     EXPECT_EQ(probes[600], "after");
+}
+
+// A long script played as a variable's text: its loop closes over every line, a jump finds
+// its label past them, and each line gets its own arguments.
+TEST_F(ActionEvalTest, AVeryLongPlayedScriptRunsEveryLine) {
+    constexpr int BodyLines = 50'000;
+    std::string script = "Loop \"1\" \"2\" \"[i]\"\r\n";
+    for (int line = 1; line <= BodyLines; ++line)
+        script += "HelpTopic \"[i]-" + std::to_string(line) + "\"\r\n";
+    script += "EndLoop\r\nGotoLine \"end\"\r\nHelpTopic \"skipped\"\r\n:end\r\nHelpTopic \"last\"";
+    variables.SetVariable("script", script);
+    std::vector<std::string> probes;
+    probe = [&](CommandCall& call) { probes.push_back(call.arguments[1]); };
+    run("PlayAction \"[script]\"");
+    ASSERT_EQ(probes.size(), std::size_t(2 * BodyLines + 1));
+    EXPECT_EQ(probes[0], "1-1");
+    EXPECT_EQ(probes[BodyLines - 1], "1-50000");
+    EXPECT_EQ(probes[BodyLines], "2-1");
+    EXPECT_EQ(probes[2 * BodyLines - 1], "2-50000");
+    EXPECT_EQ(probes.back(), "last");
+    EXPECT_TRUE(host.errors.empty());
 }
 
 // Also runs in the sanitizer build, whose frames are far larger: the limit must hold there.

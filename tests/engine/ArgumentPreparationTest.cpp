@@ -188,6 +188,12 @@ protected:
         return arguments;
     }
     const ActionRec& builtIn(std::string_view name) { return *registry.FindAction(name).action; }
+    static ScriptArguments working(const WrittenArguments& written) {
+        ScriptArguments arguments;
+        for (int index = 0; index < written.count; ++index)
+            arguments.values[arguments.count++] = written.values[index];
+        return arguments;
+    }
 
     CommandRegistry registry;
     std::array<bool, MaximumArgumentCount> literal{};
@@ -216,30 +222,31 @@ TEST_F(PrepareArgumentsTest, SettledArgumentsPrepareAsTheWrittenOnes) {
     ActionRec action;
     action.maximum = MaximumArgumentCount;
     action.kinds = {Text, Number, Mixed, Number, Variable, Variable, Text, Number, Mixed, Variable};
-    ScriptArguments written;
+    WrittenArguments written;
     for (const char* value :
          {"hello", "1000000", "7", "1+1", "[x]", "[a[b]]", "!lit", "[x]", "-5", "[]"})
         written.values[written.count++] = value;
-    ScriptArguments settled = written;
+    WrittenArguments settled = written;
     const std::uint16_t mask = settleArguments(action, GroupKind::PlugIn, settled);
     EXPECT_EQ(mask, 0b10111);
     EXPECT_EQ(settled.values[4], "x");
 
-    ScriptArguments expected = written;
+    ScriptArguments expected = working(written);
     std::array<bool, MaximumArgumentCount> expectedLiteral{};
     PrepareArguments(action, GroupKind::PlugIn, expected, expectedLiteral, context);
-    PrepareArguments(action, GroupKind::PlugIn, settled, literal, context, mask);
+    ScriptArguments prepared = working(settled);
+    PrepareArguments(action, GroupKind::PlugIn, prepared, literal, context, mask);
     for (int index = 0; index < written.count; ++index) {
-        EXPECT_EQ(settled.values[index], expected.values[index]) << index;
+        EXPECT_EQ(prepared.values[index], expected.values[index]) << index;
         EXPECT_EQ(literal[index], expectedLiteral[index]) << index;
     }
 
     // Commands that prepare their own arguments get them as written, but for those their
     // handler prepares just by kind: SetVar's variable.
-    ScriptArguments own = written;
+    WrittenArguments own = written;
     EXPECT_EQ(settleArguments(builtIn("Math"), GroupKind::BuiltIn, own), 0);
     EXPECT_EQ(own.values[4], "[x]");
-    ScriptArguments assignment;
+    WrittenArguments assignment;
     for (const char* value : {"[x]", "[x]+1"})
         assignment.values[assignment.count++] = value;
     EXPECT_EQ(settleArguments(builtIn("SetVar"), GroupKind::BuiltIn, assignment), 0b1);

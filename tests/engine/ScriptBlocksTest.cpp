@@ -9,7 +9,7 @@ namespace tomelet {
 namespace {
 
 // Line numbers are in the comments; indentation means nothing to the matching.
-const ScriptLines loops = SplitScript("While \"[a]\" \"<\" \"3\"\n"  // 1
+const ScriptLines loops = ScriptLines("While \"[a]\" \"<\" \"3\"\n"  // 1
                                       "  Loop \"1\" \"3\" \"[i]\"\n" // 2
                                       "    WhileEx \"[b]<2\"\n"      // 3
                                       "    EndWhile\n"               // 4
@@ -74,7 +74,7 @@ std::optional<int> skipEnd(const ScriptLines& lines, int start, SkipState state,
     return std::nullopt;
 }
 
-const ScriptLines nestedIfs = SplitScript("If \"[a]\" \"=\" \"1\"\n"     // 1
+const ScriptLines nestedIfs = ScriptLines("If \"[a]\" \"=\" \"1\"\n"     // 1
                                           "  IfEx \"[b]=1\"\n"           // 2
                                           "    If \"x\" \"=\" \"y\"\n"   // 3
                                           "    Else\n"                   // 4

@@ -6,7 +6,7 @@
 namespace tomelet {
 namespace {
 
-const ScriptLines script = SplitScript("AlertBox \"a\" \"b\"\r\n" // 1
+const ScriptLines script = ScriptLines("AlertBox \"a\" \"b\"\r\n" // 1
                                        "  :start  \r\n"           // 2
                                        ".comment\r\n"             // 3
                                        ":Name .comment\r\n"       // 4
@@ -64,7 +64,7 @@ TEST(ScriptLabelsTest, GotoLineTakesIntegersAsLineNumbersAndAnythingElseAsLabels
 }
 
 TEST(ScriptLabelsTest, AnEmptyLabelFindsALoneColon) {
-    const ScriptLines lines = SplitScript("Return\r\n :\r\n");
+    const ScriptLines lines = ScriptLines("Return\r\n :\r\n");
     EXPECT_EQ(FindLabel(lines, ""), 2);
     EXPECT_EQ(FindLabel(lines, "   "), 2);
 }

@@ -77,7 +77,7 @@ TEST(ScriptLineTest, WordKindAndArgumentsOfEachLine) {
         EXPECT_EQ(classified.kind, c.kind);
         EXPECT_EQ(classified.word, c.word);
 
-        const ScriptArguments arguments = SplitArguments(c.line);
+        const WrittenArguments arguments = SplitArguments(c.line);
         EXPECT_EQ(arguments.ok(), c.ok);
         ASSERT_EQ(arguments.count, static_cast<int>(c.arguments.size()));
         for (int number = 1; number <= MaximumArgumentCount; ++number) {
@@ -94,13 +94,14 @@ TEST(ScriptLineTest, CommandWordKeepsItsCase) {
 }
 
 TEST(ScriptLineTest, AnOpenQuoteIsErrorMinusOne) {
-    const ScriptArguments arguments = SplitArguments("AlertBox \"Title\" \"Message\" \"");
-    ASSERT_TRUE(arguments.error);
-    EXPECT_EQ(*arguments.error, (ScriptError{-1, "This expression is missing a quotation mark."}));
+    const WrittenArguments arguments = SplitArguments("AlertBox \"Title\" \"Message\" \"");
+    EXPECT_TRUE(arguments.unclosed);
+    EXPECT_EQ(MakeScriptError(MissingQuotationMarkCode),
+              (ScriptError{-1, "This expression is missing a quotation mark."}));
 }
 
 TEST(ScriptLineTest, ArgumentsOutsideOneToTenAreEmpty) {
-    const ScriptArguments arguments = SplitArguments("SetVar \"a\" \"b\"");
+    const WrittenArguments arguments = SplitArguments("SetVar \"a\" \"b\"");
     EXPECT_EQ(arguments[0], "");
     EXPECT_EQ(arguments[-3], "");
     EXPECT_EQ(arguments[11], "");

@@ -1,14 +1,23 @@
 #include "engine/ScriptText.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace tomelet {
 namespace {
 
 struct SplitCase {
     std::string_view text;
-    ScriptLines lines;
+    std::vector<std::string> lines;
 };
+
+std::vector<std::string> linesOf(const ScriptLines& lines) {
+    std::vector<std::string> texts;
+    for (std::size_t index = 0; index < lines.size(); ++index)
+        texts.emplace_back(lines[index]);
+    return texts;
+}
 
 TEST(ScriptTextTest, SplitsAtEveryKindOfLineBreak) {
     const SplitCase cases[] = {
@@ -25,12 +34,13 @@ TEST(ScriptTextTest, SplitsAtEveryKindOfLineBreak) {
         {std::string_view("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
     };
     for (const SplitCase& c : cases)
-        EXPECT_EQ(SplitScript(c.text), c.lines) << testing::PrintToString(std::string(c.text));
+        EXPECT_EQ(linesOf(ScriptLines(c.text)), c.lines)
+            << testing::PrintToString(std::string(c.text));
 }
 
 TEST(ScriptTextTest, GetLineTrimsTheLeftAndIsEmptyOutsideTheScript) {
-    const ScriptLines lines = SplitScript(" \t\x01\x1F"
-                                          "Alert \"x\"  \r\n\r\n   \n\xA0X");
+    const ScriptLines lines(" \t\x01\x1F"
+                            "Alert \"x\"  \r\n\r\n   \n\xA0X");
     EXPECT_EQ(GetLine(lines, 1), "Alert \"x\"  ");
     EXPECT_EQ(GetLine(lines, 2), "");
     EXPECT_EQ(GetLine(lines, 3), "");

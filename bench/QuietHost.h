@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/ScriptHost.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tomelet::bench {
+
+// A host for benchmark runs: any error or failure ends the benchmark, so a wrong script is
+// never timed as a right one.
+class QuietHost final : public ScriptHost {
+public:
+    std::string_view subroutineScript() const override { return {}; }
+    void showError(std::string_view text) override {
+        throw std::runtime_error("script error: " + std::string(text));
+    }
+    void showFailure(std::string_view message) override {
+        throw std::runtime_error("script failure: " + std::string(message));
+    }
+    bool askToExit(std::string_view, std::string_view) override { return false; }
+    void closeByScript() override {}
+    bool escapeMayClose() const override { return true; }
+    void restartIdleTimer() override {}
+    void setInputEnabled(bool) override {}
+};
+
+} // namespace tomelet::bench

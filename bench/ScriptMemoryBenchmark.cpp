@@ -1,0 +1,99 @@
+// Peak memory of scripts the interpreter parses, each measured in a child process of its own
+// next to its budget: many distinct scripts played one after the other, which the parse
+// cache must not keep beyond its budget, and one very long script, whose parse must cost a
+// small multiple of its text.
+//
+//   build/bin/ScriptMemoryBenchmark
+
+#include "bench/ChildProcess.h"
+#include "bench/QuietHost.h"
+#include "commands/CoreCommands.h"
+#include "engine/ActionEval.h"
+#include "engine/ControlFlowCommands.h"
+#include "engine/VariableStore.h"
+#include "platform/HeadlessMessagePump.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+constexpr double MiB = 1024.0 * 1024.0;
+// What a script running may cost beside the cache, per byte of its text: its parse (at most
+// six), the variable holding it, the PlayAction argument and the benchmark's own copy.
+constexpr double PerTextByte = 10;
+// The interpreter with its registry and variables.
+constexpr double Fixed = 2 * MiB;
+
+// Letters around the numbers: SetVar would compute "1-2".
+std::string valueOf(int script, int line) {
+    return "s" + std::to_string(script) + "l" + std::to_string(line);
+}
+
+// Lines that each set one variable to a value of their own.
+std::string settingScript(int script, int lineCount) {
+    std::string text;
+    for (int line = 1; line <= lineCount; ++line)
+        text += "SetVar \"[a]\" \"" + valueOf(script, line) + "\"\r\n";
+    return text;
+}
+
+// Plays each script through PlayAction, as a publication playing texts it builds does, and
+// answers whether every one ran to its last line.
+bool playEach(int scriptCount, int lineCount) {
+    tomelet::VariableStore variables;
+    tomelet::CommandRegistry registry;
+    tomelet::HeadlessMessagePump pump;
+    tomelet::bench::QuietHost host;
+    tomelet::Interpreter interpreter(variables, registry, pump, host);
+    tomelet::bindControlFlowCommands(registry);
+    tomelet::bindCoreCommands(registry);
+    for (int script = 1; script <= scriptCount; ++script) {
+        variables.SetVariable("s", settingScript(script, lineCount));
+        interpreter.RunScript("PlayAction \"[s]\"", 0, tomelet::PlayActionSource, {});
+        if (variables.LookupVariable("a") != valueOf(script, lineCount)) return false;
+    }
+    return true;
+}
+
+void report(benchmark::State& state, long long peak, double budget, double textBytes) {
+    if (peak < 0) {
+        state.SkipWithError("the scripts did not run to their end");
+        return;
+    }
+    state.counters["peak_MiB"] = double(peak) / MiB;
+    state.counters["budget_MiB"] = budget / MiB;
+    state.counters["text_MiB"] = textBytes / MiB;
+    if (double(peak) > budget) state.SkipWithError("the peak is over its budget");
+}
+
+// 200 distinct scripts of 20,000 lines: the cache keeps its budget, and only the script
+// running is held beside it, in a few copies of its text and its parse.
+void BM_ManyDistinctPlayedScripts(benchmark::State& state) {
+    constexpr int ScriptCount = 200;
+    constexpr int LineCount = 20'000;
+    const double scriptBytes = double(settingScript(ScriptCount, LineCount).size());
+    const double budget =
+        double(tomelet::ParsedScriptCache::DefaultBudget) + PerTextByte * scriptBytes + Fixed;
+    for (auto _ : state)
+        report(state,
+               tomelet::bench::forkedPeakGrowth([] { return playEach(ScriptCount, LineCount); }),
+               budget, scriptBytes);
+}
+
+// One script of a million lines (25 MB), too large for the cache to keep.
+void BM_MillionLinePlayedScript(benchmark::State& state) {
+    constexpr int LineCount = 1'000'000;
+    const double scriptBytes = double(settingScript(1, LineCount).size());
+    const double budget = PerTextByte * scriptBytes + Fixed;
+    for (auto _ : state)
+        report(state, tomelet::bench::forkedPeakGrowth([] { return playEach(1, LineCount); }),
+               budget, scriptBytes);
+}
+
+} // namespace
+
+BENCHMARK(BM_ManyDistinctPlayedScripts)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillionLinePlayedScript)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,52 @@
+#include "engine/ParsedScript.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace tomelet {
+namespace {
+
+class ParsedScriptTest : public ::testing::Test {
+protected:
+    CommandRegistry registry;
+};
+
+TEST_F(ParsedScriptTest, ALineReadsItsWordAndItsSettledArguments) {
+    const ParsedScript script("  SetVar \"[a]\" \"[b]+1\" .note\r\n"
+                              "AlertBox \"open\r\n"
+                              "Nothing \"x\"\n"
+                              "EndLoop");
+    const ParsedLine& assignment = script.line(1, registry);
+    EXPECT_EQ(assignment.kind, LineKind::Command);
+    EXPECT_EQ(script.textOf(assignment.word), "SetVar");
+    ASSERT_EQ(assignment.argumentCount, 2);
+    EXPECT_EQ(script.settledArgument(assignment, 0), "a");
+    EXPECT_EQ(script.settledArgument(assignment, 1), "[b]+1");
+    EXPECT_EQ(assignment.settledMask, 0b1);
+
+    EXPECT_TRUE(script.line(2, registry).unclosedArgument);
+    const ParsedLine& unknown = script.line(3, registry);
+    EXPECT_FALSE(unknown.lookup);
+    ASSERT_EQ(unknown.argumentCount, 1);
+    EXPECT_EQ(script.settledArgument(unknown, 0), "x");
+    EXPECT_EQ(script.line(4, registry).kind, LineKind::EndLoop);
+    EXPECT_EQ(script.line(4, registry).opener, 0);
+    EXPECT_EQ(script.line(5, registry).kind, LineKind::Empty);
+}
+
+// A script of many lines costs a few times its text, and parsing its lines, however many
+// run, never adds to that: what a kept parse holds is known when it is kept.
+TEST_F(ParsedScriptTest, AParsedLineCostsASmallMultipleOfItsText) {
+    std::string text;
+    for (int line = 0; line < 10'000; ++line)
+        text += "  SetVar \"[total]\" \"[total]+" + std::to_string(line) + "\"\r\n";
+    const ParsedScript script(text);
+    const std::size_t before = script.footprint();
+    for (int line = 1; line <= script.lineCount(); ++line)
+        ASSERT_EQ(script.line(line, registry).argumentCount, 2);
+    EXPECT_EQ(script.footprint(), before);
+    EXPECT_LE(script.footprint(), 6 * text.size());
+}
+
+} // namespace
+} // namespace tomelet
