@@ -4,14 +4,8 @@
 // level of a plain script and inside a procedure or function, where they compile variables to
 // local slots: the top-level rates are the ones a script language of our kind compares with.
 
+#include "bench/BenchmarkInterpreter.h"
 #include "bench/ChildProcess.h"
-#include "bench/QuietHost.h"
-#include "commands/CoreCommands.h"
-#include "engine/ActionEval.h"
-#include "engine/ControlFlowCommands.h"
-#include "engine/MathCommands.h"
-#include "engine/VariableStore.h"
-#include "platform/HeadlessMessagePump.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -59,14 +53,9 @@ void reportRate(benchmark::State& state, long iterations, double wallSeconds, do
 }
 
 void BM_TomeletScript(benchmark::State& state) {
-    tomelet::VariableStore variables;
-    tomelet::CommandRegistry registry;
-    tomelet::HeadlessMessagePump pump;
-    tomelet::bench::QuietHost host;
-    tomelet::Interpreter interpreter(variables, registry, pump, host);
-    tomelet::bindControlFlowCommands(registry);
-    tomelet::bindMathCommands(registry);
-    tomelet::bindCoreCommands(registry);
+    tomelet::bench::BenchmarkInterpreter bench;
+    tomelet::VariableStore& variables = bench.variables;
+    tomelet::Interpreter& interpreter = bench.interpreter;
     const std::string script = tomeletLoop(Iterations);
     for (auto _ : state) {
         const auto start = Clock::now();

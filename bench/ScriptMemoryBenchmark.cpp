@@ -5,13 +5,9 @@
 //
 //   build/bin/ScriptMemoryBenchmark
 
+#include "bench/BenchmarkInterpreter.h"
 #include "bench/ChildProcess.h"
-#include "bench/QuietHost.h"
-#include "commands/CoreCommands.h"
 #include "engine/ActionEval.h"
-#include "engine/ControlFlowCommands.h"
-#include "engine/VariableStore.h"
-#include "platform/HeadlessMessagePump.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -41,13 +37,9 @@ std::string settingScript(int script, int lineCount) {
 // Plays each script through PlayAction, as a publication playing texts it builds does, and
 // answers whether every one ran to its last line.
 bool playEach(int scriptCount, int lineCount) {
-    tomelet::VariableStore variables;
-    tomelet::CommandRegistry registry;
-    tomelet::HeadlessMessagePump pump;
-    tomelet::bench::QuietHost host;
-    tomelet::Interpreter interpreter(variables, registry, pump, host);
-    tomelet::bindControlFlowCommands(registry);
-    tomelet::bindCoreCommands(registry);
+    tomelet::bench::BenchmarkInterpreter bench;
+    tomelet::VariableStore& variables = bench.variables;
+    tomelet::Interpreter& interpreter = bench.interpreter;
     for (int script = 1; script <= scriptCount; ++script) {
         variables.SetVariable("s", settingScript(script, lineCount));
         interpreter.RunScript("PlayAction \"[s]\"", 0, tomelet::PlayActionSource, {});

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "commands/CoreCommands.h"
+#include "engine/ActionEval.h"
+#include "engine/ControlFlowCommands.h"
+#include "engine/MathCommands.h"
 #include "engine/ScriptHost.h"
+#include "engine/VariableStore.h"
+#include "platform/HeadlessMessagePump.h"
 
 #include <stdexcept>
 #include <string>
@@ -24,6 +30,21 @@ public:
     bool escapeMayClose() const override { return true; }
     void restartIdleTimer() override {}
     void setInputEnabled(bool) override {}
+};
+
+// An interpreter with the control-flow, math and core commands, without a window.
+struct BenchmarkInterpreter {
+    BenchmarkInterpreter() {
+        bindControlFlowCommands(registry);
+        bindMathCommands(registry);
+        bindCoreCommands(registry);
+    }
+
+    VariableStore variables;
+    CommandRegistry registry;
+    HeadlessMessagePump pump;
+    QuietHost host;
+    Interpreter interpreter{variables, registry, pump, host};
 };
 
 } // namespace tomelet::bench
