@@ -19,13 +19,24 @@ namespace {
 // count are left empty: only the written ones are copied.
 void copyArguments(const ParsedScript& script, const ParsedLine& line, ScriptArguments& working) {
     const int count = line.argumentCount;
-    for (int index = 0; index < count; ++index)
-        working.values[static_cast<std::size_t>(index)] = script.settledArgument(line, index);
+    for (int index = 0; index < count; ++index) {
+        // Appending to a cleared string reuses its room with a plain copy; assigning a view
+        // first checks whether the two overlap.
+        std::string& value = working.values[static_cast<std::size_t>(index)];
+        value.clear();
+        value.append(script.settledArgument(line, index));
+    }
     // Most of these are empty already: looking is cheaper than writing.
     for (std::size_t slot = static_cast<std::size_t>(count); slot < working.values.size(); ++slot)
         if (!working.values[slot].empty()) working.values[slot].clear();
     working.count = count;
 }
+
+// Only the run that passes the nesting limit fails; the runs that started it go on. A script
+// that calls itself twice per call would then take 2^limit calls to end: once the limit has
+// been reached this often since the stack was last empty, the recursion is taken as endless
+// and every run but the outermost ends.
+constexpr int MaximumRefusedNestings = 64;
 
 } // namespace
 
@@ -64,14 +75,17 @@ void Interpreter::lowerSuspendCount(std::int32_t count) {
 }
 
 bool Interpreter::mayNest(TActionEval* caller) {
-    // While the stack unwinds after the limit, nothing new starts and nothing is reported again.
     if (unwinding_) return false;
     if (nesting_ < MaximumRunNesting) return true;
-    if (caller)
-        caller->ReportError(TooDeeplyNestedCode);
-    else
-        variables_.SetLastError(ErrorMessage(TooDeeplyNestedCode));
-    unwinding_ = true;
+    if (++refusedNestings_ == 1) {
+        if (caller)
+            caller->ReportError(TooDeeplyNestedCode);
+        else
+            variables_.SetLastError(ErrorMessage(TooDeeplyNestedCode));
+    } else if (caller) {
+        caller->endQuietly(TooDeeplyNestedCode);
+    }
+    if (refusedNestings_ >= MaximumRefusedNestings) unwinding_ = true;
     return false;
 }
 
@@ -103,9 +117,8 @@ TActionEval::TActionEval(Interpreter& interpreter, std::shared_ptr<const ParsedS
                          int startLine)
     : interpreter_(interpreter), script_(std::move(script)), lineCount_(script_->lineCount()),
       name_(name), flags_(flags), actionSource_(actionSource), serial_(++interpreter.runsAlive_),
-      generation_(interpreter.generation_), currentLine_(startLine),
+      generation_(interpreter.generation_), depth_(++interpreter.nesting_), currentLine_(startLine),
       locals_(interpreter.variables_) {
-    ++interpreter_.nesting_;
     if (actionSource_ > 0 && actionSource_ < 27 && interpreter_.self_ != name_) {
         interpreter_.self_ = name_;
         setsSelf_ = true;
@@ -116,7 +129,8 @@ TActionEval::TActionEval(Interpreter& interpreter, std::shared_ptr<const ParsedS
 TActionEval::~TActionEval() {
     if (setsSelf_) interpreter_.self_.clear();
     if (interpreter_.runsAlive_ > 0) --interpreter_.runsAlive_;
-    if (--interpreter_.nesting_ == 0) interpreter_.unwinding_ = false;
+    if (--interpreter_.nesting_ <= 1) interpreter_.unwinding_ = false;
+    if (interpreter_.nesting_ == 0) interpreter_.refusedNestings_ = 0;
 }
 
 bool TActionEval::takeLoopContinue() {
@@ -140,7 +154,7 @@ void TActionEval::returnSuspensions() {
 
 bool TActionEval::shouldStop() const {
     return currentLine_ >= lineCount_ || returned_ || stopCode_ != 0 || interpreter_.stopFlag_ ||
-           interpreter_.generation_ != generation_ || interpreter_.unwinding_;
+           interpreter_.generation_ != generation_ || (interpreter_.unwinding_ && depth_ > 1);
 }
 
 bool TActionEval::pumpMessages() {

@@ -86,7 +86,8 @@ public:
 private:
     friend class TActionEval;
 
-    // False (the error reported) when one more nested run would pass the limit.
+    // False when one more nested run would pass the limit: `caller` (or, without one, the
+    // event) fails with the error, reported the first time only.
     bool mayNest(TActionEval* caller);
     void run(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
              std::uint8_t actionSource, std::string_view name, int startLine);
@@ -105,8 +106,10 @@ private:
     bool errorDisplay_ = true;
     std::string self_;
     int nesting_ = 0;
-    // Set when the nesting limit was reached: every run on the stack ends, so that a script
-    // that calls itself twice per call does not go on for ages just below the limit.
+    // Attempts to pass the nesting limit since the stack was last empty.
+    int refusedNestings_ = 0;
+    // Set when the limit was reached too often for the recursion to end by itself: every run
+    // but the outermost ends at its next line.
     bool unwinding_ = false;
     ParsedScriptCache parsedScripts_;
 };
@@ -139,6 +142,8 @@ public:
     std::int32_t stopCode() const { return stopCode_; }
     // The next line executed is `line` (1-based; beyond the last ends the run).
     void continueAt(int line) { currentLine_ = line - 1; }
+    // Ends the run after its current line, as error `code` would, without a report.
+    void endQuietly(int code) { stopCode_ = code; }
     void beginSkip(SkipState state) { skipper_.begin(state); }
     // True once after EndLoop sent execution back to its Loop.
     bool takeLoopContinue();
@@ -166,6 +171,8 @@ private:
     bool setsSelf_ = false;
     std::uint32_t serial_;
     std::uint32_t generation_;
+    // Its place on the stack: 1 for the outermost run.
+    int depth_;
     std::int32_t currentLine_;
     std::string_view word_;
     bool started_ = false;

@@ -51,9 +51,12 @@ enum class ScriptErrorComposition {
     NestingLimit, // names MaximumRunNesting
 };
 
-// Runs nest on the one thread's stack; a script that calls itself without end must not
-// exhaust it. Deep enough for any real publication, shallow enough for the sanitizer build.
-inline constexpr int MaximumRunNesting = 200;
+// Runs nest on the GUI thread's stack (8 MiB by default); a script that calls itself without
+// end must not exhaust it. Measured a level: about 1 KB through GoSub or PlayAction and 1.7 KB
+// through events Qt dispatches, 2.7 KB in the sanitizer build; so 2000 levels take at most
+// 5.4 MB, leaving room for where the runs start and for the command the deepest one carries
+// out (the nesting tests check this against the stack they run on).
+inline constexpr int MaximumRunNesting = 2000;
 
 // The message of error `code`, composed with `text` and `number` as the code requires.
 std::string ErrorMessage(int code, std::string_view text = {}, long long number = 0);

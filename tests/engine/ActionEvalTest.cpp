@@ -5,9 +5,13 @@
 #include "engine/VariableStore.h"
 #include "platform/HeadlessMessagePump.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace tomelet {
@@ -83,7 +87,8 @@ TEST_F(ActionEvalTest, EveryErrorCodeComposesItsReport) {
         {-19, "", 0, "Exit action is not valid outside of loop."},
         {CommandNotAvailableCode, "Beep is not implemented in this player yet.", 0,
          "Beep is not implemented in this player yet."},
-        {TooDeeplyNestedCode, "", 0, "Too many nested actions (limit 200)."},
+        {TooDeeplyNestedCode, "", 0,
+         "Too many nested actions (limit " + std::to_string(MaximumRunNesting) + ")."},
         {-99, "", 0, "Syntax Error!"},
     };
     for (const auto& row : cases)
@@ -252,29 +257,81 @@ TEST_F(ActionEvalTest, AVeryLongPlayedScriptRunsEveryLine) {
     EXPECT_TRUE(host.errors.empty());
 }
 
-// Also runs in the sanitizer build, whose frames are far larger: the limit must hold there.
-TEST_F(ActionEvalTest, EndlessRecursionStopsAtTheNestingLimit) {
+// Only the run that would start a run past the limit fails; every level below it goes on with
+// its next line, and so does the script that started the recursion.
+TEST_F(ActionEvalTest, PassingTheNestingLimitEndsOnlyTheFailingRun) {
+    host.subroutines = ":Deep\r\nGoSub \"Deep\"\r\nHelpTopic \"returned\"";
+    std::vector<int> levels;
+    probe = [&](CommandCall&) { levels.push_back(interpreter.nesting()); };
+    run("GoSub \"Deep\"\r\nHelpTopic \"after\"");
+    EXPECT_EQ(host.errors,
+              std::vector<std::string>{"GOSUB\r\r" + ErrorMessage(TooDeeplyNestedCode)});
+    // Levels 2 to the limit ran the subroutine; the deepest failed, the others returned.
+    ASSERT_EQ(levels.size(), std::size_t(MaximumRunNesting - 1));
+    EXPECT_EQ(levels.front(), MaximumRunNesting - 1);
+    EXPECT_EQ(levels.back(), 1);
+    EXPECT_EQ(interpreter.nesting(), 0);
+}
+
+// A script that calls itself twice per call would take 2^limit calls to end if every level
+// went on: once the limit has been reached again and again, every run but the outermost
+// ends. The error is reported once. Also runs in the sanitizer build, whose frames are far
+// larger: the limit must hold there.
+TEST_F(ActionEvalTest, EndlessRecursionEndsAndTheOutermostRunGoesOn) {
     host.subroutines = ":Deep\r\nGoSub \"Deep\"\r\nPlayAction \"GoSub [#34]Deep[#34]\"";
-    int deepest = 0;
-    probe = [&](CommandCall&) { deepest = std::max(deepest, interpreter.nesting()); };
+    std::vector<int> levels;
+    probe = [&](CommandCall&) { levels.push_back(interpreter.nesting()); };
     run("PlayAction \"GoSub [#34]Deep[#34]\"\r\nHelpTopic \"after\"");
     EXPECT_EQ(host.errors,
-              std::vector<std::string>{"GOSUB\r\rToo many nested actions (limit 200)."});
-    EXPECT_EQ(deepest, 0);
+              std::vector<std::string>{"GOSUB\r\r" + ErrorMessage(TooDeeplyNestedCode)});
+    EXPECT_EQ(levels, std::vector<int>{1});
     EXPECT_EQ(interpreter.nesting(), 0);
-    run("HelpTopic \"next\"");
-    EXPECT_EQ(deepest, 1);
+    // The next event starts afresh: its own recursion reports again.
+    run("PlayAction \"GoSub [#34]Deep[#34]\"");
+    EXPECT_EQ(host.errors.size(), 2u);
+}
+
+// Nested runs share the thread's stack. The levels the limit allows, measured through GoSub
+// and through PlayAction in this build (the sanitizer build's frames are several times
+// larger), must fit in the stack with room left for the command the deepest run carries out.
+TEST_F(ActionEvalTest, TheDeepestNestingFitsInTheStack) {
+    constexpr std::uintptr_t RoomForTheDeepestCommand = std::uintptr_t(1) << 20;
+    rlimit stack{};
+    ASSERT_EQ(::getrlimit(RLIMIT_STACK, &stack), 0);
+    const std::uintptr_t stackBytes =
+        stack.rlim_cur == RLIM_INFINITY ? std::uintptr_t(8) << 20 : stack.rlim_cur;
+    std::map<int, std::uintptr_t> frames;
+    probe = [&](CommandCall&) {
+        frames[interpreter.nesting()] =
+            reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    };
+    const auto bytesPerLevel = [&] {
+        const std::uintptr_t used = frames.at(2) - frames.at(MaximumRunNesting);
+        return used / std::uintptr_t(MaximumRunNesting - 2);
+    };
+    host.subroutines = ":Deep\r\nHelpTopic \"x\"\r\nGoSub \"Deep\"";
+    run("GoSub \"Deep\"");
+    const std::uintptr_t goSubLevel = bytesPerLevel();
+    frames.clear();
+    variables.SetVariable("again", "HelpTopic \"x\"\r\nPlayAction \"[again]\"");
+    run("PlayAction \"[again]\"");
+    const std::uintptr_t playActionLevel = bytesPerLevel();
+    RecordProperty("GoSubBytesPerLevel", std::to_string(goSubLevel));
+    RecordProperty("PlayActionBytesPerLevel", std::to_string(playActionLevel));
+    EXPECT_LE(std::max(goSubLevel, playActionLevel) * MaximumRunNesting + RoomForTheDeepestCommand,
+              stackBytes)
+        << "GoSub " << goSubLevel << ", PlayAction " << playActionLevel << " bytes a level";
 }
 
 TEST_F(ActionEvalTest, EventsThatWouldPassTheLimitAreRefused) {
     int posts = 0;
     std::function<void()> postAgain = [&] {
-        if (++posts < 1000) pump.post(postAgain);
+        if (++posts < 2 * MaximumRunNesting) pump.post(postAgain);
         run("HelpTopic \"x\"\r\nHelpTopic \"y\"");
     };
     pump.post(postAgain);
     run("HelpTopic \"a\"\r\nHelpTopic \"b\"");
-    EXPECT_EQ(host.errors, std::vector<std::string>{"Too many nested actions (limit 200)."});
+    EXPECT_EQ(host.errors, std::vector<std::string>{ErrorMessage(TooDeeplyNestedCode)});
     EXPECT_EQ(interpreter.nesting(), 0);
 }
 

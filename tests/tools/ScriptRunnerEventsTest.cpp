@@ -1,3 +1,4 @@
+#include "engine/ScriptErrors.h"
 #include "tests/support/TestFiles.h"
 #include "tests/tools/ScriptRunnerFixture.h"
 
@@ -235,19 +236,20 @@ struct RecursionCase {
 class RecursionTest : public ScriptRunnerTest,
                       public ::testing::WithParamInterface<RecursionCase> {};
 
+// Only the run past the limit fails: the levels that started it go on with their next line.
 TEST_P(RecursionTest, EndlessNestingStopsAtTheLimitWithAClearError) {
     const auto start = std::chrono::steady_clock::now();
     const RunOutcome outcome = run(GetParam().text);
     EXPECT_EQ(outcome.errors, GetParam().errors);
     EXPECT_EQ(runner.interpreter().nesting(), 0);
-    EXPECT_EQ(variable("after"), "");
+    EXPECT_EQ(variable("after"), "yes");
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
     // The limit stops only that chain: the next event runs normally.
     runner.interpreter().RunScript(scriptLines({R"(SetVar "[next]" "ran")"}), 0, 1, "Next");
     EXPECT_EQ(variable("next"), "ran");
 }
 
-const std::string kTooDeep = "\n\nToo many nested actions (limit 200).\n";
+const std::string TooDeepReport = "\n\n" + ErrorMessage(TooDeeplyNestedCode) + "\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RecursionTest,
@@ -258,18 +260,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "\r\nSUBROUTINEACTION=" +
                 publicationLines({":Again", R"(GoSub "Again")", R"(SetVar "[after]" "yes")"}) +
                 "\r\n",
-            "GOSUB" + kTooDeep},
+            "GOSUB" + TooDeepReport},
         RecursionCase{"GoSubCallingItselfTwice",
                       "STARTUPACTION=" + publicationLines({R"(GoSub "Twice")"}) +
                           "\r\nSUBROUTINEACTION=" +
                           publicationLines({":Twice", R"(GoSub "Twice")", R"(GoSub "Twice")",
                                             R"(SetVar "[after]" "yes")"}) +
                           "\r\n",
-                      "GOSUB" + kTooDeep},
+                      "GOSUB" + TooDeepReport},
         RecursionCase{"PlayActionPlayingItself",
                       scriptLines({R"(SetVar "[s]" "!PlayAction [#34][#91]s[#93][#34]")",
                                    R"(PlayAction "[s]")", R"(SetVar "[after]" "yes")"}),
-                      "PLAYACTION" + kTooDeep}),
+                      "PLAYACTION" + TooDeepReport}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PublicationTextDetection, KnowsPublicationTextsByTheirFirstLine) {
