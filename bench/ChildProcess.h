@@ -5,13 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 #include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tomelet::bench {
 
@@ -76,49 +73,6 @@ inline ChildRun runChild(const std::string& commandLine) {
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.cpuSeconds = childrenCpuSeconds() - cpuStart;
     return run;
-}
-
-// A value in kB from /proc/self/status ("VmRSS:", "VmHWM:"), in bytes.
-inline long long statusBytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word)
-        if (word == field) {
-            long long kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-    return -1;
-}
-
-// Runs `work` in a forked child and answers how far the child's resident memory rose above
-// where it stood when the work began; -1 when the work failed or the child died. The child
-// starts from this process's memory, so nothing measured before counts.
-inline long long forkedPeakGrowth(const std::function<bool()>& work) {
-    int channel[2];
-    if (::pipe(channel) != 0) throw std::runtime_error("pipe failed");
-    const pid_t child = ::fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        ::close(channel[0]);
-        // Sets the high-water mark back to what is resident now.
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long long before = statusBytes("VmRSS:");
-        long long growth = -1;
-        try {
-            if (work()) growth = statusBytes("VmHWM:") - before;
-        } catch (...) {
-        }
-        const bool written = ::write(channel[1], &growth, sizeof growth) == sizeof growth;
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(channel[1]);
-    long long growth = -1;
-    if (::read(channel[0], &growth, sizeof growth) != sizeof growth) growth = -1;
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? growth : -1;
 }
 
 // Quoted for the shell.

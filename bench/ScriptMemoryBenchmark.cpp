@@ -6,11 +6,13 @@
 //   build/bin/ScriptMemoryBenchmark
 
 #include "bench/BenchmarkInterpreter.h"
-#include "bench/ChildProcess.h"
 #include "engine/ActionEval.h"
+#include "tests/support/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -34,29 +36,33 @@ std::string settingScript(int script, int lineCount) {
     return text;
 }
 
-// Plays each script through PlayAction, as a publication playing texts it builds does, and
-// answers whether every one ran to its last line.
-bool playEach(int scriptCount, int lineCount) {
+// Plays each script through PlayAction, as a publication playing texts it builds does. Runs in
+// the measuring child: a script that does not run to its last line ends the child, failing
+// the measurement.
+void playEach(int scriptCount, int lineCount) {
     tomelet::bench::BenchmarkInterpreter bench;
     tomelet::VariableStore& variables = bench.variables;
     tomelet::Interpreter& interpreter = bench.interpreter;
     for (int script = 1; script <= scriptCount; ++script) {
         variables.SetVariable("s", settingScript(script, lineCount));
         interpreter.RunScript("PlayAction \"[s]\"", 0, tomelet::PlayActionSource, {});
-        if (variables.LookupVariable("a") != valueOf(script, lineCount)) return false;
+        if (variables.LookupVariable("a") != valueOf(script, lineCount)) ::_exit(1);
     }
-    return true;
 }
 
-void report(benchmark::State& state, long long peak, double budget, double textBytes) {
-    if (peak < 0) {
+// `work` measured in a child process, next to its budget.
+template <typename Work>
+void measure(benchmark::State& state, Work work, double budget, double textBytes) {
+    const std::int64_t peakKib = tomelet::testing::peakGrowthKibInChild(work);
+    if (peakKib < 0) {
         state.SkipWithError("the scripts did not run to their end");
         return;
     }
-    state.counters["peak_MiB"] = double(peak) / MiB;
+    const double peak = double(peakKib) * 1024;
+    state.counters["peak_MiB"] = peak / MiB;
     state.counters["budget_MiB"] = budget / MiB;
     state.counters["text_MiB"] = textBytes / MiB;
-    if (double(peak) > budget) state.SkipWithError("the peak is over its budget");
+    if (peak > budget) state.SkipWithError("the peak is over its budget");
 }
 
 // 200 distinct scripts of 20,000 lines: the cache keeps its budget, and only the script
@@ -68,9 +74,8 @@ void BM_ManyDistinctPlayedScripts(benchmark::State& state) {
     const double budget =
         double(tomelet::ParsedScriptCache::DefaultBudget) + PerTextByte * scriptBytes + Fixed;
     for (auto _ : state)
-        report(state,
-               tomelet::bench::forkedPeakGrowth([] { return playEach(ScriptCount, LineCount); }),
-               budget, scriptBytes);
+        measure(
+            state, [] { playEach(ScriptCount, LineCount); }, budget, scriptBytes);
 }
 
 // One script of a million lines (25 MB), too large for the cache to keep.
@@ -79,8 +84,8 @@ void BM_MillionLinePlayedScript(benchmark::State& state) {
     const double scriptBytes = double(settingScript(1, LineCount).size());
     const double budget = PerTextByte * scriptBytes + Fixed;
     for (auto _ : state)
-        report(state, tomelet::bench::forkedPeakGrowth([] { return playEach(1, LineCount); }),
-               budget, scriptBytes);
+        measure(
+            state, [] { playEach(1, LineCount); }, budget, scriptBytes);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "engine/ActionEval.h"
-#include "engine/ScriptHost.h"
 #include "engine/VariableStore.h"
 #include "platform/qt/QtMessagePump.h"
 #include "tests/support/QtTestApplication.h"
+#include "tests/support/SilentScriptHost.h"
 
 #include <QTimer>
 #include <cstdint>
@@ -13,20 +13,6 @@
 namespace tomelet {
 namespace {
 
-class SilentHost final : public ScriptHost {
-public:
-    std::string_view subroutineScript() const override { return {}; }
-    void showError(std::string_view) override { ++errors; }
-    void showFailure(std::string_view) override {}
-    bool askToExit(std::string_view, std::string_view) override { return false; }
-    void closeByScript() override {}
-    bool escapeMayClose() const override { return true; }
-    void restartIdleTimer() override {}
-    void setInputEnabled(bool) override {}
-
-    int errors = 0;
-};
-
 // Events that arrive while a script runs start their runs inside it, through Qt's event
 // dispatch: the deepest nesting the limit allows must fit in the stack that way too, with
 // room left for the command the deepest run carries out.
@@ -35,7 +21,7 @@ TEST(QtMessagePumpNestingTest, EventsNestedToTheLimitFitInTheStack) {
     VariableStore variables;
     CommandRegistry registry;
     QtMessagePump pump;
-    SilentHost host;
+    testing::SilentScriptHost host;
     Interpreter interpreter(variables, registry, pump, host);
     std::map<int, std::uintptr_t> frames;
     registry.bind(CommandId::HelpTopic, [&](CommandCall&) {
@@ -50,7 +36,7 @@ TEST(QtMessagePumpNestingTest, EventsNestedToTheLimitFitInTheStack) {
     QTimer::singleShot(0, event);
     interpreter.RunScript("HelpTopic \"a\"\r\nHelpTopic \"b\"", 0, 1, "Start");
     ASSERT_TRUE(frames.contains(MaximumRunNesting));
-    EXPECT_EQ(host.errors, 1);
+    EXPECT_EQ(variables.LookupVariable("LastError"), ErrorMessage(TooDeeplyNestedCode));
     EXPECT_EQ(interpreter.nesting(), 0);
 
     constexpr std::uintptr_t RoomForTheDeepestCommand = std::uintptr_t(1) << 20;
