@@ -7,9 +7,19 @@
 
 namespace tomelet {
 
-// Decoders refuse pictures larger than this instead of allocating for them: 2^28 pixels is
-// a gigabyte of RGBA, far beyond any picture a publication shows.
-inline constexpr std::int64_t MaximumPicturePixels = std::int64_t(1) << 28;
+// The decoded-size limit. A decoded picture (the bitmap a decoder makes, at the picture's own
+// size or at the size it is shown at) holds at most this many pixels: 2^25 pixels, 128 MiB of
+// RGBA (MaximumPictureBytes), room for an 8K screen (7680 x 4320). Decoders refuse larger
+// pictures with PictureError::TooLarge (and the built-in bitmap) instead of allocating for
+// them.
+inline constexpr std::int64_t MaximumPicturePixels = std::int64_t(1) << 25;
+inline constexpr std::int64_t MaximumPictureBytes = MaximumPicturePixels * 4;
+
+// Pictures decoded at the size they are shown at without ever holding their own size (JPEG
+// through libjpeg's scaled decoding, non-interlaced PNG row by row) may themselves be this
+// large: 2^28 pixels (16384 x 16384). Beyond it even a scaled decode takes seconds, and the
+// picture is refused with PictureError::TooLarge.
+inline constexpr std::int64_t MaximumScaledSourcePixels = std::int64_t(1) << 28;
 
 // One decoded picture: 8-bit RGBA, rows from the top, four bytes a pixel (red, green, blue,
 // alpha), not premultiplied. An empty bitmap (0 x 0) holds no pixels.

@@ -1,4 +1,5 @@
 #include "imaging/PictureFormatDecoder.h"
+#include "imaging/RowShrinker.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -44,29 +45,46 @@ Bitmap allocateJpegBitmap(std::int64_t width, std::int64_t height) {
     return allocateBitmap(width, height, "JPEG");
 }
 
-void convertCmyk(Bitmap& bitmap, bool inverted) {
-    for (int y = 0; y < bitmap.height(); ++y) {
-        std::uint8_t* pixel = bitmap.row(y);
-        for (int x = 0; x < bitmap.width(); ++x, pixel += 4) {
-            // Adobe writes inverted CMYK: 255 means no ink.
-            int cyan = pixel[0], magenta = pixel[1], yellow = pixel[2], black = pixel[3];
-            if (!inverted) {
-                cyan = 255 - cyan;
-                magenta = 255 - magenta;
-                yellow = 255 - yellow;
-                black = 255 - black;
-            }
-            pixel[0] = std::uint8_t(cyan * black / 255);
-            pixel[1] = std::uint8_t(magenta * black / 255);
-            pixel[2] = std::uint8_t(yellow * black / 255);
-            pixel[3] = 255;
+void convertCmykRow(std::uint8_t* pixel, int width, bool inverted) {
+    for (int x = 0; x < width; ++x, pixel += 4) {
+        // Adobe writes inverted CMYK: 255 means no ink.
+        int cyan = pixel[0], magenta = pixel[1], yellow = pixel[2], black = pixel[3];
+        if (!inverted) {
+            cyan = 255 - cyan;
+            magenta = 255 - magenta;
+            yellow = 255 - yellow;
+            black = 255 - black;
         }
+        pixel[0] = std::uint8_t(cyan * black / 255);
+        pixel[1] = std::uint8_t(magenta * black / 255);
+        pixel[2] = std::uint8_t(yellow * black / 255);
+        pixel[3] = 255;
     }
 }
 
-// Reads the header and, unless `bitmap` is null, the pixels. Returns false with
-// errors.message set on failure.
-bool readJpeg(std::string_view bytes, JpegErrors& errors, JpegHeader& header, Bitmap* bitmap) {
+// Where a picture shown smaller than its own size goes: the size shown and the shrinker the
+// rows pass through. Owned by the caller, since libjpeg leaves by longjmp.
+struct JpegScaling {
+    int width = 0;
+    int height = 0;
+    RowShrinker* shrinker = nullptr;
+};
+
+// The largest reduction libjpeg decodes straight (1/8, 1/4, 1/2) that still leaves at least
+// width x height; 1 when the picture is not larger than that.
+unsigned reductionFor(const jpeg_decompress_struct& jpeg, int width, int height) {
+    for (unsigned denominator : {8u, 4u, 2u})
+        if ((jpeg.image_width + denominator - 1) / denominator >= unsigned(width) &&
+            (jpeg.image_height + denominator - 1) / denominator >= unsigned(height))
+            return denominator;
+    return 1;
+}
+
+// Reads the header and, unless `bitmap` is null, the pixels. With `scaling`, a picture larger
+// than the size shown is decoded by libjpeg at 1/2, 1/4 or 1/8 and its rows shrunk the rest of
+// the way, so its own size is never held. Returns false with errors.message set on failure.
+bool readJpeg(std::string_view bytes, JpegErrors& errors, JpegHeader& header, Bitmap* bitmap,
+              JpegScaling* scaling = nullptr) {
     jpeg_decompress_struct jpeg;
     jpeg.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = exitWithError;
@@ -83,21 +101,52 @@ bool readJpeg(std::string_view bytes, JpegErrors& errors, JpegHeader& header, Bi
     header.height = int(jpeg.image_height);
     header.components = jpeg.num_components;
     if (bitmap) {
+        const bool cmyk = jpeg.jpeg_color_space == JCS_CMYK || jpeg.jpeg_color_space == JCS_YCCK;
+        jpeg.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+        const int shownWidth = scaling ? shownExtent(header.width, scaling->width) : 0;
+        const int shownHeight = scaling ? shownExtent(header.height, scaling->height) : 0;
+        const bool shrinking =
+            scaling && (shownWidth < header.width || shownHeight < header.height);
+        if (shrinking) {
+            jpeg.scale_num = 1;
+            jpeg.scale_denom = reductionFor(jpeg, shownWidth, shownHeight);
+        }
+        jpeg_calc_output_dimensions(&jpeg);
+        const int outputWidth = int(jpeg.output_width);
+        const int outputHeight = int(jpeg.output_height);
+        // What is left to shrink after libjpeg's reduction.
+        const bool throughShrinker =
+            shrinking && (shownWidth < outputWidth || shownHeight < outputHeight);
         try {
-            *bitmap = allocateJpegBitmap(header.width, header.height);
+            if (shrinking) {
+                // A progressive picture keeps every coefficient of its own size (two bytes a
+                // sample) until its last scan, however small it is decoded.
+                const std::int64_t ownPixels = std::int64_t(header.width) * header.height;
+                if (ownPixels > MaximumScaledSourcePixels ||
+                    (jpeg.progressive_mode &&
+                     ownPixels * header.components * 2 > MaximumPictureBytes))
+                    throw PictureDecodeError(PictureError::TooLarge,
+                                             "JPEG: " + std::to_string(header.width) + " x " +
+                                                 std::to_string(header.height) +
+                                                 " pixels is too large even to shrink");
+            }
+            *bitmap = throughShrinker ? allocateJpegBitmap(shownWidth, shownHeight)
+                                      : allocateJpegBitmap(outputWidth, outputHeight);
+            if (throughShrinker) scaling->shrinker->start(outputWidth, outputHeight, bitmap);
         } catch (...) {
             jpeg_destroy_decompress(&jpeg);
             throw;
         }
-        const bool cmyk = jpeg.jpeg_color_space == JCS_CMYK || jpeg.jpeg_color_space == JCS_YCCK;
-        jpeg.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
         jpeg_start_decompress(&jpeg);
         while (jpeg.output_scanline < jpeg.output_height) {
-            JSAMPROW row = bitmap->row(int(jpeg.output_scanline));
+            JSAMPROW row = throughShrinker ? scaling->shrinker->row()
+                                           : bitmap->row(int(jpeg.output_scanline));
             jpeg_read_scanlines(&jpeg, &row, 1);
+            if (cmyk) convertCmykRow(row, outputWidth, jpeg.saw_Adobe_marker);
+            if (throughShrinker) scaling->shrinker->addRow();
         }
         jpeg_finish_decompress(&jpeg);
-        if (cmyk) convertCmyk(*bitmap, jpeg.saw_Adobe_marker);
+        if (throughShrinker) scaling->shrinker->finish();
     }
     jpeg_destroy_decompress(&jpeg);
     return true;
@@ -121,6 +170,17 @@ Picture decode(std::string_view bytes) {
     return stillPicture(PictureFormat::Jpeg, std::move(bitmap));
 }
 
+Picture decodeShownAt(std::string_view bytes, int width, int height) {
+    JpegErrors errors;
+    JpegHeader header;
+    Bitmap bitmap;
+    RowShrinker shrinker;
+    JpegScaling scaling{width, height, &shrinker};
+    if (!readJpeg(bytes, errors, header, &bitmap, &scaling)) fail(errors);
+    bitmap.setSourceBitsPerPixel(8 * header.components);
+    return stillPicture(PictureFormat::Jpeg, std::move(bitmap));
+}
+
 PictureInfo readInfo(std::string_view bytes) {
     JpegErrors errors;
     JpegHeader header;
@@ -134,6 +194,7 @@ PictureInfo readInfo(std::string_view bytes) {
 
 } // namespace
 
-const PictureFormatDecoder jpegDecoder{PictureFormat::Jpeg, sniff, decode, readInfo};
+const PictureFormatDecoder jpegDecoder{PictureFormat::Jpeg, sniff, decode, readInfo,
+                                       decodeShownAt};
 
 } // namespace tomelet

@@ -141,6 +141,32 @@ PictureResult loadPicture(std::string_view bytes, std::string_view nameHint) {
     }
 }
 
+PictureResult loadPictureShownAt(std::string_view bytes, std::string_view nameHint, int width,
+                                 int height) {
+    if (width <= 0 || height <= 0) return loadPicture(bytes, nameHint);
+    if (bytes.empty()) return failure(PictureError::Truncated, "the picture is empty");
+    const PictureFormatDecoder* decoder = decoderFor(detectPictureFormat(bytes, nameHint));
+    if (!decoder)
+        return failure(PictureError::UnknownFormat,
+                       "not a picture format we read: \"" + std::string(nameHint) + "\"");
+    try {
+        PictureResult result;
+        if (decoder->decodeShownAt) {
+            result.picture = decoder->decodeShownAt(bytes, width, height);
+        } else {
+            Picture whole = decoder->decode(bytes);
+            Bitmap& bitmap = whole.frames.front().bitmap;
+            result.picture = stillPicture(decoder->format, shrink(bitmap, width, height));
+        }
+        result.picture.format = decoder->format;
+        return result;
+    } catch (const PictureDecodeError& error) {
+        return failure(error.code(), error.what());
+    } catch (const std::bad_alloc&) {
+        return failure(PictureError::TooLarge, "out of memory while decoding");
+    }
+}
+
 PictureResult loadPictureFile(const std::filesystem::path& path) {
     const std::optional<std::string> bytes = readFileBytes(path, MaximumPictureFileBytes + 1);
     if (!bytes) return failure(PictureError::Unreadable, "cannot read " + path.string());

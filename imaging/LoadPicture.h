@@ -18,7 +18,7 @@ enum class PictureError {
     UnknownFormat, // neither the content nor the name hint names a format we read
     Truncated,     // the bytes end before the picture does
     Corrupt,       // the bytes contradict themselves
-    TooLarge,      // more than maximumPicturePixels, or a size no picture has
+    TooLarge,      // decoded, more than MaximumPicturePixels; or a size no picture has
     Unsupported,   // a valid picture of a kind we do not decode
 };
 
@@ -87,6 +87,17 @@ PictureFormat detectPictureFormat(std::string_view bytes, std::string_view nameH
 PictureResult loadPicture(std::string_view bytes, std::string_view nameHint = {});
 PictureResult loadPictureFile(const std::filesystem::path& path);
 
+// The first frame of the picture as it is shown at `width` x `height`: shrunk to that size
+// along every axis where the picture is larger, its own size along the others (pictures are
+// never enlarged here; the drawer stretches them). JPEG (libjpeg's scaled decoding, 1/2, 1/4,
+// 1/8) and non-interlaced PNG (row by row, each band of rows shrunk into the target) decode
+// straight to that size and never hold their own size, so they may be as large as
+// MaximumScaledSourcePixels; other formats are decoded at their own size (within
+// MaximumPicturePixels) and then shrunk. Width or height 0 or less: loadPicture. The result is
+// one still frame; failures are those of loadPicture.
+PictureResult loadPictureShownAt(std::string_view bytes, std::string_view nameHint, int width,
+                                 int height);
+
 // Size and transparency from the header only; nothing is decoded.
 PictureInfoResult readPictureInfo(std::string_view bytes, std::string_view nameHint = {});
 PictureInfoResult readPictureInfoFile(const std::filesystem::path& path);
@@ -94,6 +105,11 @@ PictureInfoResult readPictureInfoFile(const std::filesystem::path& path);
 // What is shown for a picture that cannot be decoded: a small "broken picture" sign,
 // marked badly decoded.
 const Bitmap& builtInBitmap();
+
+// `bitmap` shrunk with a box filter to at most width x height (each at least 1; an axis where
+// the bitmap is not larger keeps its size), colours weighted by alpha; the flags carry over.
+// The filter the scaled decoders use, so a picture shrinks alike however it was decoded.
+Bitmap shrink(const Bitmap& bitmap, int width, int height);
 
 // `bitmap` scaled to width x height (each at least 1) with a smooth filter; the flags
 // (alpha, badly decoded, source bits) carry over. An empty bitmap gives an empty one.

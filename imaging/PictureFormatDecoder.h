@@ -28,6 +28,10 @@ struct PictureFormatDecoder {
     // Throw PictureDecodeError (or std::bad_alloc) on failure.
     Picture (*decode)(std::string_view bytes);
     PictureInfo (*readInfo)(std::string_view bytes);
+    // Decodes the first frame shrunk to at most width x height (both positive) without holding
+    // the picture's own size where the format allows; null for formats that cannot, which
+    // loadPictureShownAt decodes whole and shrinks.
+    Picture (*decodeShownAt)(std::string_view bytes, int width, int height) = nullptr;
 };
 
 extern const PictureFormatDecoder pngDecoder;
@@ -45,6 +49,12 @@ extern const PictureFormatDecoder emfDecoder;
 // A bitmap of width x height after refusing sizes no picture has and sizes beyond
 // maximumPicturePixels. `formatName` begins the error message.
 Bitmap allocateBitmap(std::int64_t width, std::int64_t height, std::string_view formatName);
+
+// The size a picture of width x height is decoded at when shown at shownWidth x shownHeight:
+// the smaller of the two along each axis.
+inline int shownExtent(std::int64_t own, int shown) {
+    return int(own < shown ? own : shown);
+}
 
 // A frame that covers the whole picture with `bitmap`.
 PictureFrame wholePictureFrame(Bitmap bitmap);

@@ -1,4 +1,5 @@
 #include "imaging/PictureFormatDecoder.h"
+#include "imaging/RowShrinker.h"
 
 #include <csetjmp>
 #include <cstring>
@@ -43,10 +44,21 @@ struct PngHeader {
     bool hasTransparency = false;
 };
 
+// Where a picture shown smaller than its own size goes: the size shown and the shrinker the
+// rows pass through. Owned by the caller, since libpng leaves by longjmp.
+struct PngScaling {
+    int width = 0;
+    int height = 0;
+    RowShrinker* shrinker = nullptr;
+};
+
 // Reads the header and, unless `bitmap` is null, the pixels into *bitmap (allocated by
-// `allocate` once the size is known). Returns false with source.message set on failure.
+// `allocate` once the size is known). With `scaling`, a non-interlaced picture larger than the
+// size shown is decoded row by row into a bitmap of that size through the shrinker, so its own
+// size is never held; an interlaced one is decoded whole (its passes need every row) for the
+// caller to shrink. Returns false with source.message set on failure.
 bool readPng(PngSource& source, PngHeader& header, Bitmap* bitmap,
-             Bitmap (*allocate)(std::int64_t, std::int64_t)) {
+             Bitmap (*allocate)(std::int64_t, std::int64_t), PngScaling* scaling = nullptr) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, reportError, ignoreWarning);
     if (!png) return false;
@@ -77,8 +89,24 @@ bool readPng(PngSource& source, PngHeader& header, Bitmap* bitmap,
             png_destroy_read_struct(&png, &info, nullptr);
             return false;
         }
+        const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+        const int shownWidth = scaling ? shownExtent(header.width, scaling->width) : 0;
+        const int shownHeight = scaling ? shownExtent(header.height, scaling->height) : 0;
+        const bool shrinking = scaling && !interlaced &&
+                               (png_uint_32(shownWidth) < header.width ||
+                                png_uint_32(shownHeight) < header.height);
         try {
-            *bitmap = allocate(header.width, header.height);
+            if (shrinking) {
+                if (std::int64_t(header.width) * header.height > MaximumScaledSourcePixels)
+                    throw PictureDecodeError(PictureError::TooLarge,
+                                             "PNG: " + std::to_string(header.width) + " x " +
+                                                 std::to_string(header.height) +
+                                                 " pixels is too large even to shrink");
+                *bitmap = allocate(shownWidth, shownHeight);
+                scaling->shrinker->start(int(header.width), int(header.height), bitmap);
+            } else {
+                *bitmap = allocate(header.width, header.height);
+            }
         } catch (...) {
             png_destroy_read_struct(&png, &info, nullptr);
             throw;
@@ -89,9 +117,17 @@ bool readPng(PngSource& source, PngHeader& header, Bitmap* bitmap,
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
         const int passes = png_set_interlace_handling(png);
         png_read_update_info(png, info);
-        for (int pass = 0; pass < passes; ++pass)
-            for (png_uint_32 y = 0; y < header.height; ++y)
-                png_read_row(png, bitmap->row(int(y)), nullptr);
+        if (shrinking) {
+            for (png_uint_32 y = 0; y < header.height; ++y) {
+                png_read_row(png, scaling->shrinker->row(), nullptr);
+                scaling->shrinker->addRow();
+            }
+            scaling->shrinker->finish();
+        } else {
+            for (int pass = 0; pass < passes; ++pass)
+                for (png_uint_32 y = 0; y < header.height; ++y)
+                    png_read_row(png, bitmap->row(int(y)), nullptr);
+        }
         png_read_end(png, nullptr);
     }
     png_destroy_read_struct(&png, &info, nullptr);
@@ -121,6 +157,21 @@ Picture decode(std::string_view bytes) {
     return stillPicture(PictureFormat::Png, std::move(bitmap));
 }
 
+Picture decodeShownAt(std::string_view bytes, int width, int height) {
+    PngSource source{bytes};
+    PngHeader header;
+    Bitmap bitmap;
+    RowShrinker shrinker;
+    PngScaling scaling{width, height, &shrinker};
+    if (!readPng(source, header, &bitmap, allocatePngBitmap, &scaling)) fail(source);
+    bitmap.setHasAlpha(header.hasTransparency);
+    bitmap.setSourceBitsPerPixel(header.bitDepth * header.channels);
+    // An interlaced picture came whole.
+    if (bitmap.width() > width || bitmap.height() > height)
+        bitmap = shrink(bitmap, width, height);
+    return stillPicture(PictureFormat::Png, std::move(bitmap));
+}
+
 PictureInfo readInfo(std::string_view bytes) {
     PngSource source{bytes};
     PngHeader header;
@@ -135,6 +186,6 @@ PictureInfo readInfo(std::string_view bytes) {
 
 } // namespace
 
-const PictureFormatDecoder pngDecoder{PictureFormat::Png, sniff, decode, readInfo};
+const PictureFormatDecoder pngDecoder{PictureFormat::Png, sniff, decode, readInfo, decodeShownAt};
 
 } // namespace tomelet
