@@ -51,17 +51,47 @@ std::unique_ptr<Bitmap> decodeFirstFrame(std::string_view bytes, std::string_vie
     return std::make_unique<Bitmap>(std::move(result.picture.frames.front().bitmap));
 }
 
+std::unique_ptr<Bitmap> decodeFirstFrameShownAt(std::string_view bytes, std::string_view name,
+                                                ShownSize shownAt) {
+    PictureResult result = loadPictureShownAt(bytes, name, shownAt.width, shownAt.height);
+    if (!result.succeeded()) return nullptr;
+    return std::make_unique<Bitmap>(std::move(result.picture.frames.front().bitmap));
+}
+
 ImageCache::ImageCache(Package& package, BitmapDecoder decoder)
+    : package_(package),
+      decoder_([decoder = std::move(decoder)](std::string_view bytes, std::string_view name,
+                                              ShownSize shownAt) {
+          std::unique_ptr<Bitmap> bitmap = decoder(bytes, name);
+          if (bitmap && !shownAt.isOwn() &&
+              (bitmap->width() > shownAt.width || bitmap->height() > shownAt.height))
+              *bitmap = shrink(*bitmap, shownAt.width, shownAt.height);
+          return bitmap;
+      }) {}
+
+ImageCache::ImageCache(Package& package, ShownBitmapDecoder decoder)
     : package_(package), decoder_(std::move(decoder)) {}
 
 ImageCache& ImageCache::instance() {
-    static ImageCache cache(Package::instance(), decodeFirstFrame);
+    static ImageCache cache(Package::instance(), decodeFirstFrameShownAt);
     return cache;
 }
 
-std::optional<ImageCache::Entry> ImageCache::find(std::string_view name) {
+namespace {
+
+// The entry's picture is the one a request for `shownAt` decodes.
+bool answers(const CacheRec& entry, ShownSize shownAt) {
+    if (entry.shownAt == shownAt) return true;
+    return entry.ownSize &&
+           (shownAt.isOwn() ||
+            (shownAt.width >= entry.image->width() && shownAt.height >= entry.image->height()));
+}
+
+} // namespace
+
+std::optional<ImageCache::Entry> ImageCache::find(std::string_view name, ShownSize shownAt) {
     for (Entry entry = entries_.begin(); entry != entries_.end();) {
-        if (!equalsIgnoreCase(entry->name, name)) {
+        if (!equalsIgnoreCase(entry->name, name) || !answers(*entry, shownAt)) {
             ++entry;
             continue;
         }
@@ -92,30 +122,38 @@ bool ImageCache::load(CacheRec& entry, InputStream* stream) {
             if (!contents) return false;
             bytes = std::move(*contents);
         }
-        entry.image = decoder_(bytes, entry.name);
+        entry.image = decoder_(bytes, entry.name, entry.shownAt);
     } catch (const std::exception&) {
         return false;
     }
     if (entry.image == nullptr || entry.image->isEmpty()) return false;
     entry.hasAlpha = entry.image->hasAlpha();
+    entry.bytes = entry.image->pixels().size();
+    entry.ownSize = entry.shownAt.isOwn() || (entry.image->width() < entry.shownAt.width &&
+                                              entry.image->height() < entry.shownAt.height);
     return true;
 }
 
 std::optional<CachedImage> ImageCache::GetImage(std::string_view name, InputStream* stream,
                                                 bool lock, int regionColour, int width,
-                                                int height) {
+                                                int height, ShownSize shownAt) {
     if (name.empty()) return std::nullopt;
+    if (shownAt.isOwn()) shownAt = ShownSize{};
     Entry entry;
-    if (std::optional<Entry> found = find(name)) {
+    if (std::optional<Entry> found = find(name, shownAt)) {
         entry = *found;
         entries_.splice(entries_.begin(), entries_, entry);
     } else {
-        if (static_cast<int>(entries_.size()) >= capacity_) evictOne();
+        // Room first, so the old picture is gone before the new one is decoded.
+        if (static_cast<int>(entries_.size()) >= capacity_) evictOne(entries_.end());
         CacheRec created;
         created.name = std::string(name);
+        created.shownAt = shownAt;
         if (!load(created, stream)) return std::nullopt;
+        bytes_ += created.bytes;
         entries_.push_front(std::move(created));
         entry = entries_.begin();
+        keepWithinBounds();
     }
     const Region* region = regionFor(*entry, regionColour, width, height);
     if (lock) ++entry->inUse;
@@ -149,18 +187,26 @@ const Region* ImageCache::regionFor(CacheRec& entry, int colour, int width, int 
 }
 
 void ImageCache::remove(Entry entry) {
+    bytes_ -= entry->bytes;
     if (entry->inUse > 0)
         released_.splice(released_.end(), entries_, entry);
     else
         entries_.erase(entry);
 }
 
-void ImageCache::evictOne() {
+bool ImageCache::evictOne(Entry spared) {
     for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
-        if (entry->inUse > 0) continue;
-        entries_.erase(std::next(entry).base());
-        return;
+        const Entry forward = std::next(entry).base();
+        if (entry->inUse > 0 || forward == spared) continue;
+        remove(forward);
+        return true;
     }
+    return false;
+}
+
+void ImageCache::keepWithinBounds() {
+    while (static_cast<int>(entries_.size()) > capacity_ || bytes_ > byteBudget_)
+        if (!evictOne(entries_.begin())) return;
 }
 
 void ImageCache::ReleaseImage(const Bitmap* image) {

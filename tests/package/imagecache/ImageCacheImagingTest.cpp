@@ -1,4 +1,5 @@
 #include "tests/package/imagecache/ImageCacheFixture.h"
+#include "tests/support/LargePictures.h"
 
 #include <filesystem>
 
@@ -41,6 +42,37 @@ TEST_F(ImageCacheImagingTest, ThePlayersCacheDecodesWithTheImageLibrary) {
     const std::string broken = writePicture("broken.png", "\x89PNG\r\n\x1a\nbroken");
     EXPECT_FALSE(players.GetImage(broken, nullptr, false, RegionColour::None, -1, -1));
     players.Clear();
+}
+
+// Issue 16: the 16384 x 16384 wallpaper. At its own size it is refused (shown as nothing); at
+// the size of the page it stretches over, it decodes to that size.
+TEST_F(ImageCacheImagingTest, AHugePictureIsRefusedAtItsOwnSizeAndDecodedAtTheSizeShown) {
+    const std::string huge = writePicture("huge.png", halvesPng(16384, 16384));
+    ImageCache& players = ImageCache::instance();
+    players.Clear();
+    EXPECT_FALSE(players.GetImage(huge, nullptr, false, RegionColour::None, -1, -1));
+    EXPECT_EQ(players.count(), 0u);
+    const std::optional<CachedImage> page =
+        players.GetImage(huge, nullptr, false, RegionColour::None, -1, -1, {800, 600});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->image->width(), 800);
+    EXPECT_EQ(page->image->height(), 600);
+    EXPECT_EQ(players.bytes(), std::size_t(800) * 600 * 4);
+    players.Clear();
+}
+
+// Test fixtures' decoders know only the picture's own size; the cache shrinks what they give.
+TEST_F(ImageCacheImagingTest, ADecoderOfTheOwnSizeIsShrunkToTheSizeShown) {
+    const std::string halves = writePicture("halves.png", halvesPng(64, 32));
+    ImageCache own(package, decodeFirstFrame);
+    const std::optional<CachedImage> shrunk =
+        own.GetImage(halves, nullptr, false, RegionColour::None, -1, -1, {16, 8});
+    ASSERT_TRUE(shrunk);
+    const std::optional<CachedImage> decodedSmall =
+        ImageCache::instance().GetImage(halves, nullptr, false, RegionColour::None, -1, -1, {16, 8});
+    ASSERT_TRUE(decodedSmall);
+    EXPECT_EQ(*shrunk->image, *decodedSmall->image);
+    ImageCache::instance().Clear();
 }
 
 } // namespace
