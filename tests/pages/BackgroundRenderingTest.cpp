@@ -1,4 +1,5 @@
 #include "tests/pages/PageFixture.h"
+#include "tests/support/LargePictures.h"
 
 namespace tomelet {
 namespace {
@@ -110,6 +111,58 @@ TEST_F(BackgroundRenderingTest, StretchedWallpaperCoversTheWholeArea) {
     EXPECT_EQ(colourAt(image, 39, 19), 0xFF0000);
     EXPECT_EQ(colourAt(image, 5, 10), 0x0000FF);
     EXPECT_EQ(colourAt(image, 34, 10), 0xFF0000);
+}
+
+TEST_F(BackgroundRenderingTest, AStretchedWallpaperLargerThanThePageIsDecodedAtThePagesSize) {
+    QImage halves(400, 200, QImage::Format_RGB32);
+    for (int x = 0; x < 400; ++x)
+        for (int y = 0; y < 200; ++y)
+            halves.setPixel(x, y, x < 200 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    BackgroundLook look;
+    look.style = BackgroundStyle::Wallpaper;
+    look.wallpaperFile = writePicture("halves.png", halves);
+    look.wallpaperStyle = WallpaperStyle::Stretched;
+    addPage("Stretched").setLook(look);
+    setSize(40, 20);
+    const QImage image = render(1);
+    EXPECT_EQ(colourAt(image, 0, 0), 0x0000FF);
+    EXPECT_EQ(colourAt(image, 19, 10), 0x0000FF);
+    EXPECT_EQ(colourAt(image, 20, 10), 0xFF0000);
+    EXPECT_EQ(colourAt(image, 39, 19), 0xFF0000);
+    EXPECT_EQ(images_.count(), 1u);
+    EXPECT_EQ(images_.bytes(), std::size_t(40) * 20 * 4);
+}
+
+// Issue 16: four pages, each with a 16384 x 16384 wallpaper, took 5.1 GB. Stretched, each is
+// decoded at its page's size; tiled, it is refused at its own size and the colour shows.
+TEST_F(BackgroundRenderingTest, HugeWallpapersOnFourPagesCostTheirPagesSizeOnly) {
+    BackgroundLook look;
+    look.style = BackgroundStyle::Wallpaper;
+    look.colour = 0x00AA00;
+    look.wallpaperStyle = WallpaperStyle::Stretched;
+    for (int page = 0; page < 4; ++page) {
+        const std::string name = "huge" + std::to_string(page) + ".png";
+        const std::string path = (folder_ / name).string();
+        testing::writeFile(path, testing::halvesPng(16384, 16384, page));
+        look.wallpaperFile = path;
+        addPage(name).setLook(look);
+    }
+    look.wallpaperStyle = WallpaperStyle::Tiled;
+    addPage("Tiled").setLook(look);
+    setSize(200, 150);
+    for (int index = 1; index <= 4; ++index) {
+        SCOPED_TRACE(index);
+        const QImage image = render(index);
+        EXPECT_EQ(colourAt(image, 0, 75), 0x000000);
+        EXPECT_EQ(colourAt(image, 99, 0), 0x000000);
+        EXPECT_EQ(colourAt(image, 100, 149), 0xFFFFFF);
+        EXPECT_EQ(colourAt(image, 199, 75), 0xFFFFFF);
+    }
+    EXPECT_EQ(images_.count(), 4u);
+    EXPECT_EQ(images_.bytes(), std::size_t(4) * 200 * 150 * 4);
+    const QImage tiled = render(5);
+    EXPECT_EQ(colourAt(tiled, 0, 0), 0x00AA00);
+    EXPECT_EQ(colourAt(tiled, 199, 149), 0x00AA00);
 }
 
 TEST_F(BackgroundRenderingTest, WallpaperThatCannotBeLoadedLeavesTheColour) {

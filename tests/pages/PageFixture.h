@@ -51,12 +51,7 @@ protected:
 
     TemporaryFolder folder_;
     Package package_;
-    ImageCache images_{package_, [](std::string_view bytes, std::string_view name) {
-                           PictureResult result = loadPicture(bytes, name);
-                           if (!result.succeeded()) return std::unique_ptr<Bitmap>();
-                           return std::make_unique<Bitmap>(
-                               std::move(result.picture.frames.front().bitmap));
-                       }};
+    ImageCache images_{package_, decodeFirstFrameShownAt};
     std::unique_ptr<TTLPageList> pages_;
 };
 
