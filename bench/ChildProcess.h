@@ -1,14 +1,19 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tomelet::bench {
 
@@ -72,6 +77,55 @@ inline ChildRun runChild(const std::string& commandLine) {
     run.status = ::pclose(pipe);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.cpuSeconds = childrenCpuSeconds() - cpuStart;
+    return run;
+}
+
+// A line of /proc/self/status such as "VmHWM:" in kibibytes; -1 when missing.
+inline std::int64_t statusKib(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atoll(line.c_str() + std::strlen(field));
+    return -1;
+}
+
+struct MemoryRun {
+    bool succeeded = false;
+    std::int64_t baselineKib = 0; // resident when the child began (what it shares of the parent)
+    std::int64_t peakKib = 0;     // the child's peak resident size (VmHWM) at its end
+    double seconds = 0;           // of `work`
+    double value = 0;             // what `work` returned
+};
+
+// Runs `work` in a forked child so its peak memory is its own: runs measured one after the
+// other do not pollute each other, nor the benchmark process. `work` returns a figure to pass
+// back (a byte count, say).
+inline MemoryRun runMeasuringMemory(const std::function<double()>& work) {
+    int channel[2];
+    if (::pipe(channel) != 0) throw std::runtime_error("pipe failed");
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        ::close(channel[0]);
+        MemoryRun run;
+        run.baselineKib = statusKib("VmRSS:");
+        const auto start = std::chrono::steady_clock::now();
+        run.value = work();
+        run.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.peakKib = statusKib("VmHWM:");
+        run.succeeded = true;
+        const ssize_t written = ::write(channel[1], &run, sizeof run);
+        ::_exit(written == ssize_t(sizeof run) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    MemoryRun run;
+    const ssize_t got = ::read(channel[0], &run, sizeof run);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (got != ssize_t(sizeof run) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        run.succeeded = false;
     return run;
 }
 

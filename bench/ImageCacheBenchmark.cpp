@@ -5,7 +5,15 @@
 //
 // Pictures come from streams (no file check) or from a disk file (one stat per hit); the list
 // is full (30 entries) and the wanted name is first, or last, the longest walk.
+//
+// The memory benchmarks (BM_Memory...) decode real pictures in a child process each and report
+// its peak resident size (peak_MiB) beside the budget it must keep (budget_MiB: the cache's
+// byte budget, ImageCache::DefaultByteBudget) and what the cache holds at the end (cache_MiB):
+//
+//   build/bin/ImageCacheBenchmark --benchmark_filter=Memory
 #include "package/imagecache/ImageCache.h"
+#include "tests/support/LargePictures.h"
+#include "bench/ChildProcess.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -96,6 +104,112 @@ void BM_HitOfADiskFile(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_HitOfADiskFile);
+
+constexpr double MiB = 1024.0 * 1024.0;
+
+// One memory run per iteration, timed by the child's work.
+void reportMemory(benchmark::State& state, const std::function<double()>& work) {
+    bench::MemoryRun last;
+    for (auto _ : state) {
+        last = bench::runMeasuringMemory(work);
+        if (!last.succeeded) return state.SkipWithError("the child process failed");
+        state.SetIterationTime(last.seconds);
+    }
+    state.counters["peak_MiB"] = double(last.peakKib) / 1024.0;
+    state.counters["budget_MiB"] = double(ImageCache::DefaultByteBudget) / MiB;
+    state.counters["baseline_MiB"] = double(last.baselineKib) / 1024.0;
+    state.counters["cache_MiB"] = last.value / MiB;
+}
+
+// Issue 16: four pages, each with its own 16384 x 16384 wallpaper stretched over a page of
+// 1920 x 1080 (before: 5.1 GB and 8 s a wallpaper). Each wallpaper is decoded row by row at the
+// page's size: the cache ends with four 8 MiB pictures, far within its budget.
+void BM_MemoryHugeWallpapersOnFourPages(benchmark::State& state) {
+    std::vector<std::string> files;
+    for (int page = 0; page < 4; ++page)
+        files.push_back(testing::halvesPng(16384, 16384, page));
+    reportMemory(state, [&files] {
+        Package package;
+        ImageCache cache(package, decodeFirstFrameShownAt);
+        for (std::size_t page = 0; page < files.size(); ++page) {
+            MemoryInputStream stream(files[page]);
+            if (!cache.GetImage("wallpaper" + std::to_string(page) + ".png", &stream, false,
+                                RegionColour::None, -1, -1, ShownSize{1920, 1080}))
+                std::_Exit(2);
+        }
+        return double(cache.bytes());
+    });
+}
+BENCHMARK(BM_MemoryHugeWallpapersOnFourPages)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same wallpapers tiled (shown at their own size): refused by the decoded-size limit
+// (MaximumPicturePixels) before a byte of pixels is allocated.
+void BM_MemoryHugeWallpapersAtTheirOwnSize(benchmark::State& state) {
+    std::vector<std::string> files;
+    for (int page = 0; page < 4; ++page)
+        files.push_back(testing::halvesPng(16384, 16384, page));
+    reportMemory(state, [&files] {
+        Package package;
+        ImageCache cache(package, decodeFirstFrameShownAt);
+        for (std::size_t page = 0; page < files.size(); ++page) {
+            MemoryInputStream stream(files[page]);
+            if (cache.GetImage("wallpaper" + std::to_string(page) + ".png", &stream, false,
+                               RegionColour::None, -1, -1))
+                std::_Exit(2);
+        }
+        return double(cache.bytes());
+    });
+}
+BENCHMARK(BM_MemoryHugeWallpapersAtTheirOwnSize)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A 8192 x 8192 photograph shown at 1920 x 1080: libjpeg decodes it at 1/4 and the rows are
+// shrunk the rest of the way.
+void BM_MemoryHugeJpegShownAtScreenSize(benchmark::State& state) {
+    const std::string photo = testing::halvesJpeg(8192, 8192);
+    reportMemory(state, [&photo] {
+        Package package;
+        ImageCache cache(package, decodeFirstFrameShownAt);
+        MemoryInputStream stream(photo);
+        if (!cache.GetImage("photo.jpg", &stream, false, RegionColour::None, -1, -1,
+                            ShownSize{1920, 1080}))
+            std::_Exit(2);
+        return double(cache.bytes());
+    });
+}
+BENCHMARK(BM_MemoryHugeJpegShownAtScreenSize)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Sixty different 2048 x 2048 pictures (16 MiB each decoded) at their own size: bounded by
+// count alone the default cache would keep 30 of them, 480 MiB; the byte budget keeps 256 MiB
+// (and the one just decoded).
+void BM_MemoryCacheFullOfLargePictures(benchmark::State& state) {
+    std::vector<std::string> files;
+    for (int index = 0; index < 60; ++index)
+        files.push_back(testing::halvesPng(2048, 2048, index));
+    reportMemory(state, [&files] {
+        Package package;
+        ImageCache cache(package, decodeFirstFrameShownAt);
+        for (std::size_t index = 0; index < files.size(); ++index) {
+            MemoryInputStream stream(files[index]);
+            if (!cache.GetImage("picture" + std::to_string(index) + ".png", &stream, false,
+                                RegionColour::None, -1, -1))
+                std::_Exit(2);
+        }
+        return double(cache.bytes());
+    });
+}
+BENCHMARK(BM_MemoryCacheFullOfLargePictures)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tomelet
