@@ -80,6 +80,15 @@ unsigned reductionFor(const jpeg_decompress_struct& jpeg, int width, int height)
     return 1;
 }
 
+// What libjpeg holds of a progressive picture between its scans: every DCT coefficient.
+std::int64_t coefficientBytes(const jpeg_decompress_struct& jpeg) {
+    std::int64_t total = 0;
+    for (int component = 0; component < jpeg.num_components; ++component)
+        total += std::int64_t(jpeg.comp_info[component].width_in_blocks) *
+                 jpeg.comp_info[component].height_in_blocks * DCTSIZE2 * std::int64_t(sizeof(JCOEF));
+    return total;
+}
+
 // Reads the header and, unless `bitmap` is null, the pixels. With `scaling`, a picture larger
 // than the size shown is decoded by libjpeg at 1/2, 1/4 or 1/8 and its rows shrunk the rest of
 // the way, so its own size is never held. Returns false with errors.message set on failure.
@@ -119,12 +128,14 @@ bool readJpeg(std::string_view bytes, JpegErrors& errors, JpegHeader& header, Bi
             shrinking && (shownWidth < outputWidth || shownHeight < outputHeight);
         try {
             if (shrinking) {
-                // A progressive picture keeps every coefficient of its own size (two bytes a
-                // sample) until its last scan, however small it is decoded.
+                // A progressive picture keeps every coefficient of its own size until its last
+                // scan, however small it is decoded: beyond the decoded-size limit in bytes it
+                // is refused, unless its own size is within the limit in pixels (when decoding
+                // it whole would hold as much).
                 const std::int64_t ownPixels = std::int64_t(header.width) * header.height;
                 if (ownPixels > MaximumScaledSourcePixels ||
-                    (jpeg.progressive_mode &&
-                     ownPixels * header.components * 2 > MaximumPictureBytes))
+                    (jpeg.progressive_mode && coefficientBytes(jpeg) > MaximumPictureBytes &&
+                     ownPixels > MaximumPicturePixels))
                     throw PictureDecodeError(PictureError::TooLarge,
                                              "JPEG: " + std::to_string(header.width) + " x " +
                                                  std::to_string(header.height) +

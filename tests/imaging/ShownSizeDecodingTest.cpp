@@ -68,7 +68,8 @@ TEST(ShownSizeDecodingTest, AHugeJpegDecodesThroughLibjpegsScalingToTheSizeShown
 }
 
 TEST(ShownSizeDecodingTest, AProgressiveJpegThatWouldHoldTooManyCoefficientsIsRefused) {
-    // Its coefficients alone (two bytes a sample) would be over 128 MiB.
+    // Its coefficients alone (two bytes a sample) would be over 128 MiB, and its own size is
+    // over the limit too.
     expectRefusedAsTooLarge(
         loadPictureShownAt(halvesJpeg(8192, 8200, true), "photo.jpg", 800, 600));
     const PictureResult small =
