@@ -1,5 +1,7 @@
 // Arbitrary bytes as a picture: the first byte picks the name hint (so formats found only by
-// extension are reached too), the rest is decoded, its header read, and the result resampled.
+// extension are reached too), the rest is decoded, its header read, and the result resampled;
+// then decoded again for a small size shown (row by row for PNG, scaled for JPEG), which must
+// give a picture no larger than that.
 #include "imaging/LoadPicture.h"
 
 #include <cstdint>
@@ -22,5 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     tomelet::readPictureInfo(bytes, hint);
     tomelet::resample(result.picture.bitmap(), 7, 5);
+
+    const int shownWidth = 1 + data[0] % 13, shownHeight = 1 + data[0] / 13 % 11;
+    const tomelet::PictureResult shown =
+        tomelet::loadPictureShownAt(bytes, hint, shownWidth, shownHeight);
+    if (shown.picture.frames.size() != 1) std::abort();
+    const tomelet::Bitmap& small = shown.picture.bitmap();
+    if (shown.succeeded() &&
+        (small.width() > shownWidth || small.height() > shownHeight ||
+         small.pixels().size() != std::size_t(small.width()) * std::size_t(small.height()) * 4))
+        std::abort();
+    if (!shown.succeeded() && !(small == tomelet::builtInBitmap())) std::abort();
     return 0;
 }
