@@ -33,8 +33,8 @@ private:
     int targetRow_ = 0;
     int rowsInBand_ = 0; // source rows summed into the current target row
     std::vector<std::uint8_t> row_;
-    std::vector<std::int32_t> columnOf_;  // the target column of each source column
-    std::vector<std::int32_t> columnSize_; // source columns per target column
+    // Source columns per target column; a target column's source columns lie side by side.
+    std::vector<std::int32_t> columnSize_;
     // Per target column: red, green and blue weighted by alpha, then alpha. Integer sums are
     // exact: even 2^28 pixels of 255 * 255 stay far below 2^64.
     std::vector<std::uint64_t> sums_;

@@ -14,13 +14,10 @@ void RowShrinker::start(int sourceWidth, int sourceHeight, Bitmap* target) {
     rowsInBand_ = 0;
     const int targetWidth = target->width();
     row_.assign(std::size_t(sourceWidth) * 4, 0);
-    columnOf_.resize(std::size_t(sourceWidth));
+    // Source column x falls on target column x * targetWidth / sourceWidth.
     columnSize_.assign(std::size_t(targetWidth), 0);
-    for (int x = 0; x < sourceWidth; ++x) {
-        const auto column = std::int32_t(std::int64_t(x) * targetWidth / sourceWidth);
-        columnOf_[std::size_t(x)] = column;
-        ++columnSize_[std::size_t(column)];
-    }
+    for (int x = 0; x < sourceWidth; ++x)
+        ++columnSize_[std::size_t(std::int64_t(x) * targetWidth / sourceWidth)];
     sums_.assign(std::size_t(targetWidth) * 4, 0);
 }
 
@@ -29,15 +26,23 @@ void RowShrinker::addRow() {
     const auto band = int(std::int64_t(sourceRow_) * target_->height() / sourceHeight_);
     if (band != targetRow_ && rowsInBand_ > 0) emitTargetRow();
     targetRow_ = band;
+    // The source pixels of one target column lie side by side: sum them in registers.
     const std::uint8_t* pixel = row_.data();
-    for (const std::int32_t column : columnOf_) {
-        std::uint64_t* sum = sums_.data() + std::size_t(column) * 4;
-        const std::uint32_t alpha = pixel[3];
-        sum[0] += std::uint32_t(pixel[0]) * alpha;
-        sum[1] += std::uint32_t(pixel[1]) * alpha;
-        sum[2] += std::uint32_t(pixel[2]) * alpha;
+    std::uint64_t* sum = sums_.data();
+    for (const std::int32_t size : columnSize_) {
+        std::uint64_t red = 0, green = 0, blue = 0, alpha = 0;
+        for (const std::uint8_t* end = pixel + std::size_t(size) * 4; pixel != end; pixel += 4) {
+            const std::uint32_t weight = pixel[3];
+            red += std::uint32_t(pixel[0]) * weight;
+            green += std::uint32_t(pixel[1]) * weight;
+            blue += std::uint32_t(pixel[2]) * weight;
+            alpha += weight;
+        }
+        sum[0] += red;
+        sum[1] += green;
+        sum[2] += blue;
         sum[3] += alpha;
-        pixel += 4;
+        sum += 4;
     }
     ++rowsInBand_;
     ++sourceRow_;
