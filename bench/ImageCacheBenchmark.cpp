@@ -11,9 +11,9 @@
 // byte budget, ImageCache::DefaultByteBudget) and what the cache holds at the end (cache_MiB):
 //
 //   build/bin/ImageCacheBenchmark --benchmark_filter=Memory
+#include "bench/ChildProcess.h"
 #include "package/imagecache/ImageCache.h"
 #include "tests/support/LargePictures.h"
-#include "bench/ChildProcess.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -85,7 +85,8 @@ std::int64_t coefficientBytes(const jpeg_decompress_struct& jpeg) {
     std::int64_t total = 0;
     for (int component = 0; component < jpeg.num_components; ++component)
         total += std::int64_t(jpeg.comp_info[component].width_in_blocks) *
-                 jpeg.comp_info[component].height_in_blocks * DCTSIZE2 * std::int64_t(sizeof(JCOEF));
+                 jpeg.comp_info[component].height_in_blocks * DCTSIZE2 *
+                 std::int64_t(sizeof(JCOEF));
     return total;
 }
 
@@ -150,8 +151,8 @@ bool readJpeg(std::string_view bytes, JpegErrors& errors, JpegHeader& header, Bi
         }
         jpeg_start_decompress(&jpeg);
         while (jpeg.output_scanline < jpeg.output_height) {
-            JSAMPROW row = throughShrinker ? scaling->shrinker->row()
-                                           : bitmap->row(int(jpeg.output_scanline));
+            JSAMPROW row =
+                throughShrinker ? scaling->shrinker->row() : bitmap->row(int(jpeg.output_scanline));
             jpeg_read_scanlines(&jpeg, &row, 1);
             if (cmyk) convertCmykRow(row, outputWidth, jpeg.saw_Adobe_marker);
             if (throughShrinker) scaling->shrinker->addRow();
@@ -205,7 +206,6 @@ PictureInfo readInfo(std::string_view bytes) {
 
 } // namespace
 
-const PictureFormatDecoder jpegDecoder{PictureFormat::Jpeg, sniff, decode, readInfo,
-                                       decodeShownAt};
+const PictureFormatDecoder jpegDecoder{PictureFormat::Jpeg, sniff, decode, readInfo, decodeShownAt};
 
 } // namespace tomelet

@@ -92,9 +92,9 @@ bool readPng(PngSource& source, PngHeader& header, Bitmap* bitmap,
         const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
         const int shownWidth = scaling ? shownExtent(header.width, scaling->width) : 0;
         const int shownHeight = scaling ? shownExtent(header.height, scaling->height) : 0;
-        const bool shrinking = scaling && !interlaced &&
-                               (png_uint_32(shownWidth) < header.width ||
-                                png_uint_32(shownHeight) < header.height);
+        const bool shrinking =
+            scaling && !interlaced &&
+            (png_uint_32(shownWidth) < header.width || png_uint_32(shownHeight) < header.height);
         try {
             if (shrinking) {
                 if (std::int64_t(header.width) * header.height > MaximumScaledSourcePixels)
@@ -167,8 +167,7 @@ Picture decodeShownAt(std::string_view bytes, int width, int height) {
     bitmap.setHasAlpha(header.hasTransparency);
     bitmap.setSourceBitsPerPixel(header.bitDepth * header.channels);
     // An interlaced picture came whole.
-    if (bitmap.width() > width || bitmap.height() > height)
-        bitmap = shrink(bitmap, width, height);
+    if (bitmap.width() > width || bitmap.height() > height) bitmap = shrink(bitmap, width, height);
     return stillPicture(PictureFormat::Png, std::move(bitmap));
 }
 

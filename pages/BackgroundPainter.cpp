@@ -54,11 +54,11 @@ void paintBackground(QPainter& painter, const QRect& area, const BackgroundLook&
     case BackgroundStyle::Wallpaper:
         // A stretched wallpaper is shown at the area's size, so a larger picture is decoded
         // no larger than that; tiles and the centred copy show the picture's own size.
-        if (std::optional<CachedImage> cached = images.GetImage(
-                look.wallpaperFile, nullptr, false, RegionColour::None, -1, -1,
-                look.wallpaperStyle == WallpaperStyle::Stretched
-                    ? ShownSize{area.width(), area.height()}
-                    : ShownSize{})) {
+        if (std::optional<CachedImage> cached =
+                images.GetImage(look.wallpaperFile, nullptr, false, RegionColour::None, -1, -1,
+                                look.wallpaperStyle == WallpaperStyle::Stretched
+                                    ? ShownSize{area.width(), area.height()}
+                                    : ShownSize{})) {
             const QImage image = toQImage(*cached->image, false);
             if (!image.isNull()) {
                 paintWallpaper(painter, area, look, image);

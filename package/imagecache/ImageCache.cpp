@@ -82,9 +82,8 @@ namespace {
 // The entry's picture is the one a request for `shownAt` decodes.
 bool answers(const CacheRec& entry, ShownSize shownAt) {
     if (entry.shownAt == shownAt) return true;
-    return entry.ownSize &&
-           (shownAt.isOwn() ||
-            (shownAt.width >= entry.image->width() && shownAt.height >= entry.image->height()));
+    return entry.ownSize && (shownAt.isOwn() || (shownAt.width >= entry.image->width() &&
+                                                 shownAt.height >= entry.image->height()));
 }
 
 } // namespace
@@ -135,8 +134,8 @@ bool ImageCache::load(CacheRec& entry, InputStream* stream) {
 }
 
 std::optional<CachedImage> ImageCache::GetImage(std::string_view name, InputStream* stream,
-                                                bool lock, int regionColour, int width,
-                                                int height, ShownSize shownAt) {
+                                                bool lock, int regionColour, int width, int height,
+                                                ShownSize shownAt) {
     if (name.empty()) return std::nullopt;
     if (shownAt.isOwn()) shownAt = ShownSize{};
     Entry entry;

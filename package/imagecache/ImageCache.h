@@ -43,7 +43,7 @@ struct CacheRec {
     // alike.
     bool ownSize = false;
     std::size_t bytes = 0; // the decoded pixels
-    int regionWidth = 0; // the size and colour the region was built for
+    int regionWidth = 0;   // the size and colour the region was built for
     int regionHeight = 0;
     int regionColour = 0;
     bool regionBuilt = false; // a region that came out empty is not built again

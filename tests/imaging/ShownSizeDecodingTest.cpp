@@ -99,9 +99,10 @@ TEST(ShownSizeDecodingTest, AShownSizeLargerThanThePictureKeepsItsOwnSize) {
 // Every path (PNG row by row, PNG interlaced, JPEG scaled, formats decoded whole) shrinks with
 // the same filter, so a picture looks alike however it came.
 TEST(ShownSizeDecodingTest, RowByRowDecodingShrinksLikeShrinkingTheWholePicture) {
-    for (const char* name : {"png-rgba.png", "png-palette-trns.png", "png-grey1.png",
-                             "png-interlaced.png", "png-rgba16.png", "bmp-24.bmp",
-                             "gif-still.gif", "jpeg-baseline.jpg"}) {
+    for (const char* name :
+         {"png-rgba.png", "png-palette-trns.png", "png-grey1.png", "png-interlaced.png",
+          "png-rgba16.png", "bmp-24.bmp", "gif-still.gif", "jpeg-baseline.jpg", "jpeg-cmyk.jpg",
+          "jpeg-grey.jpg", "jpeg-progressive.jpg"}) {
         const std::string bytes = readPictureFixture(name);
         const PictureResult whole = loadPicture(bytes, name);
         ASSERT_TRUE(whole.succeeded()) << name << ": " << whole.message;
@@ -111,12 +112,40 @@ TEST(ShownSizeDecodingTest, RowByRowDecodingShrinksLikeShrinkingTheWholePicture)
         ASSERT_TRUE(shown.succeeded()) << name << ": " << shown.message;
         const Bitmap expected = shrink(whole.picture.bitmap(), width, height);
         if (std::string_view(name).starts_with("jpeg")) {
-            // libjpeg's own reduction differs from the box filter by its rounding only.
+            // libjpeg's own reduction (its scaled inverse DCT) is not a box filter: on these
+            // tiny pictures of sharp colours only the size compares.
             EXPECT_EQ(shown.picture.width(), expected.width()) << name;
             EXPECT_EQ(shown.picture.height(), expected.height()) << name;
             continue;
         }
         EXPECT_EQ(shown.picture.bitmap(), expected) << name;
+    }
+}
+
+// On a picture of large areas libjpeg's reduction and the box filter agree but at the edge.
+TEST(ShownSizeDecodingTest, AJpegShownSmallLooksLikeItsWholePictureShrunk) {
+    const std::string jpeg = halvesJpeg(520, 264);
+    const PictureResult whole = loadPicture(jpeg);
+    ASSERT_TRUE(whole.succeeded());
+    for (const auto& [width, height] :
+         {std::pair{64, 32}, std::pair{100, 50}, std::pair{256, 128}}) {
+        const PictureResult shown = loadPictureShownAt(jpeg, "", width, height);
+        ASSERT_TRUE(shown.succeeded());
+        const Bitmap expected = shrink(whole.picture.bitmap(), width, height);
+        ASSERT_EQ(shown.picture.width(), expected.width());
+        ASSERT_EQ(shown.picture.height(), expected.height());
+        // Away from the edge (one column, whose place libjpeg's rounding may move by half a
+        // pixel) they agree within a few levels.
+        int differentPixels = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int channel = 0; channel < 4; ++channel)
+                    if (std::abs(int(shown.picture.bitmap().pixel(x, y)[channel]) -
+                                 int(expected.pixel(x, y)[channel])) > 4) {
+                        ++differentPixels;
+                        break;
+                    }
+        EXPECT_LE(differentPixels, height) << width << " x " << height;
     }
 }
 

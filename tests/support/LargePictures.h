@@ -26,8 +26,8 @@ inline void flushNothing(png_structp) {}
 
 // A 1-bit grey PNG of width x height (width a multiple of 8): the left half black, the right
 // half white. Every row is alike, so 16384 x 16384 takes about 120 kB: the picture of issue 16
-// (a 33 kB file of that size) that cost 2.1 GB when decoded whole. Different `variant`s give different files of the same
-// picture (a text chunk), so a cache keeps them apart by content as well as by name.
+// (a 33 kB file of that size) that cost 2.1 GB when decoded whole. Different `variant`s give
+// different files (a text chunk tells them apart) of the same picture.
 inline std::string halvesPng(int width, int height, int variant = 0) {
     std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -68,8 +68,8 @@ TEST_F(ImageCacheImagingTest, ADecoderOfTheOwnSizeIsShrunkToTheSizeShown) {
     const std::optional<CachedImage> shrunk =
         own.GetImage(halves, nullptr, false, RegionColour::None, -1, -1, {16, 8});
     ASSERT_TRUE(shrunk);
-    const std::optional<CachedImage> decodedSmall =
-        ImageCache::instance().GetImage(halves, nullptr, false, RegionColour::None, -1, -1, {16, 8});
+    const std::optional<CachedImage> decodedSmall = ImageCache::instance().GetImage(
+        halves, nullptr, false, RegionColour::None, -1, -1, {16, 8});
     ASSERT_TRUE(decodedSmall);
     EXPECT_EQ(*shrunk->image, *decodedSmall->image);
     ImageCache::instance().Clear();
