@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     VariableStore variables;
     Package package;
-    ImageCache images(package, decodeFirstFrame);
+    ImageCache images(package, decodeFirstFrameShownAt);
     EmulatedRegistry registry((folder.path() / "registry").string());
     {
         TWorkForm window(variables, images);

@@ -85,7 +85,7 @@ protected:
     // The window keeps its position here, not in the user's own registry.
     EmulatedRegistry registry_{(folder_ / "registry").string()};
     Package package_;
-    ImageCache images_{package_, decodeFirstFrame};
+    ImageCache images_{package_, decodeFirstFrameShownAt};
     VariableStore variables_;
     std::unique_ptr<TWorkForm> window_;
     std::vector<std::string> scripts_;
