@@ -1,10 +1,11 @@
 #pragma once
 
+#include "tests/support/PeakMemory.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -80,19 +81,10 @@ inline ChildRun runChild(const std::string& commandLine) {
     return run;
 }
 
-// A line of /proc/self/status such as "VmHWM:" in kibibytes; -1 when missing.
-inline std::int64_t statusKib(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::atoll(line.c_str() + std::strlen(field));
-    return -1;
-}
-
 struct MemoryRun {
     bool succeeded = false;
     std::int64_t baselineKib = 0; // resident when the child began (what it shares of the parent)
-    std::int64_t peakKib = 0;     // the child's peak resident size (VmHWM) at its end
+    std::int64_t peakKib = 0;     // the child's peak resident size (VmHWM), baseline included
     double seconds = 0;           // of `work`
     double value = 0;             // what `work` returned
 };
@@ -107,13 +99,15 @@ inline MemoryRun runMeasuringMemory(const std::function<double()>& work) {
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         ::close(channel[0]);
+        // The peak starts again from what the child holds now.
+        std::ofstream("/proc/self/clear_refs") << "5";
         MemoryRun run;
-        run.baselineKib = statusKib("VmRSS:");
+        run.baselineKib = testing::statusKib("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
         run.value = work();
         run.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        run.peakKib = statusKib("VmHWM:");
+        run.peakKib = testing::statusKib("VmHWM:");
         run.succeeded = true;
         const ssize_t written = ::write(channel[1], &run, sizeof run);
         ::_exit(written == ssize_t(sizeof run) ? 0 : 1);
