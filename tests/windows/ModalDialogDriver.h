@@ -41,7 +41,10 @@ inline void whenDialogOpens(std::function<void(QWidget&)> answer, QWidget* previ
     QObject::connect(timer, &QTimer::timeout, [timer, elapsed, before, answer] {
         QWidget* modal = QApplication::activeModalWidget();
         const bool fresh = modal && modal->isVisible() && (before.isNull() || modal != before);
-        if (!fresh && elapsed->elapsed() < 60000) return;
+        // Shortcuts take keys only in the active window, which a busy machine makes of the
+        // dialog a while after it shows: an accelerator typed earlier would be lost.
+        const bool active = fresh && modal->isActiveWindow();
+        if (!active && elapsed->elapsed() < 60000) return;
         timer->stop();
         timer->deleteLater();
         delete elapsed;
@@ -49,6 +52,7 @@ inline void whenDialogOpens(std::function<void(QWidget&)> answer, QWidget* previ
             ADD_FAILURE() << "no dialog opened";
             return;
         }
+        if (!active) ADD_FAILURE() << "the dialog never became the active window";
         answer(*modal);
     });
     timer->start(5);
