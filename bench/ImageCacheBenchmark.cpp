@@ -121,95 +121,66 @@ void reportMemory(benchmark::State& state, const std::function<double()>& work) 
     state.counters["cache_MiB"] = last.value / MiB;
 }
 
-// Issue 16: four pages, each with its own 16384 x 16384 wallpaper stretched over a page of
-// 1920 x 1080 (before: 5.1 GB and 8 s a wallpaper). Each wallpaper is decoded row by row at the
-// page's size: the cache ends with four 8 MiB pictures, far within its budget.
-void BM_MemoryHugeWallpapersOnFourPages(benchmark::State& state) {
-    std::vector<std::string> files;
-    for (int page = 0; page < 4; ++page)
-        files.push_back(testing::halvesPng(16384, 16384, page));
-    reportMemory(state, [&files] {
-        Package package;
-        ImageCache cache(package, decodeFirstFrameShownAt);
-        for (std::size_t page = 0; page < files.size(); ++page) {
-            MemoryInputStream stream(files[page]);
-            if (!cache.GetImage("wallpaper" + std::to_string(page) + ".png", &stream, false,
-                                RegionColour::None, -1, -1, ShownSize{1920, 1080}))
-                std::_Exit(2);
-        }
-        return double(cache.bytes());
-    });
+// Loads each of `files` into a fresh player cache, shown at `shown` (own size by default),
+// and gives the bytes the cache holds at the end; the child fails when a picture is not
+// loaded as `loaded` says.
+double loadIntoCache(const std::vector<std::string>& files, const std::string& stem,
+                     ShownSize shown, bool loaded) {
+    Package package;
+    ImageCache cache(package, decodeFirstFrameShownAt);
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        MemoryInputStream stream(files[index]);
+        const bool found = bool(cache.GetImage(stem + std::to_string(index) + ".png", &stream,
+                                               false, RegionColour::None, -1, -1, shown));
+        if (found != loaded) std::_Exit(2);
+    }
+    return double(cache.bytes());
 }
-BENCHMARK(BM_MemoryHugeWallpapersOnFourPages)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+std::vector<std::string> halvesPngs(int count, int side) {
+    std::vector<std::string> files;
+    for (int index = 0; index < count; ++index)
+        files.push_back(testing::halvesPng(side, side, index));
+    return files;
+}
+
+void memoryRun(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+// Four pages, each with its own 16384 x 16384 wallpaper stretched over a page of 1920 x 1080
+// (once 5.1 GB and 8 s a wallpaper). Each wallpaper is decoded row by row at the page's size:
+// the cache ends with four 8 MiB pictures, far within its budget.
+void BM_MemoryHugeWallpapersOnFourPages(benchmark::State& state) {
+    const std::vector<std::string> files = halvesPngs(4, 16384);
+    reportMemory(state, [&files] { return loadIntoCache(files, "wallpaper", {1920, 1080}, true); });
+}
+BENCHMARK(BM_MemoryHugeWallpapersOnFourPages)->Apply(memoryRun);
 
 // The same wallpapers tiled (shown at their own size): refused by the decoded-size limit
 // (MaximumPicturePixels) before a byte of pixels is allocated.
 void BM_MemoryHugeWallpapersAtTheirOwnSize(benchmark::State& state) {
-    std::vector<std::string> files;
-    for (int page = 0; page < 4; ++page)
-        files.push_back(testing::halvesPng(16384, 16384, page));
-    reportMemory(state, [&files] {
-        Package package;
-        ImageCache cache(package, decodeFirstFrameShownAt);
-        for (std::size_t page = 0; page < files.size(); ++page) {
-            MemoryInputStream stream(files[page]);
-            if (cache.GetImage("wallpaper" + std::to_string(page) + ".png", &stream, false,
-                               RegionColour::None, -1, -1))
-                std::_Exit(2);
-        }
-        return double(cache.bytes());
-    });
+    const std::vector<std::string> files = halvesPngs(4, 16384);
+    reportMemory(state, [&files] { return loadIntoCache(files, "wallpaper", {}, false); });
 }
-BENCHMARK(BM_MemoryHugeWallpapersAtTheirOwnSize)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryHugeWallpapersAtTheirOwnSize)->Apply(memoryRun);
 
 // A 8192 x 8192 photograph shown at 1920 x 1080: libjpeg decodes it at 1/4 and the rows are
 // shrunk the rest of the way.
 void BM_MemoryHugeJpegShownAtScreenSize(benchmark::State& state) {
-    const std::string photo = testing::halvesJpeg(8192, 8192);
-    reportMemory(state, [&photo] {
-        Package package;
-        ImageCache cache(package, decodeFirstFrameShownAt);
-        MemoryInputStream stream(photo);
-        if (!cache.GetImage("photo.jpg", &stream, false, RegionColour::None, -1, -1,
-                            ShownSize{1920, 1080}))
-            std::_Exit(2);
-        return double(cache.bytes());
-    });
+    const std::vector<std::string> photo{testing::halvesJpeg(8192, 8192)};
+    reportMemory(state, [&photo] { return loadIntoCache(photo, "photo", {1920, 1080}, true); });
 }
-BENCHMARK(BM_MemoryHugeJpegShownAtScreenSize)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryHugeJpegShownAtScreenSize)->Apply(memoryRun);
 
 // Sixty different 2048 x 2048 pictures (16 MiB each decoded) at their own size: bounded by
 // count alone the default cache would keep 30 of them, 480 MiB; the byte budget keeps 256 MiB
 // (and the one just decoded).
 void BM_MemoryCacheFullOfLargePictures(benchmark::State& state) {
-    std::vector<std::string> files;
-    for (int index = 0; index < 60; ++index)
-        files.push_back(testing::halvesPng(2048, 2048, index));
-    reportMemory(state, [&files] {
-        Package package;
-        ImageCache cache(package, decodeFirstFrameShownAt);
-        for (std::size_t index = 0; index < files.size(); ++index) {
-            MemoryInputStream stream(files[index]);
-            if (!cache.GetImage("picture" + std::to_string(index) + ".png", &stream, false,
-                                RegionColour::None, -1, -1))
-                std::_Exit(2);
-        }
-        return double(cache.bytes());
-    });
+    const std::vector<std::string> files = halvesPngs(60, 2048);
+    reportMemory(state, [&files] { return loadIntoCache(files, "picture", {}, true); });
 }
-BENCHMARK(BM_MemoryCacheFullOfLargePictures)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryCacheFullOfLargePictures)->Apply(memoryRun);
 
 } // namespace
 } // namespace tomelet

@@ -123,7 +123,11 @@ Picture stillPicture(PictureFormat format, Bitmap bitmap) {
     return picture;
 }
 
-PictureResult loadPicture(std::string_view bytes, std::string_view nameHint) {
+namespace {
+
+// Finds the decoder for `bytes` and runs `decode` with it, turning its failures into results.
+template <typename Decode>
+PictureResult decodeWith(std::string_view bytes, std::string_view nameHint, Decode decode) {
     if (bytes.empty()) return failure(PictureError::Truncated, "the picture is empty");
     const PictureFormatDecoder* decoder = decoderFor(detectPictureFormat(bytes, nameHint));
     if (!decoder)
@@ -131,7 +135,7 @@ PictureResult loadPicture(std::string_view bytes, std::string_view nameHint) {
                        "not a picture format we read: \"" + std::string(nameHint) + "\"");
     try {
         PictureResult result;
-        result.picture = decoder->decode(bytes);
+        result.picture = decode(*decoder);
         result.picture.format = decoder->format;
         return result;
     } catch (const PictureDecodeError& error) {
@@ -141,30 +145,22 @@ PictureResult loadPicture(std::string_view bytes, std::string_view nameHint) {
     }
 }
 
+} // namespace
+
+PictureResult loadPicture(std::string_view bytes, std::string_view nameHint) {
+    return decodeWith(bytes, nameHint, [bytes](const PictureFormatDecoder& decoder) {
+        return decoder.decode(bytes);
+    });
+}
+
 PictureResult loadPictureShownAt(std::string_view bytes, std::string_view nameHint, int width,
                                  int height) {
     if (width <= 0 || height <= 0) return loadPicture(bytes, nameHint);
-    if (bytes.empty()) return failure(PictureError::Truncated, "the picture is empty");
-    const PictureFormatDecoder* decoder = decoderFor(detectPictureFormat(bytes, nameHint));
-    if (!decoder)
-        return failure(PictureError::UnknownFormat,
-                       "not a picture format we read: \"" + std::string(nameHint) + "\"");
-    try {
-        PictureResult result;
-        if (decoder->decodeShownAt) {
-            result.picture = decoder->decodeShownAt(bytes, width, height);
-        } else {
-            Picture whole = decoder->decode(bytes);
-            Bitmap& bitmap = whole.frames.front().bitmap;
-            result.picture = stillPicture(decoder->format, shrink(bitmap, width, height));
-        }
-        result.picture.format = decoder->format;
-        return result;
-    } catch (const PictureDecodeError& error) {
-        return failure(error.code(), error.what());
-    } catch (const std::bad_alloc&) {
-        return failure(PictureError::TooLarge, "out of memory while decoding");
-    }
+    return decodeWith(bytes, nameHint, [&](const PictureFormatDecoder& decoder) {
+        if (decoder.decodeShownAt) return decoder.decodeShownAt(bytes, width, height);
+        Picture whole = decoder.decode(bytes);
+        return stillPicture(decoder.format, shrink(whole.frames.front().bitmap, width, height));
+    });
 }
 
 PictureResult loadPictureFile(const std::filesystem::path& path) {

@@ -1,4 +1,4 @@
-// Issue 16: a small PNG of 16384 x 16384 cost 2.1 GB when decoded whole. Pictures beyond the
+// A small PNG of 16384 x 16384 cost 2.1 GB when decoded whole. Pictures beyond the
 // decoded-size limit (MaximumPicturePixels) are refused with PictureError::TooLarge and the
 // built-in bitmap. Uses only what the picture library had before the limit, so it shows the
 // difference on older code.

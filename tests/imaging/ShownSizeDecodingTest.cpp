@@ -1,4 +1,4 @@
-// Issue 16: pictures shown smaller than they are decode at the size shown without holding
+// Pictures shown smaller than they are decode at the size shown without holding
 // their own size: JPEG through libjpeg's scaling, PNG row by row.
 #include "imaging/LoadPicture.h"
 #include "tests/imaging/PictureFixtures.h"

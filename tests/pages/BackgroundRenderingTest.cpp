@@ -133,7 +133,7 @@ TEST_F(BackgroundRenderingTest, AStretchedWallpaperLargerThanThePageIsDecodedAtT
     EXPECT_EQ(images_.bytes(), std::size_t(40) * 20 * 4);
 }
 
-// Issue 16: four pages, each with a 16384 x 16384 wallpaper, took 5.1 GB. Stretched, each is
+// Four pages, each with a 16384 x 16384 wallpaper, took 5.1 GB. Stretched, each is
 // decoded at its page's size; tiled, it is refused at its own size and the colour shows.
 TEST_F(BackgroundRenderingTest, HugeWallpapersOnFourPagesCostTheirPagesSizeOnly) {
     BackgroundLook look;

@@ -25,8 +25,8 @@ inline void flushNothing(png_structp) {}
 } // namespace detail
 
 // A 1-bit grey PNG of width x height (width a multiple of 8): the left half black, the right
-// half white. Every row is alike, so 16384 x 16384 takes about 120 kB: the picture of issue 16
-// (a 33 kB file of that size) that cost 2.1 GB when decoded whole. Different `variant`s give
+// half white. Every row is alike, so 16384 x 16384 takes about 120 kB: a small file that
+// once cost 2.1 GB when decoded whole. Different `variant`s give
 // different files (a text chunk tells them apart) of the same picture.
 inline std::string halvesPng(int width, int height, int variant = 0) {
     std::string bytes;

@@ -1,4 +1,4 @@
-// The cache's byte budget, next to its count, and pictures cached per size shown (issue 16).
+// The cache's byte budget, next to its count, and pictures cached per size shown.
 #include "tests/package/imagecache/ImageCacheFixture.h"
 
 namespace tomelet::testing {

@@ -44,7 +44,7 @@ TEST_F(ImageCacheImagingTest, ThePlayersCacheDecodesWithTheImageLibrary) {
     players.Clear();
 }
 
-// Issue 16: the 16384 x 16384 wallpaper. At its own size it is refused (shown as nothing); at
+// A 16384 x 16384 wallpaper. At its own size it is refused (shown as nothing); at
 // the size of the page it stretches over, it decodes to that size.
 TEST_F(ImageCacheImagingTest, AHugePictureIsRefusedAtItsOwnSizeAndDecodedAtTheSizeShown) {
     const std::string huge = writePicture("huge.png", halvesPng(16384, 16384));
