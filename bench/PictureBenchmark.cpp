@@ -10,6 +10,7 @@
 // the difference is what our checks and layout cost. On a virtual machine the page faults
 // of that fresh 48 MB buffer can cost as much as the decoding.
 #include "imaging/LoadPicture.h"
+#include "tests/support/LargePictures.h"
 
 #include <benchmark/benchmark.h>
 #include <csetjmp>
@@ -41,33 +42,6 @@ std::vector<std::uint8_t> syntheticRgb() {
     return pixels;
 }
 
-std::string encodeJpeg(const std::vector<std::uint8_t>& rgb) {
-    jpeg_compress_struct jpeg;
-    jpeg_error_mgr errors;
-    jpeg.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&jpeg);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&jpeg, &buffer, &size);
-    jpeg.image_width = PictureWidth;
-    jpeg.image_height = PictureHeight;
-    jpeg.input_components = 3;
-    jpeg.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&jpeg);
-    jpeg_set_quality(&jpeg, 90, TRUE);
-    jpeg_start_compress(&jpeg, TRUE);
-    while (jpeg.next_scanline < jpeg.image_height) {
-        JSAMPROW row = const_cast<std::uint8_t*>(rgb.data()) +
-                       std::size_t(jpeg.next_scanline) * PictureWidth * 3;
-        jpeg_write_scanlines(&jpeg, &row, 1);
-    }
-    jpeg_finish_compress(&jpeg);
-    std::string bytes(reinterpret_cast<char*>(buffer), size);
-    jpeg_destroy_compress(&jpeg);
-    std::free(buffer);
-    return bytes;
-}
-
 std::string encodePng(const std::vector<std::uint8_t>& rgb) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -85,7 +59,10 @@ std::string encodePng(const std::vector<std::uint8_t>& rgb) {
 }
 
 const std::string& jpegBytes() {
-    static const std::string bytes = encodeJpeg(syntheticRgb());
+    static const std::string bytes =
+        testing::encodeJpeg(PictureWidth, PictureHeight, 3, [rgb = syntheticRgb()](int y) {
+            return rgb.data() + std::size_t(y) * PictureWidth * 3;
+        });
     return bytes;
 }
 

@@ -58,8 +58,11 @@ inline std::string halvesPng(int width, int height, int variant = 0) {
     return bytes;
 }
 
-// A grey JPEG of width x height: the left half black, the right half white.
-inline std::string halvesJpeg(int width, int height, bool progressive = false) {
+// A JPEG at quality 90 of width x height pixels of `components` samples each (1 grey, 3 RGB),
+// the rows top to bottom from `rowAt(y)`.
+template <typename RowAt>
+std::string encodeJpeg(int width, int height, int components, RowAt rowAt,
+                       bool progressive = false) {
     jpeg_compress_struct jpeg;
     jpeg_error_mgr errors;
     jpeg.err = jpeg_std_error(&errors);
@@ -69,17 +72,14 @@ inline std::string halvesJpeg(int width, int height, bool progressive = false) {
     jpeg_mem_dest(&jpeg, &buffer, &size);
     jpeg.image_width = JDIMENSION(width);
     jpeg.image_height = JDIMENSION(height);
-    jpeg.input_components = 1;
-    jpeg.in_color_space = JCS_GRAYSCALE;
+    jpeg.input_components = components;
+    jpeg.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&jpeg);
     jpeg_set_quality(&jpeg, 90, TRUE);
     if (progressive) jpeg_simple_progression(&jpeg);
     jpeg_start_compress(&jpeg, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(width), 0);
-    for (std::size_t x = row.size() / 2; x < row.size(); ++x)
-        row[x] = 255;
     while (jpeg.next_scanline < jpeg.image_height) {
-        JSAMPROW rows[1] = {row.data()};
+        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(rowAt(int(jpeg.next_scanline)))};
         jpeg_write_scanlines(&jpeg, rows, 1);
     }
     jpeg_finish_compress(&jpeg);
@@ -87,6 +87,15 @@ inline std::string halvesJpeg(int width, int height, bool progressive = false) {
     jpeg_destroy_compress(&jpeg);
     std::free(buffer);
     return bytes;
+}
+
+// A grey JPEG of width x height: the left half black, the right half white.
+inline std::string halvesJpeg(int width, int height, bool progressive = false) {
+    std::vector<JSAMPLE> row(std::size_t(width), 0);
+    for (std::size_t x = row.size() / 2; x < row.size(); ++x)
+        row[x] = 255;
+    return encodeJpeg(
+        width, height, 1, [&row](int) { return row.data(); }, progressive);
 }
 
 } // namespace tomelet::testing
