@@ -1,10 +1,12 @@
 #include "objects/ObjectFactory.h"
 
 #include "objects/TTomeletCheckBox.h"
+#include "objects/TTomeletCircle.h"
 #include "objects/TTomeletObj.h"
 #include "objects/TTomeletPushBtn.h"
 #include "objects/TTomeletRadioBtn.h"
 #include "objects/TTomeletRepositor.h"
+#include "objects/TTomeletRoundRect.h"
 
 #include <algorithm>
 #include <memory>
@@ -21,6 +23,10 @@ std::unique_ptr<TTomeletObj> objectOfType(QWidget& holder, ObjectType type,
         return std::make_unique<TTomeletCheckBox>(&holder, environment);
     case ObjectType::RadioButton:
         return std::make_unique<TTomeletRadioBtn>(&holder, environment);
+    case ObjectType::Circle:
+        return std::make_unique<TTomeletCircle>(&holder, environment);
+    case ObjectType::RoundRectangle:
+        return std::make_unique<TTomeletRoundRect>(&holder, environment);
     case ObjectType::Group:
         return std::make_unique<TTomeletGroup>(&holder, environment);
     case ObjectType::Container:

@@ -1,5 +1,6 @@
 #include "objects/ObjectFramePainter.h"
 
+#include "objects/BorderPen.h"
 #include "objects/FillPatterns.h"
 #include "objects/Frames.h"
 #include "pages/ColourNames.h"
@@ -25,22 +26,6 @@ void fillBackground(QPainter& painter, const QRect& clientRect, const ObjectLook
     painter.fillRect(clientRect, fillPatternBrush(look.fillPattern, fill, look.transparent));
 }
 
-// Dash and gap lengths in line widths, as the reference look draws them.
-QVector<qreal> dashPattern(TTomeletPenStyle style) {
-    switch (style) {
-    case TTomeletPenStyle::tlpsDash:
-        return {3, 1};
-    case TTomeletPenStyle::tlpsDot:
-        return {1, 1};
-    case TTomeletPenStyle::tlpsDashDot:
-        return {3, 1, 1, 1};
-    case TTomeletPenStyle::tlpsDashDotDot:
-        return {3, 1, 1, 1, 1, 1};
-    default:
-        return {};
-    }
-}
-
 // The pen lies inside the client area: its centre line runs half a width in from the edges.
 void drawLineBorder(QPainter& painter, const QRect& clientRect, int width, const ObjectLook& look) {
     const QColor colour = toQColor(rgbColour(look.lineColour));
@@ -56,7 +41,7 @@ void drawLineBorder(QPainter& painter, const QRect& clientRect, int width, const
     QPen pen(colour, width);
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setCapStyle(Qt::FlatCap);
-    const QVector<qreal> dashes = dashPattern(look.lineStyle);
+    const QVector<qreal> dashes = borderDashPattern(look.lineStyle);
     if (!dashes.isEmpty()) pen.setDashPattern(dashes);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

@@ -1,0 +1,14 @@
+#include "objects/TTomeletCircle.h"
+
+namespace tomelet {
+
+TTomeletCircle::TTomeletCircle(QWidget* parent, ObjectEnvironment& environment)
+    : TTomeletShape(parent, ObjectType::Circle, environment) {}
+
+void TTomeletCircle::drawShape(QPainter& painter, const ObjectLook& look) const {
+    QPainterPath outline;
+    outline.addEllipse(drawingRect(look));
+    fillAndOutline(painter, outline, look);
+}
+
+} // namespace tomelet

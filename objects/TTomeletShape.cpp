@@ -1,0 +1,103 @@
+#include "objects/TTomeletShape.h"
+
+#include "imaging/Region.h"
+#include "objects/BorderPen.h"
+#include "objects/FillPatterns.h"
+#include "pages/ColourNames.h"
+#include "platform/qt/QtBitmap.h"
+#include "platform/qt/QtRegion.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <vector>
+
+namespace tomelet {
+namespace {
+
+// Every pixel the painting touched, however faintly, so no drawn pixel is cut off by the mask.
+Region paintedPixels(const QImage& image) {
+    std::vector<Rectangle> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int x = 0;
+        while (x < image.width()) {
+            while (x < image.width() && qAlpha(row[x]) == 0)
+                ++x;
+            const int start = x;
+            while (x < image.width() && qAlpha(row[x]) != 0)
+                ++x;
+            if (x > start) runs.push_back({start, y, x, y + 1});
+        }
+    }
+    return Region(runs);
+}
+
+} // namespace
+
+void TTomeletShape::setLook(const ObjectLook& look) {
+    TTomeletObj::setLook(look);
+    updateHitArea();
+}
+
+void TTomeletShape::fillAndOutline(QPainter& painter, const QPainterPath& outline,
+                                   const ObjectLook& look) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    if (look.fillPattern != ObjectLook::HollowFill) {
+        const QColor fill = toQColor(rgbColour(look.fillColour));
+        if (look.hasHatchPattern()) {
+            // Pattern tiles start at the window's origin, as those of rectangles do.
+            painter.setBrushOrigin(-mapTo(window(), QPoint(0, 0)));
+            painter.setBrush(fillPatternBrush(look.fillPattern, fill, look.transparent));
+        } else {
+            painter.setBrush(fill);
+        }
+        painter.drawPath(outline);
+    }
+    if (drawsOutline(look)) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(shapeOutlinePen(look, look.lineWidth));
+        painter.drawPath(outline);
+    }
+    painter.restore();
+}
+
+QRectF TTomeletShape::drawingRect(const ObjectLook& look) const {
+    QRectF rect(0, 0, std::max(0, width() - 1), std::max(0, height() - 1));
+    if (look.lineWidth > 1 && look.lineStyle != TTomeletPenStyle::tlpsClear) {
+        const int inset = look.lineWidth / 2;
+        rect.adjust(inset, inset, -inset, -inset);
+    }
+    return rect;
+}
+
+void TTomeletShape::paintContent(QPainter& painter) {
+    drawShape(painter, look());
+}
+
+void TTomeletShape::resizeEvent(QResizeEvent* event) {
+    TTomeletObj::resizeEvent(event);
+    updateHitArea();
+}
+
+void TTomeletShape::updateHitArea() {
+    if (size().isEmpty()) return;
+    // A hollow figure still takes clicks inside it: it is the figure that counts, not its ink.
+    ObjectLook silhouette = look();
+    silhouette.fillPattern = ObjectLook::SolidFill;
+    silhouette.fillColour = 0;
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    drawShape(painter, silhouette);
+    painter.end();
+    const Region painted = paintedPixels(image);
+    if (painted.isEmpty())
+        clearMask();
+    else
+        setMask(toQRegion(painted));
+}
+
+} // namespace tomelet

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "objects/TTomeletObj.h"
+
+#include <QPainterPath>
+
+namespace tomelet {
+
+// A page object that draws a figure instead of filling its rectangle: the page shows around
+// the figure, and the mouse reaches what lies below wherever the figure is not drawn.
+class TTomeletShape : public TTomeletObj {
+public:
+    using TTomeletObj::TTomeletObj;
+
+    bool IsTransparent() const override { return true; }
+    void setLook(const ObjectLook& look) override;
+
+protected:
+    // Draws the figure over the client area in `look`.
+    virtual void drawShape(QPainter& painter, const ObjectLook& look) const = 0;
+    // Fills `outline` with the look's solid or pattern brush (not when hollow) and then
+    // outlines it with the border pen.
+    void fillAndOutline(QPainter& painter, const QPainterPath& outline,
+                        const ObjectLook& look) const;
+    // The client area less its last column and row, inset by half a border wider than one
+    // pixel so that the border stays inside.
+    QRectF drawingRect(const ObjectLook& look) const;
+    // The figure changed shape: the area that takes the mouse follows it.
+    void updateHitArea();
+
+    bool paintsFrame() const override { return false; }
+    void paintContent(QPainter& painter) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+} // namespace tomelet
