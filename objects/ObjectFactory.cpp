@@ -2,6 +2,7 @@
 
 #include "objects/TTomeletCheckBox.h"
 #include "objects/TTomeletCircle.h"
+#include "objects/TTomeletLine.h"
 #include "objects/TTomeletObj.h"
 #include "objects/TTomeletPushBtn.h"
 #include "objects/TTomeletRadioBtn.h"
@@ -25,6 +26,8 @@ std::unique_ptr<TTomeletObj> objectOfType(QWidget& holder, ObjectType type,
         return std::make_unique<TTomeletRadioBtn>(&holder, environment);
     case ObjectType::Circle:
         return std::make_unique<TTomeletCircle>(&holder, environment);
+    case ObjectType::Line:
+        return std::make_unique<TTomeletLine>(&holder, environment);
     case ObjectType::RoundRectangle:
         return std::make_unique<TTomeletRoundRect>(&holder, environment);
     case ObjectType::Group:

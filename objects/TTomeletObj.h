@@ -41,7 +41,7 @@ public:
 
     // The definition's keys in their order; positions are offset by `origin` (the page
     // origin for objects on a page, none inside a group or container).
-    void applyDefinition(const ObjectDefinition& definition, QPoint origin);
+    virtual void applyDefinition(const ObjectDefinition& definition, QPoint origin);
 
     ObjectType ObjType() const { return type_; }
     const std::string& name() const { return name_; }

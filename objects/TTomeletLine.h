@@ -1,0 +1,43 @@
+#pragma once
+
+#include "objects/LineGeometry.h"
+#include "objects/TTomeletShape.h"
+
+namespace tomelet {
+
+// ENDCAPS= bits.
+namespace LineEndCapBit {
+inline constexpr int StartArrow = 1;
+inline constexpr int EndArrow = 512;
+} // namespace LineEndCapBit
+
+// A straight line between two points, with an optional arrow head at either end. The object
+// is exactly as large as the line and its heads, so it follows the points.
+class TTomeletLine : public TTomeletShape {
+public:
+    TTomeletLine(QWidget* parent, ObjectEnvironment& environment);
+
+    void applyDefinition(const ObjectDefinition& definition, QPoint origin) override;
+    void setLook(const ObjectLook& look) override;
+
+    // In the coordinates of the line's parent.
+    void setPoints(QPoint start, QPoint end);
+    QPoint startPoint() const { return start_; }
+    QPoint endPoint() const { return end_; }
+    LineArrows arrows() const { return arrows_; }
+    void setArrows(LineArrows arrows);
+
+protected:
+    void applyClassKey(PublicationKey key, const std::string& value) override;
+    void drawShape(QPainter& painter, const ObjectLook& look) const override;
+
+private:
+    void layOut();
+
+    QPoint start_;
+    QPoint end_;
+    bool hasPoints_ = false;
+    LineArrows arrows_;
+};
+
+} // namespace tomelet
