@@ -16,7 +16,7 @@ namespace tomelet {
 namespace {
 
 // Every pixel the painting touched, however faintly, so no drawn pixel is cut off by the mask.
-Region paintedPixels(const QImage& image) {
+Region paintedPixels(const QImage& image, QPoint offset) {
     std::vector<Rectangle> runs;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -27,7 +27,9 @@ Region paintedPixels(const QImage& image) {
             const int start = x;
             while (x < image.width() && qAlpha(row[x]) != 0)
                 ++x;
-            if (x > start) runs.push_back({start, y, x, y + 1});
+            if (x > start)
+                runs.push_back(
+                    {offset.x() + start, offset.y() + y, offset.x() + x, offset.y() + y + 1});
         }
     }
     return Region(runs);
@@ -40,27 +42,33 @@ void TTomeletShape::setLook(const ObjectLook& look) {
     updateHitArea();
 }
 
-void TTomeletShape::fillAndOutline(QPainter& painter, const QPainterPath& outline,
-                                   const ObjectLook& look) const {
+void TTomeletShape::fillShape(QPainter& painter, const QPainterPath& outline,
+                              const ObjectLook& look) const {
+    if (look.fillPattern == ObjectLook::HollowFill) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
-    if (look.fillPattern != ObjectLook::HollowFill) {
-        const QColor fill = toQColor(rgbColour(look.fillColour));
-        if (look.hasHatchPattern()) {
-            // Pattern tiles start at the window's origin, as those of rectangles do.
-            painter.setBrushOrigin(-mapTo(window(), QPoint(0, 0)));
-            painter.setBrush(fillPatternBrush(look.fillPattern, fill, look.transparent));
-        } else {
-            painter.setBrush(fill);
-        }
-        painter.drawPath(outline);
+    const QColor fill = toQColor(rgbColour(look.fillColour));
+    if (look.hasHatchPattern()) {
+        // Pattern tiles start at the window's origin, as those of rectangles do.
+        painter.setBrushOrigin(-mapTo(window(), QPoint(0, 0)));
+        painter.setBrush(fillPatternBrush(look.fillPattern, fill, look.transparent));
+    } else {
+        painter.setBrush(fill);
     }
-    if (drawsOutline(look)) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(shapeOutlinePen(look, look.lineWidth));
-        painter.drawPath(outline);
-    }
+    painter.drawPath(outline);
+    painter.restore();
+}
+
+void TTomeletShape::fillAndOutline(QPainter& painter, const QPainterPath& outline,
+                                   const ObjectLook& look) const {
+    fillShape(painter, outline, look);
+    if (!drawsOutline(look)) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(shapeOutlinePen(look, look.lineWidth));
+    painter.drawPath(outline);
     painter.restore();
 }
 
@@ -82,18 +90,30 @@ void TTomeletShape::resizeEvent(QResizeEvent* event) {
     updateHitArea();
 }
 
+void TTomeletShape::moveEvent(QMoveEvent* event) {
+    TTomeletObj::moveEvent(event);
+    const bool clipped = parentWidget() && !parentWidget()->rect().contains(geometry());
+    if (clipped || hitAreaClipped_) updateHitArea();
+}
+
 void TTomeletShape::updateHitArea() {
-    if (size().isEmpty()) return;
+    // Only the part inside the holder can be clicked, and a figure far larger than the page
+    // must not cost a picture of its whole size.
+    QRect area = rect();
+    if (parentWidget()) area &= parentWidget()->rect().translated(-pos());
+    hitAreaClipped_ = area != rect();
+    if (area.isEmpty()) return;
     // A hollow figure still takes clicks inside it: it is the figure that counts, not its ink.
     ObjectLook silhouette = look();
     silhouette.fillPattern = ObjectLook::SolidFill;
     silhouette.fillColour = 0;
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    painter.translate(-area.topLeft());
     drawShape(painter, silhouette);
     painter.end();
-    const Region painted = paintedPixels(image);
+    const Region painted = paintedPixels(image, area.topLeft());
     if (painted.isEmpty())
         clearMask();
     else

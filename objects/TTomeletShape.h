@@ -18,8 +18,9 @@ public:
 protected:
     // Draws the figure over the client area in `look`.
     virtual void drawShape(QPainter& painter, const ObjectLook& look) const = 0;
-    // Fills `outline` with the look's solid or pattern brush (not when hollow) and then
-    // outlines it with the border pen.
+    // Fills `outline` with the look's solid or pattern brush; nothing when hollow.
+    void fillShape(QPainter& painter, const QPainterPath& outline, const ObjectLook& look) const;
+    // Fills `outline` and then outlines it with the border pen centred on it.
     void fillAndOutline(QPainter& painter, const QPainterPath& outline,
                         const ObjectLook& look) const;
     // The client area less its last column and row, inset by half a border wider than one
@@ -31,6 +32,11 @@ protected:
     bool paintsFrame() const override { return false; }
     void paintContent(QPainter& painter) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    // The hit area was made for the part inside the holder only.
+    bool hitAreaClipped_ = false;
 };
 
 } // namespace tomelet

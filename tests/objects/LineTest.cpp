@@ -1,10 +1,8 @@
 #include "objects/LineGeometry.h"
 #include "objects/TTomeletLine.h"
-#include "pages/BackgroundLook.h"
-#include "tests/objects/ObjectFixture.h"
+#include "tests/objects/ShapeFixture.h"
 #include "tests/support/ReferenceImage.h"
 
-#include <algorithm>
 
 namespace tomelet::testing {
 namespace {
@@ -23,12 +21,6 @@ class LineBoundsTest : public ::testing::TestWithParam<BoundsCase> {};
 TEST_P(LineBoundsTest, CoversTheLineAndItsHeads) {
     const BoundsCase& line = GetParam();
     EXPECT_EQ(lineBounds(line.start, line.end, line.lineWidth, line.arrows), line.bounds);
-}
-
-std::string caseName(const char* what) {
-    std::string name = what;
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,10 +51,8 @@ TEST(ArrowCorners, AnIsoscelesHeadPointingAwayFromTheLine) {
     EXPECT_EQ(up[1].y(), 18) << "the head of a line drawn upwards points up";
 }
 
-class LineTest : public ObjectFixture {
+class LineTest : public ShapeFixture {
 protected:
-    LineTest() { page().setLook(BackgroundLook{}); }
-
     static ObjectDefinition line(QPoint start, QPoint end, int lineWidth, int endCaps = 0) {
         // The box the publication gives is not the line's: the points decide.
         ObjectDefinition result = definition(ObjectType::Line, "Line", {0, 0, 5, 5});
@@ -135,11 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineLook{"line-dashed-vertical", {30, 5}, {30, 45}, 2, 1},
                       LineLook{"line-slanted-both-arrows", {10, 40}, {60, 10}, 2, 0, 513},
                       LineLook{"line-thick-end-arrow", {5, 25}, {60, 25}, 3, 0, 512}),
-    [](const ::testing::TestParamInfo<LineLook>& info) {
-        std::string name = info.param.reference;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+    [](const ::testing::TestParamInfo<LineLook>& info) { return caseName(info.param.reference); });
 
 } // namespace
 } // namespace tomelet::testing

@@ -1,30 +1,21 @@
 #include "objects/TTomeletCircle.h"
 #include "objects/TTomeletRoundRect.h"
-#include "pages/BackgroundLook.h"
-#include "tests/objects/ObjectFixture.h"
+#include "tests/objects/ShapeFixture.h"
 #include "tests/support/ReferenceImage.h"
 
-#include <algorithm>
 
 namespace tomelet::testing {
 namespace {
 
-// Every shape is drawn over a green rectangle that covers its left half, on a white page, so
-// the pictures show where the page and the object below show through.
+// The green rectangle covers the left half of every shape.
 const QRect ShapeArea(20, 20, 60, 40);
 const QRect BelowArea(10, 10, 40, 60);
 
-class ShapeTest : public ObjectFixture {
+class ShapeTest : public ShapeFixture {
 protected:
-    ShapeTest() {
-        page().setLook(BackgroundLook{});
-        ObjectDefinition below = definition(ObjectType::Rectangle, "Below", BelowArea);
-        below.fillColour = 0x00C000;
-        below.lineWidth = 0;
-        below_ = &create(below);
-    }
+    ShapeTest() : below_(&placeBelow(BelowArea)) {}
 
-    TTomeletObj* below_ = nullptr;
+    TTomeletObj* below_;
 };
 
 struct ShapeLook {
@@ -53,12 +44,6 @@ TEST_P(ShapeReferenceTest, LooksAsTheReference) {
                                  "tests/objects/reference", look.reference));
 }
 
-std::string referenceName(const ::testing::TestParamInfo<ShapeLook>& info) {
-    std::string name = info.param.reference;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeReferenceTest,
     ::testing::Values(
@@ -71,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeLook{"roundrect-raised-draws-solid", ObjectType::RoundRectangle, 3, 5},
         ShapeLook{"roundrect-clear-border", ObjectType::RoundRectangle, 4, 7},
         ShapeLook{"rectangle-pattern-see-through", ObjectType::Rectangle, 2, 0, 3, true}),
-    referenceName);
+    [](const ::testing::TestParamInfo<ShapeLook>& info) { return caseName(info.param.reference); });
 
 TEST(RoundedCornerRadius, ShortSidesShrinkTheArcToHalfTheSide) {
     struct Case {
@@ -124,12 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"rounded left edge", ObjectType::RoundRectangle, {0, 20}, true},
         HitCase{"rounded inside the arc", ObjectType::RoundRectangle, {4, 4}, true},
         HitCase{"rectangle corner", ObjectType::Rectangle, {0, 0}, true}),
-    [](const ::testing::TestParamInfo<HitCase>& info) {
-        std::string name = info.param.what;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+    [](const ::testing::TestParamInfo<HitCase>& info) { return caseName(info.param.what); });
 
 TEST_F(ShapeTest, TheClickAreaFollowsTheShapeWhenItIsResized) {
     TTomeletObj& ellipse = create(definition(ObjectType::Circle, "Shape", ShapeArea));
@@ -138,6 +118,13 @@ TEST_F(ShapeTest, TheClickAreaFollowsTheShapeWhenItIsResized) {
     ASSERT_EQ(page().childAt(farCorner), page().childAt(QPoint(300, 200)));
     ellipse.resize(120, 80);
     EXPECT_EQ(page().childAt(farCorner), &ellipse);
+}
+
+TEST_F(ShapeTest, APartOutsideThePageTakesClicksOnceMovedIn) {
+    TTomeletObj& ellipse = create(definition(ObjectType::Circle, "Shape", {-50, 80, 100, 60}));
+    pages_->show();
+    ellipse.move(100, 80);
+    EXPECT_EQ(page().childAt(QPoint(100, 80) + QPoint(20, 30)), &ellipse);
 }
 
 TEST_F(ShapeTest, EllipsesAndRoundedRectanglesAlwaysLetThePageShow) {
