@@ -4,6 +4,7 @@
 #include "objects/TTomeletCircle.h"
 #include "objects/TTomeletLine.h"
 #include "objects/TTomeletObj.h"
+#include "objects/TTomeletPolygon.h"
 #include "objects/TTomeletPushBtn.h"
 #include "objects/TTomeletRadioBtn.h"
 #include "objects/TTomeletRepositor.h"
@@ -30,6 +31,8 @@ std::unique_ptr<TTomeletObj> objectOfType(QWidget& holder, ObjectType type,
         return std::make_unique<TTomeletLine>(&holder, environment);
     case ObjectType::RoundRectangle:
         return std::make_unique<TTomeletRoundRect>(&holder, environment);
+    case ObjectType::Polygon:
+        return std::make_unique<TTomeletPolygon>(&holder, environment);
     case ObjectType::Group:
         return std::make_unique<TTomeletGroup>(&holder, environment);
     case ObjectType::Container:
