@@ -55,7 +55,7 @@ QPoint originFor(const ObjectReference& reference) {
 void place(const ObjectReference& found, const ObjectPlaces& places, const QRect& geometry) {
     TTomeletObj& object = *found.object;
     const QRect before = object.pageRect();
-    object.setGeometry(geometry);
+    object.placeAt(geometry);
     if (isOnShownPage(places.pages, found))
         announceRepaint(found, before.united(object.pageRect()));
     object.ObjLayout();

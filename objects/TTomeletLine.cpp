@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
-#include <tuple>
 
 namespace tomelet {
 
@@ -31,35 +30,48 @@ void TTomeletLine::applyClassKey(PublicationKey key, const std::string& value) {
 
 void TTomeletLine::setLook(const ObjectLook& look) {
     TTomeletShape::setLook(look);
-    layOut();
+    // Until its points are known the line keeps the box the publication gave it.
+    if (hasPoints_) layOut(startPoint(), endPoint());
 }
 
 void TTomeletLine::setPoints(QPoint start, QPoint end) {
-    start_ = start;
-    end_ = end;
     hasPoints_ = true;
-    layOut();
+    layOut(start, end);
 }
 
 void TTomeletLine::setArrows(LineArrows arrows) {
     if (arrows == arrows_) return;
     arrows_ = arrows;
-    layOut();
+    if (hasPoints_) layOut(startPoint(), endPoint());
 }
 
-void TTomeletLine::layOut() {
-    // Until its points are known the line keeps the box the publication gave it.
-    if (!hasPoints_) return;
-    setGeometry(lineBounds(start_, end_, look().lineWidth, arrows_));
+void TTomeletLine::placeAt(const QRect& geometry) {
+    if (!hasPoints_ || geometry.size() == size()) {
+        setGeometry(geometry);
+        return;
+    }
+    const bool startLeft = 2 * start_.x() < width();
+    const bool startTop = 2 * start_.y() < height();
+    const int left = geometry.left();
+    const int right = left + geometry.width();
+    const int top = geometry.top();
+    const int bottom = top + geometry.height();
+    setPoints({startLeft ? left : right, startTop ? top : bottom},
+              {startLeft ? right : left, startTop ? bottom : top});
+}
+
+void TTomeletLine::layOut(QPoint start, QPoint end) {
+    const QRect bounds = lineBounds(start, end, look().lineWidth, arrows_);
+    start_ = start - bounds.topLeft();
+    end_ = end - bounds.topLeft();
+    setGeometry(bounds);
     updateHitArea();
     update();
 }
 
 void TTomeletLine::drawShape(QPainter& painter, const ObjectLook& look) const {
-    const QPoint start = start_ - pos();
-    const QPoint end = end_ - pos();
     const int lineWidth = std::max(1, look.lineWidth);
-    const bool slanted = start.x() != end.x() && start.y() != end.y();
+    const bool slanted = start_.x() != end_.x() && start_.y() != end_.y();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, slanted || arrows_.atStart || arrows_.atEnd);
     ObjectLook stroke = look;
@@ -67,14 +79,20 @@ void TTomeletLine::drawShape(QPainter& painter, const ObjectLook& look) const {
     if (borderDashPattern(stroke.lineStyle).isEmpty())
         stroke.lineStyle = TTomeletPenStyle::tlpsSolid;
     // The line stops at the base of a head, so a wide pen's end cannot show past its tip.
-    QPointF from(start);
-    QPointF to(end);
+    QPointF from(start_);
+    QPointF to(end_);
+    struct End {
+        QPoint tip;
+        QPoint other;
+        bool arrow;
+        QPointF& lineEnd;
+    };
     const QColor colour = toQColor(rgbColour(look.lineColour));
-    for (const auto& [tip, other, shown] :
-         {std::tuple{start, end, arrows_.atStart}, std::tuple{end, start, arrows_.atEnd}}) {
-        if (!shown) continue;
-        const std::array<QPointF, 3> head = arrowCorners(tip, other, lineWidth);
-        (tip == start ? from : to) = (head[1] + head[2]) / 2;
+    for (const End& each :
+         {End{start_, end_, arrows_.atStart, from}, End{end_, start_, arrows_.atEnd, to}}) {
+        if (!each.arrow) continue;
+        const std::array<QPointF, 3> head = arrowCorners(each.tip, each.other, lineWidth);
+        each.lineEnd = (head[1] + head[2]) / 2;
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawPolygon(QPolygonF({head[0], head[1], head[2]}));

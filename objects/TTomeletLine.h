@@ -22,8 +22,11 @@ public:
 
     // In the coordinates of the line's parent.
     void setPoints(QPoint start, QPoint end);
-    QPoint startPoint() const { return start_; }
-    QPoint endPoint() const { return end_; }
+    QPoint startPoint() const { return pos() + start_; }
+    QPoint endPoint() const { return pos() + end_; }
+    // A move takes the points along; a new size fits the line into the box corner to corner,
+    // each end going to the corner nearest to where it was.
+    void placeAt(const QRect& geometry) override;
     LineArrows arrows() const { return arrows_; }
     void setArrows(LineArrows arrows);
 
@@ -32,8 +35,10 @@ protected:
     void drawShape(QPainter& painter, const ObjectLook& look) const override;
 
 private:
-    void layOut();
+    // Fits the control around the points, given in the parent's coordinates.
+    void layOut(QPoint start, QPoint end);
 
+    // Relative to the line's own top-left, so the line moves with it.
     QPoint start_;
     QPoint end_;
     bool hasPoints_ = false;

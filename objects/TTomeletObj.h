@@ -58,6 +58,9 @@ public:
     int tabOrder() const { return tabOrder_; }
     int anchor() const { return anchor_; }
 
+    // MoveObject and SizeObject: the new rectangle in the holder's coordinates.
+    virtual void placeAt(const QRect& geometry) { setGeometry(geometry); }
+
     // The object's own visibility and enabled state, whatever its holders' are.
     bool VisibleState() const { return !isHidden(); }
     void setVisibleState(bool visible);

@@ -3,7 +3,6 @@
 #include "tests/objects/ShapeFixture.h"
 #include "tests/support/ReferenceImage.h"
 
-
 namespace tomelet::testing {
 namespace {
 
@@ -88,6 +87,35 @@ TEST_F(LineTest, AWiderBorderOrAnArrowReLaysTheLineOut) {
     // Width 6: a head 28 pixels long and wide.
     made.setArrows({false, true});
     EXPECT_EQ(made.geometry(), QRect(10, 36, 100, 28));
+}
+
+TEST_F(LineTest, AMoveTakesThePointsAlong) {
+    auto& made = create<TTomeletLine>(line({10, 50}, {110, 50}, 1, 512));
+    const QRect before = made.geometry();
+    made.placeAt(before.translated(30, 40));
+    EXPECT_EQ(made.startPoint(), QPoint(40, 90));
+    EXPECT_EQ(made.endPoint(), QPoint(140, 90));
+    EXPECT_EQ(made.geometry(), before.translated(30, 40));
+}
+
+TEST_F(LineTest, ANewSizeFitsTheLineIntoTheBoxKeepingItsDirection) {
+    struct Case {
+        QPoint start;
+        QPoint end;
+        QPoint fittedStart;
+        QPoint fittedEnd;
+    };
+    const QRect box(20, 30, 200, 100);
+    for (const Case& each : {Case{{10, 90}, {90, 10}, {20, 130}, {220, 30}},
+                             Case{{90, 10}, {10, 90}, {220, 30}, {20, 130}},
+                             Case{{10, 10}, {90, 90}, {20, 30}, {220, 130}},
+                             Case{{90, 90}, {10, 10}, {220, 130}, {20, 30}}}) {
+        auto& made = create<TTomeletLine>(line(each.start, each.end, 1));
+        made.placeAt(box);
+        EXPECT_EQ(made.startPoint(), each.fittedStart);
+        EXPECT_EQ(made.endPoint(), each.fittedEnd);
+        delete &made;
+    }
 }
 
 TEST_F(LineTest, OnlyTheDrawnLineTakesTheMouse) {
