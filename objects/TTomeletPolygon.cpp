@@ -1,7 +1,12 @@
 #include "objects/TTomeletPolygon.h"
 
+#include "engine/VariableStore.h"
 #include "objects/BorderPen.h"
+#include "objects/KeyedPicture.h"
+#include "objects/PaintedPixels.h"
 #include "objects/PolygonPoints.h"
+#include "platform/CodePage.h"
+#include "platform/qt/QtRegion.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -19,10 +24,80 @@ void TTomeletPolygon::applyDefinition(const ObjectDefinition& definition, QPoint
 }
 
 void TTomeletPolygon::applyClassKey(PublicationKey key, const std::string& value) {
-    if (key == PublicationKey::Points)
+    switch (key) {
+    case PublicationKey::Points:
         setPoints(value);
-    else
+        return;
+    case PublicationKey::FileName:
+        setImageFile(value);
+        return;
+    case PublicationKey::PictureStyle:
+        setUseImageRgn(readIntegerValue(value) == 1);
+        return;
+    case PublicationKey::PictureTransparentColour:
+        if (const auto colour = readIntegerValue(value)) setTransColor(*colour);
+        return;
+    case PublicationKey::Opacity:
+        if (const auto opacity = readIntegerValue(value)) setOpacity(*opacity);
+        return;
+    default:
         TTomeletShape::applyClassKey(key, value);
+    }
+}
+
+void TTomeletPolygon::setImageFile(std::string file) {
+    if (file == imageFile_) return;
+    imageFile_ = std::move(file);
+    buildOutline();
+}
+
+void TTomeletPolygon::setUseImageRgn(bool use) {
+    if (use == useImageRegion_) return;
+    useImageRegion_ = use;
+    buildOutline();
+}
+
+void TTomeletPolygon::setTransColor(Colour colour) {
+    if (colour == transparentColour_) return;
+    transparentColour_ = colour;
+    if (useImageRegion_)
+        buildOutline();
+    else
+        update();
+}
+
+void TTomeletPolygon::setOpacity(int opacity) {
+    opacity = std::clamp(opacity, 1, 255);
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    update();
+}
+
+void TTomeletPolygon::ObjVarChanged(std::string_view bracketName,
+                                    std::optional<std::string_view> value) {
+    TTomeletShape::ObjVarChanged(bracketName, value);
+    if (imageFile_.find('[') == std::string::npos || !containsIgnoreCase(imageFile_, bracketName))
+        return;
+    if (useImageRegion_)
+        buildOutline();
+    else
+        update();
+}
+
+std::string TTomeletPolygon::resolvedImageFile() const {
+    std::string_view file = imageFile_;
+    while (!file.empty() && file.front() == ' ')
+        file.remove_prefix(1);
+    while (!file.empty() && file.back() == ' ')
+        file.remove_suffix(1);
+    if (file.find('[') == std::string_view::npos) return std::string(file);
+    return environment().variables().ExpandVariables(file);
+}
+
+QImage TTomeletPolygon::picture() const {
+    const std::string file = resolvedImageFile();
+    if (file.empty()) return {};
+    return loadKeyedPicture(environment().images(), file, transparentColour_);
 }
 
 void TTomeletPolygon::setPoints(std::string_view text) {
@@ -34,7 +109,27 @@ void TTomeletPolygon::ObjPageEnter() {
     buildOutline();
 }
 
+bool TTomeletPolygon::buildImageOutline() {
+    // A picture without a transparent colour would have no outline of its own.
+    if (transparentColour_ == RegionColour::None) transparentColour_ = RegionColour::Own;
+    const QImage image = picture();
+    if (image.isNull()) return false;
+    const Region opaque = paintedPixels(image);
+    if (opaque.isEmpty()) return false;
+    outline_ = QPainterPath();
+    outline_.addRegion(toQRegion(opaque));
+    points_.clear();
+    resize(image.size());
+    return true;
+}
+
 void TTomeletPolygon::buildOutline() {
+    imageRegionOk_ = useImageRegion_ && buildImageOutline();
+    if (imageRegionOk_) {
+        updateHitArea();
+        update();
+        return;
+    }
     if (points_.empty())
         points_ = {QPoint(0, 0), QPoint(width(), 0), QPoint(width(), height()),
                    QPoint(0, height())};
@@ -55,7 +150,16 @@ void TTomeletPolygon::buildOutline() {
 }
 
 void TTomeletPolygon::drawShape(QPainter& painter, const ObjectLook& look) const {
-    fillShape(painter, outline_, look);
+    // A figure cut from the picture is the picture: nothing is filled behind it.
+    if (!imageRegionOk_) fillShape(painter, outline_, look);
+    const QImage image = picture();
+    if (!image.isNull()) {
+        painter.save();
+        painter.setClipPath(outline_, Qt::IntersectClip);
+        painter.setOpacity(opacity_ / 255.0);
+        painter.drawImage(0, 0, image);
+        painter.restore();
+    }
     if (!drawsOutline(look)) return;
     // The border lies inside the figure: a pen twice as wide, clipped to the figure.
     QPen pen = shapeOutlinePen(look, 2 * look.lineWidth);

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "objects/TTomeletShape.h"
+#include "package/imagecache/ImageCache.h"
 
 #include <QPainterPath>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace tomelet {
 
-// A closed figure through a list of points; without points, a rectangle over the object.
-// Only the figure takes the mouse, so hovering and clicks outside it reach what lies below.
+// A closed figure through a list of points, or the opaque area of its picture; without either,
+// a rectangle over the object. A picture is shown inside the figure. Only the figure takes the
+// mouse, so hovering and clicks outside it reach what lies below.
 class TTomeletPolygon : public TTomeletShape {
 public:
     TTomeletPolygon(QWidget* parent, ObjectEnvironment& environment);
@@ -19,18 +22,45 @@ public:
     void setPoints(std::string_view text);
     const std::vector<QPoint>& points() const { return points_; }
 
+    // The picture's file; it may show [variables].
+    const std::string& ImageFile() const { return imageFile_; }
+    void setImageFile(std::string file);
+    // Take the figure from the picture's opaque area instead of the points.
+    bool UseImageRgn() const { return useImageRegion_; }
+    void setUseImageRgn(bool use);
+    // The figure came from the picture.
+    bool ImageRgnOK() const { return imageRegionOk_; }
+    Colour TransColor() const { return transparentColour_; }
+    void setTransColor(Colour colour);
+    int Opacity() const { return opacity_; }
+    // Clamped to 1..255.
+    void setOpacity(int opacity);
+
     void ObjPageEnter() override;
+    void ObjVarChanged(std::string_view bracketName,
+                       std::optional<std::string_view> value) override;
 
 protected:
     void applyClassKey(PublicationKey key, const std::string& value) override;
     void drawShape(QPainter& painter, const ObjectLook& look) const override;
 
 private:
-    // The figure through the points; the object takes the size that reaches its far edges.
+    // The figure through the points or from the picture; the object takes its size.
     void buildOutline();
+    // The figure of the picture's opaque area; false when there is none.
+    bool buildImageOutline();
+    // The file name with its variables expanded.
+    std::string resolvedImageFile() const;
+    // The picture, its transparent colour cleared; null without one.
+    QImage picture() const;
 
     std::vector<QPoint> points_;
     QPainterPath outline_;
+    std::string imageFile_;
+    bool useImageRegion_ = false;
+    bool imageRegionOk_ = false;
+    Colour transparentColour_ = RegionColour::Own;
+    int opacity_ = 255;
 };
 
 } // namespace tomelet

@@ -1,6 +1,7 @@
 #include "objects/TTomeletPushBtn.h"
 
 #include "objects/Frames.h"
+#include "objects/KeyedPicture.h"
 #include "pages/ColourNames.h"
 #include "platform/qt/QtBitmap.h"
 
@@ -191,22 +192,7 @@ int TTomeletPushBtn::borderWidth() const {
 }
 
 QImage TTomeletPushBtn::loadPicture(const std::string& file, Colour transparentColour) const {
-    const std::optional<CachedImage> cached =
-        environment().images().GetImage(file, nullptr, false, RegionColour::None, -1, -1);
-    if (!cached || !cached->image || cached->image->isEmpty()) return {};
-    const Bitmap& bitmap = *cached->image;
-    QImage picture = toQImage(bitmap);
-    if (bitmap.hasAlpha() || transparentColour == RegionColour::None) return picture;
-    const Colour key = transparentColour == RegionColour::Own ? bitmap.ownTransparentColour()
-                                                              : rgbColour(transparentColour);
-    const QRgb keyRgb = toQColor(key).rgb();
-    picture = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
-            if (line[x] == keyRgb) line[x] = 0;
-    }
-    return picture;
+    return loadKeyedPicture(environment().images(), file, transparentColour);
 }
 
 QImage TTomeletPushBtn::currentPicture() const {

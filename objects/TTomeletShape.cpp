@@ -1,8 +1,8 @@
 #include "objects/TTomeletShape.h"
 
-#include "imaging/Region.h"
 #include "objects/BorderPen.h"
 #include "objects/FillPatterns.h"
+#include "objects/PaintedPixels.h"
 #include "pages/ColourNames.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtRegion.h"
@@ -10,32 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
-#include <vector>
 
 namespace tomelet {
-namespace {
-
-// Every pixel the painting touched, however faintly, so no drawn pixel is cut off by the mask.
-Region paintedPixels(const QImage& image, QPoint offset) {
-    std::vector<Rectangle> runs;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int x = 0;
-        while (x < image.width()) {
-            while (x < image.width() && qAlpha(row[x]) == 0)
-                ++x;
-            const int start = x;
-            while (x < image.width() && qAlpha(row[x]) != 0)
-                ++x;
-            if (x > start)
-                runs.push_back(
-                    {offset.x() + start, offset.y() + y, offset.x() + x, offset.y() + y + 1});
-        }
-    }
-    return Region(runs);
-}
-
-} // namespace
 
 void TTomeletShape::setLook(const ObjectLook& look) {
     TTomeletObj::setLook(look);

@@ -3,7 +3,6 @@
 #include "tests/objects/ShapeFixture.h"
 #include "tests/support/ReferenceImage.h"
 
-
 namespace tomelet::testing {
 namespace {
 
@@ -104,6 +103,89 @@ TEST_F(PolygonTest, ANewListReplacesTheOldOne) {
     made.setPoints("4,0,0,40,0,40,40,0,40");
     EXPECT_EQ(made.points().size(), 4u);
     EXPECT_EQ(made.geometry(), QRect(20, 20, 40, 40));
+}
+
+// A 40 x 40 picture: a blue square from (10,10) to (30,30) on magenta paper, which fills the
+// bottom-left pixel and so is the picture's own transparent colour.
+class PolygonPictureTest : public PolygonTest {
+protected:
+    PolygonPictureTest() {
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::magenta);
+        QPainter painter(&picture);
+        painter.fillRect(10, 10, 20, 20, Qt::blue);
+        painter.end();
+        picture.save(QString::fromStdString(file_), "PNG");
+    }
+
+    TTomeletPolygon& withPicture(const char* points, std::vector<ObjectKeyValue> keys) {
+        ObjectDefinition made = definition(ObjectType::Polygon, "Polygon", {20, 20, 10, 10});
+        made.fillColour = 0x00FFFF; // yellow
+        made.lineWidth = 0;
+        if (points) made.classKeys.push_back({PublicationKey::Points, points});
+        made.classKeys.push_back({PublicationKey::FileName, file_});
+        for (ObjectKeyValue& key : keys)
+            made.classKeys.push_back(std::move(key));
+        return create<TTomeletPolygon>(made);
+    }
+
+    static QColor shownAt(const QImage& page, QPoint relative) {
+        return page.pixelColor(QPoint(20, 20) + relative);
+    }
+
+    TemporaryFolder folder_;
+    std::string file_ = (folder_.path() / "square.png").string();
+};
+
+TEST_F(PolygonPictureTest, ThePictureShowsInsideTheFigureOverItsFill) {
+    withPicture("3,0,0,40,0,0,40", {});
+    const QImage shown = render();
+    EXPECT_EQ(shownAt(shown, {14, 14}), QColor(Qt::blue)) << "picture inside the figure";
+    EXPECT_EQ(shownAt(shown, {4, 4}), QColor(Qt::yellow)) << "clear paper shows the fill";
+    EXPECT_EQ(shownAt(shown, {28, 28}), QColor(0, 192, 0)) << "picture outside the figure";
+}
+
+TEST_F(PolygonPictureTest, OpacityBlendsThePictureOverTheFill) {
+    withPicture("3,0,0,40,0,0,40", {{PublicationKey::Opacity, "128"}});
+    const QColor blended = shownAt(render(), {14, 14});
+    EXPECT_NEAR(blended.red(), 127, 2);
+    EXPECT_NEAR(blended.blue(), 128, 2);
+}
+
+TEST_F(PolygonPictureTest, TheFigureCanComeFromThePicturesOpaqueArea) {
+    TTomeletPolygon& made = withPicture("3,0,0,5,0,0,5", {{PublicationKey::PictureStyle, "1"}});
+    pages_->show();
+    EXPECT_TRUE(made.ImageRgnOK());
+    EXPECT_TRUE(made.points().empty());
+    EXPECT_EQ(made.geometry(), QRect(20, 20, 40, 40));
+    EXPECT_EQ(page().childAt(40, 40), &made);
+    EXPECT_EQ(page().childAt(22, 22), below_) << "the clear paper passes clicks through";
+    const QImage shown = render();
+    EXPECT_EQ(shownAt(shown, {2, 2}), QColor(0, 192, 0)) << "no fill behind the picture";
+}
+
+TEST_F(PolygonPictureTest, AMissingPictureFallsBackToThePoints) {
+    ObjectDefinition made = definition(ObjectType::Polygon, "Polygon", {20, 20, 10, 10});
+    made.classKeys = {{PublicationKey::Points, "3,0,0,50,0,0,50"},
+                      {PublicationKey::FileName, (folder_.path() / "none.png").string()},
+                      {PublicationKey::PictureStyle, "1"}};
+    TTomeletPolygon& polygon = create<TTomeletPolygon>(made);
+    EXPECT_FALSE(polygon.ImageRgnOK());
+    EXPECT_EQ(polygon.geometry(), QRect(20, 20, 50, 50));
+}
+
+TEST_F(PolygonPictureTest, OpacityIsClampedAndTheNamesVariablesAreFollowed) {
+    TTomeletPolygon& made = withPicture(nullptr, {{PublicationKey::Opacity, "0"}});
+    EXPECT_EQ(made.Opacity(), 1);
+    made.setOpacity(900);
+    EXPECT_EQ(made.Opacity(), 255);
+    environment_.variables().SetVariable("Shape", file_);
+    made.setUseImageRgn(true);
+    made.setImageFile("[Shape]");
+    EXPECT_TRUE(made.ImageRgnOK());
+    environment_.variables().SetVariable("Shape", "missing.png");
+    made.ObjVarChanged("[SHAPE]", "missing.png");
+    EXPECT_FALSE(made.ImageRgnOK());
 }
 
 struct PolygonLook {
