@@ -84,6 +84,15 @@ void TTomeletPolygon::ObjVarChanged(std::string_view bracketName,
         update();
 }
 
+void TTomeletPolygon::mouseEntered() {
+    // A disabled polygon neither notices the pointer coming nor going.
+    if (EnabledState()) TTomeletShape::mouseEntered();
+}
+
+void TTomeletPolygon::mouseLeft() {
+    if (EnabledState()) TTomeletShape::mouseLeft();
+}
+
 std::string TTomeletPolygon::resolvedImageFile() const {
     std::string_view file = imageFile_;
     while (!file.empty() && file.front() == ' ')

@@ -43,6 +43,8 @@ public:
 protected:
     void applyClassKey(PublicationKey key, const std::string& value) override;
     void drawShape(QPainter& painter, const ObjectLook& look) const override;
+    void mouseEntered() override;
+    void mouseLeft() override;
 
 private:
     // The figure through the points or from the picture; the object takes its size.

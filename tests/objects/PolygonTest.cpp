@@ -3,6 +3,8 @@
 #include "tests/objects/ShapeFixture.h"
 #include "tests/support/ReferenceImage.h"
 
+#include <QEnterEvent>
+
 namespace tomelet::testing {
 namespace {
 
@@ -103,6 +105,30 @@ TEST_F(PolygonTest, ANewListReplacesTheOldOne) {
     made.setPoints("4,0,0,40,0,40,40,0,40");
     EXPECT_EQ(made.points().size(), 4u);
     EXPECT_EQ(made.geometry(), QRect(20, 20, 40, 40));
+}
+
+TEST_F(PolygonTest, HoverRunsTheEnterAndExitActionsOnlyWhileEnabled) {
+    ObjectDefinition made = definition(ObjectType::Polygon, "Polygon", {20, 20, 10, 10});
+    made.classKeys = {{PublicationKey::Points, "3,0,0,50,0,0,50"},
+                      {PublicationKey::EnterAction, "Entered"},
+                      {PublicationKey::ExitAction, "Left"}};
+    TTomeletPolygon& polygon = create<TTomeletPolygon>(made);
+    const auto hover = [&polygon] {
+        const QPointF inside(5, 5);
+        QEnterEvent enter(inside, inside, polygon.mapToGlobal(inside));
+        QCoreApplication::sendEvent(&polygon, &enter);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&polygon, &leave);
+    };
+    hover();
+    ASSERT_EQ(environment_.runs.size(), 2u);
+    EXPECT_EQ(environment_.runs[0].script, "Entered");
+    EXPECT_EQ(environment_.runs[0].source, ObjectSource::MouseEnter);
+    EXPECT_EQ(environment_.runs[1].script, "Left");
+    EXPECT_EQ(environment_.runs[1].source, ObjectSource::MouseExit);
+    polygon.setEnabledState(false);
+    hover();
+    EXPECT_EQ(environment_.runs.size(), 2u);
 }
 
 // A 40 x 40 picture: a blue square from (10,10) to (30,30) on magenta paper, which fills the
