@@ -46,7 +46,7 @@ TEST(DemoPublication, SettingsAndLocalisedTexts) {
 
 TEST(DemoPublication, PagesBackgroundsAndObjects) {
     const PublicationModel model = demoModel();
-    ASSERT_EQ(model.pages.size(), 5u);
+    ASSERT_EQ(model.pages.size(), 6u);
     struct ExpectedPage {
         std::string name;
         int style;
@@ -55,9 +55,12 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
     const std::vector<ExpectedPage> expected{
         {"", 0, "HeaderBar:5 HeaderTitle:8 Clock:8 PageCounter:8 BackButton:3 NextButton:3"},
         {"Welcome", 1, "Logo:4 WelcomeTitle:8 Greeting:8 NameButton:3 TourButton:3"},
-        {"Pictures", 2,
-         "PicturesTitle:8 Photo:4 Banner:4 Frame:5 Disc:6 Arrow:7 "
-         "Badge:20 [BadgeShape:17 BadgeText:8] TogglePhoto:3 MoveFrame:3"},
+        {"Pictures", 1,
+         "PicturesTitle:8 Photo:4 Star:4 Ball:19 ClipArt:4 Banner:4 TogglePhoto:3 PauseBall:3 "
+         "ZoomStar:3"},
+        {"Shapes", 2,
+         "ShapesTitle:8 Frame:5 RoundBox:17 Disc:6 Ring:6 Arrow:7 DashedLine:7 StarShape:23 "
+         "Badge:20 [BadgeShape:17 BadgeText:8] MoveFrame:3"},
         {"Form", 0,
          "FormTitle:8 NameLabel:8 NameField:9 Newsletter:12 SizeLabel:8 SizeSmall:13 "
          "SizeMedium:13 SizeLarge:13 SubmitButton:3 TimePanel:21 [SecondsText:8 SecondsTimer:15] "
@@ -72,10 +75,11 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
         EXPECT_EQ(outline(page.objects), expected[index].objects);
     }
     EXPECT_EQ(model.pages[1].background.gradientColour2, 16247986);
-    EXPECT_EQ(model.pages[2].background.wallpaperFile, "embedded:\\\\\\tile.png");
-    EXPECT_EQ(model.pages[3].background.colour, 15794175);
+    EXPECT_EQ(model.pages[2].background.gradientColour2, 16763080);
+    EXPECT_EQ(model.pages[3].background.wallpaperFile, "embedded:\\\\\\tile.png");
+    EXPECT_EQ(model.pages[4].background.colour, 15794175);
 
-    const ObjectDefinition& badgeText = model.pages[2].objects[6].children[1];
+    const ObjectDefinition& badgeText = model.pages[3].objects[8].children[1];
     EXPECT_EQ(badgeText.left, 16) << "coordinates inside a group stay relative to it";
     EXPECT_EQ(badgeText.top, 24);
 }
