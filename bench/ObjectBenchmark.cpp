@@ -5,15 +5,8 @@
 // - BM_ObjectCommands: a script of 10,000 ShowObject, HideObject and MoveObject calls through
 //   the interpreter, with the real message pump between lines; reported as calls per second.
 
-#include "bench/OffscreenBenchmark.h"
-#include "engine/VariableStore.h"
-#include "package/InputStream.h"
-#include "package/Package.h"
-#include "package/PublicationTextReader.h"
-#include "package/imagecache/ImageCache.h"
+#include "bench/StartedWindow.h"
 #include "pages/TTLPageList.h"
-#include "shell/PlayerScripting.h"
-#include "shell/TWorkForm.h"
 
 #include <QImage>
 #include <QPainter>
@@ -39,17 +32,11 @@ std::string objectDefinition(int index) {
     return text;
 }
 
-// The publication text with CR LF between lines.
 std::string publication() {
     std::string text = "TITLE=Objects\nSCREENWIDTH=800\nSCREENHEIGHT=600\nNEWPAGE=Crowded\n";
     for (int index = 0; index < Objects; ++index)
         text += objectDefinition(index);
-    std::string lines;
-    for (const char character : text) {
-        if (character == '\n') lines += '\r';
-        lines += character;
-    }
-    return lines;
+    return tomelet::bench::withCrLf(text);
 }
 
 // Each pass makes three calls; the objects come round in turn.
@@ -65,36 +52,8 @@ std::string commandScript() {
            "EndLoop\r\n";
 }
 
-// The publication window with its scripting, shown and started.
-class StartedWindow {
-public:
-    StartedWindow() {
-        const std::string text = publication();
-        tomelet::MemoryInputStream stream(text);
-        const tomelet::PublicationReadResult read = tomelet::readPublicationText(stream);
-        if (!read.success) {
-            error = "the publication cannot be read: " + read.errorMessage;
-            return;
-        }
-        window.createFromPublication(read.model, {});
-        scripting = std::make_unique<tomelet::PlayerScripting>(
-            window, variables, tomelet::Package::instance(), std::string(),
-            std::vector<std::string>());
-        bool started = false;
-        window.onStarted = [&started] { started = true; };
-        window.present();
-        if (!tomelet::bench::processUntil([&started] { return started; }))
-            error = "the start page never showed";
-    }
-
-    std::string error;
-    tomelet::VariableStore variables;
-    tomelet::TWorkForm window{variables, tomelet::ImageCache::instance()};
-    std::unique_ptr<tomelet::PlayerScripting> scripting;
-};
-
 void BM_PageRepaint(benchmark::State& state) {
-    StartedWindow started;
+    tomelet::bench::StartedWindow started(publication());
     if (!started.error.empty()) {
         state.SkipWithError(started.error.c_str());
         return;
@@ -112,7 +71,7 @@ void BM_PageRepaint(benchmark::State& state) {
 }
 
 void BM_ObjectCommands(benchmark::State& state) {
-    StartedWindow started;
+    tomelet::bench::StartedWindow started(publication());
     if (!started.error.empty()) {
         state.SkipWithError(started.error.c_str());
         return;

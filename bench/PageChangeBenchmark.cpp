@@ -7,17 +7,10 @@
 // The objects are live widgets: the rectangles draw their fill, the pictures (a class without
 // drawing of its own yet) their frame.
 
-#include "bench/OffscreenBenchmark.h"
-#include "engine/VariableStore.h"
-#include "package/InputStream.h"
-#include "package/Package.h"
-#include "package/PublicationTextReader.h"
-#include "package/imagecache/ImageCache.h"
+#include "bench/StartedWindow.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
-#include "shell/PlayerScripting.h"
-#include "shell/TWorkForm.h"
 
 #include <QEvent>
 #include <benchmark/benchmark.h>
@@ -48,7 +41,6 @@ std::string objects(const std::string& page) {
     return text;
 }
 
-// The publication text with CR LF between lines.
 std::string publication() {
     const std::string text =
         "TITLE=Page change\nSCREENWIDTH=800\nSCREENHEIGHT=600\n"
@@ -61,12 +53,7 @@ std::string publication() {
         "\nWALLPAPERSTYLE=0\nPGENTERACTION=SetVar \"[Entered]\" \"[PageTitle]\"\n"
         "PGEXITACTION=SetVar \"[Left]\" \"[PageTitle]\"\n" +
         objects("Wallpaper");
-    std::string lines;
-    for (const char character : text) {
-        if (character == '\n') lines += '\r';
-        lines += character;
-    }
-    return lines;
+    return tomelet::bench::withCrLf(text);
 }
 
 // Notes which page painted last. A page's background paints all of it, or the master page's
@@ -93,24 +80,13 @@ private:
 };
 
 void BM_PageChange(benchmark::State& state) {
-    const std::string text = publication();
-    tomelet::MemoryInputStream stream(text);
-    const tomelet::PublicationReadResult read = tomelet::readPublicationText(stream);
-    if (!read.success) {
-        state.SkipWithError(("the publication cannot be read: " + read.errorMessage).c_str());
+    tomelet::bench::StartedWindow started(publication());
+    if (!started.error.empty()) {
+        state.SkipWithError(started.error.c_str());
         return;
     }
-    tomelet::VariableStore variables;
-    tomelet::TWorkForm window(variables, tomelet::ImageCache::instance());
-    window.createFromPublication(read.model, {});
-    tomelet::PlayerScripting scripting(window, variables, tomelet::Package::instance(), {}, {});
-    bool started = false;
-    window.onStarted = [&started] { started = true; };
-    window.present();
-    if (!tomelet::bench::processUntil([&started] { return started; })) {
-        state.SkipWithError("the start page never showed");
-        return;
-    }
+    tomelet::TWorkForm& window = started.window;
+    tomelet::VariableStore& variables = started.variables;
     PaintWatch watch(window.pageList());
 
     for (auto _ : state) {
