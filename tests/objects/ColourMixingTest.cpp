@@ -1,8 +1,8 @@
 #include "objects/ColourMixing.h"
 
-#include "objects/CharsetCodePage.h"
 #include "objects/GradientFill.h"
 #include "pages/ColourNames.h"
+#include "platform/CharsetCodePage.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QGuiApplication>

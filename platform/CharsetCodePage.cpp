@@ -1,4 +1,4 @@
-#include "objects/CharsetCodePage.h"
+#include "platform/CharsetCodePage.h"
 
 #include <array>
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QTextFormat>
+
+namespace tomelet {
+
+// What documents of the rich-text component carry beyond Qt's own formats. Qt has neither
+// hidden text nor a double underline, so these live in user properties and objects.
+namespace RichTextProperty {
+// bool on a character format: the run is double-underlined (Qt draws it underlined; the
+// display draws the second line). Links in publications are double-underlined text.
+inline constexpr int DoubleUnderline = QTextFormat::UserProperty + 1;
+// QString on a hidden-text object: the hidden characters it stands for.
+inline constexpr int HiddenText = QTextFormat::UserProperty + 2;
+// QString on a character format: the run is the displayed value of this merge field.
+inline constexpr int MergeField = QTextFormat::UserProperty + 3;
+} // namespace RichTextProperty
+
+// Hidden text is kept in the document as one object character (U+FFFC) of this type per run,
+// which takes no room in the layout and carries the run's format and, in HiddenText, its text.
+// A bookmark is such an object with the bookmark's name in its anchor names (bookmark text is
+// hidden, and a bookmark without text is an object with an empty HiddenText).
+inline constexpr int HiddenTextObject = QTextFormat::UserObject + 1;
+
+} // namespace tomelet

@@ -1,0 +1,102 @@
+#include "objects/richtext/RtfTableBuilder.h"
+
+#include "objects/richtext/RtfUnits.h"
+
+#include <QTextTable>
+#include <algorithm>
+
+namespace tomelet {
+namespace {
+
+// Beyond these a hostile text would make each new cell cost as much as the table so far:
+// further cells of a row stay in its last cell, further rows start a new table.
+constexpr int MaximumColumns = 64;
+constexpr int MaximumRows = 1000;
+
+} // namespace
+
+void RtfTableBuilder::beginRowDefinition() {
+    cellEdges_.clear();
+}
+
+void RtfTableBuilder::addCellEdge(int twips) {
+    if (cellEdges_.size() < std::size_t(MaximumColumns)) cellEdges_.push_back(twips);
+}
+
+void RtfTableBuilder::startTable() {
+    const int columns = std::max<int>(1, int(cellEdges_.size()));
+    QTextTableFormat format;
+    format.setCellPadding(2);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    table_ = cursor_.insertTable(1, columns, format);
+    row_ = 0;
+    column_ = 0;
+    rowEnded_ = false;
+    cellEnded_ = false;
+    applyColumnWidths();
+}
+
+void RtfTableBuilder::applyColumnWidths() {
+    if (cellEdges_.empty() || table_->rows() != 1) return;
+    QList<QTextLength> widths;
+    int left = 0;
+    for (const int edge : cellEdges_) {
+        widths.append(
+            QTextLength(QTextLength::FixedLength, pixelsFromTwips(std::max(edge - left, 0))));
+        left = std::max(edge, left);
+    }
+    while (widths.size() < table_->columns())
+        widths.append(QTextLength());
+    QTextTableFormat format = table_->format();
+    format.setColumnWidthConstraints(widths);
+    table_->setFormat(format);
+}
+
+void RtfTableBuilder::enterCell() {
+    if (table_ == nullptr) {
+        startTable();
+    } else if (rowEnded_) {
+        if (row_ + 1 >= MaximumRows) {
+            leaveTable();
+            startTable();
+        } else {
+            table_->appendRows(1);
+            ++row_;
+            column_ = 0;
+            rowEnded_ = false;
+            cursor_ = table_->cellAt(row_, 0).firstCursorPosition();
+        }
+    }
+    if (!cellEnded_) return;
+    cellEnded_ = false;
+    if (column_ >= table_->columns() && table_->columns() < MaximumColumns)
+        table_->appendColumns(1);
+    if (column_ < table_->columns()) {
+        cursor_ = table_->cellAt(row_, column_).firstCursorPosition();
+        return;
+    }
+    cursor_ = table_->cellAt(row_, table_->columns() - 1).lastCursorPosition();
+    cursor_.insertText(QStringLiteral("\t"));
+}
+
+void RtfTableBuilder::leaveTable() {
+    if (table_ == nullptr) return;
+    cursor_ = table_->lastCursorPosition();
+    cursor_.movePosition(QTextCursor::NextBlock);
+    table_ = nullptr;
+    cellEnded_ = false;
+}
+
+void RtfTableBuilder::endCell() {
+    enterCell();
+    ++column_;
+    cellEnded_ = true;
+}
+
+void RtfTableBuilder::endRow() {
+    if (table_ == nullptr) return;
+    rowEnded_ = true;
+    cellEnded_ = false;
+}
+
+} // namespace tomelet
