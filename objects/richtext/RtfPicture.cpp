@@ -43,9 +43,9 @@ bool RtfPicture::applyWord(const RtfToken& token) {
     } else if (word == "pichgoal") {
         goalHeight_ = value;
     } else if (word == "picscalex") {
-        scaleX_ = std::clamp(value, 1, 1000);
+        scaleX_ = std::clamp(value, 1, 10000);
     } else if (word == "picscaley") {
-        scaleY_ = std::clamp(value, 1, 1000);
+        scaleY_ = std::clamp(value, 1, 10000);
     } else {
         return word == "picw" || word == "pich" || word == "bliptag" || word == "picbmp" ||
                word == "picbpp";

@@ -205,11 +205,11 @@ void Reader::handle(const RtfToken& token) {
     ignorable_ = false;
     switch (token.kind) {
     case RtfTokenKind::ControlWord:
-        if (afterStar && !destinationWord(token)) {
+        if (!afterStar) {
+            controlWord(token);
+        } else if (!destinationWord(token)) {
             skipGroup();
-            return;
         }
-        controlWord(token);
         break;
     case RtfTokenKind::ControlSymbol:
         controlSymbol(token);

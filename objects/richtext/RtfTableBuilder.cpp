@@ -2,6 +2,7 @@
 
 #include "objects/richtext/RtfUnits.h"
 
+#include <QTextBlock>
 #include <QTextTable>
 #include <algorithm>
 
@@ -24,6 +25,12 @@ void RtfTableBuilder::addCellEdge(int twips) {
 }
 
 void RtfTableBuilder::startTable() {
+    // A table always follows a paragraph of its own; the empty one the RTF ended before the
+    // table would be a second.
+    const QTextBlock block = cursor_.block();
+    if (block.length() == 1 && block.previous().isValid() &&
+        QTextCursor(block.previous()).currentFrame() == cursor_.currentFrame())
+        cursor_.deletePreviousChar();
     const int columns = std::max<int>(1, int(cellEdges_.size()));
     QTextTableFormat format;
     format.setCellPadding(2);
