@@ -105,7 +105,8 @@ public:
     RtfReadResult read();
 
 private:
-    GroupState& state() { return groups_.back(); }
+    // Past the outermost group (what is still pending when the document ends) the defaults.
+    GroupState& state() { return groups_.empty() ? outside_ : groups_.back(); }
 
     void handle(const RtfToken& token);
     bool skipsForUnicode(const RtfToken& token);
@@ -137,6 +138,7 @@ private:
     QTextCursor cursor_;
     RtfTableBuilder tables_;
     std::vector<GroupState> groups_;
+    GroupState outside_;
     std::size_t overflowDepth_ = 0;
     bool ended_ = false;
 
@@ -278,6 +280,8 @@ void Reader::endGroup() {
     if (state().destination == Destination::FieldInstruction && !fields_.empty())
         fields_.back().instruction += destinationText_;
     if (state().destination != Destination::Text) destinationText_.clear();
+    // The text of the group takes the paragraph it was written in.
+    flushRun();
     groups_.pop_back();
     if (groups_.empty()) ended_ = true;
 }
