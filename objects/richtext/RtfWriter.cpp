@@ -321,9 +321,11 @@ void Writer::writeCharacterFormat(const QTextCharFormat& format) {
 
 void Writer::writeRun(const QTextCharFormat& format, const QString& text, bool hidden) {
     body_ += '{';
+    const std::size_t start = body_.size();
     writeCharacterFormat(format);
     if (hidden) body_ += "\\v";
-    body_ += ' ';
+    // The space ends the last control word; without one it would be text.
+    if (body_.size() != start) body_ += ' ';
     appendEscaped(body_, text);
     body_ += '}';
 }
