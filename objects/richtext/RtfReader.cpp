@@ -182,7 +182,7 @@ RtfReadResult Reader::read() {
         if (token.kind == RtfTokenKind::End) break;
         handle(token);
     }
-    const bool complete = ended_;
+    const bool complete = ended_ && !tokenizer_.truncated();
     finish();
     cursor_.endEditBlock();
     document_.setUndoRedoEnabled(undo);

@@ -9,10 +9,11 @@
 namespace tomelet {
 namespace {
 
-// Beyond these a hostile text would make each new cell cost as much as the table so far:
-// further cells of a row stay in its last cell, further rows start a new table.
+// Qt finds a cell by rebuilding its map of the whole table after each change, so each new row
+// costs as much as the table so far. Beyond these a hostile text would make that quadratic
+// cost large: further cells of a row stay in its last cell, further rows start a new table.
 constexpr int MaximumColumns = 64;
-constexpr int MaximumRows = 1000;
+constexpr int MaximumCells = 4096;
 
 } // namespace
 
@@ -63,7 +64,7 @@ void RtfTableBuilder::enterCell() {
     if (table_ == nullptr) {
         startTable();
     } else if (rowEnded_) {
-        if (row_ + 1 >= MaximumRows) {
+        if ((row_ + 2) * table_->columns() > MaximumCells) {
             leaveTable();
             startTable();
         } else {

@@ -25,8 +25,6 @@ public:
     void endCell();
     void endRow();
 
-    bool inTable() const { return table_ != nullptr; }
-
 private:
     void startTable();
     void applyColumnWidths();

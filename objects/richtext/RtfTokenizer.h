@@ -41,7 +41,6 @@ public:
     // closing brace, without making tokens of it; false when the input ends first.
     bool skipGroup();
 
-    std::size_t position() const { return position_; }
     // The input ended inside a token ("\'" without its digits, "\binN" past the end).
     bool truncated() const { return truncated_; }
 

@@ -97,7 +97,7 @@ TEST(RtfHostileInputTest, TablesAreBoundedInColumnsAndRows) {
     for (int cell = 0; cell < 100; ++cell)
         rtf += "c\\cell ";
     rtf += "\\row ";
-    for (int row = 0; row < 2500; ++row)
+    for (int row = 0; row < 300; ++row)
         rtf += "\\intbl r\\cell\\row ";
     rtf += "}";
     QTextDocument document;
@@ -105,8 +105,8 @@ TEST(RtfHostileInputTest, TablesAreBoundedInColumnsAndRows) {
     const QTextTable* first = QTextCursor(document.find("c")).currentTable();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->columns(), 64);
-    EXPECT_EQ(first->rows(), 1000);
-    EXPECT_EQ(testing::visibleText(document).count(u'r'), 2500);
+    EXPECT_EQ(first->rows(), 4096 / 64);
+    EXPECT_EQ(testing::visibleText(document).count(u'r'), 300);
 }
 
 TEST(RtfTokenizerTest, SplitsWordsSymbolsTextAndBinaryData) {
