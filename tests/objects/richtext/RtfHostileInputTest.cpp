@@ -26,7 +26,9 @@ TEST(RtfHostileInputTest, EveryTruncationOfTheFixturesReadsWithoutFault) {
             ASSERT_EQ(result.success, isRtf(prefix)) << fixture << " cut at " << length;
             // Every group is open until the last brace.
             const bool complete = length > bytes.rfind('}');
-            if (result.success) ASSERT_EQ(result.message.isEmpty(), complete) << length;
+            if (result.success) {
+                ASSERT_EQ(result.message.isEmpty(), complete) << length;
+            }
         }
     }
 }
