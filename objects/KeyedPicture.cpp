@@ -5,11 +5,7 @@
 
 namespace tomelet {
 
-QImage loadKeyedPicture(ImageCache& images, const std::string& file, Colour transparentColour) {
-    const std::optional<CachedImage> cached =
-        images.GetImage(file, nullptr, false, RegionColour::None, -1, -1);
-    if (!cached || !cached->image || cached->image->isEmpty()) return {};
-    const Bitmap& bitmap = *cached->image;
+QImage keyedPicture(const Bitmap& bitmap, Colour transparentColour) {
     QImage picture = toQImage(bitmap);
     if (bitmap.hasAlpha() || transparentColour == RegionColour::None) return picture;
     const Colour key = transparentColour == RegionColour::Own ? bitmap.ownTransparentColour()
@@ -22,6 +18,13 @@ QImage loadKeyedPicture(ImageCache& images, const std::string& file, Colour tran
             if (line[x] == keyRgb) line[x] = 0;
     }
     return picture;
+}
+
+QImage loadKeyedPicture(ImageCache& images, const std::string& file, Colour transparentColour) {
+    const std::optional<CachedImage> cached =
+        images.GetImage(file, nullptr, false, RegionColour::None, -1, -1);
+    if (!cached || !cached->image || cached->image->isEmpty()) return {};
+    return keyedPicture(*cached->image, transparentColour);
 }
 
 } // namespace tomelet

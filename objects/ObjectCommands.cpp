@@ -7,6 +7,7 @@
 #include "objects/ObjectLookup.h"
 #include "objects/ObjectStyleCommands.h"
 #include "objects/ObjectTree.h"
+#include "objects/PictureCommands.h"
 #include "objects/TTomeletObj.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
@@ -112,6 +113,9 @@ void routeToObject(CommandCall& call, const ObjectPlaces& places) {
     case CommandId::GetObjectHandle:
         call.variables.SetVariable(call.arguments[2], std::to_string(found.object->handle()));
         return;
+    case CommandId::PictureMagnify:
+        pictureMagnify(call, *found.object);
+        return;
     default:
         return;
     }
@@ -120,7 +124,7 @@ void routeToObject(CommandCall& call, const ObjectPlaces& places) {
 bool routedHere(CommandId id) {
     return id == CommandId::RefreshObject || id == CommandId::FocusObject ||
            id == CommandId::GetObjectHandle || id == CommandId::ObjectToFront ||
-           id == CommandId::ObjectToBack;
+           id == CommandId::ObjectToBack || id == CommandId::PictureMagnify;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "objects/TTomeletCircle.h"
 #include "objects/TTomeletLine.h"
 #include "objects/TTomeletObj.h"
+#include "objects/TTomeletPicture.h"
 #include "objects/TTomeletPolygon.h"
 #include "objects/TTomeletPushBtn.h"
 #include "objects/TTomeletRadioBtn.h"
@@ -25,6 +26,8 @@ std::unique_ptr<TTomeletObj> objectOfType(QWidget& holder, ObjectType type,
         return std::make_unique<TTomeletCheckBox>(&holder, environment);
     case ObjectType::RadioButton:
         return std::make_unique<TTomeletRadioBtn>(&holder, environment);
+    case ObjectType::Picture:
+        return std::make_unique<TTomeletPicture>(&holder, environment);
     case ObjectType::Circle:
         return std::make_unique<TTomeletCircle>(&holder, environment);
     case ObjectType::Line:

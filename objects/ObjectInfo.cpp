@@ -6,6 +6,7 @@
 #include "objects/ObjectCommands.h"
 #include "objects/ObjectLookup.h"
 #include "objects/TTomeletObj.h"
+#include "objects/TTomeletPicture.h"
 #include "pages/ColourNames.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtFonts.h"
@@ -62,6 +63,13 @@ std::string fillStyleText(int pattern) {
     return std::to_string(pattern);
 }
 
+// The loaded picture's size: pictures only.
+std::string imageSizeText(const TTomeletObj& object, int code) {
+    const auto* picture = dynamic_cast<const TTomeletPicture*>(&object);
+    if (!picture) return {};
+    return std::to_string(code == 10 ? picture->ImageWidth() : picture->ImageHeight());
+}
+
 std::string infoOf(const TTomeletObj& object, int code) {
     const ObjectLook& look = object.look();
     const ObjectFont& font = object.objectFont();
@@ -80,6 +88,9 @@ std::string infoOf(const TTomeletObj& object, int code) {
         return std::to_string(object.height());
     case 7:
         return object.scriptFileName();
+    case 10:
+    case 11:
+        return imageSizeText(object, code);
     case 12:
         return "0";
     case 13:
@@ -111,7 +122,7 @@ std::string infoOf(const TTomeletObj& object, int code) {
     case 26:
         return charsetIdentifier(font.charset);
     default:
-        return {}; // the edit field's, the article's and the picture's own
+        return {}; // the edit field's and the article's own
     }
 }
 

@@ -1,9 +1,9 @@
 #include "objects/TTomeletPolygon.h"
 
-#include "engine/VariableStore.h"
 #include "objects/BorderPen.h"
 #include "objects/KeyedPicture.h"
 #include "objects/PaintedPixels.h"
+#include "objects/PictureFileName.h"
 #include "objects/PolygonPoints.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtRegion.h"
@@ -93,18 +93,8 @@ void TTomeletPolygon::mouseLeft() {
     if (EnabledState()) TTomeletShape::mouseLeft();
 }
 
-std::string TTomeletPolygon::resolvedImageFile() const {
-    std::string_view file = imageFile_;
-    while (!file.empty() && file.front() == ' ')
-        file.remove_prefix(1);
-    while (!file.empty() && file.back() == ' ')
-        file.remove_suffix(1);
-    if (file.find('[') == std::string_view::npos) return std::string(file);
-    return environment().variables().ExpandVariables(file);
-}
-
 QImage TTomeletPolygon::picture() const {
-    const std::string file = resolvedImageFile();
+    const std::string file = resolvePictureFileName(imageFile_, environment().variables());
     if (file.empty()) return {};
     return loadKeyedPicture(environment().images(), file, transparentColour_);
 }

@@ -51,8 +51,6 @@ private:
     void buildOutline();
     // The figure of the picture's opaque area; false when there is none.
     bool buildImageOutline();
-    // The file name with its variables expanded.
-    std::string resolvedImageFile() const;
     // The picture, its transparent colour cleared; null without one.
     QImage picture() const;
 

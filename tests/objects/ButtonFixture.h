@@ -6,9 +6,7 @@
 #include "tests/objects/ObjectFixture.h"
 
 #include <QElapsedTimer>
-#include <QEnterEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <functional>
 
 namespace tomelet::testing {
@@ -46,41 +44,6 @@ protected:
         return make<Button>(made);
     }
 
-    static void enter(QWidget& widget) {
-        const QPointF inside(1, 1);
-        QEnterEvent event(inside, widget.mapTo(widget.window(), inside),
-                          widget.mapToGlobal(inside));
-        QCoreApplication::sendEvent(&widget, &event);
-    }
-
-    static void leave(QWidget& widget) {
-        QEvent event(QEvent::Leave);
-        QCoreApplication::sendEvent(&widget, &event);
-    }
-
-    // Mouse events as the window system delivers them to the widget under the pointer (or
-    // to the one that holds the mouse since the press).
-    static void mouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, QPoint at,
-                      Qt::MouseButtons held) {
-        QMouseEvent event(type, QPointF(at), QPointF(widget.mapToGlobal(at)), button, held,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(&widget, &event);
-    }
-    static void press(QWidget& widget, QPoint at = {3, 3},
-                      Qt::MouseButton button = Qt::LeftButton) {
-        mouse(widget, QEvent::MouseButtonPress, button, at, button);
-    }
-    static void moveTo(QWidget& widget, QPoint at) {
-        mouse(widget, QEvent::MouseMove, Qt::NoButton, at, Qt::LeftButton);
-    }
-    static void release(QWidget& widget, QPoint at = {3, 3},
-                        Qt::MouseButton button = Qt::LeftButton) {
-        mouse(widget, QEvent::MouseButtonRelease, button, at, Qt::NoButton);
-    }
-    static void click(QWidget& widget, Qt::MouseButton button = Qt::LeftButton) {
-        press(widget, {3, 3}, button);
-        release(widget, {3, 3}, button);
-    }
     static void key(QWidget& widget, Qt::Key pressed) {
         QKeyEvent event(QEvent::KeyPress, pressed, Qt::NoModifier);
         QCoreApplication::sendEvent(&widget, &event);

@@ -14,6 +14,8 @@
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleFactory>
 #include <gtest/gtest.h>
@@ -35,7 +37,11 @@ struct ObjectScriptRun {
 // variable store of their own and the image cache over a package-less disk.
 class RecordingObjectEnvironment final : public ObjectEnvironment {
 public:
-    RecordingObjectEnvironment() : images_(package_, decodeFirstFrame) {}
+    RecordingObjectEnvironment()
+        : images_(package_, [this](std::string_view bytes, std::string_view name) {
+              ++decodes;
+              return decodeFirstFrame(bytes, name);
+          }) {}
 
     VariableStore& variables() override { return variables_; }
     ImageCache& images() override { return images_; }
@@ -49,6 +55,8 @@ public:
     bool chainedStart() const override { return chained; }
 
     std::vector<ObjectScriptRun> runs;
+    // How many pictures the image cache decoded.
+    int decodes = 0;
     std::function<void(const ObjectScriptRun&)> onRun;
     bool suppressed = false;
     bool marquee = false;
@@ -111,6 +119,42 @@ protected:
         QPainter painter(&image);
         pages_->renderPage(pageIndex, painter, 0, 0);
         return image;
+    }
+
+    static void enter(QWidget& widget) {
+        const QPointF inside(1, 1);
+        QEnterEvent event(inside, widget.mapTo(widget.window(), inside),
+                          widget.mapToGlobal(inside));
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+
+    static void leave(QWidget& widget) {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+
+    // Mouse events as the window system delivers them to the widget under the pointer (or
+    // to the one that holds the mouse since the press).
+    static void mouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, QPoint at,
+                      Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(widget.mapToGlobal(at)), button, held,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+    static void press(QWidget& widget, QPoint at = {3, 3},
+                      Qt::MouseButton button = Qt::LeftButton) {
+        mouse(widget, QEvent::MouseButtonPress, button, at, button);
+    }
+    static void moveTo(QWidget& widget, QPoint at) {
+        mouse(widget, QEvent::MouseMove, Qt::NoButton, at, Qt::LeftButton);
+    }
+    static void release(QWidget& widget, QPoint at = {3, 3},
+                        Qt::MouseButton button = Qt::LeftButton) {
+        mouse(widget, QEvent::MouseButtonRelease, button, at, Qt::NoButton);
+    }
+    static void click(QWidget& widget, Qt::MouseButton button = Qt::LeftButton) {
+        press(widget, {3, 3}, button);
+        release(widget, {3, 3}, button);
     }
 
     // Runs the posted work (deferred scripts) of the event queue.
