@@ -303,7 +303,8 @@ void TTomeletPicture::paintContent(QPainter& painter) {
     if (!showing_) held_.release();
 }
 
-void TTomeletPicture::paintSurface(QPainter& painter, const QWidget& surface) {
+void TTomeletPicture::paintSurface(QPainter& painter, const QWidget& surface,
+                                   const QRect& exposed) {
     ObjectLook fill = look();
     fill.lineWidth = 0;
     paintObjectFrame(painter, surface.rect(), fill, -surface.mapTo(surface.window(), QPoint()),
@@ -313,8 +314,8 @@ void TTomeletPicture::paintSurface(QPainter& painter, const QWidget& surface) {
     if (!file.exists || size.isEmpty()) return;
     // Scrolled pictures are drawn opaque, at full opacity.
     const PictureRequest request{file.resolvedName, decodingSize(size), RegionColour::None, true};
-    drawPlacedPicture(painter, held_.hold(request), {QRect(QPoint(), size)}, surface.rect(),
-                      {255, resample_});
+    drawPlacedPicture(painter, held_.hold(request), {QRect(QPoint(), size)},
+                      exposed.intersected(surface.rect()), {255, resample_});
     if (!showing_) held_.release();
 }
 

@@ -86,8 +86,8 @@ public:
     void ObjRepaint(const std::optional<QRect>& area) override;
     void ObjLayout() override;
 
-    // The scroll box's surface paints and hears the mouse through these.
-    void paintSurface(QPainter& painter, const QWidget& surface);
+    // The scroll box's surface paints (its `exposed` part) and hears the mouse through these.
+    void paintSurface(QPainter& painter, const QWidget& surface, const QRect& exposed);
     void pointerPressed(const QMouseEvent& event);
     void pointerMoved(const QMouseEvent& event);
     void pointerReleased(const QMouseEvent& event, bool inside, bool onSurface);

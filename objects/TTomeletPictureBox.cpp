@@ -3,6 +3,7 @@
 #include "objects/TTomeletPicture.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace tomelet {
@@ -13,9 +14,9 @@ TTomeletPictureBox::TTomeletPictureBox(TTomeletPicture& picture, QWidget* parent
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TTomeletPictureBox::paintEvent(QPaintEvent*) {
+void TTomeletPictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    picture_.paintSurface(painter, *this);
+    picture_.paintSurface(painter, *this, event->rect());
 }
 
 void TTomeletPictureBox::mousePressEvent(QMouseEvent* event) {
