@@ -3,6 +3,7 @@
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtCursors.h"
 #include "tests/objects/PictureFixture.h"
+#include "tests/support/ReferenceImage.h"
 
 #include <QScrollBar>
 
@@ -171,6 +172,8 @@ TEST_F(PictureTest, DraggingPansThePictureWithinItsLimits) {
     EXPECT_EQ(panned.pixelColor(21 + 30, 21), QColor(Qt::yellow));
     EXPECT_EQ(panned.pixelColor(21, 21 + 24), QColor(Qt::red));
     EXPECT_EQ(panned.pixelColor(21, 21 + 25), QColor(Qt::blue));
+    EXPECT_TRUE(matchesReference(panned.copy(16, 16, 58, 58), "tests/objects/reference",
+                                 "picture-panned"));
     moveTo(made, {-200, -200});
     EXPECT_EQ(made.panOffset(), QPoint(32, 12));
     moveTo(made, {300, 300});
