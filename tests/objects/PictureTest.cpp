@@ -138,6 +138,20 @@ TEST_F(PictureTest, TheScrollBoxLivesWhileThePageShows) {
     EXPECT_FALSE(made.ScrollBox()->verticalScrollBar()->isVisible());
 }
 
+TEST_F(PictureTest, TheScrollBoxTakesTheTabKeyInTheVisibleAreaWithTheMarqueeOn) {
+    environment_.marquee = true;
+    TTomeletPicture& inside = scrolled();
+    TTomeletPicture& parked = picture({-300, 20, 100, 80}, "quadrants.png",
+                                      {{Key::ScrollBar, "Yes"}, {Key::PictureZoomFactor, "400"}});
+    showPage(inside);
+    showPage(parked);
+    EXPECT_TRUE(inside.ScrollBox()->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(parked.ScrollBox()->focusPolicy(), Qt::NoFocus);
+    environment_.marquee = false;
+    inside.ObjLayout();
+    EXPECT_EQ(inside.ScrollBox()->focusPolicy(), Qt::NoFocus);
+}
+
 TEST_F(PictureTest, ZoomingKeepsTheScrolledPlaceInThePicture) {
     TTomeletPicture& made = scrolled();
     showPage(made);
@@ -172,8 +186,8 @@ TEST_F(PictureTest, DraggingPansThePictureWithinItsLimits) {
     EXPECT_EQ(panned.pixelColor(21 + 30, 21), QColor(Qt::yellow));
     EXPECT_EQ(panned.pixelColor(21, 21 + 24), QColor(Qt::red));
     EXPECT_EQ(panned.pixelColor(21, 21 + 25), QColor(Qt::blue));
-    EXPECT_TRUE(matchesReference(panned.copy(16, 16, 58, 58), "tests/objects/reference",
-                                 "picture-panned"));
+    EXPECT_TRUE(
+        matchesReference(panned.copy(16, 16, 58, 58), "tests/objects/reference", "picture-panned"));
     moveTo(made, {-200, -200});
     EXPECT_EQ(made.panOffset(), QPoint(32, 12));
     moveTo(made, {300, 300});
