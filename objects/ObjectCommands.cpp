@@ -3,6 +3,7 @@
 #include "engine/CommandRegistry.h"
 #include "engine/IntegerArgument.h"
 #include "engine/VariableStore.h"
+#include "objects/AnimatorCommands.h"
 #include "objects/ObjectInfo.h"
 #include "objects/ObjectLookup.h"
 #include "objects/ObjectStyleCommands.h"
@@ -117,6 +118,8 @@ void routeToObject(CommandCall& call, const ObjectPlaces& places) {
         pictureMagnify(call, *found.object);
         return;
     default:
+        if (isAnimatorCommand(static_cast<CommandId>(call.command.id)))
+            runAnimatorCommand(call, *found.object);
         return;
     }
 }
@@ -124,7 +127,8 @@ void routeToObject(CommandCall& call, const ObjectPlaces& places) {
 bool routedHere(CommandId id) {
     return id == CommandId::RefreshObject || id == CommandId::FocusObject ||
            id == CommandId::GetObjectHandle || id == CommandId::ObjectToFront ||
-           id == CommandId::ObjectToBack || id == CommandId::PictureMagnify;
+           id == CommandId::ObjectToBack || id == CommandId::PictureMagnify ||
+           isAnimatorCommand(id);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "objects/ObjectFactory.h"
 
+#include "objects/TTomeletAnimator.h"
 #include "objects/TTomeletCheckBox.h"
 #include "objects/TTomeletCircle.h"
 #include "objects/TTomeletLine.h"
@@ -36,6 +37,8 @@ std::unique_ptr<TTomeletObj> objectOfType(QWidget& holder, ObjectType type,
         return std::make_unique<TTomeletRoundRect>(&holder, environment);
     case ObjectType::Polygon:
         return std::make_unique<TTomeletPolygon>(&holder, environment);
+    case ObjectType::Animator:
+        return std::make_unique<TTomeletAnimator>(&holder, environment);
     case ObjectType::Group:
         return std::make_unique<TTomeletGroup>(&holder, environment);
     case ObjectType::Container:

@@ -18,6 +18,7 @@ inline constexpr std::uint8_t Click = 1;
 inline constexpr std::uint8_t RightClick = 2;
 inline constexpr std::uint8_t MouseEnter = 3;
 inline constexpr std::uint8_t MouseExit = 4;
+inline constexpr std::uint8_t PlaybackDone = 7;
 } // namespace ObjectSource
 
 // What an object's font is made of, as the publication gives it.

@@ -1,7 +1,7 @@
 #include "objects/TTomeletPicture.h"
 
+#include "objects/ObjectFileName.h"
 #include "objects/ObjectFramePainter.h"
-#include "objects/PictureFileName.h"
 #include "objects/PicturePainter.h"
 #include "objects/TTomeletPictureBox.h"
 #include "objects/TTomeletScrollBox.h"
@@ -167,7 +167,7 @@ void TTomeletPicture::focusByScript() {
 const PictureFileInfo& TTomeletPicture::examined() const {
     if (examined_) return *examined_;
     PictureFileInfo info;
-    info.resolvedName = resolvePictureFileName(imageFile_, environment().variables());
+    info.resolvedName = resolveObjectFileName(environment().variables(), imageFile_);
     if (const std::optional<PictureSize> size = environment().images().ImageInfo(info.resolvedName);
         size && size->width > 0 && size->height > 0) {
         info.exists = true;
@@ -207,7 +207,7 @@ void TTomeletPicture::ObjPageEnter() {
     showing_ = true;
     // Variables may have changed while the page was away.
     if (examined_ && imageFile_.find('[') != std::string::npos &&
-        resolvePictureFileName(imageFile_, environment().variables()) != examined_->resolvedName)
+        resolveObjectFileName(environment().variables(), imageFile_) != examined_->resolvedName)
         reexamine();
 }
 

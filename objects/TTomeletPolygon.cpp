@@ -2,8 +2,8 @@
 
 #include "objects/BorderPen.h"
 #include "objects/KeyedPicture.h"
+#include "objects/ObjectFileName.h"
 #include "objects/PaintedPixels.h"
-#include "objects/PictureFileName.h"
 #include "objects/PolygonPoints.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtRegion.h"
@@ -94,7 +94,7 @@ void TTomeletPolygon::mouseLeft() {
 }
 
 QImage TTomeletPolygon::picture() const {
-    const std::string file = resolvePictureFileName(imageFile_, environment().variables());
+    const std::string file = resolveObjectFileName(environment().variables(), imageFile_);
     if (file.empty()) return {};
     return loadKeyedPicture(environment().images(), file, transparentColour_);
 }

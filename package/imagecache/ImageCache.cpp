@@ -102,24 +102,41 @@ std::optional<ImageCache::Entry> ImageCache::find(std::string_view name, ShownSi
     return std::nullopt;
 }
 
+std::optional<ImageCache::PictureFile> ImageCache::readPictureFile(std::string_view name) {
+    PackageResult<std::string> read = package_.reader().ReadEntryToMemory(name);
+    if (read) return PictureFile{std::move(read).value(), {}};
+    if (!read.failedWith(PackageErrorKind::NotFound)) return std::nullopt;
+    // Not in the package: a disk file, found the way every publication file name is.
+    const PackageResult<DiskFile> found = package_.extractor().GetFile(name, false);
+    if (!found) return std::nullopt;
+    std::string path = resolvePublicationPath(found->path);
+    std::optional<std::string> contents = readWholeFile(path);
+    if (!contents) return std::nullopt;
+    return PictureFile{std::move(*contents), std::move(path)};
+}
+
+std::optional<std::string> ImageCache::ReadPictureBytes(std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    try {
+        std::optional<PictureFile> file = readPictureFile(name);
+        if (!file) return std::nullopt;
+        return std::move(file->bytes);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 bool ImageCache::load(CacheRec& entry, InputStream* stream) {
     std::string bytes;
     try {
         if (stream != nullptr) {
             bytes = readWholeStream(*stream);
-        } else if (PackageResult<std::string> read =
-                       package_.reader().ReadEntryToMemory(entry.name)) {
-            bytes = std::move(read).value();
         } else {
-            if (!read.failedWith(PackageErrorKind::NotFound)) return false;
-            // Not in the package: a disk file, found the way every publication file name is.
-            const PackageResult<DiskFile> found = package_.extractor().GetFile(entry.name, false);
-            if (!found) return false;
-            entry.filePath = resolvePublicationPath(found->path);
-            entry.fileTime = modificationTime(entry.filePath);
-            std::optional<std::string> contents = readWholeFile(entry.filePath);
-            if (!contents) return false;
-            bytes = std::move(*contents);
+            std::optional<PictureFile> file = readPictureFile(entry.name);
+            if (!file) return false;
+            bytes = std::move(file->bytes);
+            entry.filePath = std::move(file->diskPath);
+            if (!entry.filePath.empty()) entry.fileTime = modificationTime(entry.filePath);
         }
         entry.image = decoder_(bytes, entry.name, entry.shownAt);
     } catch (const std::exception&) {

@@ -130,6 +130,10 @@ public:
     // effect at the next picture decoded.
     void SetByteBudget(std::size_t bytes) { byteBudget_ = bytes; }
     void Clear();
+    // The bytes of the picture file `name`: the package entry, else the disk file found as
+    // every publication file name is; none when neither can be read. For pictures held whole
+    // outside the cache, such as the frames of an animation.
+    std::optional<std::string> ReadPictureBytes(std::string_view name);
     // Width, height and transparency without decoding or caching: from the package directory
     // for entries, from the header for disk files.
     std::optional<PictureSize> ImageInfo(std::string_view name);
@@ -143,7 +147,13 @@ public:
 private:
     using Entry = std::list<CacheRec>::iterator;
 
+    struct PictureFile {
+        std::string bytes;
+        std::string diskPath; // native; empty for a package entry
+    };
+
     std::optional<Entry> find(std::string_view name, ShownSize shownAt);
+    std::optional<PictureFile> readPictureFile(std::string_view name);
     bool load(CacheRec& entry, InputStream* stream);
     void remove(Entry entry);
     // Removes the least recently used entry nobody holds, other than `spared`; false when

@@ -59,5 +59,20 @@ TEST_F(ImageCachePackageTest, ImageInfoFailsForWhatIsNoPicture) {
     EXPECT_TRUE(decoded.empty());
 }
 
+TEST_F(ImageCachePackageTest, PictureBytesComeFromTheEntryElseTheDiskAndAreNotCached) {
+    writePicture("wall.pic", "#");
+    writePicture("pictures/beside.pic", "####");
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;
+    };
+    for (const Case& read :
+         {Case{"c:/art/LOGO.PIC", "#.|.#"}, Case{"embedded:\\\\\\wall.pic", "###|###"},
+          Case{"beside.pic", "####"}, Case{"absent.pic", std::nullopt}, Case{"", std::nullopt}})
+        EXPECT_EQ(cache.ReadPictureBytes(read.name), read.bytes) << read.name;
+    EXPECT_TRUE(decoded.empty());
+    EXPECT_EQ(cache.count(), 0u);
+}
+
 } // namespace
 } // namespace tomelet::testing

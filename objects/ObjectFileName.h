@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tomelet {
+
+class VariableStore;
+
+// A file name as an object keeps it (FILENAME=, SetObjectFileName) made ready for the package
+// and the disk: blanks around it trimmed, its variables expanded, a leading "!" removed.
+std::string resolveObjectFileName(VariableStore& variables, std::string_view file);
+
+} // namespace tomelet
