@@ -128,12 +128,12 @@ TEST_F(CommandRegistryDispatchTest, ObjectCommandsGoToTheObjectRoutineOnly) {
 
 TEST_F(CommandRegistryDispatchTest, ObjectCommandWithoutObjectRoutineIsNotImplemented) {
     registry.bindObjectCommands({}, {});
-    bindRecording(CommandId::GIFStop);
-    EXPECT_FALSE(registry.isBound(CommandId::GIFStop));
-    EXPECT_EQ(dispatch(command("GIFStop")), Route::None);
+    bindRecording(CommandId::BrowserStop);
+    EXPECT_FALSE(registry.isBound(CommandId::BrowserStop));
+    EXPECT_EQ(dispatch(command("BrowserStop")), Route::None);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, CommandNotAvailableCode);
-    EXPECT_EQ(run.reports[0].text, "GIFStop is not implemented in this player yet.");
+    EXPECT_EQ(run.reports[0].text, "BrowserStop is not implemented in this player yet.");
 }
 
 TEST_F(CommandRegistryDispatchTest, PageChangesAreRefusedWhereTheRunForbidsThem) {
@@ -213,20 +213,21 @@ TEST_F(CommandRegistryDispatchTest, ListingTellsWhichCommandsThisBuildCarriesOut
     EXPECT_EQ(listing[213], "GetArrayInfo\t194\tnot implemented");
     EXPECT_EQ(listing[214], "2 of 214 commands implemented");
     EXPECT_NE(std::find(listing.begin(), listing.end(), "AlertBox\t1\timplemented"), listing.end());
-    EXPECT_NE(std::find(listing.begin(), listing.end(), "GIFStop\t88\tnot implemented"),
+    EXPECT_NE(std::find(listing.begin(), listing.end(), "BrowserStop\t86\tnot implemented"),
               listing.end());
 
     registry.bindObjectCommands([](CommandCall&) {}, [](CommandId) { return true; });
     listing = lines();
-    EXPECT_NE(std::find(listing.begin(), listing.end(), "GIFStop\t88\timplemented"), listing.end());
+    EXPECT_NE(std::find(listing.begin(), listing.end(), "BrowserStop\t86\timplemented"),
+              listing.end());
     EXPECT_EQ(listing.back(),
               std::to_string(2 + ObjectCommands.size()) + " of 214 commands implemented");
 
     // Forwarded commands whose classes are not there yet stay listed as not implemented.
     registry.bindObjectCommands([](CommandCall&) {},
-                                [](CommandId id) { return id != CommandId::GIFStop; });
+                                [](CommandId id) { return id != CommandId::BrowserStop; });
     listing = lines();
-    EXPECT_NE(std::find(listing.begin(), listing.end(), "GIFStop\t88\tnot implemented"),
+    EXPECT_NE(std::find(listing.begin(), listing.end(), "BrowserStop\t86\tnot implemented"),
               listing.end());
 }
 
