@@ -74,6 +74,9 @@ TEST_F(AnimatorCommandsTest, PlayCountsLoopsByTheSizeOfTheNumberAndStopEndsIt) {
         {"GIFPlay \"Anim\" \"2.9\"", 2, ""},
         {"GIFPlay \"anim\" \"0\"", 0, ""},
         {"GIFPlay \"Anim\" \"many\"", 0, ""},
+        // The smallest integer has no positive twin: counted as the largest, it outlasts the
+        // test as an endless play does.
+        {"GIFPlay \"Anim\" \"-2147483648\"", 0, ""},
         {"GIFPlay \"Anim\" \"\"", 0, ""},
         {"GIFPlay \"Anim\" \"1\"\nGIFStop \"Anim\"", -1, ""},
         {"GIFPlay \"Box\" \"1\"", -1, ""},

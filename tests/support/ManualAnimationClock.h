@@ -12,58 +12,64 @@
 namespace tomelet::testing {
 
 // A clock that moves only when the test advances it; timers that fall due on the way fire in
-// the order of their due times, each at its own moment.
+// the order of their due times, each at its own moment. Timers may outlive the clock (objects
+// die with their page, after the fixture's members).
 class ManualAnimationClock final : public AnimationClock {
 public:
     std::unique_ptr<FrameTimer> createTimer(std::function<void()> due) override {
-        return std::make_unique<Timer>(*this, std::move(due));
+        return std::make_unique<Timer>(state_, std::move(due));
     }
 
     void advance(std::int64_t milliseconds) {
-        const std::int64_t target = now_ + milliseconds;
+        const std::int64_t target = state_->now + milliseconds;
         while (Timer* next = nextDueBy(target)) {
-            now_ = *next->dueAt;
+            state_->now = *next->dueAt;
             next->dueAt.reset();
             next->due();
         }
-        now_ = target;
+        state_->now = target;
     }
 
-    std::int64_t now() const { return now_; }
+    std::int64_t now() const { return state_->now; }
     // Timers waiting to fire: an idle animation keeps none.
     int activeTimers() const {
-        return int(std::count_if(timers_.begin(), timers_.end(),
+        return int(std::count_if(state_->timers.begin(), state_->timers.end(),
                                  [](const Timer* timer) { return timer->isActive(); }));
     }
 
 private:
+    class Timer;
+    struct State {
+        std::int64_t now = 0;
+        std::vector<Timer*> timers;
+    };
+
     class Timer final : public FrameTimer {
     public:
-        Timer(ManualAnimationClock& clock, std::function<void()> due)
-            : clock(clock), due(std::move(due)) {
-            clock.timers_.push_back(this);
+        Timer(std::shared_ptr<State> state, std::function<void()> due)
+            : state(std::move(state)), due(std::move(due)) {
+            this->state->timers.push_back(this);
         }
-        ~Timer() override { std::erase(clock.timers_, this); }
+        ~Timer() override { std::erase(state->timers, this); }
 
-        void start(int milliseconds) override { dueAt = clock.now_ + milliseconds; }
+        void start(int milliseconds) override { dueAt = state->now + milliseconds; }
         void stop() override { dueAt.reset(); }
         bool isActive() const override { return dueAt.has_value(); }
 
-        ManualAnimationClock& clock;
+        std::shared_ptr<State> state;
         std::function<void()> due;
         std::optional<std::int64_t> dueAt;
     };
 
     Timer* nextDueBy(std::int64_t target) const {
         Timer* next = nullptr;
-        for (Timer* timer : timers_)
+        for (Timer* timer : state_->timers)
             if (timer->dueAt && *timer->dueAt <= target && (!next || *timer->dueAt < *next->dueAt))
                 next = timer;
         return next;
     }
 
-    std::vector<Timer*> timers_;
-    std::int64_t now_ = 0;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 } // namespace tomelet::testing
