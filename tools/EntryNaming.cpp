@@ -15,8 +15,10 @@ std::optional<std::string> toCodePageExactly(std::string_view utf8) {
 }
 
 std::uint8_t defaultEntryType(std::string_view name) {
-    static constexpr std::array<std::string_view, 7> Pictures = {".png",  ".gif", ".bmp", ".jpg",
-                                                                 ".jpeg", ".jpe", ".jfif"};
+    // Every format the player draws, so the directory carries each picture's size.
+    static constexpr std::array<std::string_view, 15> Pictures = {
+        ".png",  ".gif", ".bmp", ".jpg", ".jpeg", ".jpe", ".jfif", ".tif",
+        ".tiff", ".pcx", ".tga", ".ico", ".cur",  ".wmf", ".emf"};
     static constexpr std::array<std::string_view, 3> Fonts = {".ttf", ".otf", ".fon"};
     const std::string_view extension = extractFileExt(name);
     for (std::string_view picture : Pictures)

@@ -1,5 +1,7 @@
 #include "tools/PictureSniffer.h"
 
+#include "imaging/LoadPicture.h"
+
 #include <cstddef>
 #include <limits>
 
@@ -151,6 +153,20 @@ std::optional<PictureFacts> sniffJpeg(std::string_view bytes) {
     return std::nullopt;
 }
 
+// The formats the packer has no header reader of its own for, from the image library's.
+std::optional<PictureFacts> otherPictureFacts(std::string_view bytes) {
+    static constexpr std::pair<PictureFormat, std::string_view> Names[] = {
+        {PictureFormat::Tiff, "TIFF"}, {PictureFormat::Pcx, "PCX"}, {PictureFormat::Tga, "TGA"},
+        {PictureFormat::Ico, "ICO"},   {PictureFormat::Cur, "CUR"}, {PictureFormat::Wmf, "WMF"},
+        {PictureFormat::Emf, "EMF"}};
+    const PictureInfoResult read = readPictureInfo(bytes);
+    if (!read.succeeded() || read.info.width <= 0 || read.info.height <= 0) return std::nullopt;
+    for (const auto& [format, name] : Names)
+        if (format == read.info.format)
+            return makeFacts(name, read.info.width, read.info.height, read.info.hasTransparency);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<PictureFacts> sniffPicture(std::string_view bytes) {
@@ -158,7 +174,7 @@ std::optional<PictureFacts> sniffPicture(std::string_view bytes) {
     if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return sniffGif(bytes);
     if (bytes.starts_with("BM")) return sniffBmp(bytes);
     if (bytes.starts_with("\xFF\xD8")) return sniffJpeg(bytes);
-    return std::nullopt;
+    return otherPictureFacts(bytes);
 }
 
 } // namespace tomelet

@@ -41,6 +41,16 @@ TEST_P(PictureSnifferTest, ReadsFormatSizeAndTransparency) {
 
 const std::string palette = pngChunk("PLTE", std::string(6, '\x10'));
 
+// A placeable metafile header over a box of width x height units at 1440 units per inch, and
+// an empty metafile.
+std::string placeableWmf(int width, int height) {
+    return littleEndian32(0x9AC6CDD7) + littleEndian16(0) + littleEndian16(0) + littleEndian16(0) +
+           littleEndian16(width) + littleEndian16(height) + littleEndian16(1440) +
+           littleEndian32(0) + littleEndian16(0) + littleEndian16(1) + littleEndian16(9) +
+           littleEndian16(0x0300) + littleEndian32(12) + littleEndian16(0) + littleEndian32(3) +
+           littleEndian16(0) + littleEndian32(3) + littleEndian16(0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Formats, PictureSnifferTest,
     ::testing::Values(
@@ -81,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         SniffCase{"JPEG whose segment runs past the end", jpeg(20, 10).substr(0, 30), std::nullopt},
         SniffCase{"JPEG that reaches its image data without a frame",
                   std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), std::nullopt},
+        SniffCase{"placeable WMF, sized by its box at 96 dots per inch", placeableWmf(1440, 720),
+                  facts("WMF", 96, 48, true)},
         SniffCase{"text", "hello, world", std::nullopt}, SniffCase{"nothing", "", std::nullopt}));
 
 } // namespace
