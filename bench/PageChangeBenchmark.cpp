@@ -4,8 +4,7 @@
 // gradient, the other a tiled wallpaper, so both background painters run at the window's
 // full size. Target: under 16 ms, one frame at 60 Hz.
 //
-// The objects are live widgets: the rectangles draw their fill, the pictures (a class without
-// drawing of its own yet) their frame.
+// The objects are live widgets: the rectangles draw their fill, the pictures the demo's logo.
 
 #include "bench/StartedWindow.h"
 #include "pages/TTLPage.h"
