@@ -4,12 +4,12 @@
 
 namespace tomelet {
 
-GifPlayback::GifPlayback(AnimationClock& clock, std::function<void()> frameChanged,
+GifPlayback::GifPlayback(ObjectClock& clock, std::function<void()> frameChanged,
                          std::function<void()> finished)
     : frameChanged_(std::move(frameChanged)), finished_(std::move(finished)),
       timer_(clock.createTimer([this] { advance(); })) {}
 
-void GifPlayback::setClock(AnimationClock& clock) {
+void GifPlayback::setClock(ObjectClock& clock) {
     timer_ = clock.createTimer([this] { advance(); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/AnimationClock.h"
+#include "objects/ObjectClock.h"
 
 #include <functional>
 #include <memory>
@@ -16,11 +16,11 @@ class GifPlayback {
 public:
     // `frameChanged` after another frame came on show; `finished` after the last loop of a
     // counted play.
-    GifPlayback(AnimationClock& clock, std::function<void()> frameChanged,
+    GifPlayback(ObjectClock& clock, std::function<void()> frameChanged,
                 std::function<void()> finished);
 
     // Timers come from `clock` from now on; playback stops.
-    void setClock(AnimationClock& clock);
+    void setClock(ObjectClock& clock);
 
     // New frames, each with its delay: playback stops on the first, and a paused frame is
     // forgotten. Whether playback is meant (playing()) stays.
@@ -53,7 +53,7 @@ private:
 
     std::function<void()> frameChanged_;
     std::function<void()> finished_;
-    std::unique_ptr<FrameTimer> timer_;
+    std::unique_ptr<SingleShotTimer> timer_;
     std::vector<int> delays_;
     int frame_ = 0;
     int loopLimit_ = 0;

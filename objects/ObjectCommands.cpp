@@ -10,6 +10,8 @@
 #include "objects/ObjectTree.h"
 #include "objects/PictureCommands.h"
 #include "objects/TTomeletObj.h"
+#include "objects/TimerCommands.h"
+#include "objects/TrackBarCommands.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
@@ -120,6 +122,10 @@ void routeToObject(CommandCall& call, const ObjectPlaces& places) {
     default:
         if (isAnimatorCommand(static_cast<CommandId>(call.command.id)))
             runAnimatorCommand(call, *found.object);
+        if (isTimerCommand(static_cast<CommandId>(call.command.id)))
+            runTimerCommand(call, *found.object);
+        if (isTrackBarCommand(static_cast<CommandId>(call.command.id)))
+            runTrackBarCommand(call, *found.object);
         return;
     }
 }
@@ -128,7 +134,7 @@ bool routedHere(CommandId id) {
     return id == CommandId::RefreshObject || id == CommandId::FocusObject ||
            id == CommandId::GetObjectHandle || id == CommandId::ObjectToFront ||
            id == CommandId::ObjectToBack || id == CommandId::PictureMagnify ||
-           isAnimatorCommand(id);
+           isAnimatorCommand(id) || isTimerCommand(id) || isTrackBarCommand(id);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "objects/TTomeletRadioBtn.h"
 #include "objects/TTomeletRepositor.h"
 #include "objects/TTomeletRoundRect.h"
+#include "objects/TTomeletTimer.h"
+#include "objects/TTomeletTrackBar.h"
 
 #include <algorithm>
 #include <memory>
@@ -43,6 +45,10 @@ std::unique_ptr<TTomeletObj> objectOfType(QWidget& holder, ObjectType type,
         return std::make_unique<TTomeletGroup>(&holder, environment);
     case ObjectType::Container:
         return std::make_unique<TTomeletContainer>(&holder, environment);
+    case ObjectType::Timer:
+        return std::make_unique<TTomeletTimer>(&holder, environment);
+    case ObjectType::TrackBar:
+        return std::make_unique<TTomeletTrackBar>(&holder, environment);
     default:
         return std::make_unique<TTomeletObj>(&holder, type, environment);
     }
@@ -54,8 +60,6 @@ TTomeletObj* createObject(QWidget& holder, const ObjectDefinition& definition,
                           ObjectEnvironment& environment, QPoint origin) {
     std::unique_ptr<TTomeletObj> object = objectOfType(holder, definition.type, environment);
     object->applyDefinition(definition, origin);
-    // A timer has nothing to show.
-    if (definition.type == ObjectType::Timer) object->setVisible(false);
     createObjects(*object, definition.children, environment, QPoint());
     return object.release();
 }

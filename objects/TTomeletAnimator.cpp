@@ -15,7 +15,7 @@ namespace tomelet {
 TTomeletAnimator::TTomeletAnimator(QWidget* parent, ObjectEnvironment& environment)
     : TTomeletObj(parent, ObjectType::Animator, environment),
       playback_(
-          guiAnimationClock(), [this] { update(pictureArea()); },
+          guiObjectClock(), [this] { update(pictureArea()); },
           [this] { RunObjectAction(doneAction_, ObjectSource::PlaybackDone, 0); }) {}
 
 void TTomeletAnimator::applyClassKey(PublicationKey key, const std::string& value) {

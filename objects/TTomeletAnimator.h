@@ -45,7 +45,7 @@ public:
     // The frames on hand; none while the page is not shown or the object is hidden.
     const AnimationFrames& frames() const { return frames_; }
     // The player's animations follow the GUI thread's clock; tests give one they advance.
-    void setAnimationClock(AnimationClock& clock) { playback_.setClock(clock); }
+    void setObjectClock(ObjectClock& clock) { playback_.setClock(clock); }
 
     bool IsTransparent() const override { return true; }
     void setLook(const ObjectLook& look) override;

@@ -19,6 +19,9 @@ inline constexpr std::uint8_t RightClick = 2;
 inline constexpr std::uint8_t MouseEnter = 3;
 inline constexpr std::uint8_t MouseExit = 4;
 inline constexpr std::uint8_t PlaybackDone = 7;
+inline constexpr std::uint8_t TimerFired = 13;
+inline constexpr std::uint8_t ValueChanged = 17;
+inline constexpr std::uint8_t ValueChanging = 22;
 } // namespace ObjectSource
 
 // What an object's font is made of, as the publication gives it.
@@ -98,7 +101,7 @@ public:
     virtual void focusByScript();
     // The number GetObjectHandle gives: stands for the object, unique while it lives; 0 for
     // objects without a window of their own.
-    virtual std::uint32_t handle() const { return type_ == ObjectType::Timer ? 0 : handle_; }
+    virtual std::uint32_t handle() const { return handle_; }
 
     // Starts an event script: at once with ObjectRunFlag::immediate, otherwise after the
     // event has returned. An empty script does nothing.

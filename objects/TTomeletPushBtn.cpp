@@ -1,5 +1,6 @@
 #include "objects/TTomeletPushBtn.h"
 
+#include "objects/DisabledVeil.h"
 #include "objects/Frames.h"
 #include "objects/KeyedPicture.h"
 #include "pages/ColourNames.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr Colour White = 0xFFFFFF;
 constexpr int ImageCaptionGap = 4;
-constexpr int VeilOpacity = 165;
-const QColor VeilColour(192, 192, 192);
 const QColor EmbossShadow(128, 128, 128);
 
 // The frames of a library strip, left to right.
@@ -38,15 +37,6 @@ void drawBevel(QPainter& painter, const QRect& rect, int width, Colour topLeft,
         if (frame.width() < 1 || frame.height() < 1) return;
         draw3DFrame(painter, frame, topLeft, bottomRight);
     }
-}
-
-// The picture's drawn pixels in the veil colour, for laying over them.
-QImage veilOf(const QImage& picture) {
-    QImage veil = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&veil);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(veil.rect(), VeilColour);
-    return veil;
 }
 
 QPoint centredIn(const QRect& area, QSize size) {
@@ -301,11 +291,7 @@ void TTomeletPushBtn::paintContent(QPainter& painter) {
         disabled && (themed() || StandAlone() || (IsTransparent() && border == 0));
     if (!picture.isNull()) {
         painter.drawImage(imageAt, picture);
-        if (ownDisabledLook) {
-            painter.setOpacity(VeilOpacity / 255.0);
-            painter.drawImage(imageAt, veilOf(picture));
-            painter.setOpacity(1);
-        }
+        if (ownDisabledLook) layDisabledVeil(painter, QRect(imageAt, picture.size()), picture);
     }
     if (!caption.isEmpty()) {
         const QRect textRect(textAt, textSize);
@@ -322,11 +308,7 @@ void TTomeletPushBtn::paintContent(QPainter& painter) {
         }
         painter.drawText(textRect, flags, caption);
     }
-    if (disabled && !ownDisabledLook) {
-        QColor veil = VeilColour;
-        veil.setAlpha(VeilOpacity);
-        painter.fillRect(rect(), veil);
-    }
+    if (disabled && !ownDisabledLook) layDisabledVeil(painter, rect());
     paintFocusRect(painter, content);
 }
 

@@ -3,7 +3,7 @@
 #include "objects/TTomeletAnimator.h"
 #include "tests/objects/ShapeFixture.h"
 #include "tests/support/GifWriter.h"
-#include "tests/support/ManualAnimationClock.h"
+#include "tests/support/ManualObjectClock.h"
 #include "tests/support/TestFiles.h"
 
 #include <QColor>
@@ -45,7 +45,7 @@ protected:
         for (const auto& [key, value] : keys)
             addKey(made, key, value);
         auto& created = create<TTomeletAnimator>(made);
-        created.setAnimationClock(clock_);
+        created.setObjectClock(clock_);
         return created;
     }
 
@@ -61,7 +61,7 @@ protected:
     }
 
     TemporaryFolder folder_;
-    ManualAnimationClock clock_;
+    ManualObjectClock clock_;
 };
 
 } // namespace tomelet::testing

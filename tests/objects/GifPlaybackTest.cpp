@@ -1,6 +1,6 @@
 #include "objects/GifPlayback.h"
 
-#include "tests/support/ManualAnimationClock.h"
+#include "tests/support/ManualObjectClock.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ protected:
         return frames;
     }
 
-    ManualAnimationClock clock;
+    ManualObjectClock clock;
     int changes = 0;
     int finishes = 0;
     GifPlayback playback{clock, [this] { ++changes; }, [this] { ++finishes; }};

@@ -3,7 +3,7 @@
 #include "services/Messages.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/support/GifWriter.h"
-#include "tests/support/ManualAnimationClock.h"
+#include "tests/support/ManualObjectClock.h"
 
 namespace tomelet::testing {
 namespace {
@@ -38,7 +38,7 @@ protected:
         writeFile(file_, threeFrames(10));
         createScriptedWindow(publication(file_, autoStart));
         window_->pageDisplay().DisplayPage(1);
-        animator().setAnimationClock(clock_);
+        animator().setObjectClock(clock_);
     }
 
     TTomeletAnimator& animator() {
@@ -56,7 +56,7 @@ protected:
     }
 
     std::string file_;
-    ManualAnimationClock clock_;
+    ManualObjectClock clock_;
 };
 
 struct ScriptCase {

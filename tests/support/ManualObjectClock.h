@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/AnimationClock.h"
+#include "objects/ObjectClock.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,9 +14,9 @@ namespace tomelet::testing {
 // A clock that moves only when the test advances it; timers that fall due on the way fire in
 // the order of their due times, each at its own moment. Timers may outlive the clock (objects
 // die with their page, after the fixture's members).
-class ManualAnimationClock final : public AnimationClock {
+class ManualObjectClock final : public ObjectClock {
 public:
-    std::unique_ptr<FrameTimer> createTimer(std::function<void()> due) override {
+    std::unique_ptr<SingleShotTimer> createTimer(std::function<void()> due) override {
         return std::make_unique<Timer>(state_, std::move(due));
     }
 
@@ -30,7 +30,7 @@ public:
         state_->now = target;
     }
 
-    std::int64_t now() const { return state_->now; }
+    std::int64_t now() const override { return state_->now; }
     // Timers waiting to fire: an idle animation keeps none.
     int activeTimers() const {
         return int(std::count_if(state_->timers.begin(), state_->timers.end(),
@@ -44,7 +44,7 @@ private:
         std::vector<Timer*> timers;
     };
 
-    class Timer final : public FrameTimer {
+    class Timer final : public SingleShotTimer {
     public:
         Timer(std::shared_ptr<State> state, std::function<void()> due)
             : state(std::move(state)), due(std::move(due)) {
