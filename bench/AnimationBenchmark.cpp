@@ -6,22 +6,18 @@
 // time as a share of one core over that time (target: under 10 %) and the frames painted per
 // second, which shows the animation really ran.
 
-#include "bench/ChildProcess.h"
+#include "bench/ProcessorShare.h"
 #include "bench/StartedWindow.h"
 #include "objects/FindObject.h"
 #include "objects/TTomeletObj.h"
 #include "tests/support/GifWriter.h"
 
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
 #include <QLabel>
 #include <QMovie>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
 
@@ -53,12 +49,6 @@ std::string sweepingGif() {
     return tomelet::testing::writeGif(spec);
 }
 
-double processCpuSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return tomelet::bench::seconds(usage.ru_utime) + tomelet::bench::seconds(usage.ru_stime);
-}
-
 // Counts the paints of one widget.
 class PaintCounter final : public QObject {
 public:
@@ -75,16 +65,9 @@ protected:
 // Lets the events run for the playing time; reports the processor share and the paint rate.
 void measurePlayback(benchmark::State& state, const PaintCounter& counter) {
     const int paintsBefore = counter.paints;
-    const double cpuBefore = processCpuSeconds();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    // A real event loop, which sleeps between the animation's timers as the player's does.
-    QEventLoop loop;
-    QTimer::singleShot(PlayMilliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-    const double seconds = double(elapsed.elapsed()) / 1000;
-    state.counters["cpu %"] = 100 * (processCpuSeconds() - cpuBefore) / seconds;
-    state.counters["frames/s"] = double(counter.paints - paintsBefore) / seconds;
+    const tomelet::bench::ProcessorShare share = tomelet::bench::runEventLoopFor(PlayMilliseconds);
+    state.counters["cpu %"] = share.percent;
+    state.counters["frames/s"] = double(counter.paints - paintsBefore) / share.seconds;
     if (counter.paints == paintsBefore) state.SkipWithError("the animation never painted");
 }
 

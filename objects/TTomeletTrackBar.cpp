@@ -39,10 +39,16 @@ void TTomeletTrackBar::applyClassKey(PublicationKey key, const std::string& valu
     const std::optional<std::int32_t> number = readIntegerValue(value);
     switch (key) {
     case PublicationKey::Minimum:
-        if (number) storeRange(*number, Maximum() < *number ? beyond(*number, 1) : Maximum());
+        if (number) {
+            storeRange(*number, Maximum() < *number ? beyond(*number, 1) : Maximum());
+            value_ = std::clamp(value_, Minimum(), Maximum());
+        }
         return;
     case PublicationKey::Maximum:
-        if (number) storeRange(*number < Minimum() ? beyond(*number, -1) : Minimum(), *number);
+        if (number) {
+            storeRange(*number < Minimum() ? beyond(*number, -1) : Minimum(), *number);
+            value_ = std::clamp(value_, Minimum(), Maximum());
+        }
         return;
     case PublicationKey::Align:
         if (number && (*number == 0 || *number == 1))
@@ -135,12 +141,12 @@ void TTomeletTrackBar::setOrientation(TTrackBarOrientation orientation) {
 void TTomeletTrackBar::storeRange(int minimum, int maximum) {
     geometry_.minimum = minimum;
     geometry_.maximum = maximum;
-    value_ = std::clamp(value_, minimum, maximum);
     update();
 }
 
 void TTomeletTrackBar::setMinimum(int minimum) {
     storeRange(minimum, Maximum() < minimum ? beyond(minimum, 1) : Maximum());
+    // The value may lie outside now: setting it again brings it in and tells of the change.
     setValue(value_);
 }
 

@@ -79,7 +79,7 @@ protected:
 
 private:
     TrackBarGeometry currentGeometry() const;
-    // The range as given; the value is kept inside without telling anyone.
+    // The range as given; the value is left as it is.
     void storeRange(int minimum, int maximum);
     // Writes the variable and starts ChangeAction, after the change is complete.
     void changed();
