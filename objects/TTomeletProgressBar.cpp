@@ -53,11 +53,12 @@ void TTomeletProgressBar::setThemed(bool themed) {
 
 QRect TTomeletProgressBar::filledRect() const {
     const QRect inner = rect().adjusted(1, 1, -1, -1);
-    if (position_ <= min_ || inner.isEmpty()) return {};
-    // An empty range has nothing left to do: a position at its end shows the bar full.
-    const std::int64_t width = max_ == min_ ? inner.width()
+    if (inner.isEmpty()) return {};
+    // An empty range has no share to divide: a positive position there shows the work done.
+    const std::int64_t width = max_ == min_ ? (position_ > 0 ? inner.width() : 0)
                                             : (std::int64_t{position_} - min_) * inner.width() /
                                                   (std::int64_t{max_} - min_);
+    if (width <= 0) return {};
     return {inner.left(), inner.top(), int(width), inner.height()};
 }
 
@@ -68,9 +69,7 @@ void TTomeletProgressBar::paintEvent(QPaintEvent*) {
         return;
     }
     painter.fillRect(rect(), Qt::white);
-    painter.setPen(FrameColour);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    paintFrame(painter);
     const QRect filled = filledRect();
     if (!filled.isEmpty())
         fillGradient(painter, filled, DarkGreen, GradientDirection::Vertical, BrightGreen);
@@ -84,13 +83,21 @@ void TTomeletProgressBar::paintThemed(QPainter& painter) {
     option.progress = filledRect().width();
     option.rect = rect();
     style()->drawControl(QStyle::CE_ProgressBarGroove, &option, &painter, this);
+    if (option.progress > 0) {
+        // Styles may draw their chunk a little beyond the rectangle they are given.
+        option.rect = rect().adjusted(1, 1, -1, -1);
+        painter.save();
+        painter.setClipRect(option.rect);
+        style()->drawControl(QStyle::CE_ProgressBarContents, &option, &painter, this);
+        painter.restore();
+    }
+    paintFrame(painter);
+}
+
+void TTomeletProgressBar::paintFrame(QPainter& painter) {
     painter.setPen(FrameColour);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    if (option.progress > 0) {
-        option.rect = rect().adjusted(1, 1, -1, -1);
-        style()->drawControl(QStyle::CE_ProgressBarContents, &option, &painter, this);
-    }
 }
 
 } // namespace tomelet

@@ -33,6 +33,7 @@ protected:
 
 private:
     void paintThemed(QPainter& painter);
+    void paintFrame(QPainter& painter);
 
     int min_ = 0;
     int max_ = 100;

@@ -11,13 +11,13 @@ namespace {
 class ProgressBarTest : public ::testing::Test {
 protected:
     ProgressBarTest() {
-        qtApplication();
         QApplication::setStyle(QStyleFactory::create("Fusion"));
         bar.resize(102, 12);
     }
 
     QColor pixel(int x, int y) { return QColor(bar.grab().toImage().pixel(x, y)); }
 
+    QApplication& application_ = qtApplication();
     TTomeletProgressBar bar;
 };
 

@@ -360,7 +360,7 @@ TEST_F(TrackBarTest, DrawsASunkenTrackAndARaisedThumbInItsFillColourOverThePage)
     const QPoint origin = made.pos();
     QImage shown = render();
     EXPECT_EQ(QColor(shown.pixel(origin + QPoint(55, 10))), QColor(Qt::red)) << "thumb";
-    EXPECT_NE(QColor(shown.pixel(origin + QPoint(20, 9))), QColor(Qt::white)) << "the track";
+    EXPECT_LT(QColor(shown.pixel(origin + QPoint(20, 8))).value(), 128) << "the track's shade";
     EXPECT_EQ(QColor(shown.pixel(origin + QPoint(20, 3))), QColor(Qt::white)) << "the page";
     EXPECT_NE(QColor(shown.pixel(origin + QPoint(50, 0))), QColor(Qt::red)) << "the thumb's frame";
 
