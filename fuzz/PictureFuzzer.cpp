@@ -8,6 +8,11 @@
 #include <cstdlib>
 #include <string_view>
 
+// fontconfig (loaded for the text of metafiles) keeps its caches until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static constexpr std::string_view Hints[] = {"",      "a.tga", "a.bmp", "a.ico",
                                                  "a.cur", "a.pcx", "a.wmf", "a.emf"};

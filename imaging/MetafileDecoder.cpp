@@ -1,9 +1,13 @@
-// Windows metafiles (WMF, EMF) are drawing records, not pixels. This player does not play
-// them: it reads their size from the header (a placeable WMF's bounding box, a plain WMF's
-// SetWindowExt record, an EMF's frame) and gives a fully transparent bitmap of that size,
-// marked badly decoded so no shape is made of it. Nothing of the drawing is shown.
+// Windows metafiles (WMF, EMF) are drawing records, not pixels. Their size comes from the
+// header (a placeable WMF's bounding box, a plain WMF's SetWindowExt record, an EMF's frame,
+// each at 96 dots per inch) without playing anything; decoding plays the records onto a
+// transparent bitmap of that size (WmfPlayer.cpp, EmfPlayer.cpp), and a metafile shown at
+// another size is played at that size, so its lines stay sharp.
 #include "imaging/ByteReader.h"
+#include "imaging/MetafileCanvas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace tomelet {
@@ -69,8 +73,12 @@ PictureInfo emfInfo(std::string_view bytes) {
     info.hasTransparency = true;
     const std::int64_t frameWidth = std::int64_t(reader.i32(32)) - reader.i32(24);
     const std::int64_t frameHeight = std::int64_t(reader.i32(36)) - reader.i32(28);
-    const std::int64_t width = frameWidth * ScreenDotsPerInch / HundredthsOfMillimetrePerInch;
-    const std::int64_t height = frameHeight * ScreenDotsPerInch / HundredthsOfMillimetrePerInch;
+    // Rounded: a frame of 64 pixels is 1693.33 hundredths of a millimetre, written as 1693.
+    const std::int64_t width = (frameWidth * ScreenDotsPerInch + HundredthsOfMillimetrePerInch / 2) /
+                               HundredthsOfMillimetrePerInch;
+    const std::int64_t height =
+        (frameHeight * ScreenDotsPerInch + HundredthsOfMillimetrePerInch / 2) /
+        HundredthsOfMillimetrePerInch;
     if (width <= 0 || height <= 0 || width > MaximumPicturePixels || height > MaximumPicturePixels)
         reader.fail(PictureError::Corrupt,
                     "frame of " + std::to_string(frameWidth) + " x " + std::to_string(frameHeight));
@@ -79,40 +87,50 @@ PictureInfo emfInfo(std::string_view bytes) {
     return info;
 }
 
-// Nothing is drawn, so nothing bounds the frame by the records; a frame far beyond what a file
-// of this size plausibly covers would only cost memory for a blank, and is refused.
-void refuseUnfoundedSize(const PictureInfo& info, std::size_t byteCount, std::string_view name) {
-    constexpr std::int64_t AlwaysAcceptedPixels = std::int64_t(1) << 24;
-    constexpr std::int64_t MostPixelsPerByte = 4096;
-    const std::int64_t pixels = std::int64_t(info.width) * info.height;
-    if (pixels > AlwaysAcceptedPixels && pixels > std::int64_t(byteCount) * MostPixelsPerByte)
-        throw PictureDecodeError(PictureError::TooLarge,
-                                 std::string(name) + ": frame too large for the file's size");
+// The size a metafile is drawn at when shown at width x height: that size, vectors drawn
+// crisp at it (larger than the picture too), shrunk keeping its shape where it holds more
+// than MaximumPicturePixels or is wider or taller than a canvas can be.
+void shownSize(int& width, int& height) {
+    constexpr double MostSide = 32767;
+    double scale = 1;
+    const double pixels = double(width) * height;
+    if (pixels > double(MaximumPicturePixels)) scale = std::sqrt(double(MaximumPicturePixels) / pixels);
+    scale = std::min({scale, MostSide / width, MostSide / height});
+    if (scale < 1) {
+        width = std::max(1, int(width * scale));
+        height = std::max(1, int(height * scale));
+    }
 }
 
-Picture blankPicture(const PictureInfo& info, std::size_t byteCount, PictureFormat format,
-                     std::string_view name) {
-    refuseUnfoundedSize(info, byteCount, name);
-    Bitmap bitmap = allocateBitmap(info.width, info.height, name);
-    bitmap.setHasAlpha(true);
-    bitmap.setBadlyDecoded(true);
-    return stillPicture(format, std::move(bitmap));
+template <Bitmap (*Draw)(std::string_view, int, int), PictureInfo (*Info)(std::string_view),
+          PictureFormat Format>
+Picture decodeMetafile(std::string_view bytes) {
+    const PictureInfo info = Info(bytes);
+    // Refuses sizes no picture has before anything is played.
+    allocateBitmap(info.width, info.height, Format == PictureFormat::Wmf ? "WMF" : "EMF");
+    return stillPicture(Format, Draw(bytes, info.width, info.height));
+}
+
+template <Bitmap (*Draw)(std::string_view, int, int), PictureInfo (*Info)(std::string_view),
+          PictureFormat Format>
+Picture decodeMetafileShownAt(std::string_view bytes, int width, int height) {
+    const PictureInfo info = Info(bytes);
+    if (info.width <= 0 || info.height <= 0)
+        throw PictureDecodeError(PictureError::Corrupt,
+                                 std::string(Format == PictureFormat::Wmf ? "WMF" : "EMF") +
+                                     ": a picture without area");
+    shownSize(width, height);
+    return stillPicture(Format, Draw(bytes, width, height));
 }
 
 } // namespace
 
-const PictureFormatDecoder wmfDecoder{PictureFormat::Wmf, sniffWmf,
-                                      [](std::string_view bytes) {
-                                          return blankPicture(wmfInfo(bytes), bytes.size(),
-                                                              PictureFormat::Wmf, "WMF");
-                                      },
-                                      wmfInfo};
+const PictureFormatDecoder wmfDecoder{
+    PictureFormat::Wmf, sniffWmf, decodeMetafile<drawWmf, wmfInfo, PictureFormat::Wmf>, wmfInfo,
+    decodeMetafileShownAt<drawWmf, wmfInfo, PictureFormat::Wmf>};
 
-const PictureFormatDecoder emfDecoder{PictureFormat::Emf, sniffEmf,
-                                      [](std::string_view bytes) {
-                                          return blankPicture(emfInfo(bytes), bytes.size(),
-                                                              PictureFormat::Emf, "EMF");
-                                      },
-                                      emfInfo};
+const PictureFormatDecoder emfDecoder{
+    PictureFormat::Emf, sniffEmf, decodeMetafile<drawEmf, emfInfo, PictureFormat::Emf>, emfInfo,
+    decodeMetafileShownAt<drawEmf, emfInfo, PictureFormat::Emf>};
 
 } // namespace tomelet

@@ -43,11 +43,12 @@ std::string placeableWmf(std::int16_t right, std::int16_t bottom, std::uint16_t 
           unitsPerInch, std::uint16_t(0), std::uint16_t(0), std::uint16_t(0)})
         bytes += std::string{char(value & 0xFF), char(value >> 8)};
     bytes += std::string("\x01\x00\x09\x00\x00\x03", 6) + std::string(12, '\0');
+    bytes += std::string("\x03\0\0\0\0\0", 6); // EOF
     return bytes;
 }
 
 std::string emfHeader(std::int32_t frameRight, std::int32_t frameBottom) {
-    std::string bytes(88, '\0');
+    std::string bytes(108, '\0');
     const auto put = [&](std::size_t offset, std::int32_t value) {
         for (int index = 0; index < 4; ++index)
             bytes[offset + index] = char(value >> (8 * index));
@@ -57,11 +58,15 @@ std::string emfHeader(std::int32_t frameRight, std::int32_t frameBottom) {
     put(32, frameRight);
     put(36, frameBottom);
     put(40, 0x464D4520);
+    put(88, 14); // EOF
+    put(92, 20);
+    put(104, 20);
     return bytes;
 }
 
-// Metafiles are not drawn: a blank, transparent bitmap of their size, marked badly decoded.
-TEST(MetafileTest, GivesABlankBitmapOfTheHeadersSize) {
+// Metafiles are drawn at the size their header gives; one that draws nothing is transparent,
+// and drawn well (MetafileTest.cpp has metafiles that draw).
+TEST(MetafileTest, IsDrawnAtTheHeadersSize) {
     struct Case {
         std::string bytes;
         PictureFormat format;
@@ -80,7 +85,7 @@ TEST(MetafileTest, GivesABlankBitmapOfTheHeadersSize) {
         const Bitmap& bitmap = result.picture.bitmap();
         EXPECT_EQ(bitmap.width(), entry.width);
         EXPECT_EQ(bitmap.height(), entry.height);
-        EXPECT_TRUE(bitmap.isBadlyDecoded());
+        EXPECT_FALSE(bitmap.isBadlyDecoded());
         EXPECT_TRUE(bitmap.hasAlpha());
         EXPECT_EQ(bitmap.pixel(entry.width / 2, entry.height / 2)[3], 0);
         const PictureInfoResult info = readPictureInfo(entry.bytes);
@@ -90,7 +95,7 @@ TEST(MetafileTest, GivesABlankBitmapOfTheHeadersSize) {
     EXPECT_EQ(loadPicture(emfHeader(-5, 100)).error, PictureError::Corrupt);
 }
 
-// A tiny file claiming a frame of 12000 x 12000 pixels would only buy a 550 MB blank.
+// A frame of 12000 x 12000 pixels is beyond the decoded-size limit; its header still reads.
 TEST(MetafileTest, AFrameFarBeyondTheFilesSizeIsRefusedButStillMeasured) {
     const std::string bytes = emfHeader(317500, 317500);
     const PictureResult result = loadPicture(bytes);

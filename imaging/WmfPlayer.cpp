@@ -1,0 +1,1021 @@
+// WMF pictures drawn: libwmf's player (libwmflite) reads the records and keeps the device
+// context (objects, mapping, clipping, regions), and a device layer here draws what it plays
+// with cairo. libwmf's own SVG layer would have done, but it rounds every colour to the
+// nearest SVG colour name and draws fills half transparent on a transparent background mode.
+// The records are checked here first ([MS-WMF] 2.3), and libwmf gets a copy whose header
+// tells the true largest record and object count and that ends with its EOF record.
+#include "imaging/ByteReader.h"
+#include "imaging/DibReader.h"
+#include "imaging/MetafileCanvas.h"
+
+#include <libwmf/api.h>
+#include <libwmf/defs.h>
+#include <libwmf/ipa.h>
+#include <libwmf/macro.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace tomelet {
+namespace {
+
+constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7;
+constexpr std::size_t PlaceableSize = 22;
+constexpr std::size_t HeaderSize = 18;
+
+enum : std::uint16_t {
+    MetaEof = 0x0000,
+    MetaSaveDc = 0x001E,
+    MetaRestoreDc = 0x0127,
+    MetaSetWindowOrg = 0x020B,
+    MetaSetWindowExt = 0x020C,
+    MetaSelectObject = 0x012D,
+    MetaDeleteObject = 0x01F0,
+    MetaSelectPalette = 0x0234,
+    MetaSelectClipRegion = 0x012C,
+    MetaFillRegion = 0x0228,
+    MetaFrameRegion = 0x0429,
+    MetaInvertRegion = 0x012A,
+    MetaPaintRegion = 0x012B,
+    MetaCreatePalette = 0x00F7,
+    MetaCreatePatternBrush = 0x01F9,
+    MetaCreatePenIndirect = 0x02FA,
+    MetaCreateFontIndirect = 0x02FB,
+    MetaCreateBrushIndirect = 0x02FC,
+    MetaCreateRegion = 0x06FF,
+    MetaDibCreatePatternBrush = 0x0142,
+    MetaPolygon = 0x0324,
+    MetaPolyline = 0x0325,
+    MetaPolyPolygon = 0x0538,
+    MetaTextOut = 0x0521,
+    MetaExtTextOut = 0x0A32,
+    MetaSetPalEntries = 0x0037,
+    MetaAnimatePalette = 0x0436,
+    MetaEscape = 0x0626,
+    MetaExcludeClipRect = 0x0415,
+    MetaIntersectClipRect = 0x0416,
+    MetaOffsetClipRgn = 0x0220,
+    MetaBitBlt = 0x0922,
+    MetaStretchBlt = 0x0B23,
+    MetaDibBitBlt = 0x0940,
+    MetaDibStretchBlt = 0x0B41,
+    MetaStretchDib = 0x0F43,
+    MetaSetDibToDev = 0x0D33,
+};
+
+// Clipping records rebuild libwmf's clipping region, which may split into more boxes each
+// time; beyond this many the work grows too fast.
+constexpr std::int64_t MostClipRecords = 4096;
+
+// The parameter bytes each record needs at least; libwmf reads them without looking.
+std::size_t smallestParameters(std::uint16_t function) {
+    switch (function) {
+    case 0x0102: case 0x0103: case 0x0104: case 0x0105: case 0x0106: case 0x0107: case 0x0108:
+    case 0x0127: case 0x012E: case 0x0139: case MetaSelectObject: case MetaDeleteObject:
+    case MetaSelectPalette: case MetaSelectClipRegion: case MetaInvertRegion:
+    case MetaPaintRegion:
+        return 2;
+    case 0x0201: case 0x0209: case 0x020A: case MetaSetWindowOrg: case MetaSetWindowExt:
+    case 0x020D: case 0x020E: case 0x020F: case 0x0211: case 0x0213: case 0x0214: case 0x0231:
+    case MetaOffsetClipRgn: case MetaFillRegion: case 0x0149:
+        return 4;
+    case 0x0410: case 0x0412: case MetaExcludeClipRect: case MetaIntersectClipRect: case 0x0418:
+    case 0x041B: case 0x041F: case 0x0419: case MetaFrameRegion: case MetaCreateBrushIndirect:
+        return 8;
+    case MetaCreatePenIndirect: case 0x0548:
+        return 10;
+    case 0x061C: case 0x061D:
+        return 12;
+    case 0x0817: case 0x081A: case 0x0830:
+        return 16;
+    case MetaCreateFontIndirect:
+        return 18;
+    case MetaTextOut: case MetaPolygon: case MetaPolyline: case MetaPolyPolygon:
+    case MetaDibCreatePatternBrush:
+        return 2;
+    case MetaExtTextOut:
+        return 8;
+    case MetaCreateRegion:
+        return 22;
+    case MetaDibBitBlt:
+        return 16;
+    case MetaDibStretchBlt:
+        return 20;
+    case MetaStretchDib:
+        return 22;
+    case MetaSetDibToDev:
+        return 18;
+    case MetaBitBlt:
+        return 16;
+    case MetaStretchBlt:
+        return 20;
+    default:
+        return 0;
+    }
+}
+
+bool isDrawing(std::uint16_t function) {
+    switch (function) {
+    case 0x0213: case 0x0418: case 0x041B: case 0x041F: case 0x061C: case 0x061D: case 0x0817:
+    case 0x081A: case 0x0830: case MetaPolygon: case MetaPolyline: case MetaPolyPolygon:
+    case MetaTextOut: case MetaExtTextOut: case MetaFillRegion: case MetaFrameRegion:
+    case MetaInvertRegion: case MetaPaintRegion: case MetaBitBlt: case MetaStretchBlt:
+    case MetaDibBitBlt: case MetaDibStretchBlt: case MetaStretchDib: case MetaSetDibToDev:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct WmfPreparation {
+    std::string bytes;
+    MetafileFrame frame;
+    MetafileWork work;
+};
+
+class WmfChecker {
+public:
+    WmfChecker(std::string_view bytes, std::size_t start) : reader_(bytes, "WMF"), start_(start) {}
+
+    // Checks every record up to EOF; returns the offset just past the EOF record.
+    std::size_t check();
+
+    MetafileWork work;
+    std::uint32_t largestRecord = 3;
+    std::size_t objects = 0;
+    bool sawWindowOrigin = false;
+    std::int16_t windowX = 0, windowY = 0;
+
+private:
+    void record(std::size_t parameters, std::size_t length, std::uint16_t function);
+    void object(std::uint16_t index) const {
+        if (index >= objects) reader_.fail(PictureError::Corrupt, "object " + std::to_string(index));
+    }
+    void within(std::size_t length, std::uint64_t end, const char* what) const {
+        if (end > length) reader_.fail(PictureError::Corrupt, std::string(what) + " past its record");
+    }
+    void addPoints(std::int64_t count) {
+        points_ += count;
+        if (points_ > MostMetafilePoints) reader_.fail(PictureError::TooLarge, "too many points");
+    }
+    void region(std::size_t parameters, std::size_t length);
+
+    ByteReader reader_;
+    std::size_t start_;
+    std::int64_t points_ = 0;
+    std::int64_t clips_ = 0;
+    std::int64_t saved_ = 0;
+    // Which object slots are taken: a new object takes the lowest free one.
+    std::vector<bool> taken_;
+    bool drawn_ = false;
+};
+
+std::size_t WmfChecker::check() {
+    if (reader_.u16(start_ + 2) != 9)
+        reader_.fail(PictureError::Corrupt, "header of " + std::to_string(reader_.u16(start_ + 2)));
+    objects = reader_.u16(start_ + 10);
+    taken_.assign(objects, false);
+    std::size_t offset = start_ + HeaderSize;
+    for (std::int64_t count = 1;; ++count) {
+        if (count > MostMetafileRecords) reader_.fail(PictureError::TooLarge, "too many records");
+        if (!reader_.has(offset, 6)) reader_.fail(PictureError::Truncated, "no EOF record");
+        const std::uint32_t words = reader_.u32(offset);
+        const std::uint16_t function = reader_.u16(offset + 4);
+        if (function == MetaEof) return offset + 6;
+        if (words < 3) reader_.fail(PictureError::Corrupt, "record of " + std::to_string(words));
+        if (!reader_.has(offset, std::size_t(words) * 2))
+            reader_.fail(PictureError::Truncated, "record " + std::to_string(count) + " of " +
+                                                      std::to_string(words) + " words at " +
+                                                      std::to_string(offset));
+        const std::size_t length = (std::size_t(words) - 3) * 2;
+        if (length < smallestParameters(function))
+            reader_.fail(PictureError::Corrupt, "record " + std::to_string(function) +
+                                                    " of only " + std::to_string(length) +
+                                                    " bytes");
+        largestRecord = std::max(largestRecord, words);
+        record(offset + 6, length, function);
+        if (isDrawing(function)) {
+            ++work.drawingRecords;
+            drawn_ = true;
+        }
+        offset += std::size_t(words) * 2;
+    }
+}
+
+void WmfChecker::region(std::size_t parameters, std::size_t length) {
+    const std::size_t scans = reader_.u16(parameters + 10);
+    std::size_t at = 20;
+    for (std::size_t scan = 0; scan < scans; ++scan) {
+        within(length, at + 6, "region scan");
+        const std::size_t sides = reader_.u16(parameters + at);
+        within(length, at + 8 + sides * 2, "region scan");
+        at += 8 + sides * 2;
+        addPoints(std::int64_t(sides) + 1);
+    }
+}
+
+void WmfChecker::record(std::size_t parameters, std::size_t length, std::uint16_t function) {
+    const auto u16 = [&](std::size_t at) { return reader_.u16(parameters + at); };
+    switch (function) {
+    case MetaSetWindowOrg:
+        if (!drawn_ && !sawWindowOrigin) {
+            windowY = reader_.i16(parameters);
+            windowX = reader_.i16(parameters + 2);
+            sawWindowOrigin = true;
+        }
+        break;
+    case MetaCreatePalette: case MetaCreatePatternBrush: case MetaCreatePenIndirect:
+    case MetaCreateFontIndirect: case MetaCreateBrushIndirect: case MetaCreateRegion:
+    case MetaDibCreatePatternBrush: {
+        const auto free = std::find(taken_.begin(), taken_.end(), false);
+        if (free == taken_.end()) {
+            // libwmf has no room for it: the file names fewer objects than it makes.
+            if (taken_.size() >= std::size_t(MostMetafileObjects - 1))
+                reader_.fail(PictureError::TooLarge, "too many objects");
+            taken_.push_back(true);
+            objects = taken_.size();
+        } else {
+            *free = true;
+        }
+        if (function == MetaCreatePalette) within(length, 4 + std::uint64_t(u16(2)) * 4, "palette");
+        if (function == MetaCreateRegion) region(parameters, length);
+        if (function == MetaCreateFontIndirect) {
+            // The face name must end within the record; libwmf copies it as a C string.
+            const std::string_view name = reader_.slice(parameters + 18, length - 18);
+            if (!name.empty() && name.find('\0') == std::string_view::npos)
+                reader_.fail(PictureError::Corrupt, "a font name without end");
+        }
+        break;
+    }
+    case MetaSaveDc:
+        if (++saved_ > MostSavedStates) reader_.fail(PictureError::TooLarge, "nested too deep");
+        break;
+    case MetaRestoreDc: {
+        const std::int16_t level = reader_.i16(parameters);
+        saved_ = level < 0 ? std::max<std::int64_t>(0, saved_ + level)
+                           : std::min<std::int64_t>(saved_, std::max(0, level - 1));
+        break;
+    }
+    case MetaDeleteObject:
+        object(u16(0));
+        taken_[u16(0)] = false;
+        break;
+    case MetaSelectObject: case MetaSelectPalette: case MetaSelectClipRegion:
+    case MetaInvertRegion: case MetaPaintRegion:
+        object(u16(0));
+        if (function == MetaSelectClipRegion && ++clips_ > MostClipRecords)
+            reader_.fail(PictureError::TooLarge, "too many clipping records");
+        break;
+    case MetaFillRegion:
+        object(u16(0));
+        object(u16(2));
+        break;
+    case MetaFrameRegion:
+        object(u16(0));
+        object(u16(2));
+        break;
+    case MetaExcludeClipRect: case MetaIntersectClipRect: case MetaOffsetClipRgn:
+        if (++clips_ > MostClipRecords)
+            reader_.fail(PictureError::TooLarge, "too many clipping records");
+        break;
+    case MetaPolygon: case MetaPolyline:
+        within(length, 2 + std::uint64_t(u16(0)) * 4, "points");
+        addPoints(u16(0));
+        break;
+    case MetaPolyPolygon: {
+        const std::uint64_t polygons = u16(0);
+        within(length, 2 + polygons * 2, "polygons");
+        std::uint64_t total = 0;
+        for (std::uint64_t index = 0; index < polygons; ++index) total += u16(2 + index * 2);
+        within(length, 2 + polygons * 2 + total * 4, "points");
+        addPoints(std::int64_t(total + polygons));
+        break;
+    }
+    case MetaTextOut:
+        within(length, 2 + (std::uint64_t(u16(0)) + 1) / 2 * 2 + 4, "text");
+        addPoints(u16(0));
+        break;
+    case MetaExtTextOut: {
+        const std::uint64_t characters = u16(4);
+        const std::uint16_t options = u16(6);
+        const std::uint64_t box = (options & (ETO_OPAQUE | ETO_CLIPPED)) ? 8 : 0;
+        within(length, 8 + box + characters, "text");
+        addPoints(std::int64_t(characters));
+        break;
+    }
+    case MetaSetPalEntries: case MetaAnimatePalette:
+        within(length, 4 + std::uint64_t(u16(2)) * 4, "palette");
+        break;
+    case MetaEscape:
+        within(length, 4 + std::uint64_t(u16(2)), "escape");
+        break;
+    default:
+        break;
+    }
+}
+
+void putU16(std::string& bytes, std::size_t offset, std::uint16_t value) {
+    bytes[offset] = char(value & 0xFF);
+    bytes[offset + 1] = char(value >> 8);
+}
+
+void putU32(std::string& bytes, std::size_t offset, std::uint32_t value) {
+    for (int index = 0; index < 4; ++index) bytes[offset + index] = char(value >> (8 * index));
+}
+
+WmfPreparation prepareWmf(std::string_view bytes) {
+    if (bytes.size() > MostMetafileBytes)
+        throw PictureDecodeError(PictureError::TooLarge, "WMF: too large a file to draw");
+    const ByteReader reader(bytes, "WMF");
+    const bool placeable = reader.u32(0) == PlaceableKey;
+    const std::size_t start = placeable ? PlaceableSize : 0;
+    WmfChecker checker(bytes, start);
+    const std::size_t end = checker.check();
+
+    WmfPreparation preparation;
+    preparation.work = checker.work;
+    preparation.bytes.assign(bytes.substr(0, end));
+    std::string& copy = preparation.bytes;
+    // The EOF record as libwmf knows it, whatever size it claimed.
+    putU32(copy, end - 6, 3);
+    // Header: file size in words, objects, largest record (with room to spare: libwmf reads
+    // a record's parameters from a buffer of that size without looking at their count).
+    putU32(copy, start + 6, std::uint32_t((end - start) / 2));
+    putU16(copy, start + 10, std::uint16_t(checker.objects));
+    putU32(copy, start + 12, checker.largestRecord + 64);
+
+    if (placeable) {
+        std::uint16_t inch = reader.u16(14);
+        if (inch == 0) {
+            inch = 1440;
+            putU16(copy, 14, inch);
+        }
+        // libwmf's units are points; it takes away the window origin from every position.
+        const double points = 72.0 / inch;
+        const std::int16_t left = reader.i16(6), top = reader.i16(8);
+        const std::int16_t right = reader.i16(10), bottom = reader.i16(12);
+        const double originX = checker.sawWindowOrigin ? checker.windowX : 0;
+        const double originY = checker.sawWindowOrigin ? checker.windowY : 0;
+        preparation.frame = {(std::min(left, right) - originX) * points,
+                             (std::min(top, bottom) - originY) * points,
+                             std::abs(double(right) - left) * points,
+                             std::abs(double(bottom) - top) * points};
+    } else {
+        // Plain metafiles are drawn in their own units from the window origin on, and their
+        // window extent is their size.
+        std::size_t offset = start + HeaderSize;
+        while (reader.has(offset, 10) && offset < end) {
+            if (reader.u16(offset + 4) == MetaSetWindowExt) {
+                preparation.frame = {0, 0, std::abs(double(reader.i16(offset + 8))),
+                                     std::abs(double(reader.i16(offset + 6)))};
+                break;
+            }
+            offset += std::size_t(reader.u32(offset)) * 2;
+        }
+    }
+    return preparation;
+}
+
+// --- The device layer ---------------------------------------------------------------------
+
+// Memory libwmf asks for, counted so a file cannot make it take more than this.
+constexpr std::size_t MostLibraryBytes = std::size_t(256) << 20;
+
+struct Allocator {
+    std::size_t bytes = 0;
+};
+
+constexpr std::size_t AllocationHeader = alignof(std::max_align_t);
+
+void* allocate(void* context, std::size_t size) {
+    Allocator& allocator = *static_cast<Allocator*>(context);
+    if (size > MostLibraryBytes || allocator.bytes + size > MostLibraryBytes) return nullptr;
+    auto* block = static_cast<unsigned char*>(std::malloc(size + AllocationHeader));
+    if (!block) return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    allocator.bytes += size;
+    return block + AllocationHeader;
+}
+
+void release(void* context, void* memory) {
+    if (!memory) return;
+    Allocator& allocator = *static_cast<Allocator*>(context);
+    auto* block = static_cast<unsigned char*>(memory) - AllocationHeader;
+    std::size_t size;
+    std::memcpy(&size, block, sizeof size);
+    allocator.bytes -= size;
+    std::free(block);
+}
+
+void* reallocate(void* context, void* memory, std::size_t size) {
+    if (!memory) return allocate(context, size);
+    Allocator& allocator = *static_cast<Allocator*>(context);
+    auto* block = static_cast<unsigned char*>(memory) - AllocationHeader;
+    std::size_t old;
+    std::memcpy(&old, block, sizeof old);
+    if (size > MostLibraryBytes || allocator.bytes - old + size > MostLibraryBytes) return nullptr;
+    auto* grown = static_cast<unsigned char*>(std::realloc(block, size + AllocationHeader));
+    if (!grown) return nullptr;
+    std::memcpy(grown, &size, sizeof size);
+    allocator.bytes = allocator.bytes - old + size;
+    return grown + AllocationHeader;
+}
+
+// Bitmaps the metafile carries, decoded, as cairo surfaces; their premultiplied pixels.
+struct DeviceBitmap {
+    cairo_surface_t* surface = nullptr;
+    ~DeviceBitmap() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+struct Device {
+    MetafileCanvas* canvas = nullptr;
+    // Every bitmap read, kept until the end whether or not libwmf lets it go.
+    std::vector<std::unique_ptr<DeviceBitmap>> bitmaps;
+    std::int64_t bitmapPixels = 0;
+    bool failed = false;
+    std::string failure;
+};
+
+Device& deviceOf(wmfAPI* api) { return *static_cast<Device*>(api->device_data); }
+
+// Runs a device function, turning what it throws into libwmf's error state: nothing may
+// unwind through the C library.
+template <typename Body> void guarded(wmfAPI* api, Body body) {
+    Device& device = deviceOf(api);
+    if (device.failed) return;
+    try {
+        body(device, device.canvas->context());
+    } catch (const PictureDecodeError& error) {
+        device.failed = true;
+        device.failure = error.what();
+        api->err = wmf_E_UserExit;
+    } catch (...) {
+        device.failed = true;
+        device.failure = "WMF: out of memory while drawing";
+        api->err = wmf_E_UserExit;
+    }
+}
+
+void setColour(cairo_t* cr, const wmfRGB& colour) {
+    cairo_set_source_rgb(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
+}
+
+// One pixel of the canvas in user units (the larger of the two axes).
+double onePixel(cairo_t* cr) {
+    double x = 1, y = 1;
+    cairo_device_to_user_distance(cr, &x, &y);
+    return std::max(std::fabs(x), std::fabs(y));
+}
+
+cairo_surface_t* hatchTile(unsigned hatch, const wmfRGB& colour, const wmfRGB* background) {
+    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_t* cr = cairo_create(tile);
+    if (background) {
+        setColour(cr, *background);
+        cairo_paint(cr);
+    }
+    setColour(cr, colour);
+    cairo_set_line_width(cr, 1);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    const bool horizontal = hatch == HS_HORIZONTAL || hatch == HS_CROSS;
+    const bool vertical = hatch == HS_VERTICAL || hatch == HS_CROSS;
+    const bool forward = hatch == HS_FDIAGONAL || hatch == HS_DIAGCROSS;
+    const bool backward = hatch == HS_BDIAGONAL || hatch == HS_DIAGCROSS;
+    if (horizontal) {
+        cairo_move_to(cr, 0, 3.5);
+        cairo_line_to(cr, 8, 3.5);
+    }
+    if (vertical) {
+        cairo_move_to(cr, 3.5, 0);
+        cairo_line_to(cr, 3.5, 8);
+    }
+    cairo_stroke(cr);
+    for (int i = 0; i < 8; ++i) {
+        if (forward) cairo_rectangle(cr, i, i, 1, 1);
+        if (backward) cairo_rectangle(cr, 7 - i, i, 1, 1);
+    }
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return tile;
+}
+
+// Sets the brush of `dc` as the source; false when it fills nothing.
+bool setBrush(cairo_t* cr, wmfDC* dc) {
+    const wmfBrush* brush = WMF_DC_BRUSH(dc);
+    if (!brush || brush->lbStyle == BS_NULL || dc->ROPmode == R2_NOP) return false;
+    cairo_fill_rule_t rule =
+        dc->polyfillmode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD;
+    cairo_set_fill_rule(cr, rule);
+    cairo_surface_t* tile = nullptr;
+    if (brush->lbStyle == BS_HATCHED && brush->lbHatch <= HS_DIAGCROSS)
+        tile = hatchTile(brush->lbHatch, brush->lbColor,
+                         WMF_DC_OPAQUE(dc) ? WMF_DC_BACKGROUND(dc) : nullptr);
+    else if ((brush->lbStyle == BS_DIBPATTERN || brush->lbStyle == BS_PATTERN) && brush->bmp.data &&
+             static_cast<DeviceBitmap*>(brush->bmp.data)->surface)
+        tile = cairo_surface_reference(static_cast<DeviceBitmap*>(brush->bmp.data)->surface);
+    if (!tile) {
+        setColour(cr, brush->lbColor);
+        return true;
+    }
+    // Patterns repeat in canvas pixels, as GDI's do on the device.
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+    cairo_surface_destroy(tile);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    return true;
+}
+
+// Sets the pen of `dc` for stroking a path about `length` long; false when it draws nothing.
+bool setPen(cairo_t* cr, wmfDC* dc, double length) {
+    const wmfPen* pen = WMF_DC_PEN(dc);
+    if (!pen || dc->ROPmode == R2_NOP) return false;
+    const unsigned style = WMF_PEN_STYLE(pen);
+    if (style == PS_NULL) return false;
+    setColour(cr, pen->lopnColor);
+    const double pixel = onePixel(cr);
+    const double width = std::max(pixel, (std::fabs(pen->width) + std::fabs(pen->height)) / 2);
+    cairo_set_line_width(cr, width);
+    const unsigned cap = WMF_PEN_ENDCAP(pen);
+    cairo_set_line_cap(cr, cap == PS_ENDCAP_FLAT     ? CAIRO_LINE_CAP_BUTT
+                           : cap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
+                                                     : CAIRO_LINE_CAP_ROUND);
+    const unsigned join = WMF_PEN_JOIN(pen);
+    cairo_set_line_join(cr, join == PS_JOIN_MITER   ? CAIRO_LINE_JOIN_MITER
+                            : join == PS_JOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL
+                                                    : CAIRO_LINE_JOIN_ROUND);
+    // GDI's dash patterns in canvas pixels, longer for wider pens.
+    std::vector<double> dashes;
+    switch (style) {
+    case PS_DASH: dashes = {18, 6}; break;
+    case PS_DOT: case PS_ALTERNATE: dashes = {3, 3}; break;
+    case PS_DASHDOT: dashes = {9, 6, 3, 6}; break;
+    case PS_DASHDOTDOT: dashes = {9, 3, 3, 3, 3, 3}; break;
+    default: break;
+    }
+    double period = 0;
+    for (double& dash : dashes) {
+        dash *= std::max(pixel, width);
+        period += dash;
+    }
+    // A dash pattern costs a step for each dash: a path far longer than its dashes is drawn
+    // solid rather than in millions of steps.
+    constexpr double MostDashes = 100000;
+    if (!dashes.empty() && std::isfinite(length) && length / period < MostDashes)
+        cairo_set_dash(cr, dashes.data(), int(dashes.size()), 0);
+    else
+        cairo_set_dash(cr, nullptr, 0, 0);
+    return true;
+}
+
+double distance(const wmfD_Coord& a, const wmfD_Coord& b) {
+    return std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+}
+
+void fillAndStroke(cairo_t* cr, wmfDC* dc, bool fill, double length) {
+    if (fill && setBrush(cr, dc)) cairo_fill_preserve(cr);
+    if (setPen(cr, dc, length)) cairo_stroke_preserve(cr);
+    cairo_new_path(cr);
+}
+
+void ellipsePath(cairo_t* cr, const wmfD_Coord& topLeft, const wmfD_Coord& bottomRight) {
+    const double radiusX = std::fabs(double(bottomRight.x) - topLeft.x) / 2;
+    const double radiusY = std::fabs(double(bottomRight.y) - topLeft.y) / 2;
+    if (radiusX <= 0 || radiusY <= 0) return;
+    cairo_save(cr);
+    cairo_translate(cr, (double(topLeft.x) + bottomRight.x) / 2,
+                    (double(topLeft.y) + bottomRight.y) / 2);
+    cairo_scale(cr, radiusX, radiusY);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+}
+
+enum class ArcShape { Open, Pie, Chord };
+
+void drawArc(wmfAPI* api, wmfDrawArc_t* arc, ArcShape shape) {
+    guarded(api, [&](Device&, cairo_t* cr) {
+        const double centreX = (double(arc->TL.x) + arc->BR.x) / 2;
+        const double centreY = (double(arc->TL.y) + arc->BR.y) / 2;
+        const double radiusX = std::fabs(double(arc->BR.x) - arc->TL.x) / 2;
+        const double radiusY = std::fabs(double(arc->BR.y) - arc->TL.y) / 2;
+        if (radiusX <= 0 || radiusY <= 0) return;
+        double start = std::atan2((arc->start.y - centreY) / radiusY, (arc->start.x - centreX) / radiusX);
+        double end = std::atan2((arc->end.y - centreY) / radiusY, (arc->end.x - centreX) / radiusX);
+        if (end <= start) end += 2 * M_PI;
+        cairo_save(cr);
+        cairo_translate(cr, centreX, centreY);
+        cairo_scale(cr, radiusX, radiusY);
+        if (shape == ArcShape::Pie) cairo_move_to(cr, 0, 0);
+        cairo_arc(cr, 0, 0, 1, start, end);
+        if (shape != ArcShape::Open) cairo_close_path(cr);
+        cairo_restore(cr);
+        fillAndStroke(cr, arc->dc, shape != ArcShape::Open, M_PI * (radiusX + radiusY));
+    });
+}
+
+void deviceDrawPie(wmfAPI* api, wmfDrawArc_t* arc) { drawArc(api, arc, ArcShape::Pie); }
+void deviceDrawChord(wmfAPI* api, wmfDrawArc_t* arc) { drawArc(api, arc, ArcShape::Chord); }
+void deviceDrawArc(wmfAPI* api, wmfDrawArc_t* arc) { drawArc(api, arc, ArcShape::Open); }
+
+void deviceDrawEllipse(wmfAPI* api, wmfDrawArc_t* arc) {
+    guarded(api, [&](Device&, cairo_t* cr) {
+        ellipsePath(cr, arc->TL, arc->BR);
+        fillAndStroke(cr, arc->dc, true,
+                      M_PI * (std::fabs(arc->BR.x - arc->TL.x) + std::fabs(arc->BR.y - arc->TL.y)) /
+                          2);
+    });
+}
+
+void deviceDrawLine(wmfAPI* api, wmfDrawLine_t* line) {
+    guarded(api, [&](Device&, cairo_t* cr) {
+        cairo_move_to(cr, line->from.x, line->from.y);
+        cairo_line_to(cr, line->to.x, line->to.y);
+        fillAndStroke(cr, line->dc, false, distance(line->from, line->to));
+    });
+}
+
+double polyPath(cairo_t* cr, const wmfD_Coord* points, unsigned count) {
+    double length = 0;
+    for (unsigned index = 0; index < count; ++index) {
+        if (index == 0)
+            cairo_move_to(cr, points[index].x, points[index].y);
+        else {
+            cairo_line_to(cr, points[index].x, points[index].y);
+            length += distance(points[index - 1], points[index]);
+        }
+    }
+    return length;
+}
+
+void devicePolyLine(wmfAPI* api, wmfPolyLine_t* poly) {
+    guarded(api, [&](Device&, cairo_t* cr) {
+        if (poly->count < 2) return;
+        const double length = polyPath(cr, poly->pt, poly->count);
+        fillAndStroke(cr, poly->dc, false, length);
+    });
+}
+
+void deviceDrawPolygon(wmfAPI* api, wmfPolyLine_t* poly) {
+    guarded(api, [&](Device&, cairo_t* cr) {
+        if (poly->count < 2) return;
+        double length = polyPath(cr, poly->pt, poly->count);
+        length += distance(poly->pt[poly->count - 1], poly->pt[0]);
+        cairo_close_path(cr);
+        fillAndStroke(cr, poly->dc, true, length);
+    });
+}
+
+void deviceDrawPolyPolygon(wmfAPI* api, wmfPolyPoly_t* poly) {
+    guarded(api, [&](Device&, cairo_t* cr) {
+        double length = 0;
+        for (unsigned polygon = 0; polygon < poly->npoly; ++polygon) {
+            if (!poly->pt[polygon] || poly->count[polygon] < 2) continue;
+            length += polyPath(cr, poly->pt[polygon], poly->count[polygon]);
+            cairo_close_path(cr);
+        }
+        fillAndStroke(cr, poly->dc, true, length);
+    });
+}
+
+void deviceDrawRectangle(wmfAPI* api, wmfDrawRectangle_t* box) {
+    guarded(api, [&](Device&, cairo_t* cr) {
+        const double left = std::min(box->TL.x, box->BR.x), right = std::max(box->TL.x, box->BR.x);
+        const double top = std::min(box->TL.y, box->BR.y), bottom = std::max(box->TL.y, box->BR.y);
+        const double radiusX = std::min(std::fabs(double(box->width)) / 2, (right - left) / 2);
+        const double radiusY = std::min(std::fabs(double(box->height)) / 2, (bottom - top) / 2);
+        if (radiusX > 0 && radiusY > 0) {
+            cairo_new_sub_path(cr);
+            const auto corner = [&](double x, double y, double from) {
+                cairo_save(cr);
+                cairo_translate(cr, x, y);
+                cairo_scale(cr, radiusX, radiusY);
+                cairo_arc(cr, 0, 0, 1, from, from + M_PI / 2);
+                cairo_restore(cr);
+            };
+            corner(right - radiusX, top + radiusY, -M_PI / 2);
+            corner(right - radiusX, bottom - radiusY, 0);
+            corner(left + radiusX, bottom - radiusY, M_PI / 2);
+            corner(left + radiusX, top + radiusY, M_PI);
+            cairo_close_path(cr);
+        } else {
+            cairo_rectangle(cr, left, top, right - left, bottom - top);
+        }
+        fillAndStroke(cr, box->dc, true, 2 * ((right - left) + (bottom - top)));
+    });
+}
+
+void deviceDrawPixel(wmfAPI* api, wmfDrawPixel_t* pixel) {
+    guarded(api, [&](Device&, cairo_t* cr) {
+        setColour(cr, pixel->color);
+        cairo_rectangle(cr, pixel->pt.x, pixel->pt.y, pixel->pixel_width, pixel->pixel_height);
+        cairo_fill(cr);
+    });
+}
+
+void deviceRopDraw(wmfAPI* api, wmfROP_Draw_t* rop) {
+    guarded(api, [&](Device&, cairo_t* cr) {
+        cairo_rectangle(cr, std::min(rop->TL.x, rop->BR.x), std::min(rop->TL.y, rop->BR.y),
+                        std::fabs(rop->BR.x - rop->TL.x), std::fabs(rop->BR.y - rop->TL.y));
+        if (rop->ROP == BLACKNESS)
+            cairo_set_source_rgb(cr, 0, 0, 0);
+        else if (rop->ROP == WHITENESS)
+            cairo_set_source_rgb(cr, 1, 1, 1);
+        else if (rop->ROP != PATCOPY || !setBrush(cr, rop->dc)) {
+            cairo_new_path(cr);
+            return;
+        }
+        cairo_fill(cr);
+    });
+}
+
+void deviceBmpRead(wmfAPI* api, wmfBMP_Read_t* read) {
+    read->bmp.data = nullptr;
+    guarded(api, [&](Device& device, cairo_t*) {
+        if (!read->buffer || read->length <= 0) return;
+        Bitmap bitmap;
+        try {
+            bitmap = decodeDib(std::string_view(reinterpret_cast<const char*>(read->buffer),
+                                                std::size_t(read->length)),
+                               DibLayout{});
+        } catch (const PictureDecodeError&) {
+            return; // a bitmap that cannot be read is left out, as GDI would
+        }
+        if (bitmap.width() > 65535 || bitmap.height() > 65535) return;
+        device.bitmapPixels += std::int64_t(bitmap.width()) * bitmap.height();
+        if (device.bitmapPixels > MostMetafileBitmapPixels)
+            throw PictureDecodeError(PictureError::TooLarge, "WMF: bitmaps of too many pixels");
+        auto owned = std::make_unique<DeviceBitmap>();
+        owned->surface =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height());
+        if (cairo_surface_status(owned->surface) != CAIRO_STATUS_SUCCESS) return;
+        cairo_surface_flush(owned->surface);
+        unsigned char* data = cairo_image_surface_get_data(owned->surface);
+        const int stride = cairo_image_surface_get_stride(owned->surface);
+        for (int y = 0; y < bitmap.height(); ++y) {
+            const std::uint8_t* from = bitmap.row(y);
+            auto* to = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
+            for (int x = 0; x < bitmap.width(); ++x, from += 4) {
+                const std::uint32_t alpha = bitmap.hasAlpha() ? from[3] : 255;
+                const auto premultiply = [alpha](std::uint32_t value) {
+                    return (value * alpha + 127) / 255;
+                };
+                to[x] = (alpha << 24) | (premultiply(from[0]) << 16) |
+                        (premultiply(from[1]) << 8) | premultiply(from[2]);
+            }
+        }
+        cairo_surface_mark_dirty(owned->surface);
+        read->bmp.width = std::uint16_t(bitmap.width());
+        read->bmp.height = std::uint16_t(bitmap.height());
+        read->bmp.data = owned.get();
+        device.bitmaps.push_back(std::move(owned));
+    });
+}
+
+void deviceBmpFree(wmfAPI*, wmfBMP* bmp) {
+    auto* bitmap = static_cast<DeviceBitmap*>(bmp->data);
+    if (bitmap && bitmap->surface) {
+        cairo_surface_destroy(bitmap->surface);
+        bitmap->surface = nullptr;
+    }
+    bmp->data = nullptr;
+}
+
+void deviceBmpDraw(wmfAPI* api, wmfBMP_Draw_t* draw) {
+    guarded(api, [&](Device&, cairo_t* cr) {
+        if (!draw->bmp.data || draw->type == SRCAND) return;
+        cairo_surface_t* surface = static_cast<DeviceBitmap*>(draw->bmp.data)->surface;
+        if (!surface) return;
+        const int width = draw->crop.w ? draw->crop.w : draw->bmp.width;
+        const int height = draw->crop.h ? draw->crop.h : draw->bmp.height;
+        if (!(std::isfinite(draw->pixel_width) && std::isfinite(draw->pixel_height)) ||
+            draw->pixel_width == 0 || draw->pixel_height == 0)
+            return;
+        cairo_save(cr);
+        cairo_translate(cr, draw->pt.x, draw->pt.y);
+        cairo_scale(cr, draw->pixel_width, draw->pixel_height);
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_set_source_surface(cr, surface, -double(draw->crop.x), -double(draw->crop.y));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    });
+}
+
+// Windows-1252 text as UTF-8, control characters left out.
+std::string windowsToUtf8(const char* text) {
+    static constexpr char16_t High[32] = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    std::string utf8;
+    for (const unsigned char* byte = reinterpret_cast<const unsigned char*>(text); *byte; ++byte) {
+        char32_t code = *byte;
+        if (code < 0x20) continue;
+        if (code >= 0x80 && code < 0xA0) code = High[code - 0x80];
+        if (code < 0x80) {
+            utf8 += char(code);
+        } else if (code < 0x800) {
+            utf8 += char(0xC0 | (code >> 6));
+            utf8 += char(0x80 | (code & 0x3F));
+        } else {
+            utf8 += char(0xE0 | (code >> 12));
+            utf8 += char(0x80 | ((code >> 6) & 0x3F));
+            utf8 += char(0x80 | (code & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+void deviceDrawText(wmfAPI* api, wmfDrawText_t* text) {
+    guarded(api, [&](Device&, cairo_t* cr) {
+        if (!text->str || !(text->font_height > 0) || !std::isfinite(text->font_height)) return;
+        const std::string utf8 = windowsToUtf8(text->str);
+        if (utf8.empty()) return;
+        const wmfFont* font = WMF_DC_FONT(text->dc);
+        cairo_save(cr);
+        if (text->flags & ETO_OPAQUE) {
+            setColour(cr, text->dc->bgcolor);
+            cairo_rectangle(cr, std::min(text->TL.x, text->BR.x), std::min(text->TL.y, text->BR.y),
+                            std::fabs(text->BR.x - text->TL.x), std::fabs(text->BR.y - text->TL.y));
+            cairo_fill(cr);
+        }
+        const char* face = font && font->lfFaceName && *font->lfFaceName ? font->lfFaceName
+                                                                          : "sans-serif";
+        cairo_select_font_face(cr, face,
+                               font && font->lfItalic ? CAIRO_FONT_SLANT_ITALIC
+                                                      : CAIRO_FONT_SLANT_NORMAL,
+                               font && font->lfWeight >= 600 ? CAIRO_FONT_WEIGHT_BOLD
+                                                             : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_translate(cr, text->pt.x, text->pt.y);
+        if (font) cairo_rotate(cr, -WMF_TEXT_ANGLE(font));
+        const double ratio =
+            std::isfinite(text->font_ratio) && text->font_ratio > 0 ? text->font_ratio : 1;
+        cairo_matrix_t size;
+        cairo_matrix_init_scale(&size, text->font_height * std::min(ratio, 16.0),
+                                text->font_height);
+        cairo_set_font_matrix(cr, &size);
+        setColour(cr, text->dc->textcolor);
+        cairo_move_to(cr, 0, 0);
+        cairo_show_text(cr, utf8.c_str());
+        cairo_restore(cr);
+    });
+}
+
+void frameOrPaint(wmfAPI* api, wmfPolyRectangle_t* boxes, bool frame) {
+    guarded(api, [&](Device&, cairo_t* cr) {
+        if (!boxes->TL || !boxes->BR) return;
+        for (unsigned index = 0; index < boxes->count; ++index) {
+            const wmfD_Coord& topLeft = boxes->TL[index];
+            const wmfD_Coord& bottomRight = boxes->BR[index];
+            const double width = bottomRight.x - topLeft.x, height = bottomRight.y - topLeft.y;
+            cairo_rectangle(cr, topLeft.x, topLeft.y, width, height);
+            if (frame)
+                cairo_rectangle(cr, topLeft.x + boxes->width, topLeft.y + boxes->height,
+                                width - 2 * boxes->width, height - 2 * boxes->height);
+        }
+        cairo_save(cr);
+        if (setBrush(cr, boxes->dc)) {
+            if (frame) cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+        cairo_new_path(cr);
+    });
+}
+
+void deviceRegionFrame(wmfAPI* api, wmfPolyRectangle_t* boxes) { frameOrPaint(api, boxes, true); }
+void deviceRegionPaint(wmfAPI* api, wmfPolyRectangle_t* boxes) { frameOrPaint(api, boxes, false); }
+
+void deviceRegionClip(wmfAPI* api, wmfPolyRectangle_t* boxes) {
+    guarded(api, [&](Device&, cairo_t* cr) {
+        cairo_reset_clip(cr);
+        if (boxes->count == 0 || !boxes->TL || !boxes->BR) return;
+        for (unsigned index = 0; index < boxes->count; ++index)
+            cairo_rectangle(cr, boxes->TL[index].x, boxes->TL[index].y,
+                            boxes->BR[index].x - boxes->TL[index].x,
+                            boxes->BR[index].y - boxes->TL[index].y);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_clip(cr);
+    });
+}
+
+void deviceFlood(wmfAPI*, wmfFlood_t*) {
+    // Flood fills need the pixels already drawn; they are left out.
+}
+
+void deviceUserData(wmfAPI*, wmfUserData_t*) {}
+
+void connectDevice(wmfAPI* api) {
+    auto* functions = static_cast<wmfFunctionReference*>(api->function_reference);
+    functions->device_open = nullptr;
+    functions->device_close = nullptr;
+    functions->device_begin = nullptr;
+    functions->device_end = nullptr;
+    functions->flood_interior = deviceFlood;
+    functions->flood_exterior = deviceFlood;
+    functions->draw_pixel = deviceDrawPixel;
+    functions->draw_pie = deviceDrawPie;
+    functions->draw_chord = deviceDrawChord;
+    functions->draw_arc = deviceDrawArc;
+    functions->draw_ellipse = deviceDrawEllipse;
+    functions->draw_line = deviceDrawLine;
+    functions->poly_line = devicePolyLine;
+    functions->draw_polygon = deviceDrawPolygon;
+    functions->draw_polypolygon = deviceDrawPolyPolygon;
+    functions->draw_rectangle = deviceDrawRectangle;
+    functions->rop_draw = deviceRopDraw;
+    functions->bmp_draw = deviceBmpDraw;
+    functions->bmp_read = deviceBmpRead;
+    functions->bmp_free = deviceBmpFree;
+    functions->draw_text = deviceDrawText;
+    functions->udata_init = deviceUserData;
+    functions->udata_copy = deviceUserData;
+    functions->udata_set = deviceUserData;
+    functions->udata_free = deviceUserData;
+    functions->region_frame = deviceRegionFrame;
+    functions->region_paint = deviceRegionPaint;
+    functions->region_clip = deviceRegionClip;
+}
+
+void mapFont(wmfAPI*, wmfFont*) {}
+
+// Text width at 1 point, for libwmf's text alignment: an average of half the height a letter.
+float textWidth(wmfAPI*, wmfFont*, char* text) { return text ? 0.5f * float(std::strlen(text)) : 0; }
+
+struct LibraryDeleter {
+    void operator()(wmfAPI* api) const { wmf_lite_destroy(api); }
+};
+
+void play(WmfPreparation& preparation, Device& device) {
+    Allocator allocator;
+    wmfAPI_Options options{};
+    options.context = &allocator;
+    options.malloc = allocate;
+    options.realloc = reallocate;
+    options.free = release;
+    options.function = connectDevice;
+    wmfAPI* created = nullptr;
+    const unsigned long flags = WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL |
+                                WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    if (wmf_lite_create(&created, flags, &options) != wmf_E_None || !created) {
+        if (created) wmf_lite_destroy(created);
+        throw PictureDecodeError(PictureError::TooLarge, "WMF: the player cannot start");
+    }
+    const std::unique_ptr<wmfAPI, LibraryDeleter> api(created);
+    api->device_data = &device;
+    auto* fonts = static_cast<wmfFontData*>(wmf_malloc(api.get(), sizeof(wmfFontData)));
+    if (!fonts) throw PictureDecodeError(PictureError::TooLarge, "WMF: out of memory");
+    fonts->map = mapFont;
+    fonts->stringwidth = textWidth;
+    fonts->user_data = nullptr;
+    api->font_data = fonts;
+
+    wmfD_Rect box;
+    const auto check = [&](wmf_error_t error, const char* what) {
+        if (device.failed) throw PictureDecodeError(PictureError::Corrupt, device.failure);
+        if (error == wmf_E_InsMem)
+            throw PictureDecodeError(PictureError::TooLarge, std::string("WMF: out of memory ") + what);
+        if (error != wmf_E_None)
+            throw PictureDecodeError(PictureError::Corrupt, std::string("WMF: libwmf failed ") +
+                                                                what + " (" +
+                                                                std::to_string(int(error)) + ")");
+    };
+    check(wmf_mem_open(api.get(), reinterpret_cast<unsigned char*>(preparation.bytes.data()),
+                       long(preparation.bytes.size())),
+          "opening the records");
+    check(wmf_scan(api.get(), 0, &box), "scanning the records");
+    check(wmf_play(api.get(), 0, &box), "playing the records");
+    // The device's bitmaps are freed by libwmf as their objects go; the canvas is done.
+    wmf_mem_close(api.get());
+}
+
+} // namespace
+
+Bitmap drawWmf(std::string_view bytes, int width, int height) {
+    WmfPreparation preparation = prepareWmf(bytes);
+    int canvasWidth = width, canvasHeight = height;
+    boundCanvasSize(preparation.work, canvasWidth, canvasHeight);
+    MetafileCanvas canvas(canvasWidth, canvasHeight, preparation.frame, "WMF");
+    Device device;
+    device.canvas = &canvas;
+    play(preparation, device);
+    Bitmap bitmap = canvas.takeBitmap();
+    if (canvasWidth != width || canvasHeight != height) bitmap = resample(bitmap, width, height);
+    return bitmap;
+}
+
+} // namespace tomelet
