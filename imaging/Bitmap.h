@@ -51,8 +51,8 @@ public:
     bool hasAlpha() const { return hasAlpha_; }
     void setHasAlpha(bool hasAlpha) { hasAlpha_ = hasAlpha; }
 
-    // Only part of the picture could be decoded (or, for metafiles, nothing was drawn):
-    // the pixels are what could be made, and no shape region is built from them.
+    // Only part of the picture could be decoded: the pixels are what could be made, and no
+    // shape region is built from them.
     bool isBadlyDecoded() const { return badlyDecoded_; }
     void setBadlyDecoded(bool badlyDecoded) { badlyDecoded_ = badlyDecoded; }
 

@@ -93,8 +93,10 @@ PictureResult loadPictureFile(const std::filesystem::path& path);
 // 1/8) and non-interlaced PNG (row by row, each band of rows shrunk into the target) decode
 // straight to that size and never hold their own size, so they may be as large as
 // MaximumScaledSourcePixels; other formats are decoded at their own size (within
-// MaximumPicturePixels) and then shrunk. Width or height 0 or less: loadPicture. The result is
-// one still frame; failures are those of loadPicture.
+// MaximumPicturePixels) and then shrunk. Metafiles (WMF, EMF) are vectors: they are drawn at
+// exactly width x height, larger than their own size too, so their lines stay sharp (a size
+// beyond MaximumPicturePixels is shrunk to it, keeping its shape). Width or height 0 or less:
+// loadPicture. The result is one still frame; failures are those of loadPicture.
 PictureResult loadPictureShownAt(std::string_view bytes, std::string_view nameHint, int width,
                                  int height);
 

@@ -29,8 +29,8 @@ struct PictureFormatDecoder {
     Picture (*decode)(std::string_view bytes);
     PictureInfo (*readInfo)(std::string_view bytes);
     // Decodes the first frame shrunk to at most width x height (both positive) without holding
-    // the picture's own size where the format allows; null for formats that cannot, which
-    // loadPictureShownAt decodes whole and shrinks.
+    // the picture's own size where the format allows (metafiles draw at exactly that size);
+    // null for formats that cannot, which loadPictureShownAt decodes whole and shrinks.
     Picture (*decodeShownAt)(std::string_view bytes, int width, int height) = nullptr;
 };
 
