@@ -33,6 +33,7 @@ constexpr std::size_t HeaderSize = 18;
 enum : std::uint16_t {
     MetaEof = 0x0000,
     MetaSaveDc = 0x001E,
+    MetaFloodFill = 0x0419,
     MetaRestoreDc = 0x0127,
     MetaSetWindowOrg = 0x020B,
     MetaSetWindowExt = 0x020C,
@@ -211,7 +212,7 @@ std::size_t WmfChecker::check() {
 
 void WmfChecker::region(std::size_t parameters, std::size_t length) {
     const std::size_t scans = reader_.u16(parameters + 10);
-    std::size_t at = 20;
+    std::size_t at = 22;
     for (std::size_t scan = 0; scan < scans; ++scan) {
         within(length, at + 6, "region scan");
         const std::size_t sides = reader_.u16(parameters + at);
@@ -341,13 +342,21 @@ WmfPreparation prepareWmf(std::string_view bytes) {
 
     WmfPreparation preparation;
     preparation.work = checker.work;
-    preparation.bytes.assign(bytes.substr(0, end));
     std::string& copy = preparation.bytes;
+    copy.reserve(end);
+    copy.assign(bytes.substr(0, start + HeaderSize));
+    for (std::size_t offset = start + HeaderSize; offset < end - 6;) {
+        const std::size_t size = std::size_t(reader.u32(offset)) * 2;
+        // Flood fills are not drawn (they need the pixels already drawn), and libwmf refuses
+        // the whole file over their size.
+        if (reader.u16(offset + 4) != MetaFloodFill) copy.append(bytes.substr(offset, size));
+        offset += size;
+    }
     // The EOF record as libwmf knows it, whatever size it claimed.
-    putU32(copy, end - 6, 3);
+    copy.append("\x03\0\0\0\0\0", 6);
     // Header: file size in words, objects, largest record (with room to spare: libwmf reads
     // a record's parameters from a buffer of that size without looking at their count).
-    putU32(copy, start + 6, std::uint32_t((end - start) / 2));
+    putU32(copy, start + 6, std::uint32_t((copy.size() - start) / 2));
     putU16(copy, start + 10, std::uint16_t(checker.objects));
     putU32(copy, start + 12, checker.largestRecord + 64);
 

@@ -8,7 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cctype>
 #include <random>
+#include <utility>
+
+// Text in metafiles loads fontconfig (through cairo and pango), which keeps its caches until
+// the process ends; the sanitizer build's leak check is told so, and nothing else.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace tomelet {
 namespace {
@@ -151,8 +159,34 @@ void expectBuiltInFailure(const std::string& bytes, const std::string& what) {
     EXPECT_EQ(shown.picture.bitmap(), builtInBitmap()) << what;
 }
 
+INSTANTIATE_TEST_SUITE_P(Metafiles, MetafileFixtureTest, testing::Values("shapes.wmf", "shapes.emf"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(7) == "wmf" ? "Wmf" : "Emf";
+                         });
+
+// Every fixture: the shapes, and metafiles of many kinds of record (text, bitmaps, pattern
+// and hatched brushes, regions, arcs, dashed pens, clipping, paths, world transforms).
+class MetafilePlayTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(MetafilePlayTest, PlaysAtItsSizeAndTheSizeShown) {
+    const std::string bytes = readMetafileFixture(GetParam());
+    for (const auto& [width, height] : {std::pair{0, 0}, std::pair{256, 192}, std::pair{7, 5}}) {
+        const PictureResult result = loadPictureShownAt(bytes, GetParam(), width, height);
+        ASSERT_TRUE(result.succeeded()) << GetParam() << ": " << result.message;
+        const Bitmap& bitmap = result.picture.bitmap();
+        EXPECT_EQ(bitmap.width(), width ? width : 64);
+        EXPECT_EQ(bitmap.height(), height ? height : 48);
+        int drawn = 0;
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x) drawn += bitmap.pixel(x, y)[3] != 0;
+        EXPECT_GT(drawn, bitmap.width() * bitmap.height() / 10) << GetParam();
+        if (bitmap.width() >= 64)
+            EXPECT_EQ(bitmap.pixel(bitmap.width() - 1, 0)[3], 0) << GetParam();
+    }
+}
+
 // Cut anywhere before its EOF record, a metafile is not drawn.
-TEST_P(MetafileFixtureTest, TruncatedAnywhereGivesTheBuiltInBitmap) {
+TEST_P(MetafilePlayTest, TruncatedAnywhereGivesTheBuiltInBitmap) {
     const std::string bytes = readMetafileFixture(GetParam());
     for (std::size_t length = 1; length < bytes.size(); ++length)
         expectBuiltInFailure(bytes.substr(0, length),
@@ -161,7 +195,7 @@ TEST_P(MetafileFixtureTest, TruncatedAnywhereGivesTheBuiltInBitmap) {
 
 // Bytes changed at random give a picture or the built-in bitmap, never a crash (this runs
 // under the sanitizers too).
-TEST_P(MetafileFixtureTest, CorruptedBytesNeverCrash) {
+TEST_P(MetafilePlayTest, CorruptedBytesNeverCrash) {
     const std::string original = readMetafileFixture(GetParam());
     std::mt19937 random(20240601);
     for (int round = 0; round < 1500; ++round) {
@@ -188,9 +222,14 @@ TEST_P(MetafileFixtureTest, CorruptedBytesNeverCrash) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Metafiles, MetafileFixtureTest, testing::Values("shapes.wmf", "shapes.emf"),
+INSTANTIATE_TEST_SUITE_P(Metafiles, MetafilePlayTest,
+                         testing::Values("shapes.wmf", "shapes.emf", "features.wmf",
+                                         "features.emf"),
                          [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param).substr(7) == "wmf" ? "Wmf" : "Emf";
+                             std::string name;
+                             for (const char c : std::string(info.param))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
                          });
 
 // --- Hostile metafiles, made here record by record ------------------------------------------

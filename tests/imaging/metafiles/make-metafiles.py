@@ -203,6 +203,142 @@ def make_emf():
     return emf_record(EMR_HEADER, header) + b"".join(records)
 
 
+# --- Metafiles of many kinds of record, for the fuzzers' seeds and the tests that play them -----
+# (text, bitmaps, regions, arcs, dashed pens, clipping, paths, transforms): what they draw is
+# not worked out here, only that they play.
+
+def dib(width, height, rgb_rows):
+    """A 24-bit BITMAPINFOHEADER DIB, rows given top to bottom."""
+    stride = (width * 3 + 3) // 4 * 4
+    pixels = b""
+    for row in reversed(rgb_rows):
+        line = b"".join(bytes((b, g, r)) for r, g, b in row)
+        pixels += line + b"\0" * (stride - len(line))
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return header + pixels
+
+
+def checker(width, height):
+    return [[RED if (x + y) % 2 else BLUE for x in range(width)] for y in range(height)]
+
+
+def make_wmf_features():
+    def rec(function, *words):
+        return wmf_record(function, *[signed(w & 0xFFFF) for w in words])
+
+    def raw(function, payload):
+        if len(payload) % 2:
+            payload += b"\0"
+        return struct.pack("<IH", 3 + len(payload) // 2, function) + payload
+
+    red = wmf_words_of_colorref(RED)
+    blue = wmf_words_of_colorref(BLUE)
+    green = wmf_words_of_colorref(GREEN)
+    font = struct.pack("<hhhhhBBBBBBBB", -12, 0, 0, 0, 700, 1, 0, 0, 0, 0, 0, 0, 0) + b"Arial\0"
+    text = b"Tomelet <&>\xe9"
+    region = struct.pack("<hhihhhhhhh", 0, 6, 0, 0, 2, 0, 10, 30, 40, 50)  # header + bbox
+    region += struct.pack("<hhhhhh", 2, 30, 35, 10, 40, 2) + struct.pack("<hhhhhh", 2, 35, 40, 12, 38, 2)
+    region = region[:6] + struct.pack("<h", len(region)) + region[8:]
+    records = [
+        rec(0x020B, 0, 0), rec(0x020C, HEIGHT, WIDTH), rec(0x001E),
+        rec(0x02FA, 1, 1, 0, *green),              # dashed pen, slot 0
+        rec(0x02FC, 2, *blue, 3),                   # hatched brush, slot 1
+        rec(0x012D, 0), rec(0x012D, 1),
+        rec(0x061C, 30, 40, 4, 4, 8, 8),            # round rectangle
+        rec(0x0817, 40, 60, 10, 40, 10, 60, 25, 50),  # arc
+        rec(0x081A, 44, 30, 30, 2, 37, 30, 30, 16),   # pie
+        rec(0x0830, 46, 62, 34, 44, 40, 44, 40, 62),  # chord
+        rec(0x0416, 46, 62, 2, 2),                  # intersect clip rectangle
+        rec(0x0538, 2, 3, 3, 2, 2, 12, 2, 7, 10, 20, 20, 26, 20, 23, 28),  # polypolygon
+        rec(0x0127, 0xFFFF),
+        raw(0x02FB, font),                          # font, slot 2
+        rec(0x012D, 2), rec(0x0209, *red), rec(0x012E, 24),
+        raw(0x0521, struct.pack("<h", len(text)) + text + (b"\0" if len(text) % 2 else b"") +
+            struct.pack("<hh", 30, 4)),
+        raw(0x0A32, struct.pack("<hhhh", 44, 4, 4, 2) + struct.pack("<hhhh", 2, 40, 30, 47) + b"Wxyz"),
+        raw(0x06FF, region),                        # region, slot 3
+        rec(0x012B, 3),
+        rec(0x01F0, 1), rec(0x02FC, 0, *red, 0), rec(0x0228, 3, 1),  # fill the region
+        raw(0x0F43, struct.pack("<IHhhhhhhhh", 0x00CC0020, 0, 4, 4, 0, 0, 8, 8, 36, 52) +
+            dib(4, 4, checker(4, 4))),
+        raw(0x0142, struct.pack("<HH", 5, 0) + dib(2, 2, checker(2, 2))),  # pattern brush
+        rec(0x012D, 4), rec(0x041B, 46, 30, 40, 20),
+        rec(0x061D, 0x0021, 0x00F0, 4, 4, 56, 2),   # PATBLT
+        rec(0x0419, 0, 0, 5, 5),                    # flood fill, left out
+        rec(0x041F, 0, 255, 1, 1),                  # pixel
+        rec(0x0325, 4, 1, 47, 10, 40, 20, 47, 30, 40),
+        wmf_record(0x0000),
+    ]
+    body = b"".join(records)
+    largest = max(struct.unpack_from("<I", r)[0] for r in records)
+    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, 9 + len(body) // 2, 5, largest, 0)
+    placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, WIDTH, HEIGHT, 96, 0)
+    checksum = 0
+    for (word,) in struct.iter_unpack("<H", placeable):
+        checksum ^= word
+    return placeable + struct.pack("<H", checksum) + header + body
+
+
+def make_emf_features():
+    def rec(kind, fmt, *values):
+        return emf_record(kind, struct.pack("<" + fmt, *values))
+
+    def padded(data):
+        return data + b"\0" * (-len(data) % 4)
+
+    text = "Tomelet <&> \u00e9\u4e2d".encode("utf-16-le")
+    chars = len(text) // 2
+    textout = struct.pack("<iiiiIff", 0, 0, 64, 48, 1, 1.0, 1.0)
+    text_at = 8 + len(textout) + 40
+    textout += struct.pack("<iiIIIiiiiI", 4, 30, chars, text_at, 0, 0, 0, 0, 0, 0)
+    textout = padded(textout + text)
+    logfont = struct.pack("<iiiiiBBBBBBBB", -12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0)
+    logfont += "DejaVu Sans".encode("utf-16-le").ljust(64, b"\0")
+    bits = dib(4, 4, checker(4, 4))
+    stretch = struct.pack("<iiiiiiiiiiIIIIIIii", 0, 0, 64, 48, 40, 4, 0, 0, 4, 4, 80, 40, 120,
+                          len(bits) - 40, 0, 0x00CC0020, 16, 16) + bits
+    vertices = struct.pack("<iiHHHH", 2, 2, 0xFF00, 0, 0, 0xFF00) + struct.pack("<iiHHHH", 20, 12, 0, 0, 0xFF00, 0xFF00)
+    region = struct.pack("<IIIIiiii", 32, 1, 2, 32, 40, 30, 60, 46) + struct.pack("<iiii", 40, 30, 50, 38) + struct.pack("<iiii", 50, 38, 60, 46)
+    records = [
+        rec(33, ""),
+        emf_record(95, struct.pack("<IIIII", 1, 0, 0, 0, 0) + struct.pack("<IIIIII", 0x00010000 | 7, 2, 0, colorref(GREEN), 0, 2) + struct.pack("<II", 6, 3)),
+        rec(37, "I", 1),
+        rec(39, "IIII", 2, 2, colorref(BLUE), 4), rec(37, "I", 2),
+        rec(44, "iiiiii", 4, 4, 30, 20, 8, 8),            # round rectangle
+        rec(45, "iiiiiiii", 40, 10, 60, 40, 60, 25, 50, 10),   # arc
+        rec(47, "iiiiiiii", 2, 30, 30, 44, 30, 37, 16, 30),    # pie
+        rec(46, "iiiiiiii", 44, 34, 62, 46, 44, 40, 62, 40),   # chord
+        rec(30, "iiii", 2, 2, 62, 46),                     # intersect clip rectangle
+        emf_record(91, struct.pack("<iiiiII", 0, 0, 30, 30, 2, 6) + struct.pack("<II", 3, 3) +
+                   struct.pack("<hhhhhhhhhhhh", 2, 2, 12, 2, 7, 10, 20, 20, 26, 20, 23, 28)),
+        rec(34, "i", -1),
+        rec(35, "ffffff", 1.0, 0.1, -0.1, 1.0, 2.0, 1.0),  # a slanted world
+        rec(59, ""), rec(27, "ii", 40, 2), rec(54, "ii", 60, 2), rec(54, "ii", 50, 14), rec(61, ""),
+        rec(60, ""), rec(63, "iiii", 0, 0, 64, 48),         # path, stroked and filled
+        rec(36, "ffffffI", 1, 0, 0, 1, 0, 0, 1),            # back to the identity
+        emf_record(82, struct.pack("<I", 3) + logfont), rec(37, "I", 3),
+        rec(24, "I", colorref(RED)), rec(22, "I", 24),
+        emf_record(84, textout),
+        emf_record(81, stretch),
+        emf_record(118, struct.pack("<iiiiIII", 0, 0, 20, 12, 2, 1, 0) + vertices + struct.pack("<II", 0, 1)),
+        rec(39, "IIII", 4, 0, colorref(YELLOW), 0),
+        emf_record(71, struct.pack("<iiiiII", 40, 30, 60, 46, len(region), 4) + region),
+        emf_record(75, struct.pack("<II", 0, 5)),           # clipping off
+        rec(15, "iiI", 1, 1, colorref(MAGENTA)),
+        emf_record(87, struct.pack("<iiiiI", 0, 0, 64, 48, 4) + struct.pack("<hhhhhhhh", 10, 47, 20, 40, 30, 47, 40, 40)),
+        rec(40, "I", 1), rec(40, "I", 2), rec(40, "I", 3), rec(40, "I", 4),
+        emf_record(70, struct.pack("<I", 8) + b"EMF+\0\0\0\0"),
+        emf_record(14, struct.pack("<III", 0, 16, 20)),
+    ]
+    total = 108 + sum(len(r) for r in records)
+    frame = (0, 0, round(WIDTH * 2540 / 96), round(HEIGHT * 2540 / 96))
+    header = struct.pack("<iiii", 0, 0, WIDTH - 1, HEIGHT - 1) + struct.pack("<iiii", *frame)
+    header += struct.pack("<IIIIHHIIIIIII", 0x464D4520, 0x10000, total, len(records) + 1, 5, 0,
+                          0, 0, 0, 1024, 768, 271, 203)
+    header += struct.pack("<III", 0, 0, 0) + struct.pack("<II", 270933, 203200)
+    return emf_record(1, header) + b"".join(records)
+
+
 # --- What the records draw ---------------------------------------------------------------------
 
 SAMPLES = 16
@@ -292,7 +428,8 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     outputs = {"shapes.wmf": make_wmf(), "shapes.emf": make_emf(),
                "shapes-expected.png": png(draw_scene()),
-               "shapes-expected-2x.png": png(draw_scene(2))}
+               "shapes-expected-2x.png": png(draw_scene(2)),
+               "features.wmf": make_wmf_features(), "features.emf": make_emf_features()}
     for name, data in outputs.items():
         with open(os.path.join(folder, name), "wb") as file:
             file.write(data)
