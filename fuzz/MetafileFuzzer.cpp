@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <string_view>
 
-// fontconfig (loaded for the text of metafiles) keeps its caches until the process ends.
+// fontconfig and cairo keep the fonts that the text of metafiles loads in caches until the
+// process ends (the same few blocks whether one metafile is played or thousands; cairo's
+// cache cannot be emptied while Pango holds its fonts).
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libcairo.so\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -489,28 +489,55 @@ struct GObjectDeleter {
 // SVG made from a metafile is at most this large; more means a file built to cost memory.
 constexpr std::size_t MostSvgBytes = std::size_t(256) << 20;
 
-// libemf2svg outlines shapes drawn with the null pen in their fill colour, a pixel wide, to
-// hide seams; GDI draws no outline, and at a larger size the outline grows the shape. Its mark,
-// `stroke-width="1px" stroke="#RRGGBB"`, is written for nothing else (pens write their widths
-// as numbers), and becomes no outline.
-std::string withoutNullPenOutlines(std::string_view svg) {
-    static constexpr std::string_view Mark = "stroke-width=\"1px\" stroke=\"#";
+// libemf2svg's SVG made fit for librsvg, in one pass:
+// - it outlines shapes drawn with the null pen in their fill colour, a pixel wide, to hide
+//   seams; GDI draws no outline, and at a larger size the outline grows the shape. Its mark,
+//   `stroke-width="1px" stroke="#RRGGBB"`, is written for nothing else (pens write their
+//   widths as numbers), and becomes no outline;
+// - it writes a font's height as it finds it, and librsvg aborts the process on a font size
+//   past Pango's range (about two million): sizes beyond a million become a million.
+std::string sanitisedSvg(std::string_view svg) {
+    static constexpr std::string_view Outline = "stroke-width=\"1px\" stroke=\"#";
+    static constexpr std::string_view FontSize = "font-size=\"";
     constexpr std::size_t Colour = 7; // six digits and the closing quote
+    constexpr double LargestFont = 1e6;
     std::string result;
     result.reserve(svg.size());
     std::size_t from = 0;
-    for (std::size_t at = svg.find(Mark); at != std::string_view::npos; at = svg.find(Mark, from)) {
-        const std::size_t end = at + Mark.size() + Colour;
-        if (end > svg.size() || svg[end - 1] != '"') {
-            result.append(svg.substr(from, at + Mark.size() - from));
-            from = at + Mark.size();
+    while (from < svg.size()) {
+        const std::size_t outline = svg.find(Outline, from);
+        const std::size_t font = svg.find(FontSize, from);
+        const std::size_t at = std::min(outline, font);
+        if (at == std::string_view::npos) break;
+        if (at == outline) {
+            const std::size_t end = at + Outline.size() + Colour;
+            result.append(svg.substr(from, at - from));
+            if (end <= svg.size() && svg[end - 1] == '"') {
+                result.append("stroke=\"none\"");
+                from = end;
+            } else {
+                result.append(Outline);
+                from = at + Outline.size();
+            }
             continue;
         }
-        result.append(svg.substr(from, at - from));
-        result.append("stroke=\"none\"");
+        const std::size_t value = at + FontSize.size();
+        const std::size_t end = svg.find('"', value);
+        result.append(svg.substr(from, value - from));
+        if (end == std::string_view::npos) {
+            from = value;
+            break;
+        }
+        const std::string number(svg.substr(value, end - value));
+        char* parsed = nullptr;
+        const double size = std::strtod(number.c_str(), &parsed);
+        if (parsed != number.c_str() && !(size <= LargestFont))
+            result.append("1000000");
+        else
+            result.append(number);
         from = end;
     }
-    result.append(svg.substr(from));
+    result.append(svg.substr(std::min(from, svg.size())));
     return result;
 }
 
@@ -531,7 +558,7 @@ std::string emfToSvg(EmfPreparation& preparation) {
         throw PictureDecodeError(PictureError::Corrupt, "EMF: the records cannot be played");
     if (svgLength > MostSvgBytes)
         throw PictureDecodeError(PictureError::TooLarge, "EMF: too much drawing");
-    return withoutNullPenOutlines(std::string_view(svg, svgLength));
+    return sanitisedSvg(std::string_view(svg, svgLength));
 }
 
 void drawSvg(const std::string& svg, const EmfPreparation& preparation, MetafileCanvas& canvas) {

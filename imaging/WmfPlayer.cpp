@@ -852,6 +852,10 @@ std::string windowsToUtf8(const char* text) {
 void deviceDrawText(wmfAPI* api, wmfDrawText_t* text) {
     guarded(api, [&](Device&, cairo_t* cr) {
         if (!text->str || !(text->font_height > 0) || !std::isfinite(text->font_height)) return;
+        // FreeType refuses glyphs past 65535 pixels, and cairo then draws nothing more: text
+        // taller than a canvas's side, or too small to see, is left out.
+        const double pixels = text->font_height / onePixel(cr);
+        if (!(pixels >= 0.1 && pixels <= 16384)) return;
         const std::string utf8 = windowsToUtf8(text->str);
         if (utf8.empty()) return;
         const wmfFont* font = WMF_DC_FONT(text->dc);

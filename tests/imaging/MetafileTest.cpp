@@ -12,10 +12,11 @@
 #include <random>
 #include <utility>
 
-// Text in metafiles loads fontconfig (through cairo and pango), which keeps its caches until
-// the process ends; the sanitizer build's leak check is told so, and nothing else.
+// Text in metafiles loads fonts through fontconfig and cairo, which keep them in caches until
+// the process ends (the same few blocks whether one metafile is played or thousands); the
+// sanitizer build's leak check is told so, and nothing else.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libcairo.so\n";
 }
 
 namespace tomelet {
@@ -387,6 +388,45 @@ TEST(MetafileHostileTest, SavedStatesNestOnlySoDeep) {
     emfRecords += emfRecord(33, {});
     EXPECT_EQ(loadPicture(wmfWith(wmfRecords)).error, PictureError::TooLarge);
     EXPECT_EQ(loadPicture(emfWith(emfRecords)).error, PictureError::TooLarge);
+}
+
+// librsvg aborts the process on a font past Pango's range, and FreeType refuses glyphs taller
+// than 65535 pixels (after which cairo draws nothing more): a font of two billion units high
+// is drawn, or left out, and the rest of the picture still drawn.
+TEST(MetafileHostileTest, GiantFontsDoNotStopTheDrawing) {
+    std::string font;
+    put32(font, 82);
+    put32(font, 104);
+    put32(font, 1);                                    // ihFont
+    for (const std::uint32_t value : {0x7FFFFFF0u, 0u, 0u, 0u, 400u}) put32(font, value);
+    put32(font, 0);                                    // italic .. pitch and family
+    put32(font, 0);
+    std::string face = "D\0e\0j\0a\0V\0u\0";
+    face.resize(64, '\0');
+    font += face;
+    std::string text;
+    put32(text, 84);
+    put32(text, 76 + 8);
+    for (const std::uint32_t value : {0u, 0u, 64u, 48u, 1u}) put32(text, value);
+    put32(text, 0x3F800000); // exScale 1.0
+    put32(text, 0x3F800000); // eyScale 1.0
+    for (const std::uint32_t value : {4u, 40u, 4u, 76u, 0u, 0u, 0u, 0u, 0u, 0u}) put32(text, value);
+    text += std::string("T\0o\0m\0e\0", 8);
+    const std::string brush = emfRecord(39, {2, 0, 0xFF, 0}) + emfRecord(37, {2}) +
+                              emfRecord(43, {40, 4, 60, 40});
+    const PictureResult emf = loadPicture(emfWith(font + emfRecord(37, {1}) + text + brush));
+    ASSERT_TRUE(emf.succeeded()) << emf.message;
+    EXPECT_EQ(emf.picture.bitmap().pixel(50, 20)[3], 255);
+
+    // A WMF font 32767 units high at 96 units an inch: 32767 pixels, left out.
+    std::string wmfFont = wmfRecord(0x02FB, {0x7FFF, 0, 0, 0, 400, 0, 0, 0, 'A', 0});
+    std::string records = wmfFont + wmfRecord(0x012D, {0});
+    records += wmfRecord(0x0521, {4, 'T' | 'o' << 8, 'm' | 'e' << 8, 40, 4});
+    records += wmfRecord(0x02FC, {0, 0xFF, 0, 0}) + wmfRecord(0x012D, {1});
+    records += wmfRecord(0x041B, {40, 60, 4, 40});
+    const PictureResult wmf = loadPicture(wmfWith(records));
+    ASSERT_TRUE(wmf.succeeded()) << wmf.message;
+    EXPECT_EQ(wmf.picture.bitmap().pixel(50, 20)[3], 255);
 }
 
 TEST(MetafileWorkTest, ManyRecordsOnAHugeCanvasAreDrawnSmallerAndEnlarged) {
