@@ -5,15 +5,13 @@
 #include "imaging/ByteReader.h"
 #include "imaging/MetafileCanvas.h"
 
-#include <emf2svg.h>
-#include <librsvg/rsvg.h>
-
-#include <cairo.h>
-
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <emf2svg.h>
+#include <librsvg/rsvg.h>
 #include <memory>
 
 namespace tomelet {
@@ -86,25 +84,68 @@ constexpr std::uint32_t StockObject = 0x80000000;
 // The smallest size of each record type we know, [MS-EMF] 2.3; 0 = no such record.
 std::uint32_t smallestRecord(std::uint32_t type) {
     static constexpr std::uint16_t Sizes[] = {
-        0,   88,  28,  28,  28,  28,  28,  32,  32,  16,  16,  16,  16,  16,  20,  20,  // 0-15
-        12,  12,  12,  12,  12,  12,  12,  32,  12,  12,  16,  16,  8,   24,  24,  24,  // 16-31
-        24,  8,   12,  32,  36,  12,  28,  24,  12,  28,  24,  24,  32,  40,  40,  40,  // 32-47
-        12,  16,  20,  16,  8,   24,  16,  40,  28,  12,  12,  8,   8,   8,   24,  24,  // 48-63
-        24,  8,   8,   12,  8,   8,   12,  32,  40,  28,  28,  16,  100, 108, 128, 140, // 64-79
-        76,  80,  104, 76,  76,  28,  28,  28,  28,  28,  32,  32,  28,  32,  32,  52,  // 80-95
-        40,  40,  12,  12,  12,  12,  12,  16,  48,  8,   8,   8,   36,  8,   16,  8,   // 96-111
-        8,   8,   108, 12,  108, 8,   36,  8,   16,  8,   20,                          // 112-122
+        0,  88, 28,  28, 28,  28, 28, 32, 32, 16, 16, 16, 16,  16,  20,  20,  // 0-15
+        12, 12, 12,  12, 12,  12, 12, 32, 12, 12, 16, 16, 8,   24,  24,  24,  // 16-31
+        24, 8,  12,  32, 36,  12, 28, 24, 12, 28, 24, 24, 32,  40,  40,  40,  // 32-47
+        12, 16, 20,  16, 8,   24, 16, 40, 28, 12, 12, 8,  8,   8,   24,  24,  // 48-63
+        24, 8,  8,   12, 8,   8,  12, 32, 40, 28, 28, 16, 100, 108, 128, 140, // 64-79
+        76, 80, 104, 76, 76,  28, 28, 28, 28, 28, 32, 32, 28,  32,  32,  52,  // 80-95
+        40, 40, 12,  12, 12,  12, 12, 16, 48, 8,  8,  8,  36,  8,   16,  8,   // 96-111
+        8,  8,  108, 12, 108, 8,  36, 8,  16, 8,  20,                         // 112-122
     };
     return type < std::size(Sizes) ? Sizes[type] : 8;
 }
 
 bool isDrawing(std::uint32_t type) {
     switch (type) {
-    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 15: case 41: case 42: case 43:
-    case 44: case 45: case 46: case 47: case 53: case 54: case 55: case 56: case 62: case 63:
-    case 64: case 71: case 72: case 73: case 74: case 76: case 77: case 78: case 79: case 80:
-    case 81: case 83: case 84: case 85: case 86: case 87: case 88: case 89: case 90: case 91:
-    case 92: case 96: case 97: case 108: case 114: case 116: case 118:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 15:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+    case 53:
+    case 54:
+    case 55:
+    case 56:
+    case 62:
+    case 63:
+    case 64:
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+    case 76:
+    case 77:
+    case 78:
+    case 79:
+    case 80:
+    case 81:
+    case 83:
+    case 84:
+    case 85:
+    case 86:
+    case 87:
+    case 88:
+    case 89:
+    case 90:
+    case 91:
+    case 92:
+    case 96:
+    case 97:
+    case 108:
+    case 114:
+    case 116:
+    case 118:
         return true;
     default:
         return false;
@@ -171,8 +212,8 @@ std::size_t EmfChecker::check() {
 void EmfChecker::handle(std::uint32_t index) {
     if (index & StockObject) return;
     if (index == 0 || index >= handles)
-        reader_.fail(PictureError::Corrupt, "object " + std::to_string(index) + " of " +
-                                                std::to_string(handles));
+        reader_.fail(PictureError::Corrupt,
+                     "object " + std::to_string(index) + " of " + std::to_string(handles));
 }
 
 void EmfChecker::transform(std::size_t offset) {
@@ -222,7 +263,8 @@ void EmfChecker::region(std::size_t offset, std::uint32_t size, std::size_t size
 // pixels all lie within the record.
 void EmfChecker::bitmap(std::size_t offset, std::uint32_t size, std::size_t at) {
     const std::uint64_t infoAt = reader_.u32(offset + at), infoSize = reader_.u32(offset + at + 4);
-    const std::uint64_t bitsAt = reader_.u32(offset + at + 8), bitsSize = reader_.u32(offset + at + 12);
+    const std::uint64_t bitsAt = reader_.u32(offset + at + 8),
+                        bitsSize = reader_.u32(offset + at + 12);
     if (infoSize == 0 && bitsSize == 0) return;
     within(size, infoAt + infoSize, "bitmap header");
     within(size, bitsAt + bitsSize, "bitmap bits");
@@ -235,8 +277,8 @@ void EmfChecker::bitmap(std::size_t offset, std::uint32_t size, std::size_t at) 
     const std::uint32_t bits = reader_.u16(dib + 14), compression = reader_.u32(dib + 16);
     const std::uint64_t colours = reader_.u32(dib + 32);
     if (headerSize < 40 || headerSize > infoSize || width <= 0 || width > 65535 || height == 0 ||
-        height > 65535 || !(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
-                            bits == 32))
+        height > 65535 ||
+        !(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32))
         reader_.fail(PictureError::Corrupt, "bitmap of " + std::to_string(width) + " x " +
                                                 std::to_string(height) + " x " +
                                                 std::to_string(bits));
@@ -273,11 +315,17 @@ void EmfChecker::text(std::size_t offset, std::uint32_t size, std::size_t emrTex
 
 void EmfChecker::record(std::size_t offset, std::uint32_t type, std::uint32_t size) {
     switch (type) {
-    case EmrPolyBezier: case EmrPolygon: case EmrPolyline: case EmrPolyBezierTo:
+    case EmrPolyBezier:
+    case EmrPolygon:
+    case EmrPolyline:
+    case EmrPolyBezierTo:
     case EmrPolylineTo:
         points(offset, size, 24, 8);
         break;
-    case EmrPolyBezier16: case EmrPolygon16: case EmrPolyline16: case EmrPolyBezierTo16:
+    case EmrPolyBezier16:
+    case EmrPolygon16:
+    case EmrPolyline16:
+    case EmrPolyBezierTo16:
     case EmrPolylineTo16:
         points(offset, size, 24, 4);
         break;
@@ -287,10 +335,12 @@ void EmfChecker::record(std::size_t offset, std::uint32_t type, std::uint32_t si
     case EmrPolyDraw16:
         points(offset, size, 24, 4, 1);
         break;
-    case EmrPolyPolyline: case EmrPolyPolygon:
+    case EmrPolyPolyline:
+    case EmrPolyPolygon:
         polyPoints(offset, size, 8);
         break;
-    case EmrPolyPolyline16: case EmrPolyPolygon16:
+    case EmrPolyPolyline16:
+    case EmrPolyPolygon16:
         polyPoints(offset, size, 4);
         break;
     case EmrSaveDc:
@@ -308,9 +358,16 @@ void EmfChecker::record(std::size_t offset, std::uint32_t type, std::uint32_t si
     case EmrModifyWorldTransform:
         transform(offset + 8);
         break;
-    case EmrSelectObject: case EmrDeleteObject: case EmrSelectPalette: case EmrCreatePen:
-    case EmrCreateBrushIndirect: case EmrResizePalette: case EmrExtCreateFontIndirectW:
-    case EmrSetColorSpace: case EmrDeleteColorSpace: case EmrCreateColorSpace:
+    case EmrSelectObject:
+    case EmrDeleteObject:
+    case EmrSelectPalette:
+    case EmrCreatePen:
+    case EmrCreateBrushIndirect:
+    case EmrResizePalette:
+    case EmrExtCreateFontIndirectW:
+    case EmrSetColorSpace:
+    case EmrDeleteColorSpace:
+    case EmrCreateColorSpace:
     case EmrCreateColorSpaceW:
         handle(reader_.u32(offset + 8));
         break;
@@ -334,13 +391,17 @@ void EmfChecker::record(std::size_t offset, std::uint32_t type, std::uint32_t si
         handle(reader_.u32(offset + 28));
         region(offset, size, 24, 40, false);
         break;
-    case EmrInvertRgn: case EmrPaintRgn:
+    case EmrInvertRgn:
+    case EmrPaintRgn:
         region(offset, size, 24, 28, false);
         break;
     case EmrExtSelectClipRgn:
         region(offset, size, 8, 16, true);
         break;
-    case EmrBitBlt: case EmrStretchBlt: case EmrAlphaBlend: case EmrTransparentBlt:
+    case EmrBitBlt:
+    case EmrStretchBlt:
+    case EmrAlphaBlend:
+    case EmrTransparentBlt:
         bitmap(offset, size, 84);
         if (type != EmrBitBlt) transform(offset + 52);
         break;
@@ -354,10 +415,12 @@ void EmfChecker::record(std::size_t offset, std::uint32_t type, std::uint32_t si
         bitmap(offset, size, 124);
         transform(offset + 64);
         break;
-    case EmrSetDiBitsToDevice: case EmrStretchDiBits:
+    case EmrSetDiBitsToDevice:
+    case EmrStretchDiBits:
         bitmap(offset, size, 48);
         break;
-    case EmrCreateMonoBrush: case EmrCreateDibPatternBrushPt:
+    case EmrCreateMonoBrush:
+    case EmrCreateDibPatternBrushPt:
         handle(reader_.u32(offset + 8));
         bitmap(offset, size, 16);
         break;
@@ -379,7 +442,8 @@ void EmfChecker::record(std::size_t offset, std::uint32_t type, std::uint32_t si
         within(size, textAt + characters * ((options & 0x200) ? 1 : 2), "text");
         break;
     }
-    case EmrPolyTextOutA: case EmrPolyTextOutW:
+    case EmrPolyTextOutA:
+    case EmrPolyTextOutW:
         // Not drawn by libemf2svg; its strings are not read.
         break;
     case EmrGradientFill: {
@@ -551,8 +615,8 @@ std::string emfToSvg(EmfPreparation& preparation) {
     options.imgHeight = preparation.svgHeight;
     char* svg = nullptr;
     std::size_t svgLength = 0;
-    const int converted = emf2svg(preparation.bytes.data(), preparation.length, &svg, &svgLength,
-                                  &options);
+    const int converted =
+        emf2svg(preparation.bytes.data(), preparation.length, &svg, &svgLength, &options);
     const std::unique_ptr<char, FreeDeleter> owned(svg);
     if (!converted || !svg)
         throw PictureDecodeError(PictureError::Corrupt, "EMF: the records cannot be played");

@@ -1,8 +1,7 @@
 #include "imaging/MetafileCanvas.h"
 
-#include <cairo.h>
-
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 #include <cstring>
 

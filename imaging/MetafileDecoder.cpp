@@ -74,8 +74,9 @@ PictureInfo emfInfo(std::string_view bytes) {
     const std::int64_t frameWidth = std::int64_t(reader.i32(32)) - reader.i32(24);
     const std::int64_t frameHeight = std::int64_t(reader.i32(36)) - reader.i32(28);
     // Rounded: a frame of 64 pixels is 1693.33 hundredths of a millimetre, written as 1693.
-    const std::int64_t width = (frameWidth * ScreenDotsPerInch + HundredthsOfMillimetrePerInch / 2) /
-                               HundredthsOfMillimetrePerInch;
+    const std::int64_t width =
+        (frameWidth * ScreenDotsPerInch + HundredthsOfMillimetrePerInch / 2) /
+        HundredthsOfMillimetrePerInch;
     const std::int64_t height =
         (frameHeight * ScreenDotsPerInch + HundredthsOfMillimetrePerInch / 2) /
         HundredthsOfMillimetrePerInch;
@@ -94,7 +95,8 @@ void shownSize(int& width, int& height) {
     constexpr double MostSide = 32767;
     double scale = 1;
     const double pixels = double(width) * height;
-    if (pixels > double(MaximumPicturePixels)) scale = std::sqrt(double(MaximumPicturePixels) / pixels);
+    if (pixels > double(MaximumPicturePixels))
+        scale = std::sqrt(double(MaximumPicturePixels) / pixels);
     scale = std::min({scale, MostSide / width, MostSide / height});
     if (scale < 1) {
         width = std::max(1, int(width * scale));
@@ -125,12 +127,12 @@ Picture decodeMetafileShownAt(std::string_view bytes, int width, int height) {
 
 } // namespace
 
-const PictureFormatDecoder wmfDecoder{
-    PictureFormat::Wmf, sniffWmf, decodeMetafile<drawWmf, wmfInfo, PictureFormat::Wmf>, wmfInfo,
-    decodeMetafileShownAt<drawWmf, wmfInfo, PictureFormat::Wmf>};
+const PictureFormatDecoder wmfDecoder{PictureFormat::Wmf, sniffWmf,
+                                      decodeMetafile<drawWmf, wmfInfo, PictureFormat::Wmf>, wmfInfo,
+                                      decodeMetafileShownAt<drawWmf, wmfInfo, PictureFormat::Wmf>};
 
-const PictureFormatDecoder emfDecoder{
-    PictureFormat::Emf, sniffEmf, decodeMetafile<drawEmf, emfInfo, PictureFormat::Emf>, emfInfo,
-    decodeMetafileShownAt<drawEmf, emfInfo, PictureFormat::Emf>};
+const PictureFormatDecoder emfDecoder{PictureFormat::Emf, sniffEmf,
+                                      decodeMetafile<drawEmf, emfInfo, PictureFormat::Emf>, emfInfo,
+                                      decodeMetafileShownAt<drawEmf, emfInfo, PictureFormat::Emf>};
 
 } // namespace tomelet

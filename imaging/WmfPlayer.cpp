@@ -8,17 +8,15 @@
 #include "imaging/DibReader.h"
 #include "imaging/MetafileCanvas.h"
 
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <libwmf/api.h>
 #include <libwmf/defs.h>
 #include <libwmf/ipa.h>
 #include <libwmf/macro.h>
-
-#include <cairo.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -78,27 +76,66 @@ constexpr std::int64_t MostClipRecords = 4096;
 // The parameter bytes each record needs at least; libwmf reads them without looking.
 std::size_t smallestParameters(std::uint16_t function) {
     switch (function) {
-    case 0x0102: case 0x0103: case 0x0104: case 0x0105: case 0x0106: case 0x0107: case 0x0108:
-    case 0x0127: case 0x012E: case 0x0139: case MetaSelectObject: case MetaDeleteObject:
-    case MetaSelectPalette: case MetaSelectClipRegion: case MetaInvertRegion:
+    case 0x0102:
+    case 0x0103:
+    case 0x0104:
+    case 0x0105:
+    case 0x0106:
+    case 0x0107:
+    case 0x0108:
+    case 0x0127:
+    case 0x012E:
+    case 0x0139:
+    case MetaSelectObject:
+    case MetaDeleteObject:
+    case MetaSelectPalette:
+    case MetaSelectClipRegion:
+    case MetaInvertRegion:
     case MetaPaintRegion:
         return 2;
-    case 0x0201: case 0x0209: case 0x020A: case MetaSetWindowOrg: case MetaSetWindowExt:
-    case 0x020D: case 0x020E: case 0x020F: case 0x0211: case 0x0213: case 0x0214: case 0x0231:
-    case MetaOffsetClipRgn: case MetaFillRegion: case 0x0149:
+    case 0x0201:
+    case 0x0209:
+    case 0x020A:
+    case MetaSetWindowOrg:
+    case MetaSetWindowExt:
+    case 0x020D:
+    case 0x020E:
+    case 0x020F:
+    case 0x0211:
+    case 0x0213:
+    case 0x0214:
+    case 0x0231:
+    case MetaOffsetClipRgn:
+    case MetaFillRegion:
+    case 0x0149:
         return 4;
-    case 0x0410: case 0x0412: case MetaExcludeClipRect: case MetaIntersectClipRect: case 0x0418:
-    case 0x041B: case 0x041F: case 0x0419: case MetaFrameRegion: case MetaCreateBrushIndirect:
+    case 0x0410:
+    case 0x0412:
+    case MetaExcludeClipRect:
+    case MetaIntersectClipRect:
+    case 0x0418:
+    case 0x041B:
+    case 0x041F:
+    case 0x0419:
+    case MetaFrameRegion:
+    case MetaCreateBrushIndirect:
         return 8;
-    case MetaCreatePenIndirect: case 0x0548:
+    case MetaCreatePenIndirect:
+    case 0x0548:
         return 10;
-    case 0x061C: case 0x061D:
+    case 0x061C:
+    case 0x061D:
         return 12;
-    case 0x0817: case 0x081A: case 0x0830:
+    case 0x0817:
+    case 0x081A:
+    case 0x0830:
         return 16;
     case MetaCreateFontIndirect:
         return 18;
-    case MetaTextOut: case MetaPolygon: case MetaPolyline: case MetaPolyPolygon:
+    case MetaTextOut:
+    case MetaPolygon:
+    case MetaPolyline:
+    case MetaPolyPolygon:
     case MetaDibCreatePatternBrush:
         return 2;
     case MetaExtTextOut:
@@ -124,11 +161,30 @@ std::size_t smallestParameters(std::uint16_t function) {
 
 bool isDrawing(std::uint16_t function) {
     switch (function) {
-    case 0x0213: case 0x0418: case 0x041B: case 0x041F: case 0x061C: case 0x061D: case 0x0817:
-    case 0x081A: case 0x0830: case MetaPolygon: case MetaPolyline: case MetaPolyPolygon:
-    case MetaTextOut: case MetaExtTextOut: case MetaFillRegion: case MetaFrameRegion:
-    case MetaInvertRegion: case MetaPaintRegion: case MetaBitBlt: case MetaStretchBlt:
-    case MetaDibBitBlt: case MetaDibStretchBlt: case MetaStretchDib: case MetaSetDibToDev:
+    case 0x0213:
+    case 0x0418:
+    case 0x041B:
+    case 0x041F:
+    case 0x061C:
+    case 0x061D:
+    case 0x0817:
+    case 0x081A:
+    case 0x0830:
+    case MetaPolygon:
+    case MetaPolyline:
+    case MetaPolyPolygon:
+    case MetaTextOut:
+    case MetaExtTextOut:
+    case MetaFillRegion:
+    case MetaFrameRegion:
+    case MetaInvertRegion:
+    case MetaPaintRegion:
+    case MetaBitBlt:
+    case MetaStretchBlt:
+    case MetaDibBitBlt:
+    case MetaDibStretchBlt:
+    case MetaStretchDib:
+    case MetaSetDibToDev:
         return true;
     default:
         return false;
@@ -157,10 +213,12 @@ public:
 private:
     void record(std::size_t parameters, std::size_t length, std::uint16_t function);
     void object(std::uint16_t index) const {
-        if (index >= objects) reader_.fail(PictureError::Corrupt, "object " + std::to_string(index));
+        if (index >= objects)
+            reader_.fail(PictureError::Corrupt, "object " + std::to_string(index));
     }
     void within(std::size_t length, std::uint64_t end, const char* what) const {
-        if (end > length) reader_.fail(PictureError::Corrupt, std::string(what) + " past its record");
+        if (end > length)
+            reader_.fail(PictureError::Corrupt, std::string(what) + " past its record");
     }
     void addPoints(std::int64_t count) {
         points_ += count;
@@ -197,9 +255,8 @@ std::size_t WmfChecker::check() {
                                                       std::to_string(offset));
         const std::size_t length = (std::size_t(words) - 3) * 2;
         if (length < smallestParameters(function))
-            reader_.fail(PictureError::Corrupt, "record " + std::to_string(function) +
-                                                    " of only " + std::to_string(length) +
-                                                    " bytes");
+            reader_.fail(PictureError::Corrupt, "record " + std::to_string(function) + " of only " +
+                                                    std::to_string(length) + " bytes");
         largestRecord = std::max(largestRecord, words);
         record(offset + 6, length, function);
         if (isDrawing(function)) {
@@ -232,8 +289,12 @@ void WmfChecker::record(std::size_t parameters, std::size_t length, std::uint16_
             sawWindowOrigin = true;
         }
         break;
-    case MetaCreatePalette: case MetaCreatePatternBrush: case MetaCreatePenIndirect:
-    case MetaCreateFontIndirect: case MetaCreateBrushIndirect: case MetaCreateRegion:
+    case MetaCreatePalette:
+    case MetaCreatePatternBrush:
+    case MetaCreatePenIndirect:
+    case MetaCreateFontIndirect:
+    case MetaCreateBrushIndirect:
+    case MetaCreateRegion:
     case MetaDibCreatePatternBrush: {
         const auto free = std::find(taken_.begin(), taken_.end(), false);
         if (free == taken_.end()) {
@@ -268,8 +329,11 @@ void WmfChecker::record(std::size_t parameters, std::size_t length, std::uint16_
         object(u16(0));
         taken_[u16(0)] = false;
         break;
-    case MetaSelectObject: case MetaSelectPalette: case MetaSelectClipRegion:
-    case MetaInvertRegion: case MetaPaintRegion:
+    case MetaSelectObject:
+    case MetaSelectPalette:
+    case MetaSelectClipRegion:
+    case MetaInvertRegion:
+    case MetaPaintRegion:
         object(u16(0));
         if (function == MetaSelectClipRegion && ++clips_ > MostClipRecords)
             reader_.fail(PictureError::TooLarge, "too many clipping records");
@@ -282,11 +346,14 @@ void WmfChecker::record(std::size_t parameters, std::size_t length, std::uint16_
         object(u16(0));
         object(u16(2));
         break;
-    case MetaExcludeClipRect: case MetaIntersectClipRect: case MetaOffsetClipRgn:
+    case MetaExcludeClipRect:
+    case MetaIntersectClipRect:
+    case MetaOffsetClipRgn:
         if (++clips_ > MostClipRecords)
             reader_.fail(PictureError::TooLarge, "too many clipping records");
         break;
-    case MetaPolygon: case MetaPolyline:
+    case MetaPolygon:
+    case MetaPolyline:
         within(length, 2 + std::uint64_t(u16(0)) * 4, "points");
         addPoints(u16(0));
         break;
@@ -294,7 +361,8 @@ void WmfChecker::record(std::size_t parameters, std::size_t length, std::uint16_
         const std::uint64_t polygons = u16(0);
         within(length, 2 + polygons * 2, "polygons");
         std::uint64_t total = 0;
-        for (std::uint64_t index = 0; index < polygons; ++index) total += u16(2 + index * 2);
+        for (std::uint64_t index = 0; index < polygons; ++index)
+            total += u16(2 + index * 2);
         within(length, 2 + polygons * 2 + total * 4, "points");
         addPoints(std::int64_t(total + polygons));
         break;
@@ -311,7 +379,8 @@ void WmfChecker::record(std::size_t parameters, std::size_t length, std::uint16_
         addPoints(std::int64_t(characters));
         break;
     }
-    case MetaSetPalEntries: case MetaAnimatePalette:
+    case MetaSetPalEntries:
+    case MetaAnimatePalette:
         within(length, 4 + std::uint64_t(u16(2)) * 4, "palette");
         break;
     case MetaEscape:
@@ -328,7 +397,8 @@ void putU16(std::string& bytes, std::size_t offset, std::uint16_t value) {
 }
 
 void putU32(std::string& bytes, std::size_t offset, std::uint32_t value) {
-    for (int index = 0; index < 4; ++index) bytes[offset + index] = char(value >> (8 * index));
+    for (int index = 0; index < 4; ++index)
+        bytes[offset + index] = char(value >> (8 * index));
 }
 
 WmfPreparation prepareWmf(std::string_view bytes) {
@@ -372,10 +442,9 @@ WmfPreparation prepareWmf(std::string_view bytes) {
         const std::int16_t right = reader.i16(10), bottom = reader.i16(12);
         const double originX = checker.sawWindowOrigin ? checker.windowX : 0;
         const double originY = checker.sawWindowOrigin ? checker.windowY : 0;
-        preparation.frame = {(std::min(left, right) - originX) * points,
-                             (std::min(top, bottom) - originY) * points,
-                             std::abs(double(right) - left) * points,
-                             std::abs(double(bottom) - top) * points};
+        preparation.frame = {
+            (std::min(left, right) - originX) * points, (std::min(top, bottom) - originY) * points,
+            std::abs(double(right) - left) * points, std::abs(double(bottom) - top) * points};
     } else {
         // Plain metafiles are drawn in their own units from the window origin on, and their
         // window extent is their size.
@@ -454,7 +523,9 @@ struct Device {
     std::string failure;
 };
 
-Device& deviceOf(wmfAPI* api) { return *static_cast<Device*>(api->device_data); }
+Device& deviceOf(wmfAPI* api) {
+    return *static_cast<Device*>(api->device_data);
+}
 
 // Runs a device function, turning what it throws into libwmf's error state: nothing may
 // unwind through the C library.
@@ -569,11 +640,21 @@ bool setPen(cairo_t* cr, wmfDC* dc, double length) {
     // GDI's dash patterns in canvas pixels, longer for wider pens.
     std::vector<double> dashes;
     switch (style) {
-    case PS_DASH: dashes = {18, 6}; break;
-    case PS_DOT: case PS_ALTERNATE: dashes = {3, 3}; break;
-    case PS_DASHDOT: dashes = {9, 6, 3, 6}; break;
-    case PS_DASHDOTDOT: dashes = {9, 3, 3, 3, 3, 3}; break;
-    default: break;
+    case PS_DASH:
+        dashes = {18, 6};
+        break;
+    case PS_DOT:
+    case PS_ALTERNATE:
+        dashes = {3, 3};
+        break;
+    case PS_DASHDOT:
+        dashes = {9, 6, 3, 6};
+        break;
+    case PS_DASHDOTDOT:
+        dashes = {9, 3, 3, 3, 3, 3};
+        break;
+    default:
+        break;
     }
     double period = 0;
     for (double& dash : dashes) {
@@ -623,7 +704,8 @@ void drawArc(wmfAPI* api, wmfDrawArc_t* arc, ArcShape shape) {
         const double radiusX = std::fabs(double(arc->BR.x) - arc->TL.x) / 2;
         const double radiusY = std::fabs(double(arc->BR.y) - arc->TL.y) / 2;
         if (radiusX <= 0 || radiusY <= 0) return;
-        double start = std::atan2((arc->start.y - centreY) / radiusY, (arc->start.x - centreX) / radiusX);
+        double start =
+            std::atan2((arc->start.y - centreY) / radiusY, (arc->start.x - centreX) / radiusX);
         double end = std::atan2((arc->end.y - centreY) / radiusY, (arc->end.x - centreX) / radiusX);
         if (end <= start) end += 2 * M_PI;
         cairo_save(cr);
@@ -637,9 +719,15 @@ void drawArc(wmfAPI* api, wmfDrawArc_t* arc, ArcShape shape) {
     });
 }
 
-void deviceDrawPie(wmfAPI* api, wmfDrawArc_t* arc) { drawArc(api, arc, ArcShape::Pie); }
-void deviceDrawChord(wmfAPI* api, wmfDrawArc_t* arc) { drawArc(api, arc, ArcShape::Chord); }
-void deviceDrawArc(wmfAPI* api, wmfDrawArc_t* arc) { drawArc(api, arc, ArcShape::Open); }
+void deviceDrawPie(wmfAPI* api, wmfDrawArc_t* arc) {
+    drawArc(api, arc, ArcShape::Pie);
+}
+void deviceDrawChord(wmfAPI* api, wmfDrawArc_t* arc) {
+    drawArc(api, arc, ArcShape::Chord);
+}
+void deviceDrawArc(wmfAPI* api, wmfDrawArc_t* arc) {
+    drawArc(api, arc, ArcShape::Open);
+}
 
 void deviceDrawEllipse(wmfAPI* api, wmfDrawArc_t* arc) {
     guarded(api, [&](Device&, cairo_t* cr) {
@@ -783,8 +871,8 @@ void deviceBmpRead(wmfAPI* api, wmfBMP_Read_t* read) {
                 const auto premultiply = [alpha](std::uint32_t value) {
                     return (value * alpha + 127) / 255;
                 };
-                to[x] = (alpha << 24) | (premultiply(from[0]) << 16) |
-                        (premultiply(from[1]) << 8) | premultiply(from[2]);
+                to[x] = (alpha << 24) | (premultiply(from[0]) << 16) | (premultiply(from[1]) << 8) |
+                        premultiply(from[2]);
             }
         }
         cairo_surface_mark_dirty(owned->surface);
@@ -866,13 +954,11 @@ void deviceDrawText(wmfAPI* api, wmfDrawText_t* text) {
                             std::fabs(text->BR.x - text->TL.x), std::fabs(text->BR.y - text->TL.y));
             cairo_fill(cr);
         }
-        const char* face = font && font->lfFaceName && *font->lfFaceName ? font->lfFaceName
-                                                                          : "sans-serif";
-        cairo_select_font_face(cr, face,
-                               font && font->lfItalic ? CAIRO_FONT_SLANT_ITALIC
-                                                      : CAIRO_FONT_SLANT_NORMAL,
-                               font && font->lfWeight >= 600 ? CAIRO_FONT_WEIGHT_BOLD
-                                                             : CAIRO_FONT_WEIGHT_NORMAL);
+        const char* face =
+            font && font->lfFaceName && *font->lfFaceName ? font->lfFaceName : "sans-serif";
+        cairo_select_font_face(
+            cr, face, font && font->lfItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+            font && font->lfWeight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         cairo_translate(cr, text->pt.x, text->pt.y);
         if (font) cairo_rotate(cr, -WMF_TEXT_ANGLE(font));
         const double ratio =
@@ -910,8 +996,12 @@ void frameOrPaint(wmfAPI* api, wmfPolyRectangle_t* boxes, bool frame) {
     });
 }
 
-void deviceRegionFrame(wmfAPI* api, wmfPolyRectangle_t* boxes) { frameOrPaint(api, boxes, true); }
-void deviceRegionPaint(wmfAPI* api, wmfPolyRectangle_t* boxes) { frameOrPaint(api, boxes, false); }
+void deviceRegionFrame(wmfAPI* api, wmfPolyRectangle_t* boxes) {
+    frameOrPaint(api, boxes, true);
+}
+void deviceRegionPaint(wmfAPI* api, wmfPolyRectangle_t* boxes) {
+    frameOrPaint(api, boxes, false);
+}
 
 void deviceRegionClip(wmfAPI* api, wmfPolyRectangle_t* boxes) {
     guarded(api, [&](Device&, cairo_t* cr) {
@@ -967,7 +1057,9 @@ void connectDevice(wmfAPI* api) {
 void mapFont(wmfAPI*, wmfFont*) {}
 
 // Text width at 1 point, for libwmf's text alignment: an average of half the height a letter.
-float textWidth(wmfAPI*, wmfFont*, char* text) { return text ? 0.5f * float(std::strlen(text)) : 0; }
+float textWidth(wmfAPI*, wmfFont*, char* text) {
+    return text ? 0.5f * float(std::strlen(text)) : 0;
+}
 
 struct LibraryDeleter {
     void operator()(wmfAPI* api) const { wmf_lite_destroy(api); }
@@ -1001,7 +1093,8 @@ void play(WmfPreparation& preparation, Device& device) {
     const auto check = [&](wmf_error_t error, const char* what) {
         if (device.failed) throw PictureDecodeError(PictureError::Corrupt, device.failure);
         if (error == wmf_E_InsMem)
-            throw PictureDecodeError(PictureError::TooLarge, std::string("WMF: out of memory ") + what);
+            throw PictureDecodeError(PictureError::TooLarge,
+                                     std::string("WMF: out of memory ") + what);
         if (error != wmf_E_None)
             throw PictureDecodeError(PictureError::Corrupt, std::string("WMF: libwmf failed ") +
                                                                 what + " (" +

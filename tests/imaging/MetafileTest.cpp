@@ -5,10 +5,9 @@
 #include "imaging/LoadPicture.h"
 #include "imaging/MetafileCanvas.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
 #include <cctype>
+#include <cstdint>
+#include <gtest/gtest.h>
 #include <random>
 #include <utility>
 
@@ -70,9 +69,8 @@ void expectMatches(const Bitmap& actual, const Bitmap& expected, const std::stri
     const Comparison comparison = compare(actual, expected);
     EXPECT_LE(comparison.differing, comparison.total * EdgeFraction)
         << what << ": " << comparison.differing << " of " << comparison.total
-        << " pixels differ, the most (" << comparison.worst << ") at " << comparison.worstX
-        << ", " << comparison.worstY;
-
+        << " pixels differ, the most (" << comparison.worst << ") at " << comparison.worstX << ", "
+        << comparison.worstY;
 }
 
 Bitmap expectedScene(const char* name = "shapes-expected.png") {
@@ -103,6 +101,16 @@ TEST_P(MetafileFixtureTest, DrawsWhatItsRecordsSay) {
     const std::uint8_t* blue = bitmap.pixel(47, 13);
     EXPECT_EQ(blue[3], 255);
     EXPECT_GE(blue[2], 250);
+}
+
+// Without its placeable header a WMF is as large as its window extent, in pixels.
+TEST(MetafileTest, APlainWmfIsDrawnAtItsWindowExtent) {
+    const std::string plain = readMetafileFixture("shapes.wmf").substr(22);
+    const PictureResult result = loadPicture(plain);
+    ASSERT_TRUE(result.succeeded()) << result.message;
+    EXPECT_EQ(result.picture.format, PictureFormat::Wmf);
+    expectMatches(result.picture.bitmap(), expectedScene(),
+                  "shapes.wmf without its placeable header");
 }
 
 TEST_P(MetafileFixtureTest, HeaderIsReadWithoutPlaying) {
@@ -160,7 +168,8 @@ void expectBuiltInFailure(const std::string& bytes, const std::string& what) {
     EXPECT_EQ(shown.picture.bitmap(), builtInBitmap()) << what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Metafiles, MetafileFixtureTest, testing::Values("shapes.wmf", "shapes.emf"),
+INSTANTIATE_TEST_SUITE_P(Metafiles, MetafileFixtureTest,
+                         testing::Values("shapes.wmf", "shapes.emf"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param).substr(7) == "wmf" ? "Wmf" : "Emf";
                          });
@@ -179,10 +188,12 @@ TEST_P(MetafilePlayTest, PlaysAtItsSizeAndTheSizeShown) {
         EXPECT_EQ(bitmap.height(), height ? height : 48);
         int drawn = 0;
         for (int y = 0; y < bitmap.height(); ++y)
-            for (int x = 0; x < bitmap.width(); ++x) drawn += bitmap.pixel(x, y)[3] != 0;
+            for (int x = 0; x < bitmap.width(); ++x)
+                drawn += bitmap.pixel(x, y)[3] != 0;
         EXPECT_GT(drawn, bitmap.width() * bitmap.height() / 10) << GetParam();
-        if (bitmap.width() >= 64)
+        if (bitmap.width() >= 64) {
             EXPECT_EQ(bitmap.pixel(bitmap.width() - 1, 0)[3], 0) << GetParam();
+        }
     }
 }
 
@@ -205,9 +216,15 @@ TEST_P(MetafilePlayTest, CorruptedBytesNeverCrash) {
         for (int change = 0; change < changes; ++change) {
             const std::size_t at = random() % bytes.size();
             switch (random() % 3) {
-            case 0: bytes[at] = char(random()); break;
-            case 1: bytes[at] = char(0xFF); break;
-            default: bytes[at] ^= char(1u << (random() % 8)); break;
+            case 0:
+                bytes[at] = char(random());
+                break;
+            case 1:
+                bytes[at] = char(0xFF);
+                break;
+            default:
+                bytes[at] ^= char(1u << (random() % 8));
+                break;
             }
         }
         const PictureResult result = loadPicture(bytes, GetParam());
@@ -241,14 +258,16 @@ void put16(std::string& bytes, std::uint16_t value) {
 }
 
 void put32(std::string& bytes, std::uint32_t value) {
-    for (int index = 0; index < 4; ++index) bytes += char(value >> (8 * index));
+    for (int index = 0; index < 4; ++index)
+        bytes += char(value >> (8 * index));
 }
 
 // A placeable WMF of 64 x 48 at 96 dpi holding `records` (then EOF).
 std::string wmfWith(const std::string& records, std::uint16_t objects = 4) {
     std::string bytes;
     put32(bytes, 0x9AC6CDD7);
-    for (const std::uint16_t value : {0, 0, 0, 64, 48, 96, 0, 0, 0}) put16(bytes, value);
+    for (const std::uint16_t value : {0, 0, 0, 64, 48, 96, 0, 0, 0})
+        put16(bytes, value);
     put16(bytes, 1);
     put16(bytes, 9);
     put16(bytes, 0x0300);
@@ -267,7 +286,8 @@ std::string wmfRecord(std::uint16_t function, std::initializer_list<std::uint16_
     std::string bytes;
     put32(bytes, claimedWords ? claimedWords : std::uint32_t(3 + words.size()));
     put16(bytes, function);
-    for (const std::uint16_t word : words) put16(bytes, word);
+    for (const std::uint16_t word : words)
+        put16(bytes, word);
     return bytes;
 }
 
@@ -277,7 +297,8 @@ std::string emfWith(const std::string& records, std::uint16_t handles = 4,
     std::string bytes;
     put32(bytes, 1);
     put32(bytes, 88);
-    for (const std::int32_t value : {0, 0, 63, 47, 0, 0}) put32(bytes, std::uint32_t(value));
+    for (const std::int32_t value : {0, 0, 63, 47, 0, 0})
+        put32(bytes, std::uint32_t(value));
     put32(bytes, std::uint32_t(frameRight));
     put32(bytes, std::uint32_t(frameBottom));
     put32(bytes, 0x464D4520);
@@ -286,9 +307,11 @@ std::string emfWith(const std::string& records, std::uint16_t handles = 4,
     put32(bytes, 3);
     put16(bytes, handles);
     put16(bytes, 0);
-    for (const std::uint32_t value : {0u, 0u, 0u, 1024u, 768u, 271u, 203u}) put32(bytes, value);
+    for (const std::uint32_t value : {0u, 0u, 0u, 1024u, 768u, 271u, 203u})
+        put32(bytes, value);
     bytes += records;
-    for (const std::uint32_t value : {14u, 20u, 0u, 16u, 20u}) put32(bytes, value);
+    for (const std::uint32_t value : {14u, 20u, 0u, 16u, 20u})
+        put32(bytes, value);
     return bytes;
 }
 
@@ -297,7 +320,8 @@ std::string emfRecord(std::uint32_t type, std::initializer_list<std::uint32_t> v
     std::string bytes;
     put32(bytes, type);
     put32(bytes, claimedSize ? claimedSize : std::uint32_t(8 + 4 * values.size()));
-    for (const std::uint32_t value : values) put32(bytes, value);
+    for (const std::uint32_t value : values)
+        put32(bytes, value);
     return bytes;
 }
 
@@ -320,9 +344,9 @@ TEST(MetafileHostileTest, CountsPastTheirRecordAreRefused) {
     expectBuiltInFailure(emfWith(emfRecord(8, {0, 0, 10, 10, 1, 3, 0x40000000, 1, 1})),
                          "EMF polypolygon");
     // Text whose string lies past its record.
-    expectBuiltInFailure(emfWith(emfRecord(84, {0, 0, 10, 10, 1, 0, 0, 5, 5, 100, 0x7FFFFFF0, 0,
-                                                0, 0, 0, 0, 0})),
-                         "EMF text");
+    expectBuiltInFailure(
+        emfWith(emfRecord(84, {0, 0, 10, 10, 1, 0, 0, 5, 5, 100, 0x7FFFFFF0, 0, 0, 0, 0, 0, 0})),
+        "EMF text");
 }
 
 TEST(MetafileHostileTest, ObjectsThatDoNotExistAreRefused) {
@@ -337,19 +361,22 @@ TEST(MetafileHostileTest, ABitmapClaimingMorePixelsThanItsBytesIsRefused) {
     std::string record;
     put32(record, 81);
     put32(record, 80 + 40 + 16);
-    for (int index = 0; index < 10; ++index) put32(record, 0); // bounds, positions
-    put32(record, 80);                                        // offBmiSrc
-    put32(record, 40);                                        // cbBmiSrc
-    put32(record, 120);                                       // offBitsSrc
-    put32(record, 16);                                        // cbBitsSrc
-    put32(record, 0);                                         // usage
-    put32(record, 0x00CC0020);                                // SRCCOPY
+    for (int index = 0; index < 10; ++index)
+        put32(record, 0);      // bounds, positions
+    put32(record, 80);         // offBmiSrc
+    put32(record, 40);         // cbBmiSrc
+    put32(record, 120);        // offBitsSrc
+    put32(record, 16);         // cbBitsSrc
+    put32(record, 0);          // usage
+    put32(record, 0x00CC0020); // SRCCOPY
     put32(record, 64);
     put32(record, 48);
-    for (const std::uint32_t value : {40u, 60000u, 60000u}) put32(record, value);
+    for (const std::uint32_t value : {40u, 60000u, 60000u})
+        put32(record, value);
     put16(record, 1);
     put16(record, 24);
-    for (int index = 0; index < 6; ++index) put32(record, 0);
+    for (int index = 0; index < 6; ++index)
+        put32(record, 0);
     record += std::string(16, '\x7f');
     expectBuiltInFailure(emfWith(record), "EMF bitmap");
 }
@@ -367,7 +394,8 @@ TEST(MetafileHostileTest, HugeFramesAreRefusedAtTheirOwnSizeButPlayedAtTheSizeSh
 TEST(MetafileHostileTest, TooManyRecordsAreRefused) {
     std::string records;
     const std::string save = emfRecord(33, {});
-    for (std::int64_t index = 0; index <= MostMetafileRecords; ++index) records += save;
+    for (std::int64_t index = 0; index <= MostMetafileRecords; ++index)
+        records += save;
     EXPECT_EQ(loadPicture(emfWith(records)).error, PictureError::TooLarge);
 }
 
@@ -397,9 +425,10 @@ TEST(MetafileHostileTest, GiantFontsDoNotStopTheDrawing) {
     std::string font;
     put32(font, 82);
     put32(font, 104);
-    put32(font, 1);                                    // ihFont
-    for (const std::uint32_t value : {0x7FFFFFF0u, 0u, 0u, 0u, 400u}) put32(font, value);
-    put32(font, 0);                                    // italic .. pitch and family
+    put32(font, 1); // ihFont
+    for (const std::uint32_t value : {0x7FFFFFF0u, 0u, 0u, 0u, 400u})
+        put32(font, value);
+    put32(font, 0); // italic .. pitch and family
     put32(font, 0);
     std::string face = "D\0e\0j\0a\0V\0u\0";
     face.resize(64, '\0');
@@ -407,13 +436,15 @@ TEST(MetafileHostileTest, GiantFontsDoNotStopTheDrawing) {
     std::string text;
     put32(text, 84);
     put32(text, 76 + 8);
-    for (const std::uint32_t value : {0u, 0u, 64u, 48u, 1u}) put32(text, value);
+    for (const std::uint32_t value : {0u, 0u, 64u, 48u, 1u})
+        put32(text, value);
     put32(text, 0x3F800000); // exScale 1.0
     put32(text, 0x3F800000); // eyScale 1.0
-    for (const std::uint32_t value : {4u, 40u, 4u, 76u, 0u, 0u, 0u, 0u, 0u, 0u}) put32(text, value);
+    for (const std::uint32_t value : {4u, 40u, 4u, 76u, 0u, 0u, 0u, 0u, 0u, 0u})
+        put32(text, value);
     text += std::string("T\0o\0m\0e\0", 8);
-    const std::string brush = emfRecord(39, {2, 0, 0xFF, 0}) + emfRecord(37, {2}) +
-                              emfRecord(43, {40, 4, 60, 40});
+    const std::string brush =
+        emfRecord(39, {2, 0, 0xFF, 0}) + emfRecord(37, {2}) + emfRecord(43, {40, 4, 60, 40});
     const PictureResult emf = loadPicture(emfWith(font + emfRecord(37, {1}) + text + brush));
     ASSERT_TRUE(emf.succeeded()) << emf.message;
     EXPECT_EQ(emf.picture.bitmap().pixel(50, 20)[3], 255);
