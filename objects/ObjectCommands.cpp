@@ -4,6 +4,7 @@
 #include "engine/IntegerArgument.h"
 #include "engine/VariableStore.h"
 #include "objects/AnimatorCommands.h"
+#include "objects/ArticleCommands.h"
 #include "objects/ObjectInfo.h"
 #include "objects/ObjectLookup.h"
 #include "objects/ObjectStyleCommands.h"
@@ -119,6 +120,9 @@ void routeToObject(CommandCall& call, const ObjectPlaces& places) {
     case CommandId::PictureMagnify:
         pictureMagnify(call, *found.object);
         return;
+    case CommandId::ArticleJumpTo:
+        articleJumpTo(call, found, places);
+        return;
     default:
         if (isAnimatorCommand(static_cast<CommandId>(call.command.id)))
             runAnimatorCommand(call, *found.object);
@@ -134,7 +138,8 @@ bool routedHere(CommandId id) {
     return id == CommandId::RefreshObject || id == CommandId::FocusObject ||
            id == CommandId::GetObjectHandle || id == CommandId::ObjectToFront ||
            id == CommandId::ObjectToBack || id == CommandId::PictureMagnify ||
-           isAnimatorCommand(id) || isTimerCommand(id) || isTrackBarCommand(id);
+           id == CommandId::ArticleJumpTo || isAnimatorCommand(id) || isTimerCommand(id) ||
+           isTrackBarCommand(id);
 }
 
 } // namespace

@@ -14,6 +14,8 @@ class TTLPageList;
 struct ObjectPlaces {
     TTLPageList& pages;
     std::function<std::vector<QWidget*>()> windowBackgrounds;
+    // Goes to a page as the page commands do; none where nothing may change the page.
+    std::function<void(int pageIndex)> changePage = {};
 };
 
 // Binds the commands that address objects by name: showing, hiding, enabling, moving,

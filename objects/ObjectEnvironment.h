@@ -1,13 +1,16 @@
 #pragma once
 
+#include "package/LocalisedTexts.h"
 #include "package/PublicationKeys.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tomelet {
 
 class ImageCache;
+class Package;
 class VariableStore;
 
 // Run flags of an object's event script.
@@ -26,6 +29,10 @@ public:
 
     virtual VariableStore& variables() = 0;
     virtual ImageCache& images() = 0;
+    // Where the publication's files are: its entries, and the disk beside it.
+    virtual Package& package() = 0;
+    // The publication's caption for the runtime's own menus and buttons.
+    virtual std::string localisedText(LocalisedText id) const = 0;
     // Runs `script` to its end as the event script of the object `name`.
     virtual void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
                                  std::string_view name) = 0;

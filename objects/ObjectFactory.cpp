@@ -1,9 +1,11 @@
 #include "objects/ObjectFactory.h"
 
 #include "objects/TTomeletAnimator.h"
+#include "objects/TTomeletArticle.h"
 #include "objects/TTomeletCheckBox.h"
 #include "objects/TTomeletCircle.h"
 #include "objects/TTomeletLine.h"
+#include "objects/TTomeletLinkedArticle.h"
 #include "objects/TTomeletObj.h"
 #include "objects/TTomeletPicture.h"
 #include "objects/TTomeletPolygon.h"
@@ -11,6 +13,7 @@
 #include "objects/TTomeletRadioBtn.h"
 #include "objects/TTomeletRepositor.h"
 #include "objects/TTomeletRoundRect.h"
+#include "objects/TTomeletText.h"
 #include "objects/TTomeletTimer.h"
 #include "objects/TTomeletTrackBar.h"
 
@@ -41,6 +44,12 @@ std::unique_ptr<TTomeletObj> objectOfType(QWidget& holder, ObjectType type,
         return std::make_unique<TTomeletPolygon>(&holder, environment);
     case ObjectType::Animator:
         return std::make_unique<TTomeletAnimator>(&holder, environment);
+    case ObjectType::Text:
+        return std::make_unique<TTomeletText>(&holder, environment);
+    case ObjectType::Article:
+        return std::make_unique<TTomeletArticle>(&holder, environment);
+    case ObjectType::LinkedArticle:
+        return std::make_unique<TTomeletLinkedArticle>(&holder, environment);
     case ObjectType::Group:
         return std::make_unique<TTomeletGroup>(&holder, environment);
     case ObjectType::Container:

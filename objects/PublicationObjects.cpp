@@ -4,6 +4,7 @@
 #include "objects/ObjectEnvironment.h"
 #include "objects/ObjectFactory.h"
 #include "objects/ObjectTree.h"
+#include "objects/TTomeletLinkedArticle.h"
 #include "objects/TTomeletObj.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
@@ -33,6 +34,13 @@ void PublicationObjects::create(const PublicationModel& model) {
                       background.pageArea().topLeft());
     }
     forAllPages([](TTomeletObj& object) { object.ObjInit(); });
+    std::vector<TTomeletObj*> inPageOrder;
+    for (int index = 0; index < pages_.count(); ++index)
+        findInTree(pages_.page(index)->background(), [&inPageOrder](TTomeletObj& object) {
+            inPageOrder.push_back(&object);
+            return false;
+        });
+    chainLinkedArticles(inPageOrder);
 }
 
 void PublicationObjects::forPage(int index, const std::function<void(TTomeletObj&)>& notify) const {

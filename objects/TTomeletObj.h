@@ -19,6 +19,7 @@ inline constexpr std::uint8_t RightClick = 2;
 inline constexpr std::uint8_t MouseEnter = 3;
 inline constexpr std::uint8_t MouseExit = 4;
 inline constexpr std::uint8_t PlaybackDone = 7;
+inline constexpr std::uint8_t HyperlinkClicked = 12;
 inline constexpr std::uint8_t TimerFired = 13;
 inline constexpr std::uint8_t ValueChanged = 17;
 inline constexpr std::uint8_t ValueChanging = 22;

@@ -62,8 +62,10 @@ PlayerScripting::~PlayerScripting() {
 
 void PlayerScripting::bindPublicationCommands() {
     // No custom window holds objects yet.
-    bindObjectCommands(registry_,
-                       ObjectPlaces{window_.pageList(), [] { return std::vector<QWidget*>(); }});
+    bindObjectCommands(
+        registry_,
+        ObjectPlaces{window_.pageList(), [] { return std::vector<QWidget*>(); },
+                     [this](int pageIndex) { window_.pageDisplay().ChangePage(pageIndex, true); }});
     bindDialogCommands(registry_, window_.dialogPublication());
 }
 

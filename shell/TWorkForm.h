@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/ObjectEnvironment.h"
+#include "package/Package.h"
 #include "package/PublicationModel.h"
 #include "pages/PageDisplay.h"
 #include "shell/PlayingPublication.h"
@@ -181,6 +182,10 @@ private:
 
     VariableStore& variables() override { return variables_; }
     ImageCache& images() override { return images_; }
+    Package& package() override { return Package::instance(); }
+    std::string localisedText(LocalisedText id) const override {
+        return publication_->localisedTexts[std::size_t(id)];
+    }
     void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
                          std::string_view name) override;
     bool objectEventsSuppressed() const override { return publication_->loading(); }

@@ -45,6 +45,10 @@ public:
 
     VariableStore& variables() override { return variables_; }
     ImageCache& images() override { return images_; }
+    Package& package() override { return package_; }
+    std::string localisedText(LocalisedText id) const override {
+        return std::string(standardLocalisedText(id));
+    }
     void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
                          std::string_view name) override {
         runs.push_back({std::string(script), flags, source, std::string(name)});
