@@ -5,6 +5,7 @@
 #include "objects/CharsetNames.h"
 #include "objects/ObjectCommands.h"
 #include "objects/ObjectLookup.h"
+#include "objects/TBaseArticle.h"
 #include "objects/TTomeletObj.h"
 #include "objects/TTomeletPicture.h"
 #include "pages/ColourNames.h"
@@ -88,6 +89,10 @@ std::string infoOf(const TTomeletObj& object, int code) {
         return std::to_string(object.height());
     case 7:
         return object.scriptFileName();
+    case 8:
+        if (const auto* article = dynamic_cast<const TBaseArticle*>(&object))
+            return article->selectedText();
+        return {};
     case 10:
     case 11:
         return imageSizeText(object, code);

@@ -3,7 +3,6 @@
 #include "tests/objects/ShapeFixture.h"
 #include "tests/support/ReferenceImage.h"
 
-
 namespace tomelet::testing {
 namespace {
 
