@@ -3,7 +3,7 @@
 #include "engine/VariableStore.h"
 #include "objects/LiveText.h"
 #include "objects/MarkupToRtf.h"
-#include "objects/PictureFileName.h"
+#include "objects/ObjectFileName.h"
 #include "objects/PublicationFile.h"
 #include "objects/TSpecialWPRichText.h"
 #include "platform/CodePage.h"
@@ -109,7 +109,7 @@ void TBaseArticle::resizeEvent(QResizeEvent* event) {
 
 void TBaseArticle::loadTextFile(TSpecialWPRichText& control, bool wordWrap) const {
     control.clear();
-    const std::string file = resolvePictureFileName(textFile_, environment().variables());
+    const std::string file = resolveObjectFileName(environment().variables(), textFile_);
     const std::optional<std::string> bytes = readPublicationFile(environment().package(), file);
     if (!bytes) return;
     control.loadContent(isMarkupFile(file) ? convertMarkupToRtf(*bytes, wordWrap) : *bytes);
