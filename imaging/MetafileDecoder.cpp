@@ -42,12 +42,14 @@ PictureInfo wmfInfo(std::string_view bytes) {
     info.bitsPerPixel = 32;
     info.hasTransparency = true;
     if (reader.u32(0) == PlaceableKey) {
-        const int inch = reader.u16(14) ? reader.u16(14) : 1440;
-        info.width = int((std::int64_t(reader.i16(10)) - reader.i16(6)) * ScreenDotsPerInch / inch);
-        info.height =
-            int((std::int64_t(reader.i16(12)) - reader.i16(8)) * ScreenDotsPerInch / inch);
-        if (info.width < 0) info.width = -info.width;
-        if (info.height < 0) info.height = -info.height;
+        const std::int64_t inch = reader.u16(14) ? reader.u16(14) : 1440;
+        // Rounded, as the EMF frame: writers give a box of 200 pixels at 1200 units per inch
+        // as 2499 units, its last unit left out.
+        const auto pixels = [inch](std::int64_t units) {
+            return int((std::abs(units) * ScreenDotsPerInch + inch / 2) / inch);
+        };
+        info.width = pixels(std::int64_t(reader.i16(10)) - reader.i16(6));
+        info.height = pixels(std::int64_t(reader.i16(12)) - reader.i16(8));
         return info;
     }
     // Without a placeable header, the window extent is the only size there is.

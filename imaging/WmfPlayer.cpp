@@ -32,6 +32,7 @@ enum : std::uint16_t {
     MetaEof = 0x0000,
     MetaSaveDc = 0x001E,
     MetaFloodFill = 0x0419,
+    MetaSetMapMode = 0x0103,
     MetaRestoreDc = 0x0127,
     MetaSetWindowOrg = 0x020B,
     MetaSetWindowExt = 0x020C,
@@ -418,8 +419,12 @@ WmfPreparation prepareWmf(std::string_view bytes) {
     for (std::size_t offset = start + HeaderSize; offset < end - 6;) {
         const std::size_t size = std::size_t(reader.u32(offset)) * 2;
         // Flood fills are not drawn (they need the pixels already drawn), and libwmf refuses
-        // the whole file over their size.
-        if (reader.u16(offset + 4) != MetaFloodFill) copy.append(bytes.substr(offset, size));
+        // the whole file over their size. A placeable file's mapping is its header's: the
+        // anisotropic map mode writers such as Inkscape put in expects the viewport of the
+        // program playing it, which libwmf lacks, and would draw everything into one point.
+        const std::uint16_t function = reader.u16(offset + 4);
+        if (function != MetaFloodFill && !(placeable && function == MetaSetMapMode))
+            copy.append(bytes.substr(offset, size));
         offset += size;
     }
     // The EOF record as libwmf knows it, whatever size it claimed.

@@ -113,6 +113,16 @@ TEST(MetafileTest, APlainWmfIsDrawnAtItsWindowExtent) {
                   "shapes.wmf without its placeable header");
 }
 
+// Made by another program: Inkscape wrote inkscape-house.wmf from an SVG (an anisotropic map
+// mode over a placeable header, null pens, winding polygons) and drew it with
+// `inkscape inkscape-house.wmf --export-type=png --export-dpi=96 --export-area-page`.
+TEST(MetafileTest, AWmfFromInkscapeIsDrawnAsInkscapeDrawsIt) {
+    const PictureResult result = loadPicture(readMetafileFixture("inkscape-house.wmf"));
+    ASSERT_TRUE(result.succeeded()) << result.message;
+    expectMatches(result.picture.bitmap(), expectedScene("inkscape-house-expected.png"),
+                  "inkscape-house.wmf");
+}
+
 TEST_P(MetafileFixtureTest, HeaderIsReadWithoutPlaying) {
     const PictureInfoResult info = readPictureInfo(readMetafileFixture(GetParam()));
     ASSERT_TRUE(info.succeeded()) << info.message;
