@@ -5,6 +5,7 @@
 #include "engine/VariableStore.h"
 #include "objects/AnimatorCommands.h"
 #include "objects/ArticleCommands.h"
+#include "objects/ListBoxCommands.h"
 #include "objects/ObjectInfo.h"
 #include "objects/ObjectLookup.h"
 #include "objects/ObjectStyleCommands.h"
@@ -130,6 +131,8 @@ void routeToObject(CommandCall& call, const ObjectPlaces& places) {
             runTimerCommand(call, *found.object);
         if (isTrackBarCommand(static_cast<CommandId>(call.command.id)))
             runTrackBarCommand(call, *found.object);
+        if (isListBoxCommand(static_cast<CommandId>(call.command.id)))
+            runListBoxCommand(call, *found.object);
         return;
     }
 }
@@ -139,7 +142,7 @@ bool routedHere(CommandId id) {
            id == CommandId::GetObjectHandle || id == CommandId::ObjectToFront ||
            id == CommandId::ObjectToBack || id == CommandId::PictureMagnify ||
            id == CommandId::ArticleJumpTo || isAnimatorCommand(id) || isTimerCommand(id) ||
-           isTrackBarCommand(id);
+           isTrackBarCommand(id) || isListBoxCommand(id);
 }
 
 } // namespace

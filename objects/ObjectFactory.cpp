@@ -4,8 +4,11 @@
 #include "objects/TTomeletArticle.h"
 #include "objects/TTomeletCheckBox.h"
 #include "objects/TTomeletCircle.h"
+#include "objects/TTomeletComboBox.h"
+#include "objects/TTomeletEditField.h"
 #include "objects/TTomeletLine.h"
 #include "objects/TTomeletLinkedArticle.h"
+#include "objects/TTomeletListBox.h"
 #include "objects/TTomeletObj.h"
 #include "objects/TTomeletPicture.h"
 #include "objects/TTomeletPolygon.h"
@@ -50,6 +53,12 @@ std::unique_ptr<TTomeletObj> objectOfType(QWidget& holder, ObjectType type,
         return std::make_unique<TTomeletArticle>(&holder, environment);
     case ObjectType::LinkedArticle:
         return std::make_unique<TTomeletLinkedArticle>(&holder, environment);
+    case ObjectType::EditField:
+        return std::make_unique<TTomeletEditField>(&holder, environment);
+    case ObjectType::ListBox:
+        return std::make_unique<TTomeletListBox>(&holder, environment);
+    case ObjectType::ComboBox:
+        return std::make_unique<TTomeletComboBox>(&holder, environment);
     case ObjectType::Group:
         return std::make_unique<TTomeletGroup>(&holder, environment);
     case ObjectType::Container:

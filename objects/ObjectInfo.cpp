@@ -6,6 +6,7 @@
 #include "objects/ObjectCommands.h"
 #include "objects/ObjectLookup.h"
 #include "objects/TBaseArticle.h"
+#include "objects/TTomeletEditField.h"
 #include "objects/TTomeletObj.h"
 #include "objects/TTomeletPicture.h"
 #include "pages/ColourNames.h"
@@ -71,6 +72,13 @@ std::string imageSizeText(const TTomeletObj& object, int code) {
     return std::to_string(code == 10 ? picture->ImageWidth() : picture->ImageHeight());
 }
 
+// The selection of an edit field: edit fields only.
+std::string editSelectionText(const TTomeletObj& object, int code) {
+    const auto* edit = dynamic_cast<const TTomeletEditField*>(&object);
+    if (!edit) return {};
+    return code == 8 ? edit->selectedText() : std::to_string(edit->cursorPosition());
+}
+
 std::string infoOf(const TTomeletObj& object, int code) {
     const ObjectLook& look = object.look();
     const ObjectFont& font = object.objectFont();
@@ -92,7 +100,9 @@ std::string infoOf(const TTomeletObj& object, int code) {
     case 8:
         if (const auto* article = dynamic_cast<const TBaseArticle*>(&object))
             return article->selectedText();
-        return {};
+        return editSelectionText(object, code);
+    case 9:
+        return editSelectionText(object, code);
     case 10:
     case 11:
         return imageSizeText(object, code);

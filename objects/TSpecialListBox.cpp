@@ -1,0 +1,220 @@
+#include "objects/TSpecialListBox.h"
+
+#include "objects/ListEntries.h"
+#include "objects/PlayerText.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+
+namespace tomelet {
+namespace {
+
+// Longer items are measured and drawn by their start only; no list is that wide.
+constexpr std::size_t LongestDrawnItem = 2000;
+
+QString drawnText(const std::string& item) {
+    return toQString(std::string_view(item).substr(0, LongestDrawnItem));
+}
+
+} // namespace
+
+TSpecialListBox::TSpecialListBox(QWidget* parent, ListEntries& entries)
+    : QAbstractScrollArea(parent), entries_(entries) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(1);
+}
+
+void TSpecialListBox::setColours(const QColor& fill, const QColor& text) {
+    fill_ = fill;
+    text_ = text;
+    viewport()->update();
+}
+
+int TSpecialListBox::rowHeight() const {
+    return std::max(1, QFontMetrics(font()).height());
+}
+
+int TSpecialListBox::visibleRows() const {
+    return std::max(1, viewport()->height() / rowHeight());
+}
+
+int TSpecialListBox::widestItem() {
+    const QFontMetrics metrics(font());
+    return entries_.widest(
+        [&metrics](const std::string& item) { return metrics.horizontalAdvance(drawnText(item)); });
+}
+
+void TSpecialListBox::entriesChanged() {
+    const int count = int(entries_.count());
+    if (current_ >= count) current_ = count - 1;
+    if (anchor_ >= count) anchor_ = current_;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void TSpecialListBox::updateScrollBars() {
+    const int count = int(entries_.count());
+    verticalScrollBar()->setPageStep(visibleRows());
+    verticalScrollBar()->setRange(0, std::max(0, count - visibleRows()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setRange(0, std::max(0, widestItem() + 4 - viewport()->width()));
+}
+
+int TSpecialListBox::rowAt(QPoint point) const {
+    const int row = verticalScrollBar()->value() + point.y() / rowHeight();
+    return point.y() >= 0 && row < int(entries_.count()) ? row : -1;
+}
+
+void TSpecialListBox::scrollTo(int row) {
+    QScrollBar& bar = *verticalScrollBar();
+    if (row < bar.value())
+        bar.setValue(row);
+    else if (row >= bar.value() + visibleRows())
+        bar.setValue(row - visibleRows() + 1);
+}
+
+void TSpecialListBox::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const int height = rowHeight();
+    const int first = verticalScrollBar()->value();
+    const int left = -horizontalScrollBar()->value();
+    const int count = int(entries_.count());
+    const QColor textColour =
+        isEnabled() ? text_ : palette().color(QPalette::Disabled, QPalette::Text);
+    painter.setFont(font());
+    int y = 0;
+    for (int row = first; row < count && y < viewport()->height(); ++row, y += height) {
+        const QRect line(0, y, viewport()->width(), height);
+        const bool selected = entries_.selected(std::size_t(row));
+        painter.fillRect(line, selected ? palette().color(QPalette::Highlight) : fill_);
+        painter.setPen(selected ? palette().color(QPalette::HighlightedText) : textColour);
+        painter.drawText(line.adjusted(left + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         drawnText(entries_.text(std::size_t(row))));
+        if (row == current_ && hasFocus() && showsFocusRect_ && showsFocusRect_()) {
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            option.rect = line;
+            option.backgroundColor = fill_;
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        }
+    }
+    if (y < viewport()->height())
+        painter.fillRect(QRect(0, y, viewport()->width(), viewport()->height() - y), fill_);
+}
+
+void TSpecialListBox::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void TSpecialListBox::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        entries_.forgetWidths();
+        updateScrollBars();
+    }
+}
+
+void TSpecialListBox::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (current_ < 0 && entries_.count() > 0) current_ = int(entries_.firstSelected().value_or(0));
+    viewport()->update();
+}
+
+void TSpecialListBox::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TSpecialListBox::choose(int row, Qt::KeyboardModifiers modifiers) {
+    if (row < 0 || row >= int(entries_.count())) return;
+    current_ = row;
+    if (!multiSelect_) {
+        entries_.clearSelection();
+        entries_.select(std::size_t(row), true);
+        anchor_ = row;
+    } else if ((modifiers & Qt::ShiftModifier) && anchor_ >= 0) {
+        if (!(modifiers & Qt::ControlModifier)) entries_.clearSelection();
+        for (int each = std::min(anchor_, row); each <= std::max(anchor_, row); ++each)
+            entries_.select(std::size_t(each), true);
+    } else if (modifiers & Qt::ControlModifier) {
+        entries_.select(std::size_t(row), !entries_.selected(std::size_t(row)));
+        anchor_ = row;
+    } else {
+        entries_.clearSelection();
+        entries_.select(std::size_t(row), true);
+        anchor_ = row;
+    }
+    scrollTo(row);
+    viewport()->update();
+    if (onUserSelected) onUserSelected();
+}
+
+void TSpecialListBox::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton)
+        choose(rowAt(event->position().toPoint()), event->modifiers());
+}
+
+void TSpecialListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (rowAt(event->position().toPoint()) >= 0 && onDoubleClicked) onDoubleClicked();
+}
+
+void TSpecialListBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton &&
+        viewport()->rect().contains(event->position().toPoint()) && onRightClicked)
+        onRightClicked();
+}
+
+void TSpecialListBox::keyPressEvent(QKeyEvent* event) {
+    const int count = int(entries_.count());
+    if (count == 0) return QAbstractScrollArea::keyPressEvent(event);
+    const int from = std::max(current_, 0);
+    int row = -1;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        row = current_ < 0 ? 0 : std::max(0, from - 1);
+        break;
+    case Qt::Key_Down:
+        row = current_ < 0 ? 0 : std::min(count - 1, from + 1);
+        break;
+    case Qt::Key_PageUp:
+        row = std::max(0, from - visibleRows() + 1);
+        break;
+    case Qt::Key_PageDown:
+        row = std::min(count - 1, from + visibleRows() - 1);
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = count - 1;
+        break;
+    case Qt::Key_Space:
+        if (multiSelect_ && current_ >= 0) {
+            choose(current_, Qt::ControlModifier);
+            return;
+        }
+        return QAbstractScrollArea::keyPressEvent(event);
+    default:
+        return QAbstractScrollArea::keyPressEvent(event);
+    }
+    // Ctrl moves the caret of a multi-select list without selecting.
+    if (multiSelect_ && (event->modifiers() & Qt::ControlModifier) &&
+        !(event->modifiers() & Qt::ShiftModifier)) {
+        current_ = row;
+        scrollTo(row);
+        viewport()->update();
+        return;
+    }
+    choose(row, event->modifiers());
+}
+
+} // namespace tomelet

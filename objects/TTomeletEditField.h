@@ -1,0 +1,99 @@
+#pragma once
+
+#include "objects/EditCharacterRules.h"
+#include "objects/EditMask.h"
+#include "objects/TTomeletObj.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace tomelet {
+
+// Action sources of the edit field's own events.
+namespace ObjectSource {
+inline constexpr std::uint8_t EditChanged = 6;
+inline constexpr std::uint8_t FocusChanged = 26;
+} // namespace ObjectSource
+
+// An edit field: a framed object holding one edit control, single-line (with an input mask,
+// a password or a set of allowed characters) or multi-line, whose text its variable follows
+// and whose variable it follows.
+class TTomeletEditField : public TTomeletObj {
+public:
+    TTomeletEditField(QWidget* parent, ObjectEnvironment& environment);
+    ~TTomeletEditField() override;
+
+    void applyDefinition(const ObjectDefinition& definition, QPoint origin) override;
+
+    // The text with line breaks as CR LF.
+    std::string text() const;
+    // The selected text and the 1-based caret position after the selection.
+    std::string selectedText() const;
+    int cursorPosition() const;
+    // Whether what is typed satisfies the mask or the allowed characters.
+    bool inputValid() const;
+    QWidget& control() const;
+
+    void ObjInit() override;
+    void ObjLayout() override;
+    void ObjVarChanged(std::string_view bracketName,
+                       std::optional<std::string_view> value) override;
+    void setLook(const ObjectLook& look) override;
+    void setObjectFont(const ObjectFont& font) override;
+    std::optional<std::string> scriptCaption() const override { return text(); }
+    bool setScriptCaption(const std::string& caption) override;
+    bool takeHotKey() override;
+    void refreshByScript() override { update(); }
+    void focusByScript() override;
+
+protected:
+    void applyClassKey(PublicationKey key, const std::string& value) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Hover counts over the inner edit, which reports it itself.
+    void mouseEntered() override {}
+    void mouseLeft() override {}
+
+private:
+    struct Options {
+        bool multiLine = false;
+        bool wordWrap = true;
+        bool scrollBar = true;
+        bool password = false;
+        bool numbersOnly = false;
+        int alignment = 1;
+        int maxLength = 0;
+        EditCharCase charCase = EditCharCase::AsTyped;
+        std::string mask;
+        std::string allowed;
+    };
+
+    void buildControl();
+    void layoutControl();
+    void applyColours();
+    void setControlText(const QString& text);
+    QString controlText() const;
+    void insertText(const QString& text, bool selectInserted);
+    void textChanged();
+    bool filterKey(QKeyEvent& key);
+    void paste();
+    void dropFiles(const QDropEvent& drop);
+    void focusChanged(bool gained);
+    void updateControlFocus();
+
+    Options options_;
+    std::optional<EditMask> mask_;
+    EditCharacterRules rules_;
+    std::string changeAction_;
+    std::string setFocusAction_;
+    std::string loseFocusAction_;
+    QLineEdit* line_ = nullptr;
+    QPlainTextEdit* lines_ = nullptr;
+    // Held while the field shows its variable's new value.
+    bool updating_ = false;
+    // The text before the user began to edit it, for Escape.
+    QString savedText_;
+};
+
+} // namespace tomelet
