@@ -148,6 +148,7 @@ void TTomeletEditField::buildControl() {
     control->installEventFilter(this);
     control->setAcceptDrops(true);
     control->setFocusPolicy(Qt::ClickFocus);
+    control->show();
     applyColours();
     layoutControl();
 }
@@ -226,7 +227,8 @@ void TTomeletEditField::setControlText(const QString& text) {
         lines_->ensureCursorVisible();
     } else {
         line_->setText(withLineFeeds(text));
-        line_->end(false);
+        // After the last character, not after a mask's blanks.
+        line_->setCursorPosition(int(line_->text().size()));
     }
 }
 

@@ -16,15 +16,9 @@ namespace tomelet::testing {
 class ButtonFixture : public ObjectFixture {
 protected:
     ButtonFixture() {
-        subscription_ = environment_.variables().subscribe(
-            [this](std::string_view name, std::optional<std::string_view> value) {
-                for (TTomeletObj* object :
-                     page().findChildren<TTomeletObj*>(Qt::FindDirectChildrenOnly))
-                    object->ObjVarChanged(name, value);
-            });
+        broadcastVariableChanges();
         pages_->show();
     }
-    ~ButtonFixture() override { environment_.variables().unsubscribe(subscription_); }
 
     // The button made from `definition` and initialised, as loading makes it.
     template <typename Button> Button& make(const ObjectDefinition& definition) {
@@ -84,7 +78,6 @@ protected:
     }
 
 private:
-    int subscription_ = 0;
     int count_ = 0;
 };
 

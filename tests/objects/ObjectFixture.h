@@ -161,11 +161,26 @@ protected:
         release(widget, {3, 3}, button);
     }
 
+    // From now on variable changes reach every object on the page, as the publication
+    // window's broadcast delivers them.
+    void broadcastVariableChanges() {
+        subscription_ = environment_.variables().subscribe(
+            [this](std::string_view name, std::optional<std::string_view> value) {
+                for (TTomeletObj* object :
+                     page().findChildren<TTomeletObj*>(Qt::FindDirectChildrenOnly))
+                    object->ObjVarChanged(name, value);
+            });
+    }
+    ~ObjectFixture() override {
+        if (subscription_) environment_.variables().unsubscribe(*subscription_);
+    }
+
     // Runs the posted work (deferred scripts) of the event queue.
     static void processPosted() { QCoreApplication::sendPostedEvents(); }
 
     RecordingObjectEnvironment environment_;
     std::unique_ptr<TTLPageList> pages_;
+    std::optional<int> subscription_;
 };
 
 } // namespace tomelet::testing
