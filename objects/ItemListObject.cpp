@@ -91,7 +91,7 @@ std::string ItemListObject::selectionText(std::string_view separator) const {
 bool ItemListObject::writeVariable() {
     if (varName().empty()) return false;
     const std::string value = selectionText("\r");
-    if (value == environment().variables().LookupVariable(varName())) return false;
+    if (value == environment().variables().ExpandVariables(varName())) return false;
     environment().variables().SetVariable(varName(), value);
     return true;
 }
@@ -137,7 +137,7 @@ void ItemListObject::readSelection(std::string_view value) {
 }
 
 void ItemListObject::readSelectionFromVariable() {
-    if (!varName().empty()) readSelection(environment().variables().LookupVariable(varName()));
+    if (!varName().empty()) readSelection(environment().variables().ExpandVariables(varName()));
 }
 
 void ItemListObject::userSelected() {
@@ -175,7 +175,7 @@ void ItemListObject::ObjVarChanged(std::string_view bracketName,
     }
     if (bound)
         readSelection(value ? std::string(*value)
-                            : environment().variables().LookupVariable(varName()));
+                            : environment().variables().ExpandVariables(varName()));
 }
 
 void ItemListObject::ObjRepaint(const std::optional<QRect>& area) {

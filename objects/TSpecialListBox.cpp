@@ -164,7 +164,10 @@ void TSpecialListBox::mousePressEvent(QMouseEvent* event) {
 
 void TSpecialListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    if (rowAt(event->position().toPoint()) >= 0 && onDoubleClicked) onDoubleClicked();
+    const int row = rowAt(event->position().toPoint());
+    if (row < 0) return;
+    choose(row, event->modifiers());
+    if (onDoubleClicked) onDoubleClicked();
 }
 
 void TSpecialListBox::mouseReleaseEvent(QMouseEvent* event) {

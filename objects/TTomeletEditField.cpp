@@ -283,7 +283,7 @@ void TTomeletEditField::ObjVarChanged(std::string_view bracketName,
     TTomeletObj::ObjVarChanged(bracketName, value);
     if (varName().empty() || !equalsIgnoreCase(bracketName, varName())) return;
     const std::string current =
-        value ? std::string(*value) : environment().variables().LookupVariable(varName());
+        value ? std::string(*value) : environment().variables().ExpandVariables(varName());
     if (current == text()) return;
     const int longest = options_.maxLength > 0 ? options_.maxLength : LongestShownText;
     updating_ = true;
