@@ -57,8 +57,8 @@ bool ItemListObject::setItemLines(std::string_view text) {
     return fitted;
 }
 
-void ItemListObject::itemsChanged() {
-    showItems();
+void ItemListObject::itemsChanged(std::optional<std::size_t> from) {
+    showItems(from);
 }
 
 void ItemListObject::loadItems() {
@@ -118,7 +118,8 @@ void ItemListObject::readSelection(std::string_view value) {
             equalsIgnoreCase(entries_.text(*current), value))
             return;
         entries_.clearSelection();
-        selectPart(value);
+        // The empty text is what an unselected list writes; it selects nothing back.
+        if (!value.empty()) selectPart(value);
         showItems();
         return;
     }

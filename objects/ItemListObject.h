@@ -32,8 +32,9 @@ public:
     bool insertItem(std::size_t index, std::string_view text);
     // Replaces every item by the lines of `text`; false when some did not fit.
     bool setItemLines(std::string_view text);
-    // The entries changed: the control shows them anew.
-    void itemsChanged();
+    // The entries changed, from item `from` on (all of them without): the control shows them
+    // anew.
+    void itemsChanged(std::optional<std::size_t> from = std::nullopt);
 
     // The variable from the selection; true when its value changed. No change action runs.
     bool writeVariable();
@@ -57,8 +58,8 @@ public:
 
 protected:
     void applyClassKey(PublicationKey key, const std::string& value) override;
-    // The control shows the entries as they are now.
-    virtual void showItems() = 0;
+    // The control shows the entries as they are now; those before `from` are as they were.
+    virtual void showItems(std::optional<std::size_t> from = std::nullopt) = 0;
     // After the user changed the selection: the variable follows and, when it changed, the
     // change action runs.
     void userSelected();

@@ -27,8 +27,9 @@ bool isAll(std::string_view text) {
 
 // After an edit of the items, the variable follows the selection; a list box then shows the
 // selection the variable holds.
-void settle(ItemListObject& list, bool rereadSelection) {
-    list.itemsChanged();
+void settle(ItemListObject& list, bool rereadSelection,
+            std::optional<std::size_t> from = std::nullopt) {
+    list.itemsChanged(from);
     list.writeVariable();
     if (rereadSelection && dynamic_cast<TTomeletListBox*>(&list)) list.readSelectionFromVariable();
 }
@@ -60,14 +61,20 @@ void getItem(CommandCall& call, ItemListObject& list) {
 void addItem(CommandCall& call, ItemListObject& list) {
     const std::string& text = call.arguments[3];
     bool fitted = true;
-    if (const auto item = validItem(list, call.arguments[2]))
+    const auto item = validItem(list, call.arguments[2]);
+    // Appended items leave those before them in place.
+    const std::optional<std::size_t> from = item ? item
+                                            : list.entries().sorted()
+                                                ? std::nullopt
+                                                : std::optional(list.entries().count());
+    if (item)
         fitted = list.insertItem(*item, text);
     else if (isAll(call.arguments[2]) && dynamic_cast<TTomeletListBox*>(&list))
         fitted = addParts(list, text);
     else
         fitted = list.addItem(text);
     if (!fitted) reportFull(call);
-    settle(list, true);
+    settle(list, true, from);
 }
 
 void deleteItem(CommandCall& call, ItemListObject& list) {

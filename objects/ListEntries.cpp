@@ -35,6 +35,12 @@ bool ListEntries::insert(std::size_t index, std::string text) {
     if (full() || index > texts_.size()) return false;
     texts_.insert(texts_.begin() + std::ptrdiff_t(index), std::move(text));
     selected_.insert(selected_.begin() + std::ptrdiff_t(index), 0);
+    // Beyond a few thousand new items, measuring them all again costs no more.
+    constexpr std::size_t MostUnmeasured = 10000;
+    if (unmeasured_.size() >= MostUnmeasured)
+        forgetWidths();
+    else if (!widestStale_)
+        unmeasured_.emplace_back(std::string_view(texts_[index]).substr(0, MeasuredLength));
     return true;
 }
 

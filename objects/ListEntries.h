@@ -48,23 +48,29 @@ public:
     std::optional<std::size_t> firstSelected() const;
     std::vector<std::size_t> selectedItems() const;
 
-    // The widest item in the units `measure` gives, measured once per item and again only
-    // after the widest went away.
+    // Items are measured by their start only; no list shows more of an item.
+    static constexpr std::size_t MeasuredLength = 2000;
+
+    // The widest item in the units `measure` gives. Items are measured once, when they are
+    // added; all again only after an item went or changed.
     template <typename Measure> int widest(const Measure& measure) {
         if (widestStale_) {
             widest_ = 0;
             for (const std::string& each : texts_)
-                widest_ = std::max(widest_, measure(each));
+                widest_ =
+                    std::max(widest_, measure(std::string_view(each).substr(0, MeasuredLength)));
             widestStale_ = false;
         }
+        for (const std::string& each : unmeasured_)
+            widest_ = std::max(widest_, measure(std::string_view(each)));
+        unmeasured_.clear();
         return widest_;
     }
-    // A new item only widens the list; cheaper than measuring every one again.
-    template <typename Measure> void measureAdded(std::size_t index, const Measure& measure) {
-        if (!widestStale_) widest_ = std::max(widest_, measure(texts_[index]));
-    }
     // Measures must be taken again (a new font, an item gone or changed).
-    void forgetWidths() { widestStale_ = true; }
+    void forgetWidths() {
+        widestStale_ = true;
+        unmeasured_.clear();
+    }
 
 private:
     std::vector<std::string> texts_;
@@ -73,6 +79,8 @@ private:
     bool sorted_ = false;
     int widest_ = 0;
     bool widestStale_ = true;
+    // Starts of the items added since the last measuring.
+    std::vector<std::string> unmeasured_;
 };
 
 // The parts of `text` between the characters of `breaks` (CR LF counts as one break); a

@@ -12,11 +12,8 @@
 namespace tomelet {
 namespace {
 
-// Longer items are measured and drawn by their start only; no list is that wide.
-constexpr std::size_t LongestDrawnItem = 2000;
-
-QString drawnText(const std::string& item) {
-    return toQString(std::string_view(item).substr(0, LongestDrawnItem));
+QString drawnText(std::string_view item) {
+    return toQString(item.substr(0, ListEntries::MeasuredLength));
 }
 
 } // namespace
@@ -28,6 +25,14 @@ TSpecialListBox::TSpecialListBox(QWidget* parent, ListEntries& entries)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(1);
+    constexpr int FrameMilliseconds = 16;
+    refresh_.setSingleShot(true);
+    refresh_.setInterval(FrameMilliseconds);
+    connect(&refresh_, &QTimer::timeout, this, [this] {
+        updateScrollBars();
+        if (repaintDue_) viewport()->update();
+        repaintDue_ = false;
+    });
 }
 
 void TSpecialListBox::setColours(const QColor& fill, const QColor& text) {
@@ -47,15 +52,17 @@ int TSpecialListBox::visibleRows() const {
 int TSpecialListBox::widestItem() {
     const QFontMetrics metrics(font());
     return entries_.widest(
-        [&metrics](const std::string& item) { return metrics.horizontalAdvance(drawnText(item)); });
+        [&metrics](std::string_view item) { return metrics.horizontalAdvance(drawnText(item)); });
 }
 
-void TSpecialListBox::entriesChanged() {
+void TSpecialListBox::entriesChanged(std::optional<std::size_t> from) {
     const int count = int(entries_.count());
     if (current_ >= count) current_ = count - 1;
     if (anchor_ >= count) anchor_ = current_;
-    updateScrollBars();
-    viewport()->update();
+    // Items filled in below the rows in view change nothing on screen but the scroll bar.
+    const std::size_t pastView = std::size_t(verticalScrollBar()->value() + visibleRows() + 1);
+    if (!from || *from < pastView) repaintDue_ = true;
+    if (!refresh_.isActive()) refresh_.start();
 }
 
 void TSpecialListBox::updateScrollBars() {
@@ -72,6 +79,7 @@ int TSpecialListBox::rowAt(QPoint point) const {
 }
 
 void TSpecialListBox::scrollTo(int row) {
+    updateScrollBars();
     QScrollBar& bar = *verticalScrollBar();
     if (row < bar.value())
         bar.setValue(row);

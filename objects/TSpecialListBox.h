@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QTimer>
 #include <functional>
+#include <optional>
 
 namespace tomelet {
 
@@ -19,8 +21,8 @@ public:
     void setShowsFocusRect(std::function<bool()> showsFocusRect) {
         showsFocusRect_ = std::move(showsFocusRect);
     }
-    // The entries changed; the view follows them.
-    void entriesChanged();
+    // The entries changed from `from` on (all without); the view follows them.
+    void entriesChanged(std::optional<std::size_t> from = std::nullopt);
     int rowHeight() const;
     // The row at a point of the viewport; -1 below the last.
     int rowAt(QPoint point) const;
@@ -57,6 +59,9 @@ private:
     std::function<bool()> showsFocusRect_;
     int current_ = -1;
     int anchor_ = -1;
+    // A script filling the list line by line shows it at most once a frame, not once a line.
+    QTimer refresh_;
+    bool repaintDue_ = false;
 };
 
 } // namespace tomelet

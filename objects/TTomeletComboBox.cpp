@@ -45,7 +45,7 @@ QWidget& TTomeletComboBox::control() {
     return *combo_;
 }
 
-void TTomeletComboBox::showItems() {
+void TTomeletComboBox::showItems(std::optional<std::size_t>) {
     showing_ = true;
     model_->reload();
     const std::optional<std::size_t> selected = entries().firstSelected();

@@ -43,8 +43,8 @@ QWidget& TTomeletListBox::control() {
     return *list_;
 }
 
-void TTomeletListBox::showItems() {
-    list_->entriesChanged();
+void TTomeletListBox::showItems(std::optional<std::size_t> from) {
+    list_->entriesChanged(from);
 }
 
 void TTomeletListBox::layoutList() {

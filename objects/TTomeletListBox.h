@@ -22,7 +22,7 @@ public:
 
 protected:
     void applyClassKey(PublicationKey key, const std::string& value) override;
-    void showItems() override;
+    void showItems(std::optional<std::size_t> from) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
