@@ -2,8 +2,10 @@
 // the package file given after "/R".
 //
 // Two environment variables let the player run without anybody watching:
-//   TOMELET_SCREENSHOT=<file.png>    saves the window as a PNG once the start page shows,
-//                                    then closes it;
+//   TOMELET_SCREENSHOT=<file.png>    saves the window as a PNG a quarter of a second after
+//                                    the start page shows (what objects draw a frame later,
+//                                    such as lists filled by the page's script, is in), then
+//                                    closes it;
 //   TOMELET_EXIT_AFTER_START=1       closes the window once the start page shows.
 // Both close through the publication's normal close sequence, so the exit code is the one
 // the publication sets.
@@ -101,12 +103,15 @@ int main(int argc, char** argv) {
     const bool exitAfterStart = !environment("TOMELET_EXIT_AFTER_START").empty();
     if (!screenshot.empty() || exitAfterStart)
         window.onStarted = [&window, screenshot] {
-            QTimer::singleShot(0, &window, [&window, screenshot] {
-                if (!screenshot.empty() &&
-                    !windowImage(window).save(QString::fromStdString(screenshot)))
-                    std::cerr << "tomelet: cannot write " << screenshot << '\n';
-                window.requestClose(tomelet::ShutdownSource::Tomelet);
-            });
+            constexpr int ScreenshotSettleMilliseconds = 250;
+            QTimer::singleShot(
+                screenshot.empty() ? 0 : ScreenshotSettleMilliseconds, &window,
+                [&window, screenshot] {
+                    if (!screenshot.empty() &&
+                        !windowImage(window).save(QString::fromStdString(screenshot)))
+                        std::cerr << "tomelet: cannot write " << screenshot << '\n';
+                    window.requestClose(tomelet::ShutdownSource::Tomelet);
+                });
         };
     QApplication::exec();
     return player.exitCode();

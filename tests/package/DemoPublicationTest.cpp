@@ -46,7 +46,7 @@ TEST(DemoPublication, SettingsAndLocalisedTexts) {
 
 TEST(DemoPublication, PagesBackgroundsAndObjects) {
     const PublicationModel model = demoModel();
-    ASSERT_EQ(model.pages.size(), 6u);
+    ASSERT_EQ(model.pages.size(), 7u);
     struct ExpectedPage {
         std::string name;
         int style;
@@ -64,7 +64,9 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
         {"Form", 0,
          "FormTitle:8 NameLabel:8 NameField:9 Newsletter:12 SizeLabel:8 SizeSmall:13 "
          "SizeMedium:13 SizeLarge:13 SubmitButton:3 TimePanel:21 [SecondsText:8 SecondsTimer:15] "
-         "ChoiceButton:3"},
+         "ChoiceButton:3 PhoneLabel:8 PhoneField:9 Products:10 Delivery:11 QuantityLabel:8 "
+         "QuantityBar:16 OrderText:8"},
+        {"Article", 0, "ArticleTitle:8 Story:2 LiveText:8 JumpButton:3"},
         {"About", 1, "AboutTitle:8 AboutText:8 AboutButton:3 QuitButton:3"},
     };
     for (std::size_t index = 0; index < expected.size(); ++index) {
@@ -78,6 +80,7 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
     EXPECT_EQ(model.pages[2].background.gradientColour2, 16763080);
     EXPECT_EQ(model.pages[3].background.wallpaperFile, "embedded:\\\\\\tile.png");
     EXPECT_EQ(model.pages[4].background.colour, 15794175);
+    EXPECT_EQ(model.pages[5].background.colour, 15790320);
 
     const ObjectDefinition& badgeText = model.pages[3].objects[8].children[1];
     EXPECT_EQ(badgeText.left, 16) << "coordinates inside a group stay relative to it";

@@ -42,10 +42,14 @@ TEST(DemoPublicationTest, PacksAndEveryFileItNamesIsInThePackage) {
     const std::string& text = stored.value();
     EXPECT_EQ(text, testing::readFile(demoFolder / "RUNTIME.PUB"));
     const std::vector<std::string> files = referencedFiles(text);
-    EXPECT_EQ(files.size(), 7u);
+    EXPECT_EQ(files.size(), 8u);
     for (const std::string& name : files) {
         const LibRec* entry = package.reader().FindEntry(name);
         ASSERT_NE(entry, nullptr) << name;
+        if (name.ends_with(".rtf")) {
+            EXPECT_EQ(entry->type, EntryType::OrdinaryFile) << name;
+            continue;
+        }
         EXPECT_EQ(entry->type, EntryType::Picture) << name;
         EXPECT_GT(entry->imageWidth, 0) << name;
     }
@@ -76,7 +80,8 @@ TEST(DemoPublicationTest, TextIsWhatTheAuthoringToolWrites) {
     std::vector<std::string> pageNames;
     for (const PageDefinition& page : model.pages)
         pageNames.push_back(page.name);
-    EXPECT_EQ(pageNames, (std::vector<std::string>{"", "Welcome", "Pictures", "Shapes", "Form", "About"}));
+    EXPECT_EQ(pageNames, (std::vector<std::string>{"", "Welcome", "Pictures", "Shapes", "Form",
+                                                   "Article", "About"}));
     EXPECT_FALSE(model.mainMenu.empty());
     EXPECT_FALSE(model.settings.startupAction.empty());
     EXPECT_FALSE(model.settings.subroutineAction.empty());
