@@ -4,11 +4,18 @@
 // - BM_ReadRtf: our reader, RTF as publications and word processors write it.
 // - BM_SetHtml: Qt's HTML import of the same content.
 // Reported as bytes per second of each source, and paragraphs per second.
+// Then scrolling through the article a page at a time in an article's display (460 x 430, as
+// the demo's), each page drawn: BM_ScrollArticle, next to a plain read-only QTextEdit holding
+// the HTML, BM_ScrollQtTextEdit; reported as frames per second.
 
 #include "bench/OffscreenBenchmark.h"
+#include "objects/TSpecialWPRichText.h"
 #include "objects/richtext/RtfReader.h"
 
+#include <QImage>
+#include <QScrollBar>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <benchmark/benchmark.h>
 #include <string>
 
@@ -97,6 +104,39 @@ void BM_SetHtml(benchmark::State& state) {
         benchmark::Counter(double(state.iterations() * Paragraphs), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SetHtml)->Unit(benchmark::kMillisecond);
+
+// One page down per iteration, from the top again at the end, and the view drawn.
+void scrollPages(benchmark::State& state, QTextEdit& view) {
+    view.resize(460, 430);
+    view.show();
+    QCoreApplication::processEvents();
+    QScrollBar& bar = *view.verticalScrollBar();
+    if (bar.maximum() == 0) state.SkipWithError("the article does not scroll");
+    QImage frame(view.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        bar.setValue(bar.value() >= bar.maximum() ? 0 : bar.value() + bar.pageStep());
+        view.viewport()->render(&frame);
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_ScrollArticle(benchmark::State& state) {
+    tomelet::TSpecialWPRichText view(nullptr);
+    view.setWordWrap(true);
+    view.setScrollBars(true);
+    view.loadContent(article().rtf);
+    scrollPages(state, view);
+}
+BENCHMARK(BM_ScrollArticle)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollQtTextEdit(benchmark::State& state) {
+    QTextEdit view;
+    view.setReadOnly(true);
+    view.setHtml(article().html);
+    scrollPages(state, view);
+}
+BENCHMARK(BM_ScrollQtTextEdit)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

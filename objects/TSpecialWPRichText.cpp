@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QTextTable>
 
 namespace tomelet {
 namespace {
@@ -231,18 +232,25 @@ std::string TSpecialWPRichText::flowOverflow() {
 void TSpecialWPRichText::paintEvent(QPaintEvent* event) {
     QTextEdit::paintEvent(event);
     QPainter painter(viewport());
-    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    paintDoubleUnderlines(painter);
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-scrolled);
+    paintDoubleUnderlines(painter, event->rect().translated(scrolled));
 }
 
 // Qt underlines once; the second line of a link's double underline is drawn here, below
-// the first.
-void TSpecialWPRichText::paintDoubleUnderlines(QPainter& painter) const {
+// the first. Only the blocks in `area` (document coordinates) are visited, so a long article
+// scrolls as fast as a short one.
+void TSpecialWPRichText::paintDoubleUnderlines(QPainter& painter, const QRect& area) const {
     QAbstractTextDocumentLayout& layout = *document()->documentLayout();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    const QTextBlock first = document()->findBlock(layout.hitTest(area.topLeft(), Qt::FuzzyHit));
+    for (QTextBlock block = first.isValid() ? first : document()->begin(); block.isValid();
+         block = block.next()) {
+        const QRectF bounds = layout.blockBoundingRect(block);
+        // A table's cells follow each other in the text but lie side by side on the page.
+        if (bounds.top() > area.bottom() && !QTextCursor(block).currentTable()) break;
         const QTextLayout* lines = block.layout();
-        if (!lines || lines->lineCount() == 0) continue;
-        const QPointF origin = layout.blockBoundingRect(block).topLeft();
+        if (!lines || lines->lineCount() == 0 || bounds.bottom() < area.top()) continue;
+        const QPointF origin = bounds.topLeft();
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();
             const QTextCharFormat format = piece.charFormat();

@@ -69,7 +69,7 @@ protected:
 
 private:
     void registerHiddenText();
-    void paintDoubleUnderlines(QPainter& painter) const;
+    void paintDoubleUnderlines(QPainter& painter, const QRect& area) const;
     void updatePointer(const QPoint& position);
 
     std::function<void(const QString&, const QString&)> linkClicked_;
