@@ -2,6 +2,7 @@
 
 #include "package/LocalisedTexts.h"
 #include "package/PublicationKeys.h"
+#include "package/PublicationValues.h"
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,8 @@ public:
     virtual Package& package() = 0;
     // The publication's caption for the runtime's own menus and buttons.
     virtual std::string localisedText(LocalisedText id) const = 0;
+    // LINKCOLOR: the colour of links in rich text.
+    virtual Colour linkColour() const = 0;
     // Runs `script` to its end as the event script of the object `name`.
     virtual void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
                                  std::string_view name) = 0;

@@ -7,6 +7,7 @@
 #include "objects/PublicationFile.h"
 #include "objects/TSpecialWPRichText.h"
 #include "platform/CodePage.h"
+#include "platform/qt/QtBitmap.h"
 
 #include <QResizeEvent>
 
@@ -82,6 +83,7 @@ TSpecialWPRichText* TBaseArticle::createControl(QWidget* parent, bool visible) {
     auto* control = new TSpecialWPRichText(parent);
     control->setDefaultFont(qFont());
     control->setDefaultTextColour(fontColour());
+    control->setLinkColour(toQColor(environment().linkColour()));
     control->setLeftMargin(4);
     control->setLinkClicked(
         [this](const QString& text, const QString& target) { linkClicked(text, target); });

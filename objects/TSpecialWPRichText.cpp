@@ -64,6 +64,31 @@ void TSpecialWPRichText::loadContent(std::string_view bytes) {
         setPlainText(QString::fromStdString(toUtf8(bytes)));
     }
     document()->setDocumentMargin(0);
+    colourLinks();
+}
+
+void TSpecialWPRichText::setLinkColour(const QColor& colour) {
+    linkColour_ = colour;
+    colourLinks();
+}
+
+// Painted over the text as extra selections: the colour shows without entering the document.
+void TSpecialWPRichText::colourLinks() {
+    QList<ExtraSelection> links;
+    if (linkColour_.isValid())
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                const QTextFragment piece = fragment.fragment();
+                if (!piece.charFormat().boolProperty(RichTextProperty::DoubleUnderline)) continue;
+                ExtraSelection link;
+                link.cursor = QTextCursor(document());
+                link.cursor.setPosition(piece.position());
+                link.cursor.setPosition(piece.position() + piece.length(), QTextCursor::KeepAnchor);
+                link.format.setForeground(linkColour_);
+                link.format.setUnderlineColor(linkColour_);
+                links.append(link);
+            }
+    setExtraSelections(links);
 }
 
 std::string TSpecialWPRichText::saveRtf() const {
@@ -256,7 +281,8 @@ void TSpecialWPRichText::paintDoubleUnderlines(QPainter& painter, const QRect& a
             const QTextCharFormat format = piece.charFormat();
             if (!format.boolProperty(RichTextProperty::DoubleUnderline)) continue;
             const QFontMetricsF metrics(format.font());
-            const QColor colour = format.foreground().style() == Qt::NoBrush
+            const QColor colour = linkColour_.isValid() ? linkColour_
+                                  : format.foreground().style() == Qt::NoBrush
                                       ? defaultColour_
                                       : format.foreground().color();
             painter.setPen(QPen(colour, std::max(1.0, metrics.lineWidth())));

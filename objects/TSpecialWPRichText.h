@@ -37,6 +37,10 @@ public:
     void setAllowCopy(bool allow, const QString& copyCaption = {},
                       const QString& selectAllCaption = {});
 
+    // Links are shown in this colour, text and underlines, whatever their own colour; the
+    // document keeps its own, so what is saved back is what was read.
+    void setLinkColour(const QColor& colour);
+
     // A link was clicked: its shown text and its target.
     void setLinkClicked(std::function<void(const QString& text, const QString& target)> handler) {
         linkClicked_ = std::move(handler);
@@ -71,9 +75,11 @@ private:
     void registerHiddenText();
     void paintDoubleUnderlines(QPainter& painter, const QRect& area) const;
     void updatePointer(const QPoint& position);
+    void colourLinks();
 
     std::function<void(const QString&, const QString&)> linkClicked_;
     QString pressedLink_;
+    QColor linkColour_;
     bool arrowKeysScroll_ = false;
     bool allowCopy_ = false;
     QString copyCaption_;

@@ -4,6 +4,7 @@
 #include "objects/LiveText.h"
 #include "objects/TSpecialWPRichText.h"
 #include "platform/CodePage.h"
+#include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtCursors.h"
 
 #include <QMouseEvent>
@@ -51,6 +52,7 @@ void TTomeletText::ObjPageEnter() {
     label_ = new TSpecialWPRichText(this);
     label_->setWordWrap(true);
     label_->setScrollBars(false);
+    label_->setLinkColour(toQColor(environment().linkColour()));
     label_->viewport()->installEventFilter(this);
     // The target runs as a script whatever it starts with.
     label_->setLinkClicked([this](const QString& text, const QString& target) {

@@ -183,6 +183,7 @@ private:
     VariableStore& variables() override { return variables_; }
     ImageCache& images() override { return images_; }
     Package& package() override { return Package::instance(); }
+    Colour linkColour() const override { return publication_->settings.linkColour; }
     std::string localisedText(LocalisedText id) const override {
         return publication_->localisedTexts[std::size_t(id)];
     }

@@ -46,6 +46,7 @@ public:
     VariableStore& variables() override { return variables_; }
     ImageCache& images() override { return images_; }
     Package& package() override { return package_; }
+    Colour linkColour() const override { return linkColourSetting; }
     std::string localisedText(LocalisedText id) const override {
         return std::string(standardLocalisedText(id));
     }
@@ -65,6 +66,8 @@ public:
     bool suppressed = false;
     bool marquee = false;
     bool chained = false;
+    // LINKCOLOR's default: blue.
+    Colour linkColourSetting = 16711680;
 
 private:
     VariableStore variables_;

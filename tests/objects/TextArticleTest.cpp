@@ -39,6 +39,25 @@ TEST_F(TextArticleTest, MarkupArticlesShowLinksDoubleUnderlinedAndBookmarksHidde
     EXPECT_TRUE(matchesReference(render().copy(0, 0, 220, 80), References, "article-markup"));
 }
 
+// LINKCOLOR colours link text and both underlines, over the colour the text gives them, and
+// only on screen: the text saved back keeps its own.
+TEST_F(TextArticleTest, LinksShowInThePublicationsLinkColour) {
+    environment_.linkColourSetting = 0x00C000; // green
+    TTomeletText& label = text("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 "
+                               "{\\uldb WWWWWWWW}{\\v Beep}}");
+    const QImage drawn = render();
+    int green = 0, red = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (pixel.green() > 120 && pixel.red() < 80) ++green;
+            if (pixel.red() > 120 && pixel.green() < 80) ++red;
+        }
+    EXPECT_GT(green, 20);
+    EXPECT_EQ(red, 0);
+    EXPECT_NE(label.WPLabel()->saveRtf().find("\\red255\\green0\\blue0"), std::string::npos);
+}
+
 TEST_F(TextArticleTest, ClickedLinksRunTheirScriptOrJumpToTheirBookmark) {
     TTomeletArticle& shown = article(LinkMarkup, "links.txt");
     TSpecialWPRichText& control = *shown.Article();
