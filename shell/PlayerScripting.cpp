@@ -16,6 +16,7 @@
 #include "shell/SlideShow.h"
 #include "shell/TWorkForm.h"
 #include "windows/DialogCommands.h"
+#include "windows/FindCommands.h"
 #include "windows/TQueryForm.h"
 
 namespace tomelet {
@@ -62,11 +63,12 @@ PlayerScripting::~PlayerScripting() {
 
 void PlayerScripting::bindPublicationCommands() {
     // No custom window holds objects yet.
-    bindObjectCommands(
-        registry_,
-        ObjectPlaces{window_.pageList(), [] { return std::vector<QWidget*>(); },
-                     [this](int pageIndex) { window_.pageDisplay().ChangePage(pageIndex, true); }});
+    const ObjectPlaces places{
+        window_.pageList(), [] { return std::vector<QWidget*>(); },
+        [this](int pageIndex) { window_.pageDisplay().ChangePage(pageIndex, true); }};
+    bindObjectCommands(registry_, places);
     bindDialogCommands(registry_, window_.dialogPublication());
+    bindFindCommands(registry_, window_.dialogPublication(), places, variables_);
 }
 
 void PlayerScripting::stop() {

@@ -1,0 +1,135 @@
+#include "objects/PublicationSearch.h"
+
+#include "objects/ObjectTree.h"
+#include "objects/TBaseArticle.h"
+#include "objects/TTomeletText.h"
+#include "pages/TTLPage.h"
+#include "pages/TTLPageList.h"
+#include "pages/TTomeletBackground.h"
+#include "platform/CodePage.h"
+#include "services/Messages.h"
+
+#include <algorithm>
+
+namespace tomelet {
+namespace {
+
+// The control that shows the object's text while its page is on show; none for objects
+// without searchable text and for text objects of pages away.
+TSpecialWPRichText* liveControl(TTomeletObj& object) {
+    if (auto* text = dynamic_cast<TTomeletText*>(&object)) return text->WPLabel();
+    if (auto* article = dynamic_cast<TBaseArticle*>(&object)) return article->Article();
+    return nullptr;
+}
+
+bool holdsText(const TTomeletObj& object) {
+    return dynamic_cast<const TTomeletText*>(&object) || dynamic_cast<const TBaseArticle*>(&object);
+}
+
+int findText(TTomeletObj& object, const std::string& text, int from) {
+    if (auto* label = dynamic_cast<TTomeletText*>(&object)) return label->find(text, from);
+    if (auto* article = dynamic_cast<TBaseArticle*>(&object)) return article->find(text, from);
+    return -1;
+}
+
+// The visible text objects of one background, depth first; objects in hidden groups and
+// containers are hidden with them.
+void collectTexts(const QWidget& background, std::vector<TTomeletObj*>& objects) {
+    findInTree(background, [&](TTomeletObj& object) {
+        if (holdsText(object) && object.isVisibleTo(&background)) objects.push_back(&object);
+        return false;
+    });
+}
+
+std::vector<TTomeletObj*> searchedObjects(const TTLPageList& pages, int index) {
+    std::vector<TTomeletObj*> objects;
+    const TTomeletBackground& background = pages.page(index)->background();
+    if (index > 0 && background.ShowMasterPage()) collectTexts(pages.masterBackground(), objects);
+    collectTexts(background, objects);
+    return objects;
+}
+
+} // namespace
+
+PublicationSearch::PublicationSearch(ObjectPlaces places) : places_(std::move(places)) {}
+
+SearchResult PublicationSearch::findFirst(std::string text, std::string_view scope) {
+    text_ = std::move(text);
+    pages_.clear();
+    missingTitle_.reset();
+    const TTLPageList& pages = places_.pages;
+    if (scope.empty() || equalsIgnoreCase(scope, "CURRENT")) {
+        if (pages.validIndex(pages.PageIndex())) pages_.push_back(pages.PageIndex());
+    } else if (equalsIgnoreCase(scope, "ALL")) {
+        for (int index = 1; index < pages.count(); ++index)
+            pages_.push_back(index);
+    } else {
+        std::size_t start = 0;
+        while (!missingTitle_ && start <= scope.size()) {
+            const std::size_t end = std::min(scope.find('|', start), scope.size());
+            const std::string_view title = scope.substr(start, end - start);
+            const int index = pages.indexOfName(title);
+            if (index < 0)
+                missingTitle_ = std::string(title);
+            else
+                pages_.push_back(index);
+            start = end + 1;
+        }
+    }
+    restart();
+    return findNext();
+}
+
+SearchResult PublicationSearch::findNext() {
+    if (text_.empty()) return {};
+    const TTLPageList& pages = places_.pages;
+    for (; pageEntry_ < pages_.size(); ++pageEntry_, lastObject_ = nullptr) {
+        const int page = pages_[pageEntry_];
+        if (!pages.validIndex(page)) continue;
+        const std::vector<TTomeletObj*> objects = searchedObjects(pages, page);
+        auto next = objects.begin();
+        int from = 0;
+        if (const auto last = std::find(objects.begin(), objects.end(), lastObject_.data());
+            lastObject_ && last != objects.end()) {
+            next = last;
+            from = lastEnd_;
+        }
+        for (; next != objects.end(); ++next, from = 0) {
+            if (const std::optional<int> end = matchEnd(**next, page, from)) {
+                lastObject_ = *next;
+                lastEnd_ = *end;
+                return {SearchResult::Kind::Found, {}};
+            }
+        }
+    }
+    const std::optional<std::string> missing = missingTitle_;
+    restart();
+    if (missing)
+        return {SearchResult::Kind::Failed,
+                "\"" + *missing + "\"||" + GetMessageText(MessageId::PageDoesNotExist)};
+    return {};
+}
+
+// An object of a page away is searched through a live control made for the time of the
+// search, as the page's coming would make it; a match there brings the page, whose own
+// control then shows the match.
+std::optional<int> PublicationSearch::matchEnd(TTomeletObj& object, int page, int from) {
+    if (page != places_.pages.PageIndex()) {
+        const bool temporary = liveControl(object) == nullptr;
+        if (temporary) object.ObjPageEnter();
+        const int found = findText(object, text_, from);
+        if (temporary) object.ObjPageLeave();
+        if (found < 0 || !places_.changePage) return std::nullopt;
+        places_.changePage(page);
+    }
+    if (findText(object, text_, from) < 0) return std::nullopt;
+    return liveControl(object)->textCursor().selectionEnd();
+}
+
+void PublicationSearch::restart() {
+    pageEntry_ = 0;
+    lastObject_ = nullptr;
+    lastEnd_ = 0;
+}
+
+} // namespace tomelet

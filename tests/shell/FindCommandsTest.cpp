@@ -1,0 +1,154 @@
+#include "objects/FindObject.h"
+#include "objects/TBaseArticle.h"
+#include "objects/TTomeletText.h"
+#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/windows/ModalDialogDriver.h"
+#include "windows/DialogFont.h"
+#include "windows/TFindForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace tomelet::testing {
+namespace {
+
+// A banner on the master page; on page One a label, a hidden label and an article whose
+// hidden text also holds the word; on page Two a label and a long article with the word at
+// its end; page Three without the master page.
+class FindCommandsTest : public ScriptedWindowFixture {
+protected:
+    AnsweredDialogs dialogs_;
+
+    FindCommandsTest() {
+        writeFile(folder_ / "story.rtf",
+                  "{\\rtf1 An apple a day{\\v apple}, and APPLE again {\\uldb pineapple}}");
+        std::string lines;
+        for (int line = 0; line < 60; ++line)
+            lines += "Line\r\n";
+        writeFile(folder_ / "chapter.txt", lines + "Green apple\r\n");
+        createScriptedWindow(
+            "TITLE=Find\nSCREENWIDTH=400\nSCREENHEIGHT=300\nSHOWERRORS=No\n"
+            "L_OK=OK\nL_CLOSE=Done\nL_FINDTITLE=Search\nL_FINDPROMPT=Look &for\n"
+            "L_FINDFIRST=&First\nL_FINDNEXT=&Next\nL_FINDERROR=Nothing more.\n"
+            "MASTERPAGE\n"
+            "OBJECTTYPE=8\nNAME=Banner\nX=0\nY=260\nW=200\nH=30\nTEXT=Apple banner\n"
+            "NEWPAGE=One\n"
+            "OBJECTTYPE=8\nNAME=Label\nX=0\nY=0\nW=200\nH=30\nTEXT=Big apple\n"
+            "OBJECTTYPE=8\nNAME=Hidden\nX=210\nY=0\nW=100\nH=30\nTEXT=apple\nVISIBLE=No\n"
+            "OBJECTTYPE=2\nNAME=Story\nX=0\nY=40\nW=300\nH=100\nFILENAME=" +
+            (folder_ / "story.rtf").string() +
+            "\nNEWPAGE=Two\n"
+            "OBJECTTYPE=8\nNAME=Other\nX=0\nY=0\nW=200\nH=30\nTEXT=Pear\n"
+            "OBJECTTYPE=2\nNAME=Chapter\nX=0\nY=40\nW=200\nH=100\nFILENAME=" +
+            (folder_ / "chapter.txt").string() +
+            "\nNEWPAGE=Three\nSHOWMASTERPAGE=No\n"
+            "OBJECTTYPE=8\nNAME=Third\nX=0\nY=0\nW=200\nH=30\nTEXT=Crab APPLE\n");
+        showAndStart();
+    }
+
+    static constexpr const char* Names[] = {"Banner", "Label",   "Hidden", "Story",
+                                            "Other",  "Chapter", "Third"};
+
+    TTomeletObj& object(std::string_view name) {
+        return *FindObject(window_->pageList(), {}, name).object;
+    }
+
+    TSpecialWPRichText* control(std::string_view name) {
+        TTomeletObj& found = object(name);
+        if (auto* text = dynamic_cast<TTomeletText*>(&found)) return text->WPLabel();
+        return dynamic_cast<TBaseArticle&>(found).Article();
+    }
+
+    // Runs `script` and tells what its search came to: "Object:selected text@page", or the
+    // title and text of the message that nothing more was found, which is answered.
+    std::string search(std::string_view script) {
+        for (const char* name : Names)
+            if (TSpecialWPRichText* shown = control(name))
+                shown->setTextCursor(QTextCursor(shown->document()));
+        std::string message;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&message] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            message = "message " + modal->windowTitle().toStdString() + ": " + messageOf(*modal);
+            clickButton(*modal, "OK");
+        });
+        watch.start(5);
+        run(script);
+        watch.stop();
+        return message.empty() ? selection() : message;
+    }
+
+    std::string selection() {
+        std::string found;
+        for (const char* name : Names)
+            if (TSpecialWPRichText* shown = control(name);
+                shown && shown->textCursor().hasSelection())
+                found += std::string(name) + ":" +
+                         shown->textCursor().selectedText().toStdString() + "@" +
+                         std::to_string(page());
+        return found.empty() ? "nothing" : found;
+    }
+
+    static std::string messageOf(QWidget& dialog) {
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            if (!label->text().isEmpty()) return label->text().toStdString();
+        return {};
+    }
+
+    static TFindForm* findForm() {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* form = dynamic_cast<TFindForm*>(window)) return form;
+        return nullptr;
+    }
+};
+
+TEST_F(FindCommandsTest, SearchesGoThroughTheScopeInOrderAndBeginAgainAfterTheMessage) {
+    const std::string notFound = "message Search: Nothing more.";
+    const std::string missing = "\"Nowhere\"||This page does not exist.";
+    struct Step {
+        const char* script;
+        std::string expected;
+    };
+    const Step steps[] = {
+        {"FindNext", "nothing"},
+        // The current page: master objects first, hidden objects and hidden text left out.
+        {"FindFirst \"APPLE\" \"\"", "Banner:Apple@1"},
+        {"FindNext", "Label:apple@1"},
+        {"FindNext", "Story:apple@1"},
+        {"FindNext", "Story:APPLE@1"},
+        {"FindNext", "Story:apple@1"},
+        {"FindNext", notFound},
+        {"FindNext", "Banner:Apple@1"},
+        {"FindFirst \"kiwi\" \"current\"", notFound},
+        // Every page: a match elsewhere brings its page; page Three does not show the master.
+        {"FindFirst \"apple\" \"all\"", "Banner:Apple@1"},
+        {"FindNext", "Label:apple@1"},
+        {"FindNext", "Story:apple@1"},
+        {"FindNext", "Story:APPLE@1"},
+        {"FindNext", "Story:apple@1"},
+        {"FindNext", "Banner:Apple@2"},
+        {"FindNext", "Chapter:apple@2"},
+        {"FindNext", "Third:APPLE@3"},
+        {"FindNext", notFound},
+        // Titles in their order, the missing one ending the search.
+        {"FindFirst \"apple\" \"three|TWO|Nowhere|One\"", "Third:APPLE@3"},
+        {"FindNext", "Banner:Apple@2"},
+        {"FindNext", "Chapter:apple@2"},
+        {"FindNext", "nothing"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(search(step.script), step.expected) << step.script;
+        if (step.expected.starts_with("Chapter")) {
+            EXPECT_GT(control("Chapter")->verticalScrollBar()->value(), 0) << "match not in view";
+        }
+    }
+    EXPECT_EQ(variable("LastError"), missing);
+}
+
+} // namespace
+} // namespace tomelet::testing
