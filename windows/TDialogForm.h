@@ -29,6 +29,9 @@ protected:
     static constexpr int Margin = 12;
     // What a button's width adds to its label's.
     static constexpr int ButtonPadding = 16;
+    // An edit field below its prompt: its least width and the space above it.
+    static constexpr int MinimumEditWidth = 269;
+    static constexpr int EditGap = 8;
 
     // Fixes the client area's size and centres the dialog on the screen.
     void setClientSize(int width, int height);

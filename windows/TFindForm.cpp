@@ -10,8 +10,6 @@
 namespace tomelet {
 namespace {
 
-constexpr int MinimumEditWidth = 269;
-constexpr int EditGap = 8;
 constexpr int ButtonGap = 4;
 
 } // namespace
@@ -69,9 +67,13 @@ void TFindForm::setMatched(bool matched) {
 }
 
 void TFindForm::present() {
-    show();
-    raise();
-    activateWindow();
+    // Showing brings the window to the front by itself.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    } else {
+        show();
+    }
     edit_->setFocus();
 }
 

@@ -12,8 +12,6 @@
 namespace tomelet {
 namespace {
 
-constexpr int MinimumEditWidth = 269;
-constexpr int EditGap = 8;
 constexpr int ButtonGap = 4;
 
 } // namespace

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace tomelet::testing {
 namespace {
@@ -66,6 +68,10 @@ protected:
     // Runs `script` and tells what its search came to: "Object:selected text@page", or the
     // title and text of the message that nothing more was found, which is answered.
     std::string search(std::string_view script) {
+        return search([this, script] { run(script); });
+    }
+
+    std::string search(const std::function<void()>& act) {
         for (const char* name : Names)
             if (TSpecialWPRichText* shown = control(name))
                 shown->setTextCursor(QTextCursor(shown->document()));
@@ -78,7 +84,7 @@ protected:
             clickButton(*modal, "OK");
         });
         watch.start(5);
-        run(script);
+        act();
         watch.stop();
         return message.empty() ? selection() : message;
     }
@@ -98,6 +104,11 @@ protected:
         for (const QLabel* label : dialog.findChildren<QLabel*>())
             if (!label->text().isEmpty()) return label->text().toStdString();
         return {};
+    }
+
+    // Clicks a button of the find window and tells what the search came to, as `search`.
+    std::string press(QPushButton* button) {
+        return search([button] { QTest::mouseClick(button, Qt::LeftButton); });
     }
 
     static TFindForm* findForm() {
@@ -148,6 +159,50 @@ TEST_F(FindCommandsTest, SearchesGoThroughTheScopeInOrderAndBeginAgainAfterTheMe
         }
     }
     EXPECT_EQ(variable("LastError"), missing);
+}
+
+// The window as the reader uses it: its texts and font are the publication's, the buttons
+// wait for a search text and for a match, and a search over the current page ends with the
+// message and begins again.
+TEST_F(FindCommandsTest, FindWindowSearchesWhatTheReaderTypes) {
+    run("Find \"\"");
+    TFindForm* form = findForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isModal());
+    EXPECT_EQ(form->windowTitle(), "Search");
+    EXPECT_EQ(form->font(), dialogFont(window_->settings()));
+    EXPECT_NE(form->findChild<QLabel*>()->text().indexOf("Look &for"), -1);
+    EXPECT_EQ(form->findFirstButton()->text(), "&First");
+    EXPECT_EQ(form->findNextButton()->text(), "&Next");
+    EXPECT_EQ(form->closeButton()->text(), "Done");
+    EXPECT_FALSE(form->findFirstButton()->isEnabled());
+    EXPECT_FALSE(form->findNextButton()->isEnabled());
+
+    QTest::keyClicks(form->edit(), "PIE");
+    EXPECT_TRUE(form->findFirstButton()->isEnabled());
+    EXPECT_EQ(press(form->findFirstButton()), "message Search: Nothing more.");
+    EXPECT_FALSE(form->findNextButton()->isEnabled());
+
+    form->edit()->clear();
+    EXPECT_FALSE(form->findFirstButton()->isEnabled());
+    QTest::keyClicks(form->edit(), "big APPLE");
+    EXPECT_EQ(press(form->findFirstButton()), "Label:Big apple@1");
+    EXPECT_TRUE(form->findNextButton()->isEnabled());
+    EXPECT_EQ(press(form->findNextButton()), "message Search: Nothing more.");
+    EXPECT_FALSE(form->findNextButton()->isEnabled());
+    EXPECT_EQ(press(form->findFirstButton()), "Label:Big apple@1");
+
+    // The window is made once; FindFirst puts its text there and the last text stays.
+    EXPECT_EQ(search("FindFirst \"day\" \"current\""), "Story:day@1");
+    EXPECT_EQ(findForm(), form);
+    EXPECT_EQ(form->edit()->text(), "day");
+    EXPECT_TRUE(form->findNextButton()->isEnabled());
+    QTest::mouseClick(form->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    run("Find \"ALL\"");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->edit()->text(), "day");
 }
 
 } // namespace
