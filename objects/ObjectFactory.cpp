@@ -5,7 +5,9 @@
 #include "objects/TTomeletCheckBox.h"
 #include "objects/TTomeletCircle.h"
 #include "objects/TTomeletComboBox.h"
+#include "objects/TTomeletContainer.h"
 #include "objects/TTomeletEditField.h"
+#include "objects/TTomeletGroup.h"
 #include "objects/TTomeletLine.h"
 #include "objects/TTomeletLinkedArticle.h"
 #include "objects/TTomeletListBox.h"
@@ -79,6 +81,7 @@ TTomeletObj* createObject(QWidget& holder, const ObjectDefinition& definition,
     std::unique_ptr<TTomeletObj> object = objectOfType(holder, definition.type, environment);
     object->applyDefinition(definition, origin);
     createObjects(*object, definition.children, environment, QPoint());
+    if (auto* holder = dynamic_cast<TTomeletRepositor*>(object.get())) holder->alignChildren();
     return object.release();
 }
 

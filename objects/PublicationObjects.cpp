@@ -4,6 +4,7 @@
 #include "objects/ObjectEnvironment.h"
 #include "objects/ObjectFactory.h"
 #include "objects/ObjectTree.h"
+#include "objects/PageAlignment.h"
 #include "objects/TTomeletLinkedArticle.h"
 #include "objects/TTomeletObj.h"
 #include "pages/TTLPage.h"
@@ -33,6 +34,8 @@ void PublicationObjects::create(const PublicationModel& model) {
         createObjects(background, model.pages[std::size_t(index)].objects, environment_,
                       background.pageArea().topLeft());
     }
+    for (int index = 0; index < count; ++index)
+        keepPageAligned(pages_.page(index)->background());
     forAllPages([](TTomeletObj& object) { object.ObjInit(); });
     std::vector<TTomeletObj*> inPageOrder;
     for (int index = 0; index < pages_.count(); ++index)

@@ -1,6 +1,7 @@
 #include "objects/TTomeletObj.h"
 
 #include "engine/VariableStore.h"
+#include "objects/AnchorLayout.h"
 #include "objects/ObjectFramePainter.h"
 #include "pages/ColourNames.h"
 #include "pages/TTomeletBackground.h"
@@ -38,6 +39,12 @@ public:
 std::uint32_t nextHandle() {
     static std::uint32_t last = 0x10000;
     return ++last;
+}
+
+// Changes after which an anchored object's holder docks its objects again.
+bool changesDocking(QEvent::Type type) {
+    return type == QEvent::Move || type == QEvent::Resize || type == QEvent::ShowToParent ||
+           type == QEvent::HideToParent;
 }
 
 void replaceAll(std::string& text, char from, std::string_view to) {
@@ -212,6 +219,8 @@ bool TTomeletObj::event(QEvent* event) {
         environment_.runObjectScript(request.script, request.flags, request.source, name_);
         return true;
     }
+    if (anchor_ != int(Anchor::None) && changesDocking(event->type()) && parentWidget())
+        requestRealign(*parentWidget(), this);
     if (event->type() == QEvent::ToolTip) {
         // Hints show live values: their variables are read just before they appear.
         const auto& help = static_cast<const QHelpEvent&>(*event);

@@ -85,6 +85,8 @@ public:
     // No area: the page was shown; an area: that part of the page was repainted.
     virtual void ObjRepaint(const std::optional<QRect>& area);
     virtual void ObjLayout();
+    // The holder (a container) has a new size.
+    virtual void ObjParentResized() {}
     // The publication is closing (code 3) and the like.
     virtual void ObjHostNotify(int code);
 

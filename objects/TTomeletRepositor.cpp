@@ -1,12 +1,48 @@
 #include "objects/TTomeletRepositor.h"
 
+#include "objects/AnchorLayout.h"
 #include "objects/ObjectTree.h"
+
+#include <QEvent>
 
 namespace tomelet {
 
 void TTomeletRepositor::forEachChild(const std::function<void(TTomeletObj&)>& notify) {
     for (TTomeletObj* child : directObjects(*this))
         notify(*child);
+}
+
+void TTomeletRepositor::placeAt(const QRect& geometry) {
+    const QSize before = size();
+    TTomeletObj::placeAt(geometry);
+    // On a page not on show Qt holds the resize back until the page shows.
+    if (size() != before && !isVisible()) holderResized();
+}
+
+void TTomeletRepositor::setEnabledState(bool enabled) {
+    TTomeletObj::setEnabledState(enabled);
+    forEachChild([enabled](TTomeletObj& child) { child.setEnabledState(enabled); });
+}
+
+void TTomeletRepositor::alignChildren() {
+    dockObjects(*this, directObjects(*this), alignmentArea());
+}
+
+void TTomeletRepositor::holderResized() {
+    alignChildren();
+}
+
+bool TTomeletRepositor::event(QEvent* event) {
+    if (isRealignRequest(*event)) {
+        dockObjects(*this, directObjects(*this), alignmentArea(), changedObject(*event));
+        return true;
+    }
+    return TTomeletObj::event(event);
+}
+
+void TTomeletRepositor::resizeEvent(QResizeEvent* event) {
+    TTomeletObj::resizeEvent(event);
+    holderResized();
 }
 
 void TTomeletRepositor::ObjInit() {
@@ -35,6 +71,11 @@ void TTomeletRepositor::ObjRepaint(const std::optional<QRect>& area) {
 void TTomeletRepositor::ObjLayout() {
     TTomeletObj::ObjLayout();
     forEachChild([](TTomeletObj& child) { child.ObjLayout(); });
+}
+
+void TTomeletRepositor::ObjParentResized() {
+    alignChildren();
+    forEachChild([](TTomeletObj& child) { child.ObjParentResized(); });
 }
 
 void TTomeletRepositor::ObjHostNotify(int code) {

@@ -6,13 +6,23 @@
 
 namespace tomelet {
 
-// An object that holds objects: the notifications it hears reach its children too, and
-// FindObject and the hot-key search enter it.
+// An object that holds objects: the notifications it hears reach its children too, its
+// enabled state is theirs, its anchored children dock inside it, and FindObject and the
+// hot-key search enter it.
 class TTomeletRepositor : public TTomeletObj {
 public:
     using TTomeletObj::TTomeletObj;
 
     bool holdsObjects() const override { return true; }
+    void placeAt(const QRect& geometry) override;
+    // Every object held takes the holder's new state, even one disabled on its own.
+    void setEnabledState(bool enabled) override;
+
+    // Where anchored children dock, in the holder's coordinates.
+    virtual QRect alignmentArea() const { return rect(); }
+    void alignChildren();
+    // The holder has its new size: its children dock again, and what the class does beyond.
+    virtual void holderResized();
 
     void ObjInit() override;
     void ObjVarChanged(std::string_view bracketName,
@@ -21,29 +31,13 @@ public:
     void ObjPageEnter() override;
     void ObjRepaint(const std::optional<QRect>& area) override;
     void ObjLayout() override;
+    void ObjParentResized() override;
     void ObjHostNotify(int code) override;
 
-private:
-    void forEachChild(const std::function<void(TTomeletObj&)>& notify);
-};
-
-// Objects drawn and moved as one; the page shows around them.
-class TTomeletGroup final : public TTomeletRepositor {
-public:
-    TTomeletGroup(QWidget* parent, ObjectEnvironment& environment)
-        : TTomeletRepositor(parent, ObjectType::Group, environment) {}
-
-    bool IsTransparent() const override { return true; }
-
 protected:
-    bool paintsFrame() const override { return false; }
-};
-
-// A framed area whose objects move with it.
-class TTomeletContainer final : public TTomeletRepositor {
-public:
-    TTomeletContainer(QWidget* parent, ObjectEnvironment& environment)
-        : TTomeletRepositor(parent, ObjectType::Container, environment) {}
+    void forEachChild(const std::function<void(TTomeletObj&)>& notify);
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 } // namespace tomelet

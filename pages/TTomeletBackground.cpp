@@ -3,6 +3,8 @@
 #include "pages/BackgroundPainter.h"
 #include "platform/qt/QtBitmap.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 
 namespace tomelet {
@@ -62,8 +64,12 @@ void TTomeletBackground::setLook(const BackgroundLook& look) {
 }
 
 void TTomeletBackground::setPageArea(const QRect& area) {
+    if (area == pageArea_) return;
     pageArea_ = area;
     update();
+    // Anchored objects dock inside the page area.
+    QEvent layoutRequest(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &layoutRequest);
 }
 
 void TTomeletBackground::renderBackground(QPainter& painter, int dx, int dy) {
