@@ -41,6 +41,9 @@ public:
     // The selection from a value of the variable.
     void readSelection(std::string_view value);
     void readSelectionFromVariable();
+    // Selects item `index` alone, as the user's click would: the variable follows and, when it
+    // changed, the change action runs.
+    virtual void pickItem(std::size_t index) = 0;
 
     void ObjInit() override;
     void ObjVarChanged(std::string_view bracketName,

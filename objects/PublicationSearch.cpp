@@ -1,7 +1,12 @@
 #include "objects/PublicationSearch.h"
 
+#include "objects/ItemListObject.h"
 #include "objects/ObjectTree.h"
+#include "objects/PlayerText.h"
+#include "objects/RectangleFlash.h"
 #include "objects/TBaseArticle.h"
+#include "objects/TTomeletButton.h"
+#include "objects/TTomeletEditField.h"
 #include "objects/TTomeletText.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
@@ -22,8 +27,14 @@ TSpecialWPRichText* liveControl(TTomeletObj& object) {
     return nullptr;
 }
 
-bool holdsText(const TTomeletObj& object) {
+bool holdsRichText(const TTomeletObj& object) {
     return dynamic_cast<const TTomeletText*>(&object) || dynamic_cast<const TBaseArticle*>(&object);
+}
+
+bool holdsText(const TTomeletObj& object) {
+    return holdsRichText(object) || dynamic_cast<const TTomeletEditField*>(&object) ||
+           dynamic_cast<const ItemListObject*>(&object) ||
+           dynamic_cast<const TTomeletButton*>(&object);
 }
 
 int findText(TTomeletObj& object, const std::string& text, int from) {
@@ -32,8 +43,15 @@ int findText(TTomeletObj& object, const std::string& text, int from) {
     return -1;
 }
 
-// The visible text objects of one background, depth first; objects in hidden groups and
-// containers are hidden with them.
+std::optional<std::size_t> findItem(const ItemListObject& list, const std::string& text,
+                                    std::size_t from) {
+    for (std::size_t index = from; index < list.entries().count(); ++index)
+        if (containsIgnoreCase(list.entries().text(index), text)) return index;
+    return std::nullopt;
+}
+
+// The visible objects with text of one background, depth first; objects in hidden groups
+// and containers are hidden with them.
 void collectTexts(const QWidget& background, std::vector<TTomeletObj*>& objects) {
     findInTree(background, [&](TTomeletObj& object) {
         if (holdsText(object) && object.isVisibleTo(&background)) objects.push_back(&object);
@@ -110,10 +128,34 @@ SearchResult PublicationSearch::findNext() {
     return {};
 }
 
+// Where the next search in the object goes on: after the match in a text, at the item after
+// the found one, past a button's caption.
+std::optional<int> PublicationSearch::matchEnd(TTomeletObj& object, int page, int from) {
+    if (holdsRichText(object)) return richTextMatchEnd(object, page, from);
+    if (auto* field = dynamic_cast<TTomeletEditField*>(&object)) {
+        const int found = field->find(text_, from);
+        if (found < 0 || !showPage(page)) return std::nullopt;
+        const int length = int(toQString(text_).size());
+        field->selectFound(found, length);
+        return found + length;
+    }
+    if (auto* list = dynamic_cast<ItemListObject*>(&object)) {
+        const std::optional<std::size_t> found = findItem(*list, text_, std::size_t(from));
+        if (!found || !showPage(page)) return std::nullopt;
+        list->pickItem(*found);
+        return int(*found) + 1;
+    }
+    auto& button = dynamic_cast<TTomeletButton&>(object);
+    if (from > 0 || !containsIgnoreCase(button.shownCaption(), text_) || !showPage(page))
+        return std::nullopt;
+    RectangleFlash::start(button);
+    return 1;
+}
+
 // An object of a page away is searched through a live control made for the time of the
 // search, as the page's coming would make it; a match there brings the page, whose own
 // control then shows the match.
-std::optional<int> PublicationSearch::matchEnd(TTomeletObj& object, int page, int from) {
+std::optional<int> PublicationSearch::richTextMatchEnd(TTomeletObj& object, int page, int from) {
     if (page != places_.pages.PageIndex()) {
         const bool temporary = liveControl(object) == nullptr;
         if (temporary) object.ObjPageEnter();
@@ -124,6 +166,13 @@ std::optional<int> PublicationSearch::matchEnd(TTomeletObj& object, int page, in
     }
     if (findText(object, text_, from) < 0) return std::nullopt;
     return liveControl(object)->textCursor().selectionEnd();
+}
+
+bool PublicationSearch::showPage(int page) {
+    if (page == places_.pages.PageIndex()) return true;
+    if (!places_.changePage) return false;
+    places_.changePage(page);
+    return true;
 }
 
 void PublicationSearch::restart() {

@@ -20,9 +20,10 @@ struct SearchResult {
 };
 
 // The search of the publication's texts: page after page of a scope, on each page the
-// master objects it shows and then its own, each visible text object and article by the
-// text it shows. A match on another page makes that page current; the match is selected
-// and scrolled into view. After the last match the next search begins at the start again.
+// master objects it shows and then its own, each visible object by the text it shows: text
+// objects, articles, edit fields, list items and button captions. A match on another page
+// makes that page current; the match is selected and scrolled into view, the item picked,
+// or the button flashed. After the last match the next search begins at the start again.
 class PublicationSearch {
 public:
     explicit PublicationSearch(ObjectPlaces places);
@@ -36,6 +37,9 @@ public:
 
 private:
     std::optional<int> matchEnd(TTomeletObj& object, int page, int from);
+    std::optional<int> richTextMatchEnd(TTomeletObj& object, int page, int from);
+    // Makes `page` current for a match there; false where nothing may change the page.
+    bool showPage(int page);
     void restart();
 
     ObjectPlaces places_;

@@ -28,6 +28,8 @@ public:
     int rowAt(QPoint point) const;
     // Scrolls so that `row` is in view.
     void scrollTo(int row);
+    // Selects `row` alone and shows it, as a click on it does.
+    void pick(int row) { choose(row, Qt::NoModifier); }
 
     // The user changed the selection; double-clicked a row; released the right button inside.
     std::function<void()> onUserSelected;

@@ -89,6 +89,16 @@ bool TTomeletButton::takesFocus() const {
     return environment().showMarquee();
 }
 
+std::string TTomeletButton::shownCaption() const {
+    const std::string prepared = prepareCaption(Txt());
+    std::string shown;
+    for (std::size_t at = 0; at < prepared.size(); ++at) {
+        if (prepared[at] == '&' && at + 1 < prepared.size()) ++at;
+        shown += prepared[at];
+    }
+    return shown;
+}
+
 QString TTomeletButton::captionText() const {
     return QString::fromStdString(toUtf8(prepareCaption(Txt())));
 }

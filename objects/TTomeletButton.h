@@ -59,6 +59,8 @@ public:
         clickByHotKey();
         return true;
     }
+    // The caption as the reader sees it: variables expanded, the accelerator's mark left out.
+    std::string shownCaption() const;
     std::optional<std::string> scriptCaption() const override { return Txt(); }
     bool setScriptCaption(const std::string& caption) override {
         setTxt(caption);

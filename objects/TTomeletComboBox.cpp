@@ -19,12 +19,7 @@ TTomeletComboBox::TTomeletComboBox(QWidget* parent, ObjectEnvironment& environme
     combo_->setView(view);
     combo_->setModel(model_);
     combo_->setFocusPolicy(Qt::ClickFocus);
-    connect(combo_, &QComboBox::activated, this, [this](int index) {
-        if (showing_ || index < 0 || std::size_t(index) >= entries().count()) return;
-        entries().clearSelection();
-        entries().select(std::size_t(index), true);
-        userSelected();
-    });
+    connect(combo_, &QComboBox::activated, this, [this](int index) { chosen(index); });
     applyColours();
 }
 
@@ -43,6 +38,18 @@ void TTomeletComboBox::applyClassKey(PublicationKey key, const std::string& valu
 
 QWidget& TTomeletComboBox::control() {
     return *combo_;
+}
+
+void TTomeletComboBox::chosen(int index) {
+    if (showing_ || index < 0 || std::size_t(index) >= entries().count()) return;
+    entries().clearSelection();
+    entries().select(std::size_t(index), true);
+    userSelected();
+}
+
+void TTomeletComboBox::pickItem(std::size_t index) {
+    combo_->setCurrentIndex(int(index));
+    chosen(int(index));
 }
 
 void TTomeletComboBox::showItems(std::optional<std::size_t>) {

@@ -19,6 +19,7 @@ public:
     bool UseXPTheme() const { return useXpTheme_; }
     QComboBox& ComboBox() const { return *combo_; }
     QWidget& control() override;
+    void pickItem(std::size_t index) override;
 
     void setLook(const ObjectLook& look) override;
     void setObjectFont(const ObjectFont& font) override;
@@ -30,6 +31,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void chosen(int index);
     void fitHeight();
     void applyColours();
 

@@ -258,6 +258,24 @@ bool TTomeletEditField::inputValid() const {
     return true;
 }
 
+int TTomeletEditField::find(const std::string& text, int from) const {
+    if (options_.password || text.empty()) return -1;
+    const QString shown = lines_ ? lines_->toPlainText() : line_->displayText();
+    return int(shown.indexOf(toQString(text), from, Qt::CaseInsensitive));
+}
+
+void TTomeletEditField::selectFound(int start, int length) {
+    control().setFocus(Qt::OtherFocusReason);
+    if (line_) {
+        line_->setSelection(start, length);
+        return;
+    }
+    QTextCursor cursor = lines_->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    lines_->setTextCursor(cursor);
+}
+
 void TTomeletEditField::ObjInit() {
     TTomeletObj::ObjInit();
     updateControlFocus();

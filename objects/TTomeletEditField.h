@@ -32,6 +32,11 @@ public:
     int cursorPosition() const;
     // Whether what is typed satisfies the mask or the allowed characters.
     bool inputValid() const;
+    // Searches the text the field shows from `from` on, without regard to case: the match's
+    // position, or -1. A password field shows no text to find.
+    int find(const std::string& text, int from) const;
+    // Selects a match and takes the focus, so the reader sees where it is.
+    void selectFound(int start, int length);
     QWidget& control() const;
 
     void ObjInit() override;

@@ -43,6 +43,10 @@ QWidget& TTomeletListBox::control() {
     return *list_;
 }
 
+void TTomeletListBox::pickItem(std::size_t index) {
+    list_->pick(int(index));
+}
+
 void TTomeletListBox::showItems(std::optional<std::size_t> from) {
     list_->entriesChanged(from);
 }

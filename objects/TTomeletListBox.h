@@ -16,6 +16,7 @@ public:
     bool UseXPTheme() const { return useXpTheme_; }
     TSpecialListBox& ListBox() const { return *list_; }
     QWidget& control() override;
+    void pickItem(std::size_t index) override;
 
     void setLook(const ObjectLook& look) override;
     void setObjectFont(const ObjectFont& font) override;

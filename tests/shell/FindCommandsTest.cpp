@@ -1,5 +1,9 @@
 #include "objects/FindObject.h"
+#include "objects/ItemListObject.h"
+#include "objects/RectangleFlash.h"
 #include "objects/TBaseArticle.h"
+#include "objects/TTomeletButton.h"
+#include "objects/TTomeletEditField.h"
 #include "objects/TTomeletText.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/windows/ModalDialogDriver.h"
@@ -9,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -19,8 +24,9 @@ namespace tomelet::testing {
 namespace {
 
 // A banner on the master page; on page One a label, a hidden label and an article whose
-// hidden text also holds the word; on page Two a label and a long article with the word at
-// its end; page Three without the master page.
+// hidden text also holds the word, an edit field, a password field, a list box and a push
+// button; on page Two a label, a long article with the word at its end, a combo box, a check
+// box, a radio button and a multi-line edit field; page Three without the master page.
 class FindCommandsTest : public ScriptedWindowFixture {
 protected:
     AnsweredDialogs dialogs_;
@@ -43,17 +49,31 @@ protected:
             "OBJECTTYPE=8\nNAME=Hidden\nX=210\nY=0\nW=100\nH=30\nTEXT=apple\nVISIBLE=No\n"
             "OBJECTTYPE=2\nNAME=Story\nX=0\nY=40\nW=300\nH=100\nFILENAME=" +
             (folder_ / "story.rtf").string() +
-            "\nNEWPAGE=Two\n"
+            "\nOBJECTTYPE=9\nNAME=Note\nX=0\nY=150\nW=200\nH=24\n"
+            "TEXT=Plum, plum and PLUM jam\n"
+            "OBJECTTYPE=9\nNAME=Secret\nX=210\nY=150\nW=100\nH=24\nTEXT=plum\nEDITPASSWORD=Yes\n"
+            "OBJECTTYPE=10\nNAME=Fruits\nX=310\nY=0\nW=80\nH=60\nVARNAME=Fruit\n"
+            "TEXT=Cherry\xB6Plum tart\xB6\x44\x61mson\xB6Sugar plum\n"
+            "OBJACTION=SetVar \"[Picks]\" \"[Picks]x\"\n"
+            "OBJECTTYPE=3\nNAME=Buy\nX=310\nY=70\nW=80\nH=24\nTEXT=Buy ^plums\n"
+            "NEWPAGE=Two\n"
             "OBJECTTYPE=8\nNAME=Other\nX=0\nY=0\nW=200\nH=30\nTEXT=Pear\n"
             "OBJECTTYPE=2\nNAME=Chapter\nX=0\nY=40\nW=200\nH=100\nFILENAME=" +
             (folder_ / "chapter.txt").string() +
-            "\nNEWPAGE=Three\nSHOWMASTERPAGE=No\n"
+            "\nOBJECTTYPE=11\nNAME=Choice\nX=210\nY=0\nW=80\nH=20\nVARNAME=Choice\n"
+            "VARTYPE=1\nTEXT=Pear\xB6Plum\n"
+            "OBJECTTYPE=12\nNAME=Ripe\nX=210\nY=30\nW=80\nH=20\nTEXT=Ripe pl^um\n"
+            "OBJECTTYPE=13\nNAME=Sour\nX=210\nY=60\nW=80\nH=20\nTEXT=Sour\n"
+            "OBJECTTYPE=9\nNAME=Notes\nX=210\nY=90\nW=150\nH=60\nEDITMULTILINE=Yes\n"
+            "TEXT=First line\xB6second plum\n"
+            "NEWPAGE=Three\nSHOWMASTERPAGE=No\n"
             "OBJECTTYPE=8\nNAME=Third\nX=0\nY=0\nW=200\nH=30\nTEXT=Crab APPLE\n");
         showAndStart();
     }
 
-    static constexpr const char* Names[] = {"Banner", "Label",   "Hidden", "Story",
-                                            "Other",  "Chapter", "Third"};
+    static constexpr const char* Names[] = {"Banner", "Label",  "Hidden", "Story", "Note",
+                                            "Secret", "Fruits", "Buy",    "Other", "Chapter",
+                                            "Choice", "Ripe",   "Sour",   "Notes", "Third"};
 
     TTomeletObj& object(std::string_view name) {
         return *FindObject(window_->pageList(), {}, name).object;
@@ -62,7 +82,43 @@ protected:
     TSpecialWPRichText* control(std::string_view name) {
         TTomeletObj& found = object(name);
         if (auto* text = dynamic_cast<TTomeletText*>(&found)) return text->WPLabel();
-        return dynamic_cast<TBaseArticle&>(found).Article();
+        if (auto* article = dynamic_cast<TBaseArticle*>(&found)) return article->Article();
+        return nullptr;
+    }
+
+    // Nothing selected, picked or flashing, so that a step shows only what it found.
+    void forgetMatches() {
+        for (const char* name : Names) {
+            TTomeletObj& each = object(name);
+            if (TSpecialWPRichText* shown = control(name))
+                shown->setTextCursor(QTextCursor(shown->document()));
+            if (auto* field = dynamic_cast<TTomeletEditField*>(&each)) {
+                if (auto* line = qobject_cast<QLineEdit*>(&field->control())) line->deselect();
+                if (auto* lines = qobject_cast<QPlainTextEdit*>(&field->control()))
+                    lines->setTextCursor(QTextCursor(lines->document()));
+            }
+            // Cleared in the variable too, which a new page would show again.
+            if (auto* list = dynamic_cast<ItemListObject*>(&each)) {
+                if (!list->varName().empty()) variables_.SetVariable(list->varName(), "");
+                list->readSelection("");
+            }
+            delete RectangleFlash::of(each);
+        }
+    }
+
+    // What an object shows of a match: its selected text, its picked item or "flash".
+    std::optional<std::string> matchIn(std::string_view name) {
+        TTomeletObj& found = object(name);
+        if (TSpecialWPRichText* shown = control(name); shown && shown->textCursor().hasSelection())
+            return shown->textCursor().selectedText().toStdString();
+        if (auto* field = dynamic_cast<TTomeletEditField*>(&found);
+            field && !field->selectedText().empty())
+            return field->selectedText();
+        if (auto* list = dynamic_cast<ItemListObject*>(&found))
+            if (const auto picked = list->entries().firstSelected())
+                return list->entries().text(*picked);
+        if (RectangleFlash::of(found)) return "flash";
+        return std::nullopt;
     }
 
     // Runs `script` and tells what its search came to: "Object:selected text@page", or the
@@ -72,9 +128,7 @@ protected:
     }
 
     std::string search(const std::function<void()>& act) {
-        for (const char* name : Names)
-            if (TSpecialWPRichText* shown = control(name))
-                shown->setTextCursor(QTextCursor(shown->document()));
+        forgetMatches();
         std::string message;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&message] {
@@ -92,11 +146,8 @@ protected:
     std::string selection() {
         std::string found;
         for (const char* name : Names)
-            if (TSpecialWPRichText* shown = control(name);
-                shown && shown->textCursor().hasSelection())
-                found += std::string(name) + ":" +
-                         shown->textCursor().selectedText().toStdString() + "@" +
-                         std::to_string(page());
+            if (const std::optional<std::string> match = matchIn(name))
+                found += std::string(name) + ":" + *match + "@" + std::to_string(page());
         return found.empty() ? "nothing" : found;
     }
 
@@ -118,13 +169,16 @@ protected:
     }
 };
 
+// A search command and what it came to, as `search` tells it.
+struct Step {
+    const char* script;
+    std::string expected;
+};
+
+const std::string notFound = "message Search: Nothing more.";
+
 TEST_F(FindCommandsTest, SearchesGoThroughTheScopeInOrderAndBeginAgainAfterTheMessage) {
-    const std::string notFound = "message Search: Nothing more.";
     const std::string missing = "\"Nowhere\"||This page does not exist.";
-    struct Step {
-        const char* script;
-        std::string expected;
-    };
     const Step steps[] = {
         {"FindNext", "nothing"},
         // The current page: master objects first, hidden objects and hidden text left out.
@@ -159,6 +213,54 @@ TEST_F(FindCommandsTest, SearchesGoThroughTheScopeInOrderAndBeginAgainAfterTheMe
         }
     }
     EXPECT_EQ(variable("LastError"), missing);
+}
+
+// Edit fields, list items and button captions in the page order: the next search goes on
+// in the same field and the same list, a password is never found, the accelerator's mark is
+// no part of a caption, and after the message the search begins again on the first page.
+TEST_F(FindCommandsTest, SearchesEditFieldsListItemsAndCaptions) {
+    const Step steps[] = {
+        {"FindFirst \"PLUM\" \"all\"", "Note:Plum@1"},
+        {"FindNext", "Note:plum@1"},
+        {"FindNext", "Note:PLUM@1"},
+        {"FindNext", "Fruits:Plum tart@1"},
+        {"FindNext", "Fruits:Sugar plum@1"},
+        {"FindNext", "Buy:flash@1"},
+        {"FindNext", "Choice:Plum@2"},
+        {"FindNext", "Ripe:flash@2"},
+        {"FindNext", "Notes:plum@2"},
+        {"FindNext", notFound},
+        {"FindNext", "Note:Plum@1"},
+        {"FindFirst \"damson\" \"One\"", "Fruits:Damson@1"},
+        {"FindNext", notFound},
+        {"FindFirst \"buy plums\" \"current\"", "Buy:flash@1"},
+        {"FindFirst \"sour\" \"Two\"", "Sour:flash@2"},
+        {"FindFirst \"pl^um\" \"all\"", notFound},
+        {"FindFirst \"jam\" \"Three|One\"", "Note:jam@1"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(search(step.script), step.expected) << step.script;
+        const std::string name = step.expected.substr(0, step.expected.find(':'));
+        if (name == "Note" || name == "Notes") {
+            auto& field = dynamic_cast<TTomeletEditField&>(object(name));
+            EXPECT_EQ(window_->focusWidget(), &field.control()) << step.script;
+        }
+        if (step.expected.ends_with("flash@" + std::to_string(page()))) {
+            const RectangleFlash* flash = RectangleFlash::of(object(name));
+            ASSERT_NE(flash, nullptr) << step.script;
+            QTRY_COMPARE(flash->inversionsDone(), RectangleFlash::Inversions);
+        }
+        // Picks are the reader's own: the variable follows the list's rules.
+        if (name == "Fruits") {
+            EXPECT_EQ(variable("Fruit"), step.expected.substr(7, step.expected.find('@') - 7));
+        }
+        if (name == "Choice") {
+            EXPECT_EQ(variable("Choice"), "2");
+        }
+    }
+    // Each pick changed the variable, cleared before every step, so the change action ran
+    // for each.
+    QTRY_COMPARE(variable("Picks"), "xxx");
 }
 
 // The window as the reader uses it: its texts and font are the publication's, the buttons
