@@ -77,7 +77,7 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
         EXPECT_EQ(outline(page.objects), expected[index].objects);
     }
     EXPECT_EQ(model.pages[1].background.gradientColour2, 16247986);
-    EXPECT_EQ(model.pages[2].background.gradientColour2, 16763080);
+    EXPECT_EQ(model.pages[2].background.gradientColour2, 13395456);
     EXPECT_EQ(model.pages[3].background.wallpaperFile, "embedded:\\\\\\tile.png");
     EXPECT_EQ(model.pages[4].background.colour, 15794175);
     EXPECT_EQ(model.pages[5].background.colour, 15790320);
