@@ -6,10 +6,7 @@
 //   the interpreter, with the real message pump between lines; reported as calls per second.
 
 #include "bench/StartedWindow.h"
-#include "pages/TTLPageList.h"
 
-#include <QImage>
-#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
@@ -53,21 +50,7 @@ std::string commandScript() {
 }
 
 void BM_PageRepaint(benchmark::State& state) {
-    tomelet::bench::StartedWindow started(publication());
-    if (!started.error.empty()) {
-        state.SkipWithError(started.error.c_str());
-        return;
-    }
-    // Rendered the way the window paints it, into an image of the page's size, so the count
-    // does not depend on when the platform lets the window draw.
-    tomelet::TTLPageList& pages = started.window.pageList();
-    QImage frame(pages.size(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&frame);
-        pages.renderPage(pages.PageIndex(), painter, 0, 0);
-    }
-    state.counters["frames/s"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    tomelet::bench::measurePageRepaint(state, publication());
 }
 
 void BM_ObjectCommands(benchmark::State& state) {

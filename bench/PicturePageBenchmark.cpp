@@ -94,19 +94,7 @@ private:
 
 void BM_PicturePageRepaint(benchmark::State& state) {
     const Fixture fixture;
-    tomelet::bench::StartedWindow started(fixture.publication());
-    if (!started.error.empty()) {
-        state.SkipWithError(started.error.c_str());
-        return;
-    }
-    tomelet::TTLPageList& pages = started.window.pageList();
-    QImage frame(pages.size(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&frame);
-        pages.renderPage(pages.PageIndex(), painter, 0, 0);
-    }
-    state.counters["frames/s"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    tomelet::bench::measurePageRepaint(state, fixture.publication());
 }
 
 // What each style draws in a cell, as the plain painter sees it.

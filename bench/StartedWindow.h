@@ -9,9 +9,12 @@
 #include "package/Package.h"
 #include "package/PublicationTextReader.h"
 #include "package/imagecache/ImageCache.h"
+#include "pages/TTLPageList.h"
 #include "shell/PlayerScripting.h"
 #include "shell/TWorkForm.h"
 
+#include <QImage>
+#include <QPainter>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,5 +54,24 @@ public:
     TWorkForm window{variables, ImageCache::instance()};
     std::unique_ptr<PlayerScripting> scripting;
 };
+
+// The current page painted whole per iteration, reported as frames per second. Rendered the
+// way the window paints it, into an image of the page's size, so the count does not depend on
+// when the platform lets the window draw.
+inline void measurePageRepaint(benchmark::State& state, const std::string& publicationText) {
+    StartedWindow started(publicationText);
+    if (!started.error.empty()) {
+        state.SkipWithError(started.error.c_str());
+        return;
+    }
+    TTLPageList& pages = started.window.pageList();
+    QImage frame(pages.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&frame);
+        pages.renderPage(pages.PageIndex(), painter, 0, 0);
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
 
 } // namespace tomelet::bench
