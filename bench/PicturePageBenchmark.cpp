@@ -9,7 +9,6 @@
 
 #include "bench/ChildProcess.h"
 #include "bench/StartedWindow.h"
-#include "pages/TTLPageList.h"
 
 #include <QImage>
 #include <QPainter>
