@@ -4,14 +4,12 @@
 // that ends with its EOF record, names its frame as its bounds and carries no description.
 #include "imaging/ByteReader.h"
 #include "imaging/MetafileCanvas.h"
+#include "imaging/MetafileLibraries.h"
 
 #include <algorithm>
-#include <cairo.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <emf2svg.h>
-#include <librsvg/rsvg.h>
 #include <memory>
 
 namespace tomelet {
@@ -547,7 +545,7 @@ struct FreeDeleter {
 };
 
 struct GObjectDeleter {
-    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+    void operator()(RsvgHandle* handle) const { loaded().g_object_unref(handle); }
 };
 
 // SVG made from a metafile is at most this large; more means a file built to cost memory.
@@ -616,7 +614,7 @@ std::string emfToSvg(EmfPreparation& preparation) {
     char* svg = nullptr;
     std::size_t svgLength = 0;
     const int converted =
-        emf2svg(preparation.bytes.data(), preparation.length, &svg, &svgLength, &options);
+        loaded().emf2svg(preparation.bytes.data(), preparation.length, &svg, &svgLength, &options);
     const std::unique_ptr<char, FreeDeleter> owned(svg);
     if (!converted || !svg)
         throw PictureDecodeError(PictureError::Corrupt, "EMF: the records cannot be played");
@@ -627,18 +625,18 @@ std::string emfToSvg(EmfPreparation& preparation) {
 
 void drawSvg(const std::string& svg, const EmfPreparation& preparation, MetafileCanvas& canvas) {
     GError* error = nullptr;
-    std::unique_ptr<RsvgHandle, GObjectDeleter> handle(rsvg_handle_new_from_data(
+    std::unique_ptr<RsvgHandle, GObjectDeleter> handle(loaded().rsvg_handle_new_from_data(
         reinterpret_cast<const guint8*>(svg.data()), gsize(svg.size()), &error));
     if (!handle) {
         const std::string message = error ? error->message : "unknown";
-        if (error) g_error_free(error);
+        if (error) loaded().g_error_free(error);
         throw PictureDecodeError(PictureError::Corrupt, "EMF: unreadable drawing: " + message);
     }
-    rsvg_handle_set_dpi(handle.get(), 96);
+    loaded().rsvg_handle_set_dpi(handle.get(), 96);
     const RsvgRectangle viewport{0, 0, double(preparation.svgWidth), double(preparation.svgHeight)};
-    if (!rsvg_handle_render_document(handle.get(), canvas.context(), &viewport, &error)) {
+    if (!loaded().rsvg_handle_render_document(handle.get(), canvas.context(), &viewport, &error)) {
         const std::string message = error ? error->message : "unknown";
-        if (error) g_error_free(error);
+        if (error) loaded().g_error_free(error);
         throw PictureDecodeError(PictureError::Corrupt, "EMF: the drawing failed: " + message);
     }
 }
@@ -647,6 +645,7 @@ void drawSvg(const std::string& svg, const EmfPreparation& preparation, Metafile
 
 Bitmap drawEmf(std::string_view bytes, int width, int height) {
     EmfPreparation preparation = prepareEmf(bytes);
+    loadMetafileLibraries("EMF");
     int canvasWidth = width, canvasHeight = height;
     boundCanvasSize(preparation.work, canvasWidth, canvasHeight);
     const std::string svg = emfToSvg(preparation);

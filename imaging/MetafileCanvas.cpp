@@ -1,7 +1,8 @@
 #include "imaging/MetafileCanvas.h"
 
+#include "imaging/MetafileLibraries.h"
+
 #include <algorithm>
-#include <cairo.h>
 #include <cmath>
 #include <cstring>
 
@@ -16,30 +17,30 @@ MetafileCanvas::MetafileCanvas(int width, int height, const MetafileFrame& frame
         throw PictureDecodeError(PictureError::Corrupt, name + ": the frame has no area");
     // Cairo's ARGB32 rows are four bytes a pixel, as the bitmap's are: it draws straight into
     // the bitmap's pixels, which takeBitmap then turns from premultiplied BGRA into RGBA.
-    surface_ = cairo_image_surface_create_for_data(bitmap_.pixels().data(), CAIRO_FORMAT_ARGB32,
-                                                   width, height, width * 4);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface_);
+    surface_ = loaded().cairo_image_surface_create_for_data(
+        bitmap_.pixels().data(), CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    if (loaded().cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        loaded().cairo_surface_destroy(surface_);
         surface_ = nullptr;
         throw PictureDecodeError(PictureError::TooLarge, name + ": no canvas of " +
                                                              std::to_string(width) + " x " +
                                                              std::to_string(height));
     }
-    context_ = cairo_create(surface_);
-    cairo_scale(context_, width / frame.width, height / frame.height);
-    cairo_translate(context_, -frame.left, -frame.top);
+    context_ = loaded().cairo_create(surface_);
+    loaded().cairo_scale(context_, width / frame.width, height / frame.height);
+    loaded().cairo_translate(context_, -frame.left, -frame.top);
 }
 
 MetafileCanvas::~MetafileCanvas() {
-    if (context_) cairo_destroy(context_);
-    if (surface_) cairo_surface_destroy(surface_);
+    if (context_) loaded().cairo_destroy(context_);
+    if (surface_) loaded().cairo_surface_destroy(surface_);
 }
 
 Bitmap MetafileCanvas::takeBitmap() {
-    cairo_surface_flush(surface_);
-    cairo_destroy(context_);
+    loaded().cairo_surface_flush(surface_);
+    loaded().cairo_destroy(context_);
     context_ = nullptr;
-    cairo_surface_destroy(surface_);
+    loaded().cairo_surface_destroy(surface_);
     surface_ = nullptr;
     for (int y = 0; y < bitmap_.height(); ++y) {
         std::uint8_t* pixel = bitmap_.row(y);

@@ -7,13 +7,12 @@
 #include "imaging/ByteReader.h"
 #include "imaging/DibReader.h"
 #include "imaging/MetafileCanvas.h"
+#include "imaging/MetafileLibraries.h"
 
 #include <algorithm>
-#include <cairo.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <libwmf/api.h>
 #include <libwmf/defs.h>
 #include <libwmf/ipa.h>
 #include <libwmf/macro.h>
@@ -515,7 +514,7 @@ void* reallocate(void* context, void* memory, std::size_t size) {
 struct DeviceBitmap {
     cairo_surface_t* surface = nullptr;
     ~DeviceBitmap() {
-        if (surface) cairo_surface_destroy(surface);
+        if (surface) loaded().cairo_surface_destroy(surface);
     }
 };
 
@@ -551,45 +550,45 @@ template <typename Body> void guarded(wmfAPI* api, Body body) {
 }
 
 void setColour(cairo_t* cr, const wmfRGB& colour) {
-    cairo_set_source_rgb(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
+    loaded().cairo_set_source_rgb(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
 }
 
 // One pixel of the canvas in user units (the larger of the two axes).
 double onePixel(cairo_t* cr) {
     double x = 1, y = 1;
-    cairo_device_to_user_distance(cr, &x, &y);
+    loaded().cairo_device_to_user_distance(cr, &x, &y);
     return std::max(std::fabs(x), std::fabs(y));
 }
 
 cairo_surface_t* hatchTile(unsigned hatch, const wmfRGB& colour, const wmfRGB* background) {
-    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
-    cairo_t* cr = cairo_create(tile);
+    cairo_surface_t* tile = loaded().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_t* cr = loaded().cairo_create(tile);
     if (background) {
         setColour(cr, *background);
-        cairo_paint(cr);
+        loaded().cairo_paint(cr);
     }
     setColour(cr, colour);
-    cairo_set_line_width(cr, 1);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    loaded().cairo_set_line_width(cr, 1);
+    loaded().cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     const bool horizontal = hatch == HS_HORIZONTAL || hatch == HS_CROSS;
     const bool vertical = hatch == HS_VERTICAL || hatch == HS_CROSS;
     const bool forward = hatch == HS_FDIAGONAL || hatch == HS_DIAGCROSS;
     const bool backward = hatch == HS_BDIAGONAL || hatch == HS_DIAGCROSS;
     if (horizontal) {
-        cairo_move_to(cr, 0, 3.5);
-        cairo_line_to(cr, 8, 3.5);
+        loaded().cairo_move_to(cr, 0, 3.5);
+        loaded().cairo_line_to(cr, 8, 3.5);
     }
     if (vertical) {
-        cairo_move_to(cr, 3.5, 0);
-        cairo_line_to(cr, 3.5, 8);
+        loaded().cairo_move_to(cr, 3.5, 0);
+        loaded().cairo_line_to(cr, 3.5, 8);
     }
-    cairo_stroke(cr);
+    loaded().cairo_stroke(cr);
     for (int i = 0; i < 8; ++i) {
-        if (forward) cairo_rectangle(cr, i, i, 1, 1);
-        if (backward) cairo_rectangle(cr, 7 - i, i, 1, 1);
+        if (forward) loaded().cairo_rectangle(cr, i, i, 1, 1);
+        if (backward) loaded().cairo_rectangle(cr, 7 - i, i, 1, 1);
     }
-    cairo_fill(cr);
-    cairo_destroy(cr);
+    loaded().cairo_fill(cr);
+    loaded().cairo_destroy(cr);
     return tile;
 }
 
@@ -599,28 +598,29 @@ bool setBrush(cairo_t* cr, wmfDC* dc) {
     if (!brush || brush->lbStyle == BS_NULL || dc->ROPmode == R2_NOP) return false;
     cairo_fill_rule_t rule =
         dc->polyfillmode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD;
-    cairo_set_fill_rule(cr, rule);
+    loaded().cairo_set_fill_rule(cr, rule);
     cairo_surface_t* tile = nullptr;
     if (brush->lbStyle == BS_HATCHED && brush->lbHatch <= HS_DIAGCROSS)
         tile = hatchTile(brush->lbHatch, brush->lbColor,
                          WMF_DC_OPAQUE(dc) ? WMF_DC_BACKGROUND(dc) : nullptr);
     else if ((brush->lbStyle == BS_DIBPATTERN || brush->lbStyle == BS_PATTERN) && brush->bmp.data &&
              static_cast<DeviceBitmap*>(brush->bmp.data)->surface)
-        tile = cairo_surface_reference(static_cast<DeviceBitmap*>(brush->bmp.data)->surface);
+        tile =
+            loaded().cairo_surface_reference(static_cast<DeviceBitmap*>(brush->bmp.data)->surface);
     if (!tile) {
         setColour(cr, brush->lbColor);
         return true;
     }
     // Patterns repeat in canvas pixels, as GDI's do on the device.
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
-    cairo_surface_destroy(tile);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_pattern_t* pattern = loaded().cairo_pattern_create_for_surface(tile);
+    loaded().cairo_surface_destroy(tile);
+    loaded().cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    loaded().cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_matrix_t matrix;
-    cairo_get_matrix(cr, &matrix);
-    cairo_pattern_set_matrix(pattern, &matrix);
-    cairo_set_source(cr, pattern);
-    cairo_pattern_destroy(pattern);
+    loaded().cairo_get_matrix(cr, &matrix);
+    loaded().cairo_pattern_set_matrix(pattern, &matrix);
+    loaded().cairo_set_source(cr, pattern);
+    loaded().cairo_pattern_destroy(pattern);
     return true;
 }
 
@@ -633,15 +633,15 @@ bool setPen(cairo_t* cr, wmfDC* dc, double length) {
     setColour(cr, pen->lopnColor);
     const double pixel = onePixel(cr);
     const double width = std::max(pixel, (std::fabs(pen->width) + std::fabs(pen->height)) / 2);
-    cairo_set_line_width(cr, width);
+    loaded().cairo_set_line_width(cr, width);
     const unsigned cap = WMF_PEN_ENDCAP(pen);
-    cairo_set_line_cap(cr, cap == PS_ENDCAP_FLAT     ? CAIRO_LINE_CAP_BUTT
-                           : cap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
-                                                     : CAIRO_LINE_CAP_ROUND);
+    loaded().cairo_set_line_cap(cr, cap == PS_ENDCAP_FLAT     ? CAIRO_LINE_CAP_BUTT
+                                    : cap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
+                                                              : CAIRO_LINE_CAP_ROUND);
     const unsigned join = WMF_PEN_JOIN(pen);
-    cairo_set_line_join(cr, join == PS_JOIN_MITER   ? CAIRO_LINE_JOIN_MITER
-                            : join == PS_JOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL
-                                                    : CAIRO_LINE_JOIN_ROUND);
+    loaded().cairo_set_line_join(cr, join == PS_JOIN_MITER   ? CAIRO_LINE_JOIN_MITER
+                                     : join == PS_JOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL
+                                                             : CAIRO_LINE_JOIN_ROUND);
     // GDI's dash patterns in canvas pixels, longer for wider pens.
     std::vector<double> dashes;
     switch (style) {
@@ -670,9 +670,9 @@ bool setPen(cairo_t* cr, wmfDC* dc, double length) {
     // solid rather than in millions of steps.
     constexpr double MostDashes = 100000;
     if (!dashes.empty() && std::isfinite(length) && length / period < MostDashes)
-        cairo_set_dash(cr, dashes.data(), int(dashes.size()), 0);
+        loaded().cairo_set_dash(cr, dashes.data(), int(dashes.size()), 0);
     else
-        cairo_set_dash(cr, nullptr, 0, 0);
+        loaded().cairo_set_dash(cr, nullptr, 0, 0);
     return true;
 }
 
@@ -681,23 +681,23 @@ double distance(const wmfD_Coord& a, const wmfD_Coord& b) {
 }
 
 void fillAndStroke(cairo_t* cr, wmfDC* dc, bool fill, double length) {
-    if (fill && setBrush(cr, dc)) cairo_fill_preserve(cr);
-    if (setPen(cr, dc, length)) cairo_stroke_preserve(cr);
-    cairo_new_path(cr);
+    if (fill && setBrush(cr, dc)) loaded().cairo_fill_preserve(cr);
+    if (setPen(cr, dc, length)) loaded().cairo_stroke_preserve(cr);
+    loaded().cairo_new_path(cr);
 }
 
 void ellipsePath(cairo_t* cr, const wmfD_Coord& topLeft, const wmfD_Coord& bottomRight) {
     const double radiusX = std::fabs(double(bottomRight.x) - topLeft.x) / 2;
     const double radiusY = std::fabs(double(bottomRight.y) - topLeft.y) / 2;
     if (radiusX <= 0 || radiusY <= 0) return;
-    cairo_save(cr);
-    cairo_translate(cr, (double(topLeft.x) + bottomRight.x) / 2,
-                    (double(topLeft.y) + bottomRight.y) / 2);
-    cairo_scale(cr, radiusX, radiusY);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_close_path(cr);
-    cairo_restore(cr);
+    loaded().cairo_save(cr);
+    loaded().cairo_translate(cr, (double(topLeft.x) + bottomRight.x) / 2,
+                             (double(topLeft.y) + bottomRight.y) / 2);
+    loaded().cairo_scale(cr, radiusX, radiusY);
+    loaded().cairo_new_sub_path(cr);
+    loaded().cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    loaded().cairo_close_path(cr);
+    loaded().cairo_restore(cr);
 }
 
 enum class ArcShape { Open, Pie, Chord };
@@ -713,13 +713,13 @@ void drawArc(wmfAPI* api, wmfDrawArc_t* arc, ArcShape shape) {
             std::atan2((arc->start.y - centreY) / radiusY, (arc->start.x - centreX) / radiusX);
         double end = std::atan2((arc->end.y - centreY) / radiusY, (arc->end.x - centreX) / radiusX);
         if (end <= start) end += 2 * M_PI;
-        cairo_save(cr);
-        cairo_translate(cr, centreX, centreY);
-        cairo_scale(cr, radiusX, radiusY);
-        if (shape == ArcShape::Pie) cairo_move_to(cr, 0, 0);
-        cairo_arc(cr, 0, 0, 1, start, end);
-        if (shape != ArcShape::Open) cairo_close_path(cr);
-        cairo_restore(cr);
+        loaded().cairo_save(cr);
+        loaded().cairo_translate(cr, centreX, centreY);
+        loaded().cairo_scale(cr, radiusX, radiusY);
+        if (shape == ArcShape::Pie) loaded().cairo_move_to(cr, 0, 0);
+        loaded().cairo_arc(cr, 0, 0, 1, start, end);
+        if (shape != ArcShape::Open) loaded().cairo_close_path(cr);
+        loaded().cairo_restore(cr);
         fillAndStroke(cr, arc->dc, shape != ArcShape::Open, M_PI * (radiusX + radiusY));
     });
 }
@@ -745,8 +745,8 @@ void deviceDrawEllipse(wmfAPI* api, wmfDrawArc_t* arc) {
 
 void deviceDrawLine(wmfAPI* api, wmfDrawLine_t* line) {
     guarded(api, [&](Device&, cairo_t* cr) {
-        cairo_move_to(cr, line->from.x, line->from.y);
-        cairo_line_to(cr, line->to.x, line->to.y);
+        loaded().cairo_move_to(cr, line->from.x, line->from.y);
+        loaded().cairo_line_to(cr, line->to.x, line->to.y);
         fillAndStroke(cr, line->dc, false, distance(line->from, line->to));
     });
 }
@@ -755,9 +755,9 @@ double polyPath(cairo_t* cr, const wmfD_Coord* points, unsigned count) {
     double length = 0;
     for (unsigned index = 0; index < count; ++index) {
         if (index == 0)
-            cairo_move_to(cr, points[index].x, points[index].y);
+            loaded().cairo_move_to(cr, points[index].x, points[index].y);
         else {
-            cairo_line_to(cr, points[index].x, points[index].y);
+            loaded().cairo_line_to(cr, points[index].x, points[index].y);
             length += distance(points[index - 1], points[index]);
         }
     }
@@ -777,7 +777,7 @@ void deviceDrawPolygon(wmfAPI* api, wmfPolyLine_t* poly) {
         if (poly->count < 2) return;
         double length = polyPath(cr, poly->pt, poly->count);
         length += distance(poly->pt[poly->count - 1], poly->pt[0]);
-        cairo_close_path(cr);
+        loaded().cairo_close_path(cr);
         fillAndStroke(cr, poly->dc, true, length);
     });
 }
@@ -788,7 +788,7 @@ void deviceDrawPolyPolygon(wmfAPI* api, wmfPolyPoly_t* poly) {
         for (unsigned polygon = 0; polygon < poly->npoly; ++polygon) {
             if (!poly->pt[polygon] || poly->count[polygon] < 2) continue;
             length += polyPath(cr, poly->pt[polygon], poly->count[polygon]);
-            cairo_close_path(cr);
+            loaded().cairo_close_path(cr);
         }
         fillAndStroke(cr, poly->dc, true, length);
     });
@@ -801,21 +801,21 @@ void deviceDrawRectangle(wmfAPI* api, wmfDrawRectangle_t* box) {
         const double radiusX = std::min(std::fabs(double(box->width)) / 2, (right - left) / 2);
         const double radiusY = std::min(std::fabs(double(box->height)) / 2, (bottom - top) / 2);
         if (radiusX > 0 && radiusY > 0) {
-            cairo_new_sub_path(cr);
+            loaded().cairo_new_sub_path(cr);
             const auto corner = [&](double x, double y, double from) {
-                cairo_save(cr);
-                cairo_translate(cr, x, y);
-                cairo_scale(cr, radiusX, radiusY);
-                cairo_arc(cr, 0, 0, 1, from, from + M_PI / 2);
-                cairo_restore(cr);
+                loaded().cairo_save(cr);
+                loaded().cairo_translate(cr, x, y);
+                loaded().cairo_scale(cr, radiusX, radiusY);
+                loaded().cairo_arc(cr, 0, 0, 1, from, from + M_PI / 2);
+                loaded().cairo_restore(cr);
             };
             corner(right - radiusX, top + radiusY, -M_PI / 2);
             corner(right - radiusX, bottom - radiusY, 0);
             corner(left + radiusX, bottom - radiusY, M_PI / 2);
             corner(left + radiusX, top + radiusY, M_PI);
-            cairo_close_path(cr);
+            loaded().cairo_close_path(cr);
         } else {
-            cairo_rectangle(cr, left, top, right - left, bottom - top);
+            loaded().cairo_rectangle(cr, left, top, right - left, bottom - top);
         }
         fillAndStroke(cr, box->dc, true, 2 * ((right - left) + (bottom - top)));
     });
@@ -824,24 +824,26 @@ void deviceDrawRectangle(wmfAPI* api, wmfDrawRectangle_t* box) {
 void deviceDrawPixel(wmfAPI* api, wmfDrawPixel_t* pixel) {
     guarded(api, [&](Device&, cairo_t* cr) {
         setColour(cr, pixel->color);
-        cairo_rectangle(cr, pixel->pt.x, pixel->pt.y, pixel->pixel_width, pixel->pixel_height);
-        cairo_fill(cr);
+        loaded().cairo_rectangle(cr, pixel->pt.x, pixel->pt.y, pixel->pixel_width,
+                                 pixel->pixel_height);
+        loaded().cairo_fill(cr);
     });
 }
 
 void deviceRopDraw(wmfAPI* api, wmfROP_Draw_t* rop) {
     guarded(api, [&](Device&, cairo_t* cr) {
-        cairo_rectangle(cr, std::min(rop->TL.x, rop->BR.x), std::min(rop->TL.y, rop->BR.y),
-                        std::fabs(rop->BR.x - rop->TL.x), std::fabs(rop->BR.y - rop->TL.y));
+        loaded().cairo_rectangle(cr, std::min(rop->TL.x, rop->BR.x), std::min(rop->TL.y, rop->BR.y),
+                                 std::fabs(rop->BR.x - rop->TL.x),
+                                 std::fabs(rop->BR.y - rop->TL.y));
         if (rop->ROP == BLACKNESS)
-            cairo_set_source_rgb(cr, 0, 0, 0);
+            loaded().cairo_set_source_rgb(cr, 0, 0, 0);
         else if (rop->ROP == WHITENESS)
-            cairo_set_source_rgb(cr, 1, 1, 1);
+            loaded().cairo_set_source_rgb(cr, 1, 1, 1);
         else if (rop->ROP != PATCOPY || !setBrush(cr, rop->dc)) {
-            cairo_new_path(cr);
+            loaded().cairo_new_path(cr);
             return;
         }
-        cairo_fill(cr);
+        loaded().cairo_fill(cr);
     });
 }
 
@@ -862,12 +864,12 @@ void deviceBmpRead(wmfAPI* api, wmfBMP_Read_t* read) {
         if (device.bitmapPixels > MostMetafileBitmapPixels)
             throw PictureDecodeError(PictureError::TooLarge, "WMF: bitmaps of too many pixels");
         auto owned = std::make_unique<DeviceBitmap>();
-        owned->surface =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height());
-        if (cairo_surface_status(owned->surface) != CAIRO_STATUS_SUCCESS) return;
-        cairo_surface_flush(owned->surface);
-        unsigned char* data = cairo_image_surface_get_data(owned->surface);
-        const int stride = cairo_image_surface_get_stride(owned->surface);
+        owned->surface = loaded().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width(),
+                                                             bitmap.height());
+        if (loaded().cairo_surface_status(owned->surface) != CAIRO_STATUS_SUCCESS) return;
+        loaded().cairo_surface_flush(owned->surface);
+        unsigned char* data = loaded().cairo_image_surface_get_data(owned->surface);
+        const int stride = loaded().cairo_image_surface_get_stride(owned->surface);
         for (int y = 0; y < bitmap.height(); ++y) {
             const std::uint8_t* from = bitmap.row(y);
             auto* to = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
@@ -880,7 +882,7 @@ void deviceBmpRead(wmfAPI* api, wmfBMP_Read_t* read) {
                         premultiply(from[2]);
             }
         }
-        cairo_surface_mark_dirty(owned->surface);
+        loaded().cairo_surface_mark_dirty(owned->surface);
         read->bmp.width = std::uint16_t(bitmap.width());
         read->bmp.height = std::uint16_t(bitmap.height());
         read->bmp.data = owned.get();
@@ -891,7 +893,7 @@ void deviceBmpRead(wmfAPI* api, wmfBMP_Read_t* read) {
 void deviceBmpFree(wmfAPI*, wmfBMP* bmp) {
     auto* bitmap = static_cast<DeviceBitmap*>(bmp->data);
     if (bitmap && bitmap->surface) {
-        cairo_surface_destroy(bitmap->surface);
+        loaded().cairo_surface_destroy(bitmap->surface);
         bitmap->surface = nullptr;
     }
     bmp->data = nullptr;
@@ -907,13 +909,14 @@ void deviceBmpDraw(wmfAPI* api, wmfBMP_Draw_t* draw) {
         if (!(std::isfinite(draw->pixel_width) && std::isfinite(draw->pixel_height)) ||
             draw->pixel_width == 0 || draw->pixel_height == 0)
             return;
-        cairo_save(cr);
-        cairo_translate(cr, draw->pt.x, draw->pt.y);
-        cairo_scale(cr, draw->pixel_width, draw->pixel_height);
-        cairo_rectangle(cr, 0, 0, width, height);
-        cairo_set_source_surface(cr, surface, -double(draw->crop.x), -double(draw->crop.y));
-        cairo_fill(cr);
-        cairo_restore(cr);
+        loaded().cairo_save(cr);
+        loaded().cairo_translate(cr, draw->pt.x, draw->pt.y);
+        loaded().cairo_scale(cr, draw->pixel_width, draw->pixel_height);
+        loaded().cairo_rectangle(cr, 0, 0, width, height);
+        loaded().cairo_set_source_surface(cr, surface, -double(draw->crop.x),
+                                          -double(draw->crop.y));
+        loaded().cairo_fill(cr);
+        loaded().cairo_restore(cr);
     });
 }
 
@@ -952,30 +955,31 @@ void deviceDrawText(wmfAPI* api, wmfDrawText_t* text) {
         const std::string utf8 = windowsToUtf8(text->str);
         if (utf8.empty()) return;
         const wmfFont* font = WMF_DC_FONT(text->dc);
-        cairo_save(cr);
+        loaded().cairo_save(cr);
         if (text->flags & ETO_OPAQUE) {
             setColour(cr, text->dc->bgcolor);
-            cairo_rectangle(cr, std::min(text->TL.x, text->BR.x), std::min(text->TL.y, text->BR.y),
-                            std::fabs(text->BR.x - text->TL.x), std::fabs(text->BR.y - text->TL.y));
-            cairo_fill(cr);
+            loaded().cairo_rectangle(
+                cr, std::min(text->TL.x, text->BR.x), std::min(text->TL.y, text->BR.y),
+                std::fabs(text->BR.x - text->TL.x), std::fabs(text->BR.y - text->TL.y));
+            loaded().cairo_fill(cr);
         }
         const char* face =
             font && font->lfFaceName && *font->lfFaceName ? font->lfFaceName : "sans-serif";
-        cairo_select_font_face(
+        loaded().cairo_select_font_face(
             cr, face, font && font->lfItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
             font && font->lfWeight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_translate(cr, text->pt.x, text->pt.y);
-        if (font) cairo_rotate(cr, -WMF_TEXT_ANGLE(font));
+        loaded().cairo_translate(cr, text->pt.x, text->pt.y);
+        if (font) loaded().cairo_rotate(cr, -WMF_TEXT_ANGLE(font));
         const double ratio =
             std::isfinite(text->font_ratio) && text->font_ratio > 0 ? text->font_ratio : 1;
         cairo_matrix_t size;
-        cairo_matrix_init_scale(&size, text->font_height * std::min(ratio, 16.0),
-                                text->font_height);
-        cairo_set_font_matrix(cr, &size);
+        loaded().cairo_matrix_init_scale(&size, text->font_height * std::min(ratio, 16.0),
+                                         text->font_height);
+        loaded().cairo_set_font_matrix(cr, &size);
         setColour(cr, text->dc->textcolor);
-        cairo_move_to(cr, 0, 0);
-        cairo_show_text(cr, utf8.c_str());
-        cairo_restore(cr);
+        loaded().cairo_move_to(cr, 0, 0);
+        loaded().cairo_show_text(cr, utf8.c_str());
+        loaded().cairo_restore(cr);
     });
 }
 
@@ -986,18 +990,18 @@ void frameOrPaint(wmfAPI* api, wmfPolyRectangle_t* boxes, bool frame) {
             const wmfD_Coord& topLeft = boxes->TL[index];
             const wmfD_Coord& bottomRight = boxes->BR[index];
             const double width = bottomRight.x - topLeft.x, height = bottomRight.y - topLeft.y;
-            cairo_rectangle(cr, topLeft.x, topLeft.y, width, height);
+            loaded().cairo_rectangle(cr, topLeft.x, topLeft.y, width, height);
             if (frame)
-                cairo_rectangle(cr, topLeft.x + boxes->width, topLeft.y + boxes->height,
-                                width - 2 * boxes->width, height - 2 * boxes->height);
+                loaded().cairo_rectangle(cr, topLeft.x + boxes->width, topLeft.y + boxes->height,
+                                         width - 2 * boxes->width, height - 2 * boxes->height);
         }
-        cairo_save(cr);
+        loaded().cairo_save(cr);
         if (setBrush(cr, boxes->dc)) {
-            if (frame) cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_fill(cr);
+            if (frame) loaded().cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            loaded().cairo_fill(cr);
         }
-        cairo_restore(cr);
-        cairo_new_path(cr);
+        loaded().cairo_restore(cr);
+        loaded().cairo_new_path(cr);
     });
 }
 
@@ -1010,14 +1014,14 @@ void deviceRegionPaint(wmfAPI* api, wmfPolyRectangle_t* boxes) {
 
 void deviceRegionClip(wmfAPI* api, wmfPolyRectangle_t* boxes) {
     guarded(api, [&](Device&, cairo_t* cr) {
-        cairo_reset_clip(cr);
+        loaded().cairo_reset_clip(cr);
         if (boxes->count == 0 || !boxes->TL || !boxes->BR) return;
         for (unsigned index = 0; index < boxes->count; ++index)
-            cairo_rectangle(cr, boxes->TL[index].x, boxes->TL[index].y,
-                            boxes->BR[index].x - boxes->TL[index].x,
-                            boxes->BR[index].y - boxes->TL[index].y);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        cairo_clip(cr);
+            loaded().cairo_rectangle(cr, boxes->TL[index].x, boxes->TL[index].y,
+                                     boxes->BR[index].x - boxes->TL[index].x,
+                                     boxes->BR[index].y - boxes->TL[index].y);
+        loaded().cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        loaded().cairo_clip(cr);
     });
 }
 
@@ -1067,7 +1071,7 @@ float textWidth(wmfAPI*, wmfFont*, char* text) {
 }
 
 struct LibraryDeleter {
-    void operator()(wmfAPI* api) const { wmf_lite_destroy(api); }
+    void operator()(wmfAPI* api) const { loaded().wmf_lite_destroy(api); }
 };
 
 void play(WmfPreparation& preparation, Device& device) {
@@ -1081,13 +1085,13 @@ void play(WmfPreparation& preparation, Device& device) {
     wmfAPI* created = nullptr;
     const unsigned long flags = WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL |
                                 WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    if (wmf_lite_create(&created, flags, &options) != wmf_E_None || !created) {
-        if (created) wmf_lite_destroy(created);
+    if (loaded().wmf_lite_create(&created, flags, &options) != wmf_E_None || !created) {
+        if (created) loaded().wmf_lite_destroy(created);
         throw PictureDecodeError(PictureError::TooLarge, "WMF: the player cannot start");
     }
     const std::unique_ptr<wmfAPI, LibraryDeleter> api(created);
     api->device_data = &device;
-    auto* fonts = static_cast<wmfFontData*>(wmf_malloc(api.get(), sizeof(wmfFontData)));
+    auto* fonts = static_cast<wmfFontData*>(loaded().wmf_malloc(api.get(), sizeof(wmfFontData)));
     if (!fonts) throw PictureDecodeError(PictureError::TooLarge, "WMF: out of memory");
     fonts->map = mapFont;
     fonts->stringwidth = textWidth;
@@ -1105,19 +1109,21 @@ void play(WmfPreparation& preparation, Device& device) {
                                                                 what + " (" +
                                                                 std::to_string(int(error)) + ")");
     };
-    check(wmf_mem_open(api.get(), reinterpret_cast<unsigned char*>(preparation.bytes.data()),
-                       long(preparation.bytes.size())),
+    check(loaded().wmf_mem_open(api.get(),
+                                reinterpret_cast<unsigned char*>(preparation.bytes.data()),
+                                long(preparation.bytes.size())),
           "opening the records");
-    check(wmf_scan(api.get(), 0, &box), "scanning the records");
-    check(wmf_play(api.get(), 0, &box), "playing the records");
+    check(loaded().wmf_scan(api.get(), 0, &box), "scanning the records");
+    check(loaded().wmf_play(api.get(), 0, &box), "playing the records");
     // The device's bitmaps are freed by libwmf as their objects go; the canvas is done.
-    wmf_mem_close(api.get());
+    loaded().wmf_mem_close(api.get());
 }
 
 } // namespace
 
 Bitmap drawWmf(std::string_view bytes, int width, int height) {
     WmfPreparation preparation = prepareWmf(bytes);
+    loadMetafileLibraries("WMF");
     int canvasWidth = width, canvasHeight = height;
     boundCanvasSize(preparation.work, canvasWidth, canvasHeight);
     MetafileCanvas canvas(canvasWidth, canvasHeight, preparation.frame, "WMF");

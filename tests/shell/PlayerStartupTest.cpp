@@ -98,6 +98,16 @@ TEST_F(PlayerStartupTest, ListingTellsWhichCommandsThePlayerCarriesOut) {
     EXPECT_NE(output.standardOutput.find(" of 214 commands implemented\n"), std::string::npos);
 }
 
+// Libraries that cost every start and serve few publications stay out of the executable's own
+// list: the metafile stack is opened when the first metafile is drawn.
+TEST_F(PlayerStartupTest, RarelyNeededLibrariesAreNotLoadedAtStart) {
+    const ProcessOutput output = run("ldd '" + playerBinary.string() + "'", folder_.path());
+    ASSERT_EQ(output.exitCode, 0) << output.standardError;
+    EXPECT_NE(output.standardOutput.find("libQt6Widgets"), std::string::npos);
+    for (const char* library : {"librsvg", "libcairo", "libwmflite", "libemf2svg"})
+        EXPECT_EQ(output.standardOutput.find(library), std::string::npos) << library;
+}
+
 TEST_F(PlayerStartupTest, StartWithoutAnyDisplayFailsAtOnce) {
     const fs::path package = writePackage("bare.pkg", demoText, false);
     const ProcessOutput output = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +

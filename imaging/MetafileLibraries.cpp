@@ -1,0 +1,63 @@
+#include "imaging/MetafileLibraries.h"
+
+#include "imaging/PictureFormatDecoder.h"
+
+#include <dlfcn.h>
+#include <mutex>
+#include <string>
+
+namespace tomelet {
+namespace {
+
+// The sonames of the system's packages; librsvg brings in GLib and GObject with it.
+constexpr const char* LibraryNames[] = {"libcairo.so.2", "librsvg-2.so.2", "libwmflite-0.2.so.7",
+                                        "libemf2svg.so.1"};
+
+MetafileLibraries functions;
+std::string loadFailure;
+
+// Opened for the process's life: the libraries keep GLib's type system, which cannot be
+// unloaded, and a publication that shows one metafile usually shows more.
+void openLibraries() {
+    void* handles[std::size(LibraryNames)] = {};
+    for (std::size_t i = 0; i < std::size(LibraryNames); ++i) {
+        handles[i] = dlopen(LibraryNames[i], RTLD_NOW | RTLD_LOCAL);
+        if (!handles[i]) {
+            const char* why = dlerror();
+            loadFailure = std::string("the library ") + LibraryNames[i] + " cannot be opened (" +
+                          (why ? why : "unknown reason") + ")";
+            return;
+        }
+    }
+    const auto find = [&handles](const char* name) -> void* {
+        for (void* handle : handles)
+            if (void* symbol = dlsym(handle, name)) return symbol;
+        return nullptr;
+    };
+    MetafileLibraries found;
+#define TOMELET_FIND_METAFILE_FUNCTION(name)                                                       \
+    found.name = reinterpret_cast<decltype(found.name)>(find(#name));                              \
+    if (!found.name) {                                                                             \
+        loadFailure = "the function " #name " is missing from the metafile libraries";             \
+        return;                                                                                    \
+    }
+    TOMELET_METAFILE_FUNCTIONS(TOMELET_FIND_METAFILE_FUNCTION)
+#undef TOMELET_FIND_METAFILE_FUNCTION
+    functions = found;
+}
+
+} // namespace
+
+void loadMetafileLibraries(const char* formatName) {
+    static std::once_flag once;
+    std::call_once(once, openLibraries);
+    if (!loadFailure.empty())
+        throw PictureDecodeError(PictureError::Unsupported,
+                                 std::string(formatName) + ": " + loadFailure);
+}
+
+const MetafileLibraries& loaded() {
+    return functions;
+}
+
+} // namespace tomelet
