@@ -4,11 +4,15 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
-#include <memory>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace tomelet {
@@ -21,44 +25,87 @@ constexpr int HandOverMilliseconds = 5000;
 constexpr char Acknowledgement = '\x06';
 
 // Per user: the runtime folder is the user's own; the shared temp folder gets the user's id.
-QString instancePath(const std::string& name) {
+std::string instancePath(const std::string& name) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QString file = "tomelet-" + QString::number(::getuid()) + "-" +
-                         QString::fromLocal8Bit(name.data(), qsizetype(name.size()));
-    return (folder.isEmpty() ? QDir::tempPath() : folder) + "/" + file;
+    return (folder.isEmpty() ? QDir::tempPath() : folder).toStdString() + "/tomelet-" +
+           std::to_string(::getuid()) + "-" + name;
 }
 
-bool sendCommandLine(const QString& socketPath, const std::string& text) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(1000)) return false;
+// False for a path too long for a socket address: such a first copy runs without listening.
+bool socketAddress(const std::string& path, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) return false;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    return true;
+}
+
+// Waits until `descriptor` is ready for `events`, within the time left on `waited`.
+bool ready(int descriptor, short events, const QElapsedTimer& waited) {
+    pollfd polled{descriptor, events, 0};
+    for (;;) {
+        const int left = HandOverMilliseconds - int(waited.elapsed());
+        if (left <= 0) return false;
+        const int result = ::poll(&polled, 1, left);
+        if (result > 0) return true;
+        if (result == 0 || errno != EINTR) return false;
+    }
+}
+
+bool sendCommandLine(const std::string& socketPath, const std::string& text) {
+    sockaddr_un address;
+    if (!socketAddress(socketPath, address)) return false;
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) return false;
+    const auto result = [descriptor](bool sent) {
+        ::close(descriptor);
+        return sent;
+    };
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+        return result(false);
+    QElapsedTimer waited;
+    waited.start();
     const std::string message = encodeHandOverMessage(text);
-    socket.write(message.data(), qsizetype(message.size()));
-    if (!socket.waitForBytesWritten(HandOverMilliseconds)) return false;
-    while (socket.bytesAvailable() == 0)
-        if (!socket.waitForReadyRead(HandOverMilliseconds)) return false;
+    for (std::size_t sent = 0; sent < message.size();) {
+        if (!ready(descriptor, POLLOUT, waited)) return result(false);
+        const ssize_t written =
+            ::send(descriptor, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (written < 0 && errno != EINTR) return result(false);
+        if (written > 0) sent += std::size_t(written);
+    }
     char answer = 0;
-    return socket.getChar(&answer) && answer == Acknowledgement;
+    for (;;) {
+        if (!ready(descriptor, POLLIN, waited)) return result(false);
+        const ssize_t count = ::recv(descriptor, &answer, 1, 0);
+        if (count == 1) return result(answer == Acknowledgement);
+        if (count == 0 || errno != EINTR) return result(false);
+    }
 }
 
 } // namespace
 
+struct QtSingleInstance::Connection {
+    QSocketNotifier* notifier = nullptr; // the instance's child
+    HandOverReceiver receiver;
+};
+
 QtSingleInstance::QtSingleInstance(const std::string& name)
-    : socketPath_(instancePath(name)), lock_(socketPath_ + ".lock") {
+    : socketPath_(instancePath(name)), lock_(QString::fromStdString(socketPath_) + ".lock") {
     lock_.setStaleLockTime(0);
 }
 
 QtSingleInstance::~QtSingleInstance() {
-    if (server_) server_->close();
+    for (const auto& [descriptor, connection] : connections_)
+        ::close(descriptor);
+    if (listening_ >= 0) {
+        ::close(listening_);
+        ::unlink(socketPath_.c_str());
+    }
 }
 
 QtSingleInstance::Outcome QtSingleInstance::claimOrHandOver(const std::string& commandLineText) {
     if (lock_.tryLock(0)) {
-        server_ = std::make_unique<QLocalServer>();
-        QLocalServer::removeServer(socketPath_);
-        server_->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(server_.get(), &QLocalServer::newConnection, this, [this] { acceptConnection(); });
-        server_->listen(socketPath_);
+        listen();
         return Outcome::First;
     }
     QElapsedTimer waited;
@@ -70,21 +117,71 @@ QtSingleInstance::Outcome QtSingleInstance::claimOrHandOver(const std::string& c
     return Outcome::Unreachable;
 }
 
-void QtSingleInstance::acceptConnection() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto receiver = std::make_shared<HandOverReceiver>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, receiver] {
-            const QByteArray bytes = socket->readAll();
-            const std::optional<std::string> text =
-                receiver->receive(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-            if (receiver->refused()) return socket->abort();
-            if (!text) return;
-            socket->putChar(Acknowledgement);
-            socket->flush();
-            if (onCommandLine) onCommandLine(*text);
-        });
+void QtSingleInstance::listen() {
+    sockaddr_un address;
+    if (!socketAddress(socketPath_, address)) return;
+    listening_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listening_ < 0) return;
+    // The lock is ours, so a socket left at the path belongs to a copy that crashed.
+    ::unlink(socketPath_.c_str());
+    // Only this user may hand command lines over.
+    const mode_t previousMask = ::umask(0077);
+    const bool bound =
+        ::bind(listening_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::umask(previousMask);
+    if (!bound || ::listen(listening_, 16) != 0) {
+        ::close(listening_);
+        listening_ = -1;
+        return;
     }
+    listenNotifier_ = std::make_unique<QSocketNotifier>(listening_, QSocketNotifier::Read);
+    connect(listenNotifier_.get(), &QSocketNotifier::activated, this,
+            [this] { acceptConnections(); });
+}
+
+void QtSingleInstance::acceptConnections() {
+    for (;;) {
+        const int descriptor =
+            ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor < 0) return;
+        auto connection = std::make_unique<Connection>();
+        connection->notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+        connect(connection->notifier, &QSocketNotifier::activated, this,
+                [this, descriptor] { readFrom(descriptor); });
+        connections_[descriptor] = std::move(connection);
+    }
+}
+
+void QtSingleInstance::readFrom(int descriptor) {
+    const auto found = connections_.find(descriptor);
+    if (found == connections_.end()) return;
+    HandOverReceiver& receiver = found->second->receiver;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::recv(descriptor, buffer, sizeof(buffer), 0);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (count <= 0) return drop(descriptor);
+        const std::optional<std::string> text =
+            receiver.receive(std::string_view(buffer, std::size_t(count)));
+        if (receiver.refused()) return drop(descriptor);
+        if (!text) continue;
+        ::send(descriptor, &Acknowledgement, 1, MSG_NOSIGNAL);
+        drop(descriptor);
+        if (onCommandLine) onCommandLine(*text);
+        return;
+    }
+}
+
+void QtSingleInstance::drop(int descriptor) {
+    const auto found = connections_.find(descriptor);
+    if (found == connections_.end()) return;
+    // Called from the notifier's own signal: it is switched off now, before its descriptor is
+    // closed and perhaps reused, and deleted once the signal has returned.
+    found->second->notifier->setEnabled(false);
+    found->second->notifier->deleteLater();
+    connections_.erase(found);
+    ::close(descriptor);
 }
 
 } // namespace tomelet

@@ -3,18 +3,23 @@
 #include <QLockFile>
 #include <QObject>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace tomelet {
+
+class HandOverReceiver;
 
 // One running copy of a publication per user. The first copy holds a lock file for its whole
 // life and listens on a local socket; a later copy finds the lock taken, hands its command
 // line over on the socket and ends. The lock, not the socket, decides who is first, so two
 // copies started together cannot both believe they are alone, and a copy that crashed leaves
-// no lock behind that would stop the next start.
+// no lock behind that would stop the next start. The socket is a plain Unix-domain one:
+// Qt's local sockets would bring Qt Network and its Kerberos and proxy libraries into every
+// start for these few bytes.
 class QtSingleInstance final : public QObject {
 public:
     // `name` tells publications apart: the package file's name without folder and extension.
@@ -32,11 +37,17 @@ public:
     std::function<void(const std::string&)> onCommandLine;
 
 private:
-    void acceptConnection();
+    struct Connection;
+    void listen();
+    void acceptConnections();
+    void readFrom(int descriptor);
+    void drop(int descriptor);
 
-    QString socketPath_;
+    std::string socketPath_;
     QLockFile lock_;
-    std::unique_ptr<QLocalServer> server_;
+    int listening_ = -1;
+    std::unique_ptr<QSocketNotifier> listenNotifier_;
+    std::map<int, std::unique_ptr<Connection>> connections_;
 };
 
 } // namespace tomelet
