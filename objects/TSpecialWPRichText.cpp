@@ -1,5 +1,6 @@
 #include "objects/TSpecialWPRichText.h"
 
+#include "objects/FocusMarquee.h"
 #include "objects/MergeFields.h"
 #include "objects/richtext/RichTextFormat.h"
 #include "objects/richtext/RtfReader.h"
@@ -260,6 +261,24 @@ void TSpecialWPRichText::paintEvent(QPaintEvent* event) {
     const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     painter.translate(-scrolled);
     paintDoubleUnderlines(painter, event->rect().translated(scrolled));
+    if (hasFocus() && focusMarquee_ && focusMarquee_()) {
+        painter.resetTransform();
+        paintFocusMarquee(painter,
+                          viewport()->rect().adjusted(focusMarqueeInset_, focusMarqueeInset_,
+                                                      -focusMarqueeInset_, -focusMarqueeInset_),
+                          defaultColour_);
+    }
+}
+
+// The whole view repaints, not just the caret, so the focus rectangle comes and goes.
+void TSpecialWPRichText::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    viewport()->update();
+}
+
+void TSpecialWPRichText::focusOutEvent(QFocusEvent* event) {
+    QTextEdit::focusOutEvent(event);
+    viewport()->update();
 }
 
 // Qt underlines once; the second line of a link's double underline is drawn here, below

@@ -41,6 +41,13 @@ public:
     // document keeps its own, so what is saved back is what was read.
     void setLinkColour(const QColor& colour);
 
+    // While focused and `shown` answers true, a dotted focus rectangle `inset` pixels inside
+    // the view's edges.
+    void setFocusMarquee(std::function<bool()> shown, int inset) {
+        focusMarquee_ = std::move(shown);
+        focusMarqueeInset_ = inset;
+    }
+
     // A link was clicked: its shown text and its target.
     void setLinkClicked(std::function<void(const QString& text, const QString& target)> handler) {
         linkClicked_ = std::move(handler);
@@ -64,6 +71,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -78,6 +87,8 @@ private:
     void colourLinks();
 
     std::function<void(const QString&, const QString&)> linkClicked_;
+    std::function<bool()> focusMarquee_;
+    int focusMarqueeInset_ = 0;
     QString pressedLink_;
     QColor linkColour_;
     bool arrowKeysScroll_ = false;

@@ -32,6 +32,10 @@ void TTomeletArticle::ObjPageEnter() {
     // Tab stops at the object and the keys go to the text.
     article_->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(article_);
+    const int lineWidth = look().lineWidth;
+    article_->setFocusMarquee(
+        [this, lineWidth] { return lineWidth > 0 && environment().showMarquee(); },
+        lineWidth > 2 ? lineWidth / 2 : 0);
     reload(false);
 }
 

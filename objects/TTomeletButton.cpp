@@ -1,5 +1,6 @@
 #include "objects/TTomeletButton.h"
 
+#include "objects/FocusMarquee.h"
 #include "objects/TTomeletButtonMark.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtCursors.h"
@@ -108,16 +109,7 @@ QSize TTomeletButton::captionSize(const QString& caption) const {
 }
 
 void TTomeletButton::paintFocusRect(QPainter& painter, const QRect& rect) const {
-    if (!hasFocus() || !environment().showMarquee()) return;
-    painter.save();
-    QPen pen(fontColour(), 1);
-    pen.setCosmetic(true);
-    pen.setDashPattern({1, 1});
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
-    painter.restore();
+    if (hasFocus() && environment().showMarquee()) paintFocusMarquee(painter, rect, fontColour());
 }
 
 void TTomeletButton::paintMarkAndCaption(QPainter& painter, QStyle::PrimitiveElement mark) {

@@ -1,6 +1,7 @@
 #include "tests/objects/TextFixture.h"
 #include "tests/support/ReferenceImage.h"
 
+#include <QApplication>
 #include <QScrollBar>
 
 namespace tomelet::testing {
@@ -164,6 +165,24 @@ TEST_F(TextArticleTest, DownScrollsByALineWhereverTheCaretIs) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(&control, &down);
     EXPECT_EQ(control.verticalScrollBar()->value(), control.verticalScrollBar()->singleStep());
+}
+
+TEST_F(TextArticleTest, AFocusedArticleWithABorderShowsTheMarqueeOnlyWithTheMarqueeOn) {
+    ObjectDefinition made = textDefinition(ObjectType::Article, "Art", QRect(10, 10, 200, 100));
+    made.lineWidth = 4;
+    addKey(made, PublicationKey::FileName, file("a.txt", "Plain words"));
+    TTomeletArticle& shown = this->shown<TTomeletArticle>(made);
+    TSpecialWPRichText& control = *shown.Article();
+    const auto view = [&] { return control.viewport()->grab().toImage(); };
+    const QImage unfocused = view();
+    pages_->activateWindow();
+    QApplication::setActiveWindow(pages_.get());
+    control.setFocus();
+    ASSERT_TRUE(control.hasFocus());
+    environment_.marquee = false;
+    EXPECT_EQ(view(), unfocused);
+    environment_.marquee = true;
+    EXPECT_NE(view(), unfocused);
 }
 
 TEST_F(TextArticleTest, FindSelectsTheMatchAndCopyingLeavesHiddenTextOut) {
