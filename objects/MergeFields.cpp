@@ -14,6 +14,7 @@ struct FieldRange {
     int start = 0;
     int end = 0;
     QString name;
+    QTextCharFormat format;
 };
 
 std::vector<FieldRange> fieldRanges(const QTextDocument& document) {
@@ -21,13 +22,15 @@ std::vector<FieldRange> fieldRanges(const QTextDocument& document) {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();
-            const QString name = piece.charFormat().stringProperty(RichTextProperty::MergeField);
+            const QTextCharFormat format = piece.charFormat();
+            const QString name = format.stringProperty(RichTextProperty::MergeField);
             if (name.isEmpty()) continue;
             if (!ranges.empty() && ranges.back().end == piece.position() &&
-                ranges.back().name == name)
+                sameMergeField(ranges.back().format, format))
                 ranges.back().end = piece.position() + piece.length();
             else
-                ranges.push_back({piece.position(), piece.position() + piece.length(), name});
+                ranges.push_back(
+                    {piece.position(), piece.position() + piece.length(), name, format});
         }
     return ranges;
 }
@@ -93,7 +96,7 @@ void insertMergeFields(QTextDocument& document,
             QTextCursor first(&document);
             first.setPosition(block.position() + start + 1);
             QTextCharFormat format = first.charFormat();
-            format.setProperty(RichTextProperty::MergeField, name);
+            setMergeField(format, name);
             replaceRange(document, block.position() + start, block.position() + end,
                          shownValue(valueOf(name)), format);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTextFormat>
+#include <atomic>
 
 namespace tomelet {
 
@@ -14,7 +15,25 @@ inline constexpr int DoubleUnderline = QTextFormat::UserProperty + 1;
 inline constexpr int HiddenText = QTextFormat::UserProperty + 2;
 // QString on a character format: the run is the displayed value of this merge field.
 inline constexpr int MergeField = QTextFormat::UserProperty + 3;
+// int on a merge field's format, different for every field: two fields of the same variable
+// side by side ("[A][A]") would otherwise have equal formats and run together as one.
+inline constexpr int MergeFieldInstance = QTextFormat::UserProperty + 4;
 } // namespace RichTextProperty
+
+// Marks `format` as the displayed value of a new merge field of `name`.
+inline void setMergeField(QTextCharFormat& format, const QString& name) {
+    static std::atomic<int> lastInstance{0};
+    format.setProperty(RichTextProperty::MergeField, name);
+    format.setProperty(RichTextProperty::MergeFieldInstance, ++lastInstance);
+}
+
+// True when both formats show the same merge field (both none included).
+inline bool sameMergeField(const QTextCharFormat& first, const QTextCharFormat& second) {
+    return first.stringProperty(RichTextProperty::MergeField) ==
+               second.stringProperty(RichTextProperty::MergeField) &&
+           first.intProperty(RichTextProperty::MergeFieldInstance) ==
+               second.intProperty(RichTextProperty::MergeFieldInstance);
+}
 
 // Hidden text is kept in the document as one object character (U+FFFC) of this type per run,
 // which takes no room in the layout and carries the run's format and, in HiddenText, its text.

@@ -600,7 +600,7 @@ void Reader::finishField() {
         format.setAnchor(true);
         format.setAnchorHref(instruction.argument);
     } else if (instruction.kind == RtfFieldInstruction::Kind::MergeField) {
-        format.setProperty(RichTextProperty::MergeField, instruction.argument);
+        setMergeField(format, instruction.argument);
     } else {
         return;
     }

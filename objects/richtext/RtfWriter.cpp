@@ -350,9 +350,8 @@ void Writer::writeFragments(const std::vector<QTextFragment>& fragments, std::si
         std::size_t last = index + 1;
         while (last < end) {
             const QTextCharFormat next = fragments[last].charFormat();
-            const bool same = target.isEmpty()
-                                  ? next.stringProperty(RichTextProperty::MergeField) == field
-                                  : next.isAnchor() && next.anchorHref() == target;
+            const bool same = target.isEmpty() ? sameMergeField(next, format)
+                                               : next.isAnchor() && next.anchorHref() == target;
             if (!same || next.isImageFormat() || next.objectType() == HiddenTextObject) break;
             ++last;
         }

@@ -1,3 +1,4 @@
+#include "objects/MergeFields.h"
 #include "tests/objects/TextFixture.h"
 #include "tests/support/ReferenceImage.h"
 
@@ -116,6 +117,23 @@ TEST_F(TextArticleTest, VariablesInTheTextFollowTheirVariables) {
     EXPECT_EQ(shown.Article()->plainText().toStdString(), "Total 12;  hidden");
     // The caption keeps the references, not the values.
     EXPECT_EQ(label.Txt(), "Score: [Score], item [Item[Index]].");
+}
+
+TEST_F(TextArticleTest, TheSameVariableTwiceSideBySideStaysTwoFieldsAlsoInSavedText) {
+    VariableStore& variables = environment_.variables();
+    variables.SetVariable("[Score]", "5");
+    TTomeletText& label = text("[Score][Score]");
+    EXPECT_EQ(label.WPLabel()->plainText().toStdString(), "55");
+    variables.SetVariable("[Score]", "12");
+    label.ObjVarChanged("[SCORE]", "12");
+    EXPECT_EQ(label.WPLabel()->plainText().toStdString(), "1212");
+
+    TSpecialWPRichText reread(nullptr);
+    reread.loadContent(label.WPLabel()->saveRtf());
+    EXPECT_EQ(reread.plainText().toStdString(), "1212");
+    EXPECT_TRUE(refreshMergeFields(
+        *reread.document(), [](const QString&) { return QStringLiteral("7"); }, QString()));
+    EXPECT_EQ(reread.plainText().toStdString(), "77");
 }
 
 TEST_F(TextArticleTest, AVariableInTheFileNameReloadsTheArticleFromTheTop) {
