@@ -1,5 +1,6 @@
 #include "objects/TSpecialListBox.h"
 
+#include "objects/FocusMarquee.h"
 #include "objects/ListEntries.h"
 #include "objects/PlayerText.h"
 
@@ -7,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 
 namespace tomelet {
 namespace {
@@ -104,13 +104,8 @@ void TSpecialListBox::paintEvent(QPaintEvent*) {
         painter.setPen(selected ? palette().color(QPalette::HighlightedText) : textColour);
         painter.drawText(line.adjusted(left + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          drawnText(entries_.text(std::size_t(row))));
-        if (row == current_ && hasFocus() && showsFocusRect_ && showsFocusRect_()) {
-            QStyleOptionFocusRect option;
-            option.initFrom(this);
-            option.rect = line;
-            option.backgroundColor = fill_;
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-        }
+        if (row == current_ && hasFocus() && showsFocusRect_ && showsFocusRect_())
+            paintFocusMarquee(painter, line, painter.pen().color());
     }
     if (y < viewport()->height())
         painter.fillRect(QRect(0, y, viewport()->width(), viewport()->height() - y), fill_);

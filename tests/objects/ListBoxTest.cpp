@@ -3,6 +3,7 @@
 #include "objects/TTomeletListBox.h"
 #include "tests/objects/ObjectFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
@@ -125,6 +126,20 @@ TEST_F(ListBoxTest, MultiSelectionWritesLinesAndReadsBarsOrLines) {
     QTest::mouseClick(&rows, Qt::LeftButton, Qt::ShiftModifier, row(box, 3));
     EXPECT_EQ(picked(), "x\rz") << "the range from the last click without Shift";
     EXPECT_EQ(runs().size(), 3u);
+}
+
+TEST_F(ListBoxTest, TheFocusedItemShowsItsFocusRectangleOnlyWithTheMarqueeOn) {
+    TTomeletListBox& box = list({{PublicationKey::Text, "a\r\nb\r\nc"}});
+    QTest::mouseClick(box.ListBox().viewport(), Qt::LeftButton, {}, row(box, 1));
+    const auto view = [&] { return box.ListBox().viewport()->grab().toImage(); };
+    pages_->activateWindow();
+    QApplication::setActiveWindow(pages_.get());
+    box.ListBox().setFocus();
+    ASSERT_TRUE(box.ListBox().hasFocus());
+    environment_.marquee = false;
+    const QImage plain = view();
+    environment_.marquee = true;
+    EXPECT_NE(view(), plain);
 }
 
 TEST_F(ListBoxTest, ComboBoxesPickByKeyboardAndFitTheirHeight) {
