@@ -351,13 +351,36 @@ void TTomeletEditField::insertText(const QString& text, bool selectInserted) {
     if (selectInserted) line_->setSelection(start, int(text.size()));
 }
 
-void TTomeletEditField::paste() {
-    const std::optional<QString> inserted = rules_.pasted(QApplication::clipboard()->text());
+void TTomeletEditField::paste(QClipboard::Mode mode) {
+    const std::optional<QString> inserted = rules_.pasted(QApplication::clipboard()->text(mode));
     if (!inserted) {
         QApplication::beep();
         return;
     }
     insertText(*inserted, !options_.numbersOnly);
+}
+
+void TTomeletEditField::moveCursorTo(const QPoint& position) {
+    if (lines_)
+        lines_->setTextCursor(lines_->cursorForPosition(position));
+    else
+        line_->setCursorPosition(line_->cursorPositionAt(position));
+}
+
+bool TTomeletEditField::pasteSelectionAt(const QPoint& position) {
+    if (!QApplication::clipboard()->supportsSelection()) return false;
+    moveCursorTo(position);
+    paste(QClipboard::Selection);
+    return true;
+}
+
+bool TTomeletEditField::dropTextAt(const QPoint& position, const QString& text) {
+    const std::optional<QString> inserted = rules_.pasted(text);
+    if (!inserted) return false;
+    control().setFocus(Qt::OtherFocusReason);
+    moveCursorTo(position);
+    insertText(*inserted, false);
+    return true;
 }
 
 bool TTomeletEditField::filterKey(QKeyEvent& key) {
@@ -439,10 +462,23 @@ bool TTomeletEditField::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
         auto& drop = static_cast<QDropEvent&>(*event);
+        if (drop.mimeData()->hasText() && rules_.active()) {
+            // Dropped text keeps to the field's characters as pasted text does.
+            if (dropTextAt(drop.position().toPoint(), drop.mimeData()->text()))
+                drop.acceptProposedAction();
+            else
+                drop.ignore();
+            return true;
+        }
         if (!drop.mimeData()->hasUrls() || drop.mimeData()->hasText()) return false;
         dropFiles(drop);
         drop.acceptProposedAction();
         return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto& release = static_cast<QMouseEvent&>(*event);
+        if (release.button() != Qt::MiddleButton || !rules_.active()) return false;
+        return pasteSelectionAt(release.position().toPoint());
     }
     default:
         return false;

@@ -4,6 +4,8 @@
 #include "objects/EditMask.h"
 #include "objects/TTomeletObj.h"
 
+#include <QClipboard>
+
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -82,7 +84,13 @@ private:
     void insertText(const QString& text, bool selectInserted);
     void textChanged();
     bool filterKey(QKeyEvent& key);
-    void paste();
+    // The clipboard's text (or the selection's, for a middle click) kept to the field's
+    // characters; a beep when none of it may be typed.
+    void paste(QClipboard::Mode mode = QClipboard::Clipboard);
+    // Pasting by middle click and dropping text at `position` (the control's coordinates).
+    bool pasteSelectionAt(const QPoint& position);
+    bool dropTextAt(const QPoint& position, const QString& text);
+    void moveCursorTo(const QPoint& position);
     void dropFiles(const QDropEvent& drop);
     void focusChanged(bool gained);
     void updateControlFocus();

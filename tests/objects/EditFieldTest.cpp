@@ -3,7 +3,9 @@
 #include "tests/objects/ObjectFixture.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -80,6 +82,24 @@ TEST_F(EditFieldTest, AllowedCharactersFilterTypingAndPasting) {
     EXPECT_EQ(static_cast<QLineEdit&>(field.control()).selectedText(), "34")
         << "what was pasted is selected";
     EXPECT_TRUE(field.inputValid());
+}
+
+TEST_F(EditFieldTest, DroppedTextKeepsToTheAllowedCharacters) {
+    TTomeletEditField& field = edit({{PublicationKey::EditCharacters, "0123456789"}});
+    showPage();
+    const auto drop = [&](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        // Qt delivers a drop only where a drag entered first.
+        QDragEnterEvent enter(QPoint(2, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&field.control(), &enter);
+        QDropEvent event(QPointF(2, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&field.control(), &event);
+    };
+    drop("x5y6");
+    EXPECT_EQ(typed(), "56");
+    drop("none");
+    EXPECT_EQ(typed(), "56");
 }
 
 TEST_F(EditFieldTest, CaseAppliesToTypingAndToTheAllowedCharacters) {
