@@ -4,6 +4,7 @@
 #include "engine/BooleanWords.h"
 #include "engine/Comparison.h"
 #include "engine/ConditionExpression.h"
+#include "engine/InputLock.h"
 #include "engine/IntegerArgument.h"
 #include "engine/ScriptBlocks.h"
 #include "engine/ScriptHost.h"
@@ -143,23 +144,6 @@ void playActionCommand(CommandCall& call) {
     const std::optional<std::string> file = playedFile(argument);
     run.interpreter().RunScript(file ? *file : argument, 0, PlayActionSource, "PlayAction", &run);
 }
-
-// Locks the publication's input while it lives, when input is suspended.
-class InputLock {
-public:
-    InputLock(ScriptHost& host, bool active) : host_(host), active_(active) {
-        if (active_) host_.setInputEnabled(false);
-    }
-    ~InputLock() {
-        if (active_) host_.setInputEnabled(true);
-    }
-    InputLock(const InputLock&) = delete;
-    InputLock& operator=(const InputLock&) = delete;
-
-private:
-    ScriptHost& host_;
-    bool active_;
-};
 
 void delayCommand(CommandCall& call) {
     TActionEval& run = runOf(call);

@@ -9,6 +9,7 @@
 #include "pages/TTLPageList.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "services/programs/ProgramCommands.h"
 #include "shell/CommandLine.h"
 #include "shell/HelpFile.h"
 #include "shell/NavigationCommands.h"
@@ -48,6 +49,7 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
         [this](std::string_view script, std::uint8_t flags, std::uint8_t source,
                std::string_view name) { interpreter_.RunScript(script, flags, source, name); });
     registry_.bind(CommandId::HelpTopic, [this](CommandCall&) { showHelp(); });
+    bindPrograms();
     window_.onHelpKey = [this] { showHelp(); };
     window_.setSubroutineRunner(
         [this](std::string_view label) { return interpreter_.RunSubroutine(label, 0); });
@@ -69,6 +71,21 @@ void PlayerScripting::bindPublicationCommands() {
     bindObjectCommands(registry_, places);
     bindDialogCommands(registry_, window_.dialogPublication());
     bindFindCommands(registry_, window_.dialogPublication(), places, variables_);
+}
+
+void PlayerScripting::bindPrograms() {
+    programs_.postExitAction = [this](const std::string& script) {
+        window_.postScript(script, std::string(), 0, 0);
+    };
+    const std::filesystem::path program(programFile_);
+    LaunchPlaces places;
+    if (!programFile_.empty()) places.programFolder = program.parent_path().string();
+    places.extractionFolder = package_.extractor().extractionFolder();
+    bindProgramCommands(
+        registry_, {interpreter_, programs_, ProgramTable::standard(), std::move(places),
+                    program.stem().string(), [this] {
+                        return window_.localisedTexts()[std::size_t(LocalisedText::InternetError)];
+                    }});
 }
 
 void PlayerScripting::stop() {

@@ -8,6 +8,7 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtMessagePump.h"
 #include "platform/qt/QtSystemInfo.h"
+#include "services/programs/RunningPrograms.h"
 #include "shell/WindowPointer.h"
 #include "shell/WindowVariables.h"
 
@@ -57,6 +58,7 @@ private:
     void bindPublicationCommands();
     // HelpTopic and F1: the publication's help file in the desktop's viewer.
     void showHelp();
+    void bindPrograms();
 
     // PublicationProvider
     std::string pageTitle() const override;
@@ -84,6 +86,7 @@ private:
     CommandRegistry registry_;
     QtMessagePump pump_;
     Interpreter interpreter_;
+    RunningPrograms programs_{variables_};
 };
 
 } // namespace tomelet

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace tomelet {
+
+class VariableStore;
+
+// A program the publication started and watches: its result variable and exit action wait
+// for its end.
+struct TApplicationRecord {
+    int number = 0;
+    std::string programName; // the file name part of the program as written
+    pid_t pid = -1;
+    // False for a program that was running already ("RunOnce"): not a child of the player, so
+    // its end is seen but its exit code is not.
+    bool child = true;
+    std::string variable; // the result variable's name, or empty
+    std::string exitAction;
+};
+
+// The running list: records by number, watched every 500 ms. When a program ends its record
+// leaves the list, the exit variables are written and the exit action is posted; when the
+// publication closes, the records close without either. Children that nobody watches are
+// reaped as they end, so none lingers as a zombie.
+class RunningPrograms final : public QObject {
+public:
+    explicit RunningPrograms(VariableStore& variables);
+    ~RunningPrograms() override;
+
+    // Where exit actions go: the publication window's queue.
+    std::function<void(const std::string& script)> postExitAction;
+
+    // Digits only: an application named by the number Run gave it, never a process name.
+    static bool isRecordNumber(std::string_view app);
+    // The next record number: 1, 2, 3 ... for the life of the process.
+    static int nextNumber();
+
+    // Joins the list and writes [V], [V.WinHandle], [V.ProcessHandle], [V.ProcessID].
+    void watch(TApplicationRecord record);
+    // A started child nobody watches.
+    void reapLater(pid_t pid);
+
+    // By record number (digits), else by program file name without case.
+    const TApplicationRecord* find(std::string_view app) const;
+    // Closes the record: its program is ended first when `terminate`; exit code -1 (ended
+    // by the player) unless the program had ended already.
+    void close(int number, bool terminate);
+    // Ends the wait for a program the player waited for: writes the exit variables and posts
+    // the exit action, as the watch would have.
+    void finish(const TApplicationRecord& record, std::optional<int> exitCode);
+    // The publication closes: every record closes without variables or actions.
+    void publicationEnding();
+
+private:
+    void check();
+    void ensureTimer();
+
+    VariableStore& variables_;
+    std::map<int, TApplicationRecord> records_;
+    std::set<pid_t> unwatched_;
+    QTimer timer_;
+    bool publicationEnding_ = false;
+};
+
+} // namespace tomelet
