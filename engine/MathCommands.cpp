@@ -22,12 +22,12 @@ std::uint32_t clockSeed() {
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
-std::mt19937& generator() {
+} // namespace
+
+std::mt19937& randomGenerator() {
     static std::mt19937 engine(clockSeed());
     return engine;
 }
-
-} // namespace
 
 void mathCommand(CommandCall& call) {
     call.variables.SetLastError("");
@@ -58,7 +58,7 @@ void mathCommand(CommandCall& call) {
 void randomCommand(CommandCall& call) {
     const std::int32_t maximum = integerArgument(call.arguments[1]);
     std::uniform_int_distribution<std::int32_t> draw(std::min(0, maximum), std::max(0, maximum));
-    call.variables.SetVariable(call.arguments[2], std::to_string(draw(generator())));
+    call.variables.SetVariable(call.arguments[2], std::to_string(draw(randomGenerator())));
 }
 
 void dateToNumCommand(CommandCall& call) {
@@ -77,11 +77,11 @@ void numToDateCommand(CommandCall& call) {
 }
 
 void seedRandomFromClock() {
-    generator().seed(clockSeed());
+    randomGenerator().seed(clockSeed());
 }
 
 void seedRandom(std::uint32_t seed) {
-    generator().seed(seed);
+    randomGenerator().seed(seed);
 }
 
 void bindMathCommands(CommandRegistry& registry) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 
 namespace tomelet {
 
@@ -20,6 +21,8 @@ void dateToNumCommand(CommandCall& call);
 // or "Error" for a day outside the years 1 to 9999.
 void numToDateCommand(CommandCall& call);
 
+// The generator behind Random; whatever else the player does at random draws from it too.
+std::mt19937& randomGenerator();
 // Seeds the generator of Random from the clock; done when the publication starts.
 void seedRandomFromClock();
 // Seeds it with a fixed value, so that a sequence of draws can be repeated.
