@@ -14,6 +14,7 @@
 #include "objects/TTomeletObj.h"
 #include "objects/TimerCommands.h"
 #include "objects/TrackBarCommands.h"
+#include "pages/ScreenTransition.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
@@ -31,15 +32,24 @@ void announceRepaint(const ObjectReference& reference, const QRect& area) {
         neighbour->ObjRepaint(area);
 }
 
+// ShowObject and HideObject: with an effect the object's rectangle changes through the
+// transition; without one Qt composes the page off screen and shows the result in one step, so
+// the change never flickers.
 void showOrHide(CommandCall& call, const ObjectPlaces& places, bool visible) {
     const ObjectReference found = findOrReport(call, places);
     if (!found || isTimer(*found.object)) return;
     TTomeletObj& object = *found.object;
+    if (!isOnShownPage(places.pages, found)) return object.setVisibleState(visible);
+    const QRect area = object.pageRect();
+    const std::string& effect = call.arguments[2];
+    const bool animated = !effect.empty() && found.holder->isVisible();
+    const QImage before = animated ? renderShownArea(*found.holder, area) : QImage();
     object.setVisibleState(visible);
-    if (!isOnShownPage(places.pages, found)) return;
-    // Qt composes the page and its objects off screen and shows the result in one step, so
-    // the change never flickers.
-    announceRepaint(found, object.pageRect());
+    if (animated)
+        playTransitionOnScreen(
+            *found.holder, area, before,
+            {effect, call.arguments[3], 0, {}, renderShownArea(*found.holder, area), {}});
+    announceRepaint(found, area);
     object.ObjLayout();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/VariableStore.h"
 #include "pages/ActionSources.h"
+#include "pages/ScreenTransition.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
@@ -39,8 +40,14 @@ void PageDisplay::DisplayPage(int target) {
     if (target != current) host_.pageAboutToChange(target);
     {
         BusyCursor busy;
+        const bool animated = pages_.validIndex(current) && target != current &&
+                              pages_.isVisible() && !pages_.pageArea().isEmpty() &&
+                              !pages_.page(target)->background().Effect().empty();
+        // The transition starts from what the user saw.
+        const QImage before = animated ? renderShownArea(pages_, pages_.pageArea()) : QImage();
         if (pages_.validIndex(current)) history_.append(current);
         pages_.setPageIndex(target);
+        if (animated) playPageTransition(before, target - current);
         pages_.update();
     }
     host_.pageDisplayed(target);
@@ -91,6 +98,14 @@ bool PageDisplay::ReturnToPage() {
     if (pages_.PageIndex() == *last) history_.removeLast();
     history_.setSwitchedOn(true);
     return true;
+}
+
+void PageDisplay::playPageTransition(const QImage& before, int direction) {
+    const TTomeletBackground& shown = pages_.page(pages_.PageIndex())->background();
+    const QRect& area = pages_.pageArea();
+    playTransitionOnScreen(
+        pages_, area, before,
+        {shown.Effect(), shown.EffectOptions(), direction, {}, renderShownArea(pages_, area), {}});
 }
 
 void PageDisplay::RefreshPage() {

@@ -3,6 +3,7 @@
 #include "pages/PageHistory.h"
 #include "pages/TSlideShow.h"
 
+#include <QImage>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ public:
     TSlideShow& slideShow() { return slideShow_; }
 
 private:
+    // From `before` to the displayed page with its effect, inside the page area.
+    void playPageTransition(const QImage& before, int direction);
+
     TTLPageList& pages_;
     VariableStore& variables_;
     PageChangeHost& host_;
