@@ -188,7 +188,7 @@ void TWorkForm::postSubroutineCall(std::string label) {
 }
 
 void TWorkForm::postPageChange(int target) {
-    QTimer::singleShot(0, this, [this, target] {
+    postedWork_.post([this, target] {
         if (!shuttingDown()) publication_->pageDisplay()->ChangePage(target, true);
     });
 }

@@ -4,6 +4,7 @@
 #include "package/Package.h"
 #include "package/PublicationModel.h"
 #include "pages/PageDisplay.h"
+#include "platform/qt/PostedWork.h"
 #include "shell/PlayingPublication.h"
 #include "shell/RunMode.h"
 #include "shell/WindowFrame.h"
@@ -225,6 +226,8 @@ private:
     int inputLocks_ = 0;
     ShutdownSource shutdownSource_ = ShutdownSource::Windows;
     int exitCode_ = 0;
+    // Page changes wait here for the queue to be pumped.
+    PostedWorkQueue postedWork_;
 };
 
 } // namespace tomelet

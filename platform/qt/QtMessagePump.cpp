@@ -1,5 +1,7 @@
 #include "platform/qt/QtMessagePump.h"
 
+#include "platform/qt/PostedWork.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -36,7 +38,12 @@ QtMessagePump::~QtMessagePump() {
 }
 
 bool QtMessagePump::eventFilter(QObject* watched, QEvent* event) {
-    if (!holding_ || !isUserInput(event->type())) return false;
+    if (!holding_) return false;
+    if (event->type() == PostedWork::eventType()) {
+        heldWork_.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+    if (!isUserInput(event->type())) return false;
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
         escapeHeld_ = true;
@@ -50,6 +57,11 @@ void QtMessagePump::collectInput() const {
     holding_ = true;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     holding_ = false;
+    // Back into the queue, where the next full pump finds it in its order.
+    std::vector<HeldInput> work = std::move(heldWork_);
+    heldWork_.clear();
+    for (HeldInput& each : work)
+        if (each.receiver) QCoreApplication::postEvent(each.receiver, each.event.release());
 }
 
 void QtMessagePump::releaseHeldInput() {

@@ -14,7 +14,9 @@ namespace tomelet {
 // The message pump over Qt's event loop. Qt offers no way to look at queued input without
 // delivering it, so while a suspended script looks for Escape, or input is discarded, the
 // user's input is taken out on delivery and held here: Escape key presses are noted, and the
-// held input is handed on at the next full pump, or dropped by discardPendingInput().
+// held input is handed on at the next full pump, or dropped by discardPendingInput(). Posted
+// work that comes up meanwhile goes back into the queue untouched: a suspended script's
+// pumping does not perform it.
 class QtMessagePump final : public QObject, public MessagePump {
 public:
     QtMessagePump();
@@ -48,6 +50,7 @@ private:
     mutable bool holding_ = false;
     mutable bool escapeHeld_ = false;
     mutable std::vector<HeldInput> held_;
+    mutable std::vector<HeldInput> heldWork_;
     bool terminated_ = false;
 };
 

@@ -190,5 +190,43 @@ TEST_F(PlayerScriptsTest, SecondStartHandsItsCommandLineToTheRunningCopy) {
     EXPECT_EQ(readFile(received), executable.string() + "+hello+world");
 }
 
+// A page change asked for by the last line of an enter script waits in the window's queue: the
+// pumping between the lines of a running script performs it, unless that script holds input
+// suspended; then it waits until the suspension ends.
+TEST_F(PlayerScriptsTest, APostedPageChangeWaitsWhileTheRunningScriptHoldsInputSuspended) {
+    struct Case {
+        std::string name;
+        std::string suspend;
+        std::string release;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"pumped", "", "",
+         "enter Two\r\nexit Two\r\nenter Three\r\nnext line on Three\r\nlater on Three"},
+        {"suspended", "Suspend \"True\"|", "Suspend \"False\"|",
+         "enter Two\r\nnext line on Two\r\nlater on Two\r\n"
+         "exit Two\r\nenter Three\r\nreleased on Three"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const fs::path log = folder_ / (each.name + ".log");
+        const std::string startup =
+            each.suspend + "GotoPage \"Two\"|" + logLine(log, "next line on [PageTitle]") + "|" +
+            logLine(log, "later on [PageTitle]") + "|" + each.release +
+            (each.release.empty() ? "" : logLine(log, "released on [PageTitle]"));
+        const std::string text =
+            "TITLE=Posted\r\nSCREENWIDTH=64\r\nSCREENHEIGHT=48\r\n" +
+            key("STARTUPACTION", startup) + "NEWPAGE=One\r\nNEWPAGE=Two\r\n" +
+            key("PGENTERACTION", logLine(log, "enter Two") + "|GotoPage \"Three\"|. done") +
+            key("PGEXITACTION", logLine(log, "exit Two")) + "NEWPAGE=Three\r\n" +
+            key("PGENTERACTION", logLine(log, "enter Three"));
+
+        const ProcessOutput output = play(writePackage(each.name + ".pkg", text, false));
+
+        EXPECT_EQ(output.exitCode, 0) << output.standardError;
+        EXPECT_EQ(readFile(log), each.expected);
+    }
+}
+
 } // namespace
 } // namespace tomelet
