@@ -20,8 +20,10 @@ std::optional<int> builtInEffectIndex(std::string_view name);
 void PlayTransition(const TransitionCall& call, EffectTarget& target);
 
 // Where effects that are not built in come from. Answers nothing when no plug-in registered
-// the name; otherwise whether the plug-in drew the transition. The surface's area holds the
-// old content when it is asked.
+// the name; otherwise whether the plug-in drew the transition. When it is asked, the target's
+// surface holds the old content in `call.area`; the surface and `call.newImage` are both
+// QImage::Format_ARGB32_Premultiplied, 32-bit premultiplied 0xAARRGGBB words, so their pixels
+// can be handed to a plug-in as they are, and `target.present` shows what it drew.
 using PluginEffectRenderer =
     std::function<std::optional<bool>(const TransitionCall& call, EffectTarget& target)>;
 // Installed once the plug-ins are loaded; an empty renderer takes them away again.
