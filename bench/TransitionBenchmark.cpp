@@ -45,16 +45,20 @@ const QImage& newPage() {
     return image;
 }
 
+// Shows a window of the page's size that paints all of itself, once it can be painted.
+void showPageSized(QWidget& window) {
+    window.setAttribute(Qt::WA_OpaquePaintEvent);
+    window.resize(Width, Height);
+    window.show();
+    tomelet::bench::processUntil([&window] {
+        return window.windowHandle() != nullptr && window.windowHandle()->isExposed();
+    });
+}
+
 // The page window: paints the new page, as a page background would under the layer.
 class PageWindow final : public QWidget {
 public:
-    PageWindow() {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        resize(Width, Height);
-        show();
-        tomelet::bench::processUntil(
-            [this] { return windowHandle() != nullptr && windowHandle()->isExposed(); });
-    }
+    PageWindow() { showPageSized(*this); }
 
     // The transition layer is the window's only child: each of its paints is a frame.
     int framesShown = 0;
@@ -118,13 +122,7 @@ BENCHMARK(BM_Transition)
 // A plain full-page copy through the same synchronous paint and flush.
 class BlitWindow final : public QWidget {
 public:
-    BlitWindow() {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        resize(Width, Height);
-        show();
-        tomelet::bench::processUntil(
-            [this] { return windowHandle() != nullptr && windowHandle()->isExposed(); });
-    }
+    BlitWindow() { showPageSized(*this); }
     bool odd = false;
 
 protected:
