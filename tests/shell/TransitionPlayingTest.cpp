@@ -35,13 +35,17 @@ class LayerPaints final : public QObject {
 public:
     explicit LayerPaints(QWidget& window) { window.installEventFilter(this); }
     int count = 0;
+    // Where the last layer lay in the window.
+    QRect geometry;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ChildAdded)
             static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
-        else if (event->type() == QEvent::Paint && watched->parent() != nullptr)
+        else if (event->type() == QEvent::Paint && watched->parent() != nullptr) {
             ++count;
+            geometry = static_cast<QWidget*>(watched)->geometry();
+        }
         return false;
     }
 };
@@ -101,6 +105,24 @@ TEST_F(TransitionPlayingTest, AnObjectOfAPageNotShownChangesWithoutItsEffect) {
     run("HideObject \"Elsewhere\" \"Circle\" \"0\"");
     EXPECT_FALSE(object("Elsewhere").VisibleState());
     EXPECT_EQ(paints.count, 0);
+}
+
+// A page wider than the work area scrolls inside the window; its transition covers only what
+// the window shows of it.
+using TransitionOnWidePageTest = ScriptedWindowFixture;
+
+TEST_F(TransitionOnWidePageTest, PlaysOverThePartOfThePageTheWindowShows) {
+    const int width = workArea().width() + 500;
+    createScriptedWindow("TITLE=Wide\nSCREENWIDTH=" + std::to_string(width) +
+                         "\nSCREENHEIGHT=60\nNEWPAGE=One\nPAGECOLOR=255\nNEWPAGE=Two\n"
+                         "PAGECOLOR=65280\nPAGEEFFECT=Wipe Right\nEFFECTSPEED=0\n");
+    showAndStart();
+    ASSERT_LT(window_->width(), width);
+    LayerPaints paints(*window_);
+    run("GotoPage \"Two\"");
+    EXPECT_GT(paints.count, 1);
+    EXPECT_TRUE(window_->rect().contains(paints.geometry)) << paints.geometry.width();
+    EXPECT_EQ(paints.geometry.left(), 0);
 }
 
 } // namespace
