@@ -14,8 +14,10 @@
 #include "shell/HelpFile.h"
 #include "shell/NavigationCommands.h"
 #include "shell/PageCommands.h"
+#include "shell/PublicationMenus.h"
 #include "shell/SlideShow.h"
 #include "shell/TWorkForm.h"
+#include "shell/menus/MenuItemCommands.h"
 #include "windows/DialogCommands.h"
 #include "windows/FindCommands.h"
 #include "windows/TQueryForm.h"
@@ -43,6 +45,9 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     bindNavigationCommands(registry_, window_);
     bindSlideShowCommands(registry_, window_, interpreter_);
     bindPageCommands(registry_, window_);
+    bindMenuItemCommands(registry_, [this]() -> TTomeletMenus* {
+        return window_.menus() ? &window_.menus()->model() : nullptr;
+    });
     bindPublicationCommands();
     window_.onPublicationReplaced = [this] { bindPublicationCommands(); };
     window_.setScriptRunner(

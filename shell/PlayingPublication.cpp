@@ -4,6 +4,8 @@
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
+#include "shell/PublicationMenus.h"
+#include "windows/TomeletTray.h"
 
 #include <QGuiApplication>
 

@@ -17,6 +17,8 @@ namespace tomelet {
 
 class ImageCache;
 class ObjectEnvironment;
+class PublicationMenus;
+class TTomeletTrayIcon;
 class PublicationObjects;
 class TTLPageList;
 class VariableStore;
@@ -107,6 +109,10 @@ public:
     QTimer updateTimer;
     QTimer autoReturnTimer;
     QTime previousTick;
+
+    // The main and tray menus; the tray icon of a tray publication, which shows the tray menu.
+    std::unique_ptr<PublicationMenus> menus;
+    std::unique_ptr<TTomeletTrayIcon> trayIcon;
 
 private:
     // First, so that the page display and the objects go before the pages they live on.

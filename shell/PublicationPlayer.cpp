@@ -151,6 +151,8 @@ void PublicationPlayer::createWindowFromPublication() {
     options.runMode = runMode_;
     options.parameters = parameters_;
     options.directoryStartPage = package_.reader().directory().startPage.value_or(1);
+    options.trayPublication =
+        package_.reader().directory().publicationKind == PublicationKind::TrayApplication;
     window_->createFromPublication(loaded_.model, options);
     if (scripting_) scripting_->interpreter().setErrorDisplay(window_->settings().showErrors);
 }

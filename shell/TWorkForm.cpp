@@ -10,8 +10,11 @@
 #include "platform/EmulatedRegistry.h"
 #include "platform/qt/QtCursors.h"
 #include "shell/CommandLine.h"
+#include "shell/PublicationMenus.h"
+#include "windows/TomeletTray.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QWindow>
 #include <utility>
@@ -54,6 +57,7 @@ void TWorkForm::createFromPublication(const PublicationModel& model, const Start
     QGuiApplication::setApplicationDisplayName(windowTitle());
 
     publication.createPages(model, variables_, static_cast<PageChangeHost&>(*this));
+    createMenus(model, start.trayPublication);
     images_.SetCapacity(publication.settings.cacheSize);
     publication.pages().setCursor(QtCursors::instance().cursor(CursorSlot::Application));
 
@@ -63,6 +67,8 @@ void TWorkForm::createFromPublication(const PublicationModel& model, const Start
         setMinimumSize(std::max(0, publication.settings.minimumPublicationWidth),
                        std::max(0, publication.settings.minimumPublicationHeight));
     publication.createObjects(model, static_cast<ObjectEnvironment&>(*this));
+    // The objects' start may have set variables the captions show.
+    publication.menus->model().evaluateCaptions();
     publication.enter(PublicationPhase::Hidden);
 
     if (switchValue(start.parameters, 'B')) publication.settings.bypassPrintDialog = true;
@@ -76,6 +82,16 @@ void TWorkForm::createFromPublication(const PublicationModel& model, const Start
 }
 
 void TWorkForm::present() {
+    // A tray publication without a start-up script starts with only its icon: its start
+    // runs without the window, which the icon shows.
+    const TTomeletTrayIcon* tray = trayIcon();
+    if (tray && tray->hidesToTray() && publication_->settings.startupAction.empty() &&
+        publication_->phase() == PublicationPhase::Hidden) {
+        publication_->shownPosition = pos();
+        publication_->enter(PublicationPhase::Settling);
+        publication_->settlingTimer.start();
+        return;
+    }
     if (publication_->style == WindowStyle::FullScreen)
         showFullScreen();
     else
@@ -141,8 +157,30 @@ void TWorkForm::firstPaintStart() {
         publication.autoReturnTimer.start();
     }
     publication.pageDisplay()->DisplayPage(publication.startPage);
+    if (publication_->phase() == PublicationPhase::Playing) startInTray();
     // The start-up script may have closed the window or chained another publication.
     if (onStarted && publication_->phase() == PublicationPhase::Playing) onStarted();
+}
+
+void TWorkForm::createMenus(const PublicationModel& model, bool trayPublication) {
+    PlayingPublication& publication = *publication_;
+    publication.menus = std::make_unique<PublicationMenus>(model, variables_, images_, *this);
+    TTomeletMenus& menus = publication.menus->model();
+    menus.setScriptRunner([this](std::string_view script, std::string_view name,
+                                 std::uint8_t source) { RunAction(script, name, 0, source); });
+    menus.prepare(publication.chained());
+    if (QMenuBar* bar = publication.menus->menuBar()) bar->show();
+    if (!trayPublication) return;
+    publication.trayIcon = std::make_unique<TTomeletTrayIcon>(*this, publication.menus->trayMenu(),
+                                                              publication.settings.title);
+    publication.trayIcon->setActive(true);
+}
+
+void TWorkForm::startInTray() {
+    TTomeletTrayIcon* tray = trayIcon();
+    if (!tray || !tray->hidesToTray() || !isVisible() || isMinimized()) return;
+    if (equalsIgnoreCase(variables_.LookupVariable("StartInSystemTray"), "FALSE")) return;
+    tray->HideApplication();
 }
 
 void TWorkForm::RunAction(std::string_view script, std::string_view parameter, std::uint8_t flags,

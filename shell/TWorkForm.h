@@ -24,6 +24,8 @@ class QScrollArea;
 namespace tomelet {
 
 class EmulatedRegistry;
+class PublicationMenus;
+class TTomeletTrayIcon;
 class ImageCache;
 class TTLPageList;
 class VariableStore;
@@ -54,6 +56,8 @@ public:
         RunMode runMode = RunMode::Normal;
         std::vector<std::string> parameters;
         int directoryStartPage = 1;
+        // A tray publication lives in the notification area.
+        bool trayPublication = false;
     };
 
     // The part of the window's creation that follows reading the publication: the settings,
@@ -92,6 +96,9 @@ public:
     // From the start of the publication's loading to its start, and again once it closes.
     bool loading() const { return publication_->loading(); }
     bool shuttingDown() const override { return publication_->shuttingDown(); }
+    // The playing publication's menus; its tray icon, null unless it is a tray publication.
+    PublicationMenus* menus() const { return publication_->menus.get(); }
+    TTomeletTrayIcon* trayIcon() const { return publication_->trayIcon.get(); }
 
     // F1 with a help file: the help's contents.
     std::function<void()> onHelpKey;
@@ -175,6 +182,10 @@ private:
     void autoReturnDue();
     void updateTimerTick();
     void notifyChanged(std::string_view name);
+    void createMenus(const PublicationModel& model, bool trayPublication);
+    // A tray publication goes to the tray once it has started, unless its start-up script
+    // set [StartInSystemTray] to false.
+    void startInTray();
 
     void runPageScript(std::string_view script, std::uint8_t source, std::string_view parameter,
                        bool navigationRefusedInRun) override;
@@ -198,6 +209,10 @@ private:
     void applyWindowFlags();
     void runResizedActionIfClientChanged(const QSize& before);
     void applyShape();
+    // The menu bar at the top, the page area's scroller below it.
+    void layOutClientArea();
+    int menuBarHeight() const;
+    QRect clientRect() const { return rect().adjusted(0, menuBarHeight(), 0, 0); }
 
     // TWorkFormInput.cpp
     // The input events of this window's widgets: the publication's keys, and the

@@ -9,13 +9,17 @@
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtRegion.h"
 #include "platform/qt/QtScreens.h"
+#include "shell/PublicationMenus.h"
 #include "shell/SavedWindowPosition.h"
 #include "shell/TWorkForm.h"
 #include "shell/WindowPlacement.h"
+#include "windows/TomeletTray.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWindow>
 
 namespace tomelet {
@@ -106,8 +110,9 @@ void TWorkForm::SizeWindow(int width, int height) {
         scroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         const QSize client(std::min(width, areas.work.width()),
                            std::min(height, areas.work.height()));
-        resize(client);
-        if (style == WindowStyle::Normal && !publication.frame.sizeable) setFixedSize(client);
+        const QSize window = client + QSize(0, menuBarHeight());
+        resize(window);
+        if (style == WindowStyle::Normal && !publication.frame.sizeable) setFixedSize(window);
         if (!publication.keepsWindowPlace()) {
             const WindowPoint place =
                 placeWindow(settings.windowPosition, areas.work.width(), areas.work.height(),
@@ -116,8 +121,20 @@ void TWorkForm::SizeWindow(int width, int height) {
             RestoreWindowPosition();
         }
     }
-    scroller_->setGeometry(rect());
+    layOutClientArea();
     pages.setPageArea(publication.pageArea);
+}
+
+int TWorkForm::menuBarHeight() const {
+    const QMenuBar* bar = menus() ? menus()->menuBar() : nullptr;
+    return bar ? bar->sizeHint().height() : 0;
+}
+
+void TWorkForm::layOutClientArea() {
+    const QRect client = clientRect();
+    if (QMenuBar* bar = menus() ? menus()->menuBar() : nullptr)
+        bar->setGeometry(0, 0, width(), client.top());
+    scroller_->setGeometry(client);
 }
 
 void TWorkForm::RestoreWindowPosition() {
@@ -136,7 +153,7 @@ void TWorkForm::RestoreWindowPosition() {
          keptOnDesktop(saved.top.value_or(y()), desktop.height(), frameGeometry().height()));
     if (saved.maximized) setWindowState(windowState() | Qt::WindowMaximized);
     if (publication.style == WindowStyle::Normal && publication.frame.sizeable) {
-        publication.pageArea = rect();
+        publication.pageArea = QRect(QPoint(), clientRect().size());
         publication.pages().setPageArea(publication.pageArea);
     }
 }
@@ -177,8 +194,9 @@ void TWorkForm::setPageAreaSize(int width, int height) {
         publication.pages().setFixedSize(publication.pageArea.size());
     publication.pages().setPageArea(publication.pageArea);
     if (publication.style == WindowStyle::Normal || publication.style == WindowStyle::Shaped) {
-        if (minimumSize() == maximumSize()) setFixedSize(publication.pageArea.size());
-        resize(publication.pageArea.size());
+        const QSize window = publication.pageArea.size() + QSize(0, menuBarHeight());
+        if (minimumSize() == maximumSize()) setFixedSize(window);
+        resize(window);
     }
     runResizedActionIfClientChanged(before);
 }
@@ -217,10 +235,10 @@ void TWorkForm::applyShape() {
 
 void TWorkForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    scroller_->setGeometry(rect());
+    layOutClientArea();
     PlayingPublication& publication = *publication_;
     if (publication.style == WindowStyle::Normal && publication.settings.screenAutoSize) {
-        publication.pageArea = rect();
+        publication.pageArea = QRect(QPoint(), clientRect().size());
         publication.pages().setPageArea(publication.pageArea);
     }
     if (publication.phase() == PublicationPhase::Loading) return;
@@ -244,6 +262,12 @@ void TWorkForm::moveEvent(QMoveEvent* event) {
 
 void TWorkForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    // A minimized tray publication leaves the task bar: only its icon remains.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && trayIcon() &&
+        trayIcon()->hidesToTray())
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized() && trayIcon()) trayIcon()->HideApplication();
+        });
     if (event->type() == QEvent::WindowStateChange && publication_->style == WindowStyle::Normal &&
         isMaximized())
         RunAction(publication_->settings.resizedAction, {}, 0, ActionSource::Resized);

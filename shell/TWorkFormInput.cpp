@@ -5,6 +5,7 @@
 #include "pages/RelativePage.h"
 #include "pages/TTLPageList.h"
 #include "platform/qt/QtShortcuts.h"
+#include "shell/PublicationMenus.h"
 #include "shell/TWorkForm.h"
 
 #include <QAbstractSpinBox>
@@ -125,6 +126,7 @@ void TWorkForm::SetInputEnabled(bool enabled) {
         return;
     }
     publication_->pages().setEnabled(enabled);
+    if (menus()) menus()->setInputEnabled(enabled);
     for (QWidget* form : QApplication::topLevelWidgets())
         if (form != this) form->setEnabled(enabled);
 }

@@ -3,6 +3,7 @@
 #include "objects/TTomeletObj.h"
 #include "platform/CodePage.h"
 #include "shell/TWorkForm.h"
+#include "windows/TomeletTray.h"
 
 #include <QApplication>
 
@@ -131,6 +132,7 @@ void WindowVariables::setOrder(WindowOrder order) {
 }
 void WindowVariables::setCaption(const std::string& caption) {
     window_.setWindowTitle(fromCodePage(caption));
+    if (TTomeletTrayIcon* tray = window_.trayIcon()) tray->setHint(caption);
 }
 void WindowVariables::setApplicationTitle(const std::string& title) {
     QGuiApplication::setApplicationDisplayName(fromCodePage(title));

@@ -76,4 +76,23 @@ int shortcutOf(const QKeyEvent& key) {
     return shortcut;
 }
 
+QKeySequence keySequenceOf(int shortcut) {
+    const int virtualKey = shortcut & 0xFF;
+    if (virtualKey == 0) return {};
+    // The keys virtualKeyOf knows: the printable range and Qt's special keys.
+    const auto findKey = [virtualKey](int first, int last) {
+        for (int key = first; key <= last; ++key)
+            if (virtualKeyOf(key) == virtualKey) return key;
+        return 0;
+    };
+    int key = findKey(Qt::Key_Space, Qt::Key_AsciiTilde);
+    if (key == 0) key = findKey(Qt::Key_Escape, Qt::Key_F24);
+    if (key == 0) return {};
+    Qt::KeyboardModifiers modifiers;
+    if (shortcut & ShortcutBit::Shift) modifiers |= Qt::ShiftModifier;
+    if (shortcut & ShortcutBit::Ctrl) modifiers |= Qt::ControlModifier;
+    if (shortcut & ShortcutBit::Alt) modifiers |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(key)));
+}
+
 } // namespace tomelet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+
 class QKeyEvent;
 
 namespace tomelet {
@@ -15,5 +17,7 @@ inline constexpr int Alt = 0x8000;
 // The shortcut code of a key press; 0 for a key without a virtual-key code (a modifier alone,
 // a key Windows keyboards lack).
 int shortcutOf(const QKeyEvent& key);
+// The key sequence of a shortcut code; empty when its key has no key of Qt's (see shortcutOf).
+QKeySequence keySequenceOf(int shortcut);
 
 } // namespace tomelet

@@ -1,0 +1,47 @@
+#include "shell/menus/MenuItemCommands.h"
+
+#include "engine/CommandRegistry.h"
+#include "engine/VariableStore.h"
+#include "services/Messages.h"
+#include "shell/menus/TTomeletMenus.h"
+
+namespace tomelet {
+namespace {
+
+using MenuChange = void (*)(TTomeletMenus&, TTomeletMenuItem&);
+
+// The item named by the first argument changes; a name no item has is reported, and the
+// script goes on.
+void changeNamedItem(CommandCall& call, const std::function<TTomeletMenus*()>& menus,
+                     MenuChange change) {
+    const std::string& name = call.arguments[1];
+    TTomeletMenus* playing = menus();
+    TTomeletMenuItem* item = playing ? playing->findItem(name) : nullptr;
+    if (!item) {
+        call.variables.SetLastError("\"" + name + "\"||" +
+                                    GetMessageText(MessageId::MenuItemDoesNotExist));
+        return;
+    }
+    call.variables.SetLastError({});
+    change(*playing, *item);
+}
+
+} // namespace
+
+void bindMenuItemCommands(CommandRegistry& registry, std::function<TTomeletMenus*()> menus) {
+    const std::pair<CommandId, MenuChange> commands[] = {
+        {CommandId::ShowMenuItem,
+         [](TTomeletMenus& all, TTomeletMenuItem& item) { all.setVisible(item, true); }},
+        {CommandId::HideMenuItem,
+         [](TTomeletMenus& all, TTomeletMenuItem& item) { all.setVisible(item, false); }},
+        {CommandId::EnableMenuItem,
+         [](TTomeletMenus& all, TTomeletMenuItem& item) { all.setEnabled(item, true); }},
+        {CommandId::DisableMenuItem,
+         [](TTomeletMenus& all, TTomeletMenuItem& item) { all.setEnabled(item, false); }},
+    };
+    for (const auto& [id, change] : commands)
+        registry.bind(id,
+                      [menus, change](CommandCall& call) { changeNamedItem(call, menus, change); });
+}
+
+} // namespace tomelet

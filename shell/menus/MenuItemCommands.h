@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+namespace tomelet {
+
+class CommandRegistry;
+class TTomeletMenus;
+
+// ShowMenuItem, HideMenuItem, EnableMenuItem and DisableMenuItem on the menus `menus` gives
+// (none while no publication plays).
+void bindMenuItemCommands(CommandRegistry& registry, std::function<TTomeletMenus*()> menus);
+
+} // namespace tomelet

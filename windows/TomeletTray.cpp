@@ -1,0 +1,107 @@
+#include "windows/TomeletTray.h"
+
+#include "platform/CodePage.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QStyle>
+#include <QWidget>
+#include <iostream>
+
+namespace tomelet {
+namespace {
+
+constexpr std::size_t LongestTooltip = 63;
+
+} // namespace
+
+std::string trayTooltip(std::string_view hint) {
+    return std::string(hint.substr(0, std::min(hint.find('|'), LongestTooltip)));
+}
+
+TTomeletTrayIcon::TTomeletTrayIcon(QWidget& window, QMenu* popupMenu, std::string_view hint)
+    : window_(window), popupMenu_(popupMenu), icon_(QApplication::windowIcon()) {
+    if (icon_.icon().isNull()) icon_.setIcon(window.style()->standardIcon(QStyle::SP_ComputerIcon));
+    setHint(hint);
+    if (popupMenu_) icon_.setContextMenu(popupMenu_);
+    connect(&icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
+}
+
+TTomeletTrayIcon::~TTomeletTrayIcon() {
+    setActive(false);
+}
+
+bool TTomeletTrayIcon::trayAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TTomeletTrayIcon::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    if (!active) {
+        icon_.hide();
+        offerMenuInWindow(false);
+        return;
+    }
+    if (!trayAvailable()) {
+        std::cerr << "tomelet: the desktop has no system tray; the tray publication keeps its "
+                     "window"
+                  << (popupMenu_ ? " and opens its tray menu on a right click in it" : "") << "\n";
+        offerMenuInWindow(true);
+    }
+    icon_.show();
+}
+
+void TTomeletTrayIcon::setHint(std::string_view hint) {
+    hint_ = hint;
+    icon_.setToolTip(QString::fromStdString(toUtf8(trayTooltip(hint_))));
+}
+
+void TTomeletTrayIcon::setIcon(const QIcon& icon) {
+    icon_.setIcon(icon);
+}
+
+void TTomeletTrayIcon::ShowApplication() {
+    window_.showNormal();
+    window_.raise();
+    window_.activateWindow();
+}
+
+void TTomeletTrayIcon::HideApplication() {
+    window_.hide();
+}
+
+void TTomeletTrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+    case QSystemTrayIcon::DoubleClick:
+        if (onClick)
+            onClick();
+        else
+            ShowApplication();
+        return;
+    case QSystemTrayIcon::Context:
+        // The tray opens the menu itself; the window comes forward when it shows.
+        if (window_.isVisible()) {
+            window_.raise();
+            window_.activateWindow();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void TTomeletTrayIcon::offerMenuInWindow(bool offer) {
+    disconnect(windowMenu_);
+    if (!offer || !popupMenu_) {
+        window_.setContextMenuPolicy(Qt::DefaultContextMenu);
+        return;
+    }
+    window_.setContextMenuPolicy(Qt::CustomContextMenu);
+    windowMenu_ = connect(&window_, &QWidget::customContextMenuRequested, this,
+                          [this](const QPoint& at) { popupMenu_->popup(window_.mapToGlobal(at)); });
+}
+
+} // namespace tomelet
