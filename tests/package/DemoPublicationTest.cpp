@@ -91,11 +91,31 @@ TEST(DemoPublication, Menus) {
     const PublicationModel model = demoModel();
     ASSERT_EQ(model.mainMenu.size(), 3u);
     EXPECT_EQ(model.mainMenu[0].name, "FileMenu");
-    EXPECT_EQ(model.mainMenu[1].children.size(), 4u);
+    const MenuItemDefinition& sounds = model.mainMenu[0].children[1];
+    EXPECT_EQ(sounds.checkVariable, "SoundsOn");
+    EXPECT_TRUE(sounds.checkable() && sounds.checked());
+    EXPECT_EQ(model.mainMenu[0].children[2].caption, "-");
+    EXPECT_EQ(model.mainMenu[1].caption, "&Pages");
+    ASSERT_EQ(model.mainMenu[1].children.size(), 4u);
+    EXPECT_EQ(model.mainMenu[1].children[0].shortcut, 0x4000 + '1') << "Ctrl+1";
     const MenuItemDefinition& visits = model.mainMenu[2].children[1];
     EXPECT_EQ(visits.caption, "Welcome page visits: [Visits]");
     EXPECT_TRUE(visits.visible());
     EXPECT_FALSE(visits.enabled());
+}
+
+TEST(DemoPublication, TrayMenu) {
+    const std::string text =
+        testing::readFile(std::string(TOMELET_SOURCE_DIR) + "/examples/demo/RUNTIME.PUB");
+    MemoryInputStream stream(text);
+    PublicationReadOptions options;
+    options.trayPublication = true;
+    const PublicationReadResult result = readPublicationText(stream, options);
+    ASSERT_TRUE(result.success) << result.errorMessage;
+    ASSERT_EQ(result.model.trayMenu.size(), 5u);
+    EXPECT_EQ(result.model.trayMenu[0].name, "TrayShow");
+    EXPECT_EQ(result.model.trayMenu[2].checkVariable, "SoundsOn");
+    EXPECT_TRUE(demoModel().trayMenu.empty()) << "read for tray publications only";
 }
 
 } // namespace
