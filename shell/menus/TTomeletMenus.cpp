@@ -60,8 +60,21 @@ void TTomeletMenus::build(const std::vector<MenuItemDefinition>& definitions, Me
         item.checkable = (definition.state & CheckableBit) != 0;
         item.checked = item.checkable && (definition.state & CheckedBit) != 0;
         if (!item.checkVariable.empty() || item.captionHasVariables()) following_.push_back(&item);
+        if (!item.checkVariable.empty()) follow(item, upper(item.checkVariable));
+        const std::string& raw = item.upperRawCaption();
+        for (std::size_t open = raw.find('['); open != std::string::npos;
+             open = raw.find('[', open + 1)) {
+            const std::size_t close = raw.find(']', open);
+            if (close == std::string::npos) break;
+            follow(item, raw.substr(open, close - open + 1));
+        }
         build(definition.children, kind, &item, topLevel);
     }
+}
+
+void TTomeletMenus::follow(TTomeletMenuItem& item, std::string bracketName) {
+    std::vector<TTomeletMenuItem*>& items = followingByName_[std::move(bracketName)];
+    if (items.empty() || items.back() != &item) items.push_back(&item);
 }
 
 void TTomeletMenus::prepare(bool chained) {
@@ -111,18 +124,29 @@ void TTomeletMenus::setEnabled(TTomeletMenuItem& item, bool enabled) {
 
 void TTomeletMenus::variableChanged(std::string_view bracketName,
                                     std::optional<std::string_view> value) {
-    for (TTomeletMenuItem* item : following_) {
-        if (!item->checkVariable.empty() && equalsIgnoreCase(item->checkVariable, bracketName)) {
-            if (value)
-                setChecked(*item, isTrueWord(*value));
-            else
-                setChecked(*item, isTrueWord(variables_.LookupVariable(bracketName.substr(
-                                      1, bracketName.size() >= 2 ? bracketName.size() - 2 : 0))));
-        }
-        if (item->captionHasVariables() &&
-            item->upperRawCaption().find(bracketName) != std::string::npos)
-            refreshCaption(*item);
+    const std::string name = upper(bracketName);
+    const bool bracketsAtEndsOnly =
+        name.size() >= 2 && name.front() == '[' && name.find(']') == name.size() - 1;
+    if (!bracketsAtEndsOnly) {
+        for (TTomeletMenuItem* item : following_)
+            variableChanged(*item, name, value);
+        return;
     }
+    const auto found = followingByName_.find(name);
+    if (found == followingByName_.end()) return;
+    for (TTomeletMenuItem* item : found->second)
+        variableChanged(*item, name, value);
+}
+
+void TTomeletMenus::variableChanged(TTomeletMenuItem& item, std::string_view bracketName,
+                                    std::optional<std::string_view> value) {
+    if (!item.checkVariable.empty() && equalsIgnoreCase(item.checkVariable, bracketName)) {
+        const std::string_view name =
+            bracketName.substr(1, bracketName.size() >= 2 ? bracketName.size() - 2 : 0);
+        setChecked(item, isTrueWord(value ? *value : variables_.LookupVariable(name)));
+    }
+    if (item.captionHasVariables() && item.upperRawCaption().find(bracketName) != std::string::npos)
+        refreshCaption(item);
 }
 
 void TTomeletMenus::setChecked(TTomeletMenuItem& item, bool checked) {

@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tomelet {
@@ -72,9 +74,18 @@ private:
     Items main_;
     Items tray_;
     std::vector<TTomeletMenuItem*> all_;
+    // Marks the items a change of the variable `bracketName` concerns, depth-first.
+    void follow(TTomeletMenuItem& item, std::string bracketName);
+    void variableChanged(TTomeletMenuItem& item, std::string_view bracketName,
+                         std::optional<std::string_view> value);
+
     // The items a variable change may concern: those with a check variable or a caption
     // that refers to variables, depth-first.
     std::vector<TTomeletMenuItem*> following_;
+    // The same items by the upper-cased bracketed names they hold: every "[" of a caption up
+    // to the "]" after it, and the check variable. A name announced with brackets only at
+    // its ends is found there; any other is looked for in every caption.
+    std::unordered_map<std::string, std::vector<TTomeletMenuItem*>> followingByName_;
     ScriptRunner runScript_;
     ChangeListener changed_;
     int subscription_;

@@ -84,6 +84,11 @@ TEST_F(MenuModelTest, OddInputReadsAsFarAsItMakesSense) {
     EXPECT_EQ(item("Ghost").caption(), " and !");
     run("SetVar \"[NeverSet]\" \"Now\"");
     EXPECT_EQ(item("Ghost").caption(), "Now and !");
+    // A name with brackets inside is looked for in the captions as it stands.
+    variables.SetVariable("[This]", "X");
+    variables.SetVariable("[NorX]", "deep");
+    menus->variableChanged("[NOR[THIS]", std::nullopt);
+    EXPECT_EQ(item("Ghost").caption(), "Now and deep!");
 }
 
 TEST_F(MenuModelTest, CommandsChangeNamedItemsAndReportUnknownNames) {
