@@ -3,7 +3,9 @@
 #include "package/Package.h"
 #include "package/PublicationTextReader.h"
 #include "package/imagecache/ImageCache.h"
+#include "shell/PlayerScripting.h"
 #include "shell/PublicationMenus.h"
+#include "shell/TWorkForm.h"
 #include "tests/support/ShellCommand.h"
 #include "windows/TomeletTray.h"
 
@@ -190,6 +192,69 @@ TEST(TrayIconTest, TheIconShowsOpensItsMenuRunsItsItemsAndBringsTheWindowBack) {
 
     tray.setActive(false);
     EXPECT_FALSE(tray.systemTrayIcon().isVisible());
+}
+
+// A tray publication in the publication window, its scripts run by the player's interpreter.
+class TrayPublication {
+public:
+    explicit TrayPublication(const std::string& text) {
+        MemoryInputStream stream(text);
+        PublicationReadOptions options;
+        options.trayPublication = true;
+        const PublicationReadResult read = readPublicationText(stream, options);
+        EXPECT_TRUE(read.success) << read.errorMessage;
+        window.onStarted = [this] { started = true; };
+        TWorkForm::StartOptions start;
+        start.trayPublication = true;
+        window.createFromPublication(read.model, start);
+        scripting = std::make_unique<PlayerScripting>(window, variables, package, std::string(),
+                                                      std::vector<std::string>{});
+    }
+    ~TrayPublication() { scripting.reset(); }
+
+    // Presents the window and waits for the start page.
+    bool start() {
+        window.present();
+        return waitFor([this] { return started; });
+    }
+
+    Package package;
+    ImageCache images{package, decodeFirstFrameShownAt};
+    VariableStore variables;
+    TWorkForm window{variables, images};
+    std::unique_ptr<PlayerScripting> scripting;
+    bool started = false;
+};
+
+TEST(TrayIconTest, TrayPublicationsStartInTheTrayUnlessTheirStartUpScriptSaysNo) {
+    const struct {
+        const char* startup;
+        bool visible;
+    } cases[] = {
+        {"", false},
+        {"STARTUPACTION=SetVar \"[Started]\" \"yes\"\r\n", false},
+        {"STARTUPACTION=SetVar \"[StartInSystemTray]\" \"false\"\r\n", true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.startup);
+        TrayPublication publication(std::string("TITLE=In the tray\r\n") + testCase.startup +
+                                    "TRAYMENUBEGIN\r\nMENUNAME=Show\r\nMENUEND\r\n"
+                                    "NEWPAGE=One\r\n");
+        ASSERT_TRUE(publication.start()) << "the start page never showed";
+        TTomeletTrayIcon* tray = publication.window.trayIcon();
+        ASSERT_NE(tray, nullptr);
+        EXPECT_TRUE(tray->Active());
+        EXPECT_EQ(tray->systemTrayIcon().toolTip(), "In the tray");
+        EXPECT_EQ(tray->PopupMenu(), publication.window.menus()->trayMenu());
+        waitFor([] { return false; }, 200);
+        EXPECT_EQ(publication.window.isVisible(), testCase.visible);
+        // Back from the tray, and there again when minimized.
+        tray->ShowApplication();
+        EXPECT_TRUE(waitFor([&] { return publication.window.isVisible(); }));
+        publication.window.showMinimized();
+        EXPECT_TRUE(waitFor([&] { return !publication.window.isVisible(); }))
+            << "minimizing did not hide the window to the tray";
+    }
 }
 
 TEST(TrayIconTest, TooltipsKeepTheShortPartAndAtMost63Characters) {
