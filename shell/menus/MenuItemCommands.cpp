@@ -40,8 +40,9 @@ void bindMenuItemCommands(CommandRegistry& registry, std::function<TTomeletMenus
          [](TTomeletMenus& all, TTomeletMenuItem& item) { all.setEnabled(item, false); }},
     };
     for (const auto& [id, change] : commands)
-        registry.bind(id,
-                      [menus, change](CommandCall& call) { changeNamedItem(call, menus, change); });
+        registry.bind(id, [menus, change = change](CommandCall& call) {
+            changeNamedItem(call, menus, change);
+        });
 }
 
 } // namespace tomelet
