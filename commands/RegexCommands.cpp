@@ -2,11 +2,13 @@
 
 #include "commands/RegularExpression.h"
 #include "engine/CommandRegistry.h"
+#include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace tomelet {
 
@@ -24,13 +26,18 @@ std::optional<RegularExpression> expressionOf(CommandCall& call) {
     return std::move(compiled.value);
 }
 
-// A text that has an extension and names an existing file stands for the file's content.
-std::string subjectOf(const CommandCall& call) {
+// A text that has an extension and names an existing file stands for the file's content. A
+// run that came from a web page may not read files: nothing, after reporting the refusal.
+std::optional<std::string> subjectOf(const CommandCall& call) {
     const std::string& text = argument(call, 2);
     if (extractFileExt(text).empty()) return text;
     const std::string path = resolvePublicationPath(text);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return text;
+    if (call.run.flags() & RunFromWebBrowser) {
+        call.run.ReportError(RefusedForWebBrowserCode, call.command.name);
+        return std::nullopt;
+    }
     std::string content;
     if (readFile(path, content) != 0) return text;
     return content;
@@ -72,8 +79,9 @@ void strRegexIsMatchCommand(CommandCall& call) {
 // Positions are those of the matches themselves, so a match that lookbehind or a word
 // boundary places after an equal text earlier on is reported where it is.
 void strRegexPosCommand(CommandCall& call) {
-    const std::string subject = subjectOf(call);
-    const auto matches = matchesOf(call, subject);
+    const std::optional<std::string> subject = subjectOf(call);
+    if (!subject) return;
+    const auto matches = matchesOf(call, *subject);
     if (!matches) return;
     std::string lines;
     for (const RegularExpression::Match& match : *matches)
@@ -82,14 +90,15 @@ void strRegexPosCommand(CommandCall& call) {
 }
 
 void strRegexListCommand(CommandCall& call) {
-    const std::string subject = subjectOf(call);
-    const auto matches = matchesOf(call, subject);
+    const std::optional<std::string> subject = subjectOf(call);
+    if (!subject) return;
+    const auto matches = matchesOf(call, *subject);
     if (!matches) return;
     const std::string& separator = argument(call, 3);
     std::string list;
     for (std::size_t index = 0; index < matches->size(); ++index) {
         if (index > 0) list += separator;
-        list.append(subject, (*matches)[index].start, (*matches)[index].length);
+        list.append(*subject, (*matches)[index].start, (*matches)[index].length);
     }
     call.variables.SetVariable(argument(call, 4), list);
 }

@@ -1,5 +1,6 @@
 #include "engine/ActionEval.h"
 
+#include "engine/BrowserOrigin.h"
 #include "engine/ScriptBlocks.h"
 #include "engine/ScriptHost.h"
 #include "engine/ScriptLabels.h"
@@ -91,6 +92,7 @@ bool Interpreter::mayNest(TActionEval* caller) {
 
 void Interpreter::run(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
                       std::uint8_t actionSource, std::string_view name, int startLine) {
+    if (browserOriginatedCommandRunning()) flags |= RunFromWebBrowser;
     TActionEval run(*this, std::move(script), flags, actionSource, name, startLine);
     run.Run();
 }
@@ -159,6 +161,7 @@ bool TActionEval::shouldStop() const {
 
 bool TActionEval::pumpMessages() {
     MessagePump& pump = interpreter_.pump_;
+    const BrowserOriginScope userMessages(false);
     if (interpreter_.suspendCount_ > 0) {
         if (!interpreter_.host_.escapeMayClose() || !pump.escapeKeyWaiting()) return false;
         pump.processPendingMessages();
@@ -270,6 +273,7 @@ void TActionEval::executeCommand(const ParsedLine& line) {
                      interpreter_.variables_,
                      interpreter_.package_,
                      line.settledMask};
+    const BrowserOriginScope origin((flags_ & RunFromWebBrowser) != 0);
     interpreter_.registry_.Dispatch(call);
 }
 

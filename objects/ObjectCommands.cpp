@@ -5,6 +5,7 @@
 #include "engine/VariableStore.h"
 #include "objects/AnimatorCommands.h"
 #include "objects/ArticleCommands.h"
+#include "objects/BrowserCommands.h"
 #include "objects/ListBoxCommands.h"
 #include "objects/ObjectInfo.h"
 #include "objects/ObjectLookup.h"
@@ -143,6 +144,8 @@ void routeToObject(CommandCall& call, const ObjectPlaces& places) {
             runTrackBarCommand(call, *found.object);
         if (isListBoxCommand(static_cast<CommandId>(call.command.id)))
             runListBoxCommand(call, *found.object);
+        if (isBrowserCommand(static_cast<CommandId>(call.command.id)))
+            runBrowserCommand(call, *found.object);
         return;
     }
 }
@@ -152,7 +155,7 @@ bool routedHere(CommandId id) {
            id == CommandId::GetObjectHandle || id == CommandId::ObjectToFront ||
            id == CommandId::ObjectToBack || id == CommandId::PictureMagnify ||
            id == CommandId::ArticleJumpTo || isAnimatorCommand(id) || isTimerCommand(id) ||
-           isTrackBarCommand(id) || isListBoxCommand(id);
+           isTrackBarCommand(id) || isListBoxCommand(id) || isBrowserCommand(id);
 }
 
 } // namespace

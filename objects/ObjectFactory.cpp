@@ -21,6 +21,7 @@
 #include "objects/TTomeletText.h"
 #include "objects/TTomeletTimer.h"
 #include "objects/TTomeletTrackBar.h"
+#include "objects/TTomeletWebBrowser.h"
 
 #include <algorithm>
 #include <memory>
@@ -69,6 +70,8 @@ std::unique_ptr<TTomeletObj> objectOfType(QWidget& holder, ObjectType type,
         return std::make_unique<TTomeletTimer>(&holder, environment);
     case ObjectType::TrackBar:
         return std::make_unique<TTomeletTrackBar>(&holder, environment);
+    case ObjectType::WebBrowser:
+        return std::make_unique<TTomeletWebBrowser>(&holder, environment);
     default:
         return std::make_unique<TTomeletObj>(&holder, type, environment);
     }

@@ -1,5 +1,6 @@
 #include "objects/TTomeletObj.h"
 
+#include "engine/BrowserOrigin.h"
 #include "engine/VariableStore.h"
 #include "objects/AnchorLayout.h"
 #include "objects/ObjectFramePainter.h"
@@ -210,6 +211,8 @@ void TTomeletObj::RunObjectAction(std::string_view script, std::uint8_t source,
         environment_.runObjectScript(script, flags, source, name_);
         return;
     }
+    // Posted by a command of a web page's script, it runs with that script's restrictions.
+    if (browserOriginatedCommandRunning()) flags |= ObjectRunFlag::FromWebBrowser;
     QCoreApplication::postEvent(this, new RunActionEvent(std::string(script), source, flags));
 }
 

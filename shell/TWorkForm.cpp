@@ -1,5 +1,6 @@
 #include "shell/TWorkForm.h"
 
+#include "engine/BrowserOrigin.h"
 #include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
 #include "objects/PublicationObjects.h"
@@ -213,6 +214,7 @@ void TWorkForm::pageDisplayed(int index) {
 
 void TWorkForm::postScript(std::string script, std::string name, std::uint8_t flags,
                            std::uint8_t source) {
+    if (browserOriginatedCommandRunning()) flags |= RunFromWebBrowser;
     QTimer::singleShot(0, this,
                        [this, script = std::move(script), name = std::move(name), flags, source] {
                            RunAction(script, name, flags, source);

@@ -118,6 +118,58 @@ TEST_F(ActionEvalTest, TheLoopCounterIsReadAfreshOnEveryPass) {
     EXPECT_EQ(variables.LookupVariable("LastError"), "");
 }
 
+// A web page's script may not escape its restrictions by starting another run: what it plays,
+// calls or has a command start carries its origin; the probe runs only when allowed.
+TEST_F(ActionEvalTest, RunsStartedByABrowserRunAreRefusedTheSameCommands) {
+    host.subroutines = ":Sub\r\nHelpTopic \"sub\"\r\nFileRename \"a\" \"b\"\r\nHelpTopic \"after\"";
+    std::vector<std::string> probed;
+    std::vector<std::uint8_t> probedFlags;
+    probe = [&](CommandCall& call) {
+        probed.push_back(call.arguments[1]);
+        probedFlags.push_back(call.run.flags());
+        if (call.arguments[1] == "nested")
+            interpreter.RunScript("LoadVariables \"x\"", 0, 1, "Nested");
+    };
+    const struct {
+        const char* script;
+        const char* refused;
+    } cases[] = {
+        {"PlayAction \"FileToVar 'a' 'v'|HelpTopic 'never'\"", "FileToVar"},
+        {"GoSub \"Sub\"", "FileRename"},
+        {"PlayAction \"GoSub 'Sub'\"", "FileRename"},
+        {"HelpTopic \"nested\"", "LoadVariables"},
+        {"MCICommand \"open\"", "MCICommand"},
+        {"InternetGet \"http://127.0.0.1/\" \"[v]\" \"\"", "InternetGet"},
+        {"DownloadFile \"http://127.0.0.1/\" \"a\" \"\"", "DownloadFile"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        // Quotes and line breaks inside a played script are written as character codes.
+        std::string script;
+        for (const char character : std::string_view(test.script))
+            script += character == '\''  ? "[#34]"
+                      : character == '|' ? "[#13][#10]"
+                                         : std::string(1, character);
+        variables.SetLastError("");
+        probed.clear();
+        probedFlags.clear();
+        run(script, 20, "Browser", RunFromWebBrowser);
+        EXPECT_NE(variables.LookupVariable("LastError")
+                      .find("The " + std::string(test.refused) +
+                            " action cannot originate from a Web Browser link."),
+                  std::string::npos)
+            << variables.LookupVariable("LastError");
+        EXPECT_EQ(std::count(probed.begin(), probed.end(), "never"), 0);
+        EXPECT_EQ(std::count(probed.begin(), probed.end(), "after"), 0);
+        for (const std::uint8_t flags : probedFlags)
+            EXPECT_TRUE(flags & RunFromWebBrowser);
+    }
+    // The same runs from anywhere else carry no such restriction.
+    variables.SetLastError("");
+    run("GoSub \"Sub\"");
+    EXPECT_EQ(variables.LookupVariable("LastError").find("Web Browser"), std::string::npos);
+}
+
 TEST_F(ActionEvalTest, AReportedErrorSetsLastErrorShowsItAndEndsOnlyThatRun) {
     probe = [](CommandCall& call) { call.run.ReportError(-12, "Sum", 0); };
     run("HelpTopic \"x\"\r\nGoSub \"next\"");

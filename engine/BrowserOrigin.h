@@ -1,0 +1,23 @@
+#pragma once
+
+namespace tomelet {
+
+// Whether a command of a run that came from a web page is being carried out right now. What
+// such a command starts — a PlayAction, a GoSub, an object's script, a posted script — came
+// from the web page too, and takes on its restrictions. Messages handled between two lines
+// come from the user, not from the page, and start their runs as they always would.
+bool browserOriginatedCommandRunning();
+
+// Sets the answer for its lifetime, and puts the one before back after it.
+class BrowserOriginScope {
+public:
+    explicit BrowserOriginScope(bool fromBrowser);
+    ~BrowserOriginScope();
+    BrowserOriginScope(const BrowserOriginScope&) = delete;
+    BrowserOriginScope& operator=(const BrowserOriginScope&) = delete;
+
+private:
+    bool before_;
+};
+
+} // namespace tomelet

@@ -1,0 +1,360 @@
+#include "objects/TTomeletWebBrowser.h"
+
+#include "engine/VariableStore.h"
+#include "objects/PlayerText.h"
+#include "objects/WebEngineLoader.h"
+#include "package/Package.h"
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+
+#include <QResizeEvent>
+#include <QWidget>
+
+namespace tomelet {
+namespace {
+
+constexpr std::string_view EmbeddedPrefix = "tomelet-ie:";
+// The publication is closing.
+constexpr int ClosingNotification = 3;
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equalsIgnoreCase(text.substr(0, prefix.size()), prefix);
+}
+
+// An address as variables and the status show it: without its first "tomelet-ie:".
+std::string shownAddress(std::string_view address) {
+    std::string shown(address);
+    if (const std::size_t at = upper(shown).find("TOMELET-IE:"); at != std::string::npos)
+        shown.erase(at, EmbeddedPrefix.size());
+    return shown;
+}
+
+int hexDigit(char character) {
+    if (character >= '0' && character <= '9') return character - '0';
+    if (character >= 'a' && character <= 'f') return character - 'a' + 10;
+    if (character >= 'A' && character <= 'F') return character - 'A' + 10;
+    return -1;
+}
+
+// What the engine is told to load for an address the publication gives.
+QUrl engineUrl(const std::string& address) {
+    if (address.rfind("WWW.", 0) == 0) return QUrl(toQString("http://" + address));
+    const QUrl url(toQString(address));
+    // A scheme of one letter is a drive; anything else without a scheme is a file on disk.
+    if (url.scheme().size() > 1) return url;
+    return QUrl::fromLocalFile(QString::fromStdString(resolvePublicationPath(address)));
+}
+
+// Texts of a view's events, in the publication's code page.
+std::string fromUrl(const QUrl& url) {
+    return fromQString(QUrl::fromPercentEncoding(url.toEncoded()));
+}
+
+} // namespace
+
+bool isWebAddress(std::string_view address) {
+    const std::string_view markers[] = {"HTTP:/", "HTTPS:/", "HTTP:\\", "HTTPS:\\"};
+    if (address.find("://") != std::string_view::npos &&
+        address.find("FILE://") == std::string_view::npos)
+        return true;
+    for (const std::string_view marker : markers)
+        if (address.find(marker) != std::string_view::npos) return true;
+    return address.rfind("WWW.", 0) == 0;
+}
+
+std::string decodeScriptLink(std::string_view encoded) {
+    std::string bytes;
+    for (std::size_t index = 0; index < encoded.size(); ++index) {
+        if (encoded[index] == '%' && index + 2 < encoded.size()) {
+            const int high = hexDigit(encoded[index + 1]);
+            const int low = hexDigit(encoded[index + 2]);
+            if (high >= 0 && low >= 0) {
+                bytes += static_cast<char>(high * 16 + low);
+                index += 2;
+                continue;
+            }
+        }
+        bytes += encoded[index];
+    }
+    // The engine encodes what is not ASCII as UTF-8; the player's texts are in its code page.
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8().toStdString() == bytes) bytes = fromQString(text);
+    std::string decoded;
+    for (const char character : bytes) {
+        if (character == '\xB6')
+            decoded += "\r\n";
+        else
+            decoded += character;
+    }
+    return decoded;
+}
+
+TTomeletWebBrowser::TTomeletWebBrowser(QWidget* parent, ObjectEnvironment& environment)
+    : TTomeletObj(parent, ObjectType::WebBrowser, environment) {}
+
+TTomeletWebBrowser::~TTomeletWebBrowser() = default;
+
+void TTomeletWebBrowser::applyClassKey(PublicationKey key, const std::string& value) {
+    switch (key) {
+    case PublicationKey::FileName:
+        defaultUrl_ = value;
+        url_ = value;
+        return;
+    case PublicationKey::ContextMenu:
+        allowContextMenu_ = readBooleanValue(value);
+        return;
+    case PublicationKey::ScrollBar:
+        hideScrollBars_ = readBooleanValue(value);
+        return;
+    case PublicationKey::SilentMode:
+        silentMode_ = readBooleanValue(value);
+        return;
+    case PublicationKey::TrapPopups:
+        trapPopupWindows_ = readBooleanValue(value);
+        return;
+    case PublicationKey::ShowToolBar:
+        showToolBar_ = readBooleanValue(value);
+        return;
+    case PublicationKey::ShowStatusBar:
+        showStatusBar_ = readBooleanValue(value);
+        return;
+    case PublicationKey::EnhancedSecurity:
+        enhancedSecurity_ = readBooleanValue(value);
+        return;
+    case PublicationKey::TitleVariableName:
+        titleVarName_ = value;
+        return;
+    case PublicationKey::UrlVariableName:
+        urlVarName_ = value;
+        return;
+    case PublicationKey::Action:
+        beforeAction_ = value;
+        return;
+    case PublicationKey::NavigationCompleteAction:
+        afterAction_ = value;
+        return;
+    case PublicationKey::EnterAction:
+        downloadBeginAction_ = value;
+        return;
+    case PublicationKey::ExitAction:
+        downloadCompleteAction_ = value;
+        return;
+    default:
+        TTomeletObj::applyClassKey(key, value);
+    }
+}
+
+void TTomeletWebBrowser::setVariableNamed(const std::string& name, std::string_view value) {
+    if (!name.empty()) environment().variables().SetVariable(name, value);
+}
+
+void TTomeletWebBrowser::ObjInit() {
+    TTomeletObj::ObjInit();
+    setVariableNamed(titleVarName_, title_);
+}
+
+void TTomeletWebBrowser::ObjRepaint(const std::optional<QRect>& area) {
+    TTomeletObj::ObjRepaint(area);
+    if (area || view_ || !VisibleState()) return;
+    createView();
+    if (!view_) return;
+    suppressBeforeAction_ = true;
+    navigate();
+}
+
+void TTomeletWebBrowser::ObjPageLeave() {
+    view_.reset();
+}
+
+void TTomeletWebBrowser::ObjHostNotify(int code) {
+    TTomeletObj::ObjHostNotify(code);
+    if (code == ClosingNotification) view_.reset();
+}
+
+void TTomeletWebBrowser::createView() {
+    WebEngine* engine =
+        loadWebEngine(environment().package(), environment().variables().LookupVariable("PubTitle"),
+                      engineError_);
+    if (!engine) return;
+    view_.reset(engine->createView(this, *this));
+    view_->setScrollBarsShown(!hideScrollBars_);
+    view_->setContextMenuAllowed(allowContextMenu_);
+    view_->setSilent(silentMode_);
+    view_->widget()->setGeometry(rect());
+    view_->widget()->show();
+}
+
+void TTomeletWebBrowser::resizeEvent(QResizeEvent* event) {
+    TTomeletObj::resizeEvent(event);
+    if (view_) view_->widget()->setGeometry(rect());
+}
+
+std::string TTomeletWebBrowser::embeddedAddress(std::string_view address) const {
+    std::string target(address);
+    const PackageReader& reader = environment().package().reader();
+    if (!isWebAddress(target) && reader.isOpen() && reader.embeddedFileMap().empty() &&
+        !startsWithIgnoringCase(target, EmbeddedPrefix) && reader.FindEntry(target))
+        target.insert(0, EmbeddedPrefix);
+    return target;
+}
+
+void TTomeletWebBrowser::setURL(std::string_view address) {
+    const std::string target = embeddedAddress(address);
+    if (target == url_ && !pendingHtml_) return;
+    url_ = target.empty() ? std::string("about:blank") : target;
+    navigate();
+}
+
+bool TTomeletWebBrowser::setScriptFileName(const std::string& fileName) {
+    setURL(fileName);
+    return true;
+}
+
+void TTomeletWebBrowser::loadHtml(std::string html) {
+    pendingHtml_ = std::move(html);
+    navigate();
+}
+
+void TTomeletWebBrowser::goHome() {
+    url_.clear();
+    setURL(defaultUrl_);
+}
+
+void TTomeletWebBrowser::navigate() {
+    if (!view_ || !VisibleState()) return;
+    if (pendingHtml_) {
+        view_->showHtml(QByteArray::fromStdString(toUtf8(*pendingHtml_)));
+        pendingHtml_.reset();
+        return;
+    }
+    std::string target = url_;
+    if (target == defaultUrl_) {
+        if (target.find('[') != std::string::npos)
+            target = environment().variables().ExpandVariables(target);
+        target = embeddedAddress(target);
+        if (url_.find('[') == std::string::npos) url_ = target;
+    }
+    if (target.empty()) target = "about:blank";
+    view_->navigate(engineUrl(target));
+}
+
+void TTomeletWebBrowser::ObjVarChanged(std::string_view bracketName,
+                                       std::optional<std::string_view> value) {
+    TTomeletObj::ObjVarChanged(bracketName, value);
+    if (view_ && defaultUrl_.find('[') != std::string::npos && url_ == defaultUrl_ &&
+        containsIgnoreCase(defaultUrl_, bracketName))
+        navigate();
+}
+
+void TTomeletWebBrowser::refreshByScript() {
+    if (view_) view_->reload();
+}
+
+void TTomeletWebBrowser::focusByScript() {
+    if (view_) view_->widget()->setFocus();
+}
+
+std::optional<std::string> TTomeletWebBrowser::scriptLinkOf(std::string_view address) const {
+    const std::string upperAddress = upper(address);
+    if (upperAddress.rfind("TOMELET:", 0) == 0) return std::string(address.substr(8));
+    std::string title = upper(environment().variables().LookupVariable("PubTitle"));
+    std::erase(title, ' ');
+    if (title.empty()) return std::nullopt;
+    title += ':';
+    if (upperAddress.rfind(title, 0) == 0) return std::string(address.substr(title.size()));
+    return std::nullopt;
+}
+
+void TTomeletWebBrowser::runPageScript(std::string_view script) {
+    RunObjectAction(script, BrowserSource::PageLink,
+                    enhancedSecurity_ ? ObjectRunFlag::FromWebBrowser : 0);
+}
+
+void TTomeletWebBrowser::postEventScript(const std::string& script, std::uint8_t source) {
+    if (!environment().objectEventsSuppressed()) RunObjectAction(script, source, 0);
+}
+
+bool TTomeletWebBrowser::acceptNavigation(const QUrl& url, bool mainFrame) {
+    const std::string address = fromQString(url.toString(QUrl::FullyEncoded));
+    if (const std::optional<std::string> script = scriptLinkOf(address)) {
+        runPageScript(decodeScriptLink(*script));
+        return false;
+    }
+    // Pages a script gave as text are shown, not navigated to.
+    if (url.scheme() == QLatin1String("tomelet-page")) return true;
+    if (!mainFrame) return true;
+    const std::string shown = shownAddress(fromUrl(url));
+    if (urlVarName_.empty()) {
+        suppressBeforeAction_ = false;
+        return true;
+    }
+    VariableStore& variables = environment().variables();
+    variables.SetVariable(urlVarName_, shown);
+    if (!std::exchange(suppressBeforeAction_, false) && !beforeAction_.empty())
+        RunObjectAction(beforeAction_, BrowserSource::BeforeNavigation,
+                        ObjectRunFlag::RefusesPageChange | ObjectRunFlag::Immediate);
+    const std::string redirected = variables.ExpandVariables(
+        urlVarName_.front() == '[' ? urlVarName_ : "[" + urlVarName_ + "]");
+    if (redirected.empty()) return false;
+    if (redirected == shown) return true;
+    // Another address: this navigation gives way to the one the action chose.
+    url_.clear();
+    QMetaObject::invokeMethod(
+        this, [this, redirected] { setURL(redirected); }, Qt::QueuedConnection);
+    return false;
+}
+
+void TTomeletWebBrowser::loadStarted() {
+    postEventScript(downloadBeginAction_, BrowserSource::DownloadBegin);
+}
+
+void TTomeletWebBrowser::loadFinished(bool succeeded) {
+    // The engine also finishes, unsuccessfully, the navigations that were refused or stopped.
+    if (!view_ || !succeeded) return;
+    setVariableNamed(urlVarName_, shownAddress(fromUrl(view_->url())));
+    postEventScript(afterAction_, BrowserSource::NavigationComplete);
+    postEventScript(downloadCompleteAction_, BrowserSource::DownloadComplete);
+}
+
+void TTomeletWebBrowser::titleChanged(const QString& title) {
+    title_ = fromQString(title);
+    setVariableNamed(titleVarName_, title_);
+}
+
+void TTomeletWebBrowser::linkHovered(const QString& url) {
+    const std::string address = fromQString(url);
+    // A script link shows nothing: its text is the script, not an address.
+    statusText_ = scriptLinkOf(address) ? std::string() : shownAddress(address);
+    setVariableNamed(varName(), statusText_);
+    const std::string lower = tomelet::lower(address);
+    if (lower.rfind("tomelet-ie:", 0) == 0 || lower.find("http:") != std::string::npos ||
+        lower.find("www.") != std::string::npos || lower.find("file:") != std::string::npos ||
+        lower.find("https:") != std::string::npos)
+        lastHoveredLink_ = address;
+}
+
+QString TTomeletWebBrowser::externalCall(const QString& method, const QString& first,
+                                         const QString& second, QString& error) {
+    VariableStore& variables = environment().variables();
+    std::string name = fromQString(first);
+    if (method == QLatin1String("tlExecAction")) {
+        runPageScript(name);
+        return QStringLiteral("true");
+    }
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
+        name = name.substr(1, name.size() - 2);
+    if (name.empty()) {
+        error = QStringLiteral("A variable name is needed.");
+        return {};
+    }
+    if (method == QLatin1String("tlGetVar"))
+        return toQString(variables.ExpandVariables("[" + name + "]"));
+    if (method == QLatin1String("tlSetVar")) {
+        variables.SetVariable(name, fromQString(second));
+        return {};
+    }
+    error = QStringLiteral("The external object has no method ") + method + QLatin1Char('.');
+    return {};
+}
+
+} // namespace tomelet

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "objects/TTomeletObj.h"
+#include "objects/WebView.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tomelet {
+
+// Action sources of the browser's events.
+namespace BrowserSource {
+inline constexpr std::uint8_t BeforeNavigation = 8;
+inline constexpr std::uint8_t NavigationComplete = 9;
+inline constexpr std::uint8_t DownloadBegin = 10;
+inline constexpr std::uint8_t DownloadComplete = 11;
+inline constexpr std::uint8_t PageLink = 20;
+} // namespace BrowserSource
+
+// A web page inside a page of the publication. The engine's view exists only while the page
+// shows; the address, title and status stay with the object. Pages reach the publication
+// through "tomelet:" links and window.external, with the restrictions of web pages while
+// EnhancedSecurity is on.
+class TTomeletWebBrowser : public TTomeletObj, private WebViewEvents {
+public:
+    TTomeletWebBrowser(QWidget* parent, ObjectEnvironment& environment);
+    ~TTomeletWebBrowser() override;
+
+    const std::string& DefaultURL() const { return defaultUrl_; }
+    const std::string& URL() const { return url_; }
+    // BrowserGoTo: an embedded file's name gets the private scheme in front; an unchanged
+    // address does nothing, an empty one shows a blank page.
+    void setURL(std::string_view address);
+    // BrowserLoadFromStr: `html` becomes the page.
+    void loadHtml(std::string html);
+    bool EnhancedSecurity() const { return enhancedSecurity_; }
+    bool SilentMode() const { return silentMode_; }
+    const std::string& title() const { return title_; }
+    const std::string& statusText() const { return statusText_; }
+
+    // The engine's view while the page shows; none otherwise (and when the engine cannot be
+    // loaded, with the reason in engineError()).
+    WebView* view() const { return view_.get(); }
+    const std::string& engineError() const { return engineError_; }
+    void goHome();
+
+    void ObjInit() override;
+    void ObjRepaint(const std::optional<QRect>& area) override;
+    void ObjPageLeave() override;
+    void ObjVarChanged(std::string_view bracketName,
+                       std::optional<std::string_view> value) override;
+    void ObjHostNotify(int code) override;
+    std::string scriptFileName() const override { return url_; }
+    bool setScriptFileName(const std::string& fileName) override;
+    void refreshByScript() override;
+    void focusByScript() override;
+    std::uint32_t handle() const override { return view_ ? TTomeletObj::handle() : 0; }
+    bool IsTransparent() const override { return false; }
+
+protected:
+    void applyClassKey(PublicationKey key, const std::string& value) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The download scripts take the hover keys' place: a browser has no hover scripts.
+    void mouseEntered() override {}
+    void mouseLeft() override {}
+
+private:
+    bool acceptNavigation(const QUrl& url, bool mainFrame) override;
+    void loadStarted() override;
+    void loadProgress(int) override {}
+    void loadFinished(bool succeeded) override;
+    void titleChanged(const QString& title) override;
+    void linkHovered(const QString& url) override;
+    void historyChanged() override {}
+    QString externalCall(const QString& method, const QString& first, const QString& second,
+                         QString& error) override;
+
+    void createView();
+    // "tomelet-ie:" in front of the name of an embedded file.
+    std::string embeddedAddress(std::string_view address) const;
+    void navigate();
+    // The part of a script link after its prefix, when `address` is one.
+    std::optional<std::string> scriptLinkOf(std::string_view address) const;
+    void runPageScript(std::string_view script);
+    // Deferred, and never while the publication loads or closes.
+    void postEventScript(const std::string& script, std::uint8_t source);
+    void setVariableNamed(const std::string& name, std::string_view value);
+
+    std::string defaultUrl_;
+    std::string url_;
+    bool allowContextMenu_ = true;
+    bool hideScrollBars_ = false;
+    bool silentMode_ = false;
+    bool trapPopupWindows_ = false;
+    bool showToolBar_ = false;
+    bool showStatusBar_ = false;
+    bool enhancedSecurity_ = true;
+    std::string titleVarName_;
+    std::string urlVarName_;
+    std::string beforeAction_;
+    std::string afterAction_;
+    std::string downloadBeginAction_;
+    std::string downloadCompleteAction_;
+
+    std::string title_;
+    std::string statusText_;
+    std::string lastHoveredLink_;
+    std::optional<std::string> pendingHtml_;
+    bool suppressBeforeAction_ = false;
+    std::unique_ptr<WebView> view_;
+    std::string engineError_;
+};
+
+// Whether `address` is a web address, as the player has always told them: the tests respect
+// letter case.
+bool isWebAddress(std::string_view address);
+
+// A link's script text: each "%" and two hexadecimal digits become that byte, each pilcrow a
+// line break.
+std::string decodeScriptLink(std::string_view encoded);
+
+} // namespace tomelet

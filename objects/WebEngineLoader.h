@@ -1,0 +1,22 @@
+#pragma once
+
+#include "objects/WebView.h"
+
+#include <string>
+
+namespace tomelet {
+
+class Package;
+
+// The web engine of the run, loaded from its module the first time a browser object needs
+// it; none, with the reason in `error`, when the module cannot be loaded. Pages read the
+// embedded files of `package` (the one played last, after a chaining); links to "tomelet:"
+// and to `title` without its blanks run scripts.
+WebEngine* loadWebEngine(Package& package, std::string_view title, std::string& error);
+
+// Chromium refuses to start its sandbox for the root user. The rule: when the player runs as
+// root and QTWEBENGINE_DISABLE_SANDBOX is not set, the sandbox is switched off; any other
+// user keeps it, and a value that is set is left as it is.
+void applySandboxRule();
+
+} // namespace tomelet

@@ -1,0 +1,73 @@
+#include "services/webengine/BridgePage.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace tomelet {
+namespace {
+
+// Starts the prompt text of an external call; no page asks its user a question like it.
+const QString CallMarker = QStringLiteral("\x01tomelet-external\x01");
+
+} // namespace
+
+QString externalObjectScript() {
+    return QStringLiteral(R"((function () {
+  var marker = "\u0001tomelet-external\u0001";
+  function call(method, first, second) {
+    var answer = window.prompt(marker + JSON.stringify([method, String(first),
+        second === undefined ? "" : String(second)]), "");
+    if (answer === null) throw new Error("The publication did not answer " + method + ".");
+    var result = JSON.parse(answer);
+    if (result[0] !== "ok") throw new Error(result[1]);
+    return result[1];
+  }
+  var external = {
+    tlExecAction: function (action) { return call("tlExecAction", action) === "true"; },
+    tlGetVar: function (name) { return call("tlGetVar", name); },
+    tlSetVar: function (name, value) { call("tlSetVar", name, value); }
+  };
+  try {
+    Object.defineProperty(window, "external", { value: external, configurable: true });
+  } catch (error) {
+    window.external = external;
+  }
+})();)");
+}
+
+BridgePage::BridgePage(QWebEngineProfile* profile, WebViewEvents& events, QObject* parent)
+    : QWebEnginePage(profile, parent), events_(events) {}
+
+bool BridgePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    return events_.acceptNavigation(url, isMainFrame);
+}
+
+void BridgePage::javaScriptAlert(const QUrl& origin, const QString& message) {
+    if (!silent_) QWebEnginePage::javaScriptAlert(origin, message);
+}
+
+bool BridgePage::javaScriptConfirm(const QUrl& origin, const QString& message) {
+    return !silent_ && QWebEnginePage::javaScriptConfirm(origin, message);
+}
+
+bool BridgePage::javaScriptPrompt(const QUrl& origin, const QString& message,
+                                  const QString& defaultValue, QString* result) {
+    if (!message.startsWith(CallMarker)) {
+        return !silent_ && QWebEnginePage::javaScriptPrompt(origin, message, defaultValue, result);
+    }
+    const QJsonArray call =
+        QJsonDocument::fromJson(message.mid(CallMarker.size()).toUtf8()).array();
+    QString error;
+    QString answer;
+    if (call.size() != 3)
+        error = QStringLiteral("The call of the external object is not readable.");
+    else
+        answer =
+            events_.externalCall(call[0].toString(), call[1].toString(), call[2].toString(), error);
+    const QJsonArray reply{error.isEmpty() ? QStringLiteral("ok") : QStringLiteral("error"),
+                           error.isEmpty() ? answer : error};
+    *result = QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    return true;
+}
+
+} // namespace tomelet

@@ -1,0 +1,213 @@
+#include "services/webengine/EngineWebView.h"
+
+#include "services/webengine/BridgePage.h"
+#include "services/webengine/EmbeddedFileSchemeHandler.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTimer>
+#include <QWebEngineHistory>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <memory>
+
+namespace tomelet {
+namespace {
+
+// How long a call into the page may take before the script that made it goes on.
+constexpr int PageAnswerTimeoutMs = 30000;
+
+// Runs the event loop until `done` is called or the time is up; true when it was called.
+// An answer may come after the time is up, when the waiting is over: what it reaches is shared.
+template <typename Start> bool waitFor(Start start) {
+    QEventLoop loop;
+    auto finished = std::make_shared<bool>(false);
+    QPointer<QEventLoop> waiting(&loop);
+    start([finished, waiting] {
+        *finished = true;
+        if (waiting) waiting->quit();
+    });
+    if (!*finished) {
+        QTimer::singleShot(PageAnswerTimeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return *finished;
+}
+
+int nextViewNumber = 0;
+
+} // namespace
+
+EngineWebView::EngineWebView(QWidget* parent, WebViewEvents& events, QWebEngineProfile* profile,
+                             EmbeddedFileSchemeHandler& scheme)
+    : scheme_(scheme), view_(new QWebEngineView(parent)),
+      page_(new BridgePage(profile, events, view_)),
+      key_(QStringLiteral("view%1").arg(++nextViewNumber)) {
+    view_->setPage(page_);
+    QObject::connect(page_, &QWebEnginePage::loadStarted, view_,
+                     [&events] { events.loadStarted(); });
+    QObject::connect(page_, &QWebEnginePage::loadProgress, view_,
+                     [&events](int percent) { events.loadProgress(percent); });
+    QObject::connect(page_, &QWebEnginePage::loadFinished, view_, [&events](bool succeeded) {
+        events.historyChanged();
+        events.loadFinished(succeeded);
+    });
+    QObject::connect(page_, &QWebEnginePage::titleChanged, view_,
+                     [&events](const QString& title) { events.titleChanged(title); });
+    QObject::connect(page_, &QWebEnginePage::linkHovered, view_,
+                     [&events](const QString& url) { events.linkHovered(url); });
+    QObject::connect(page_, &QWebEnginePage::urlChanged, view_,
+                     [&events] { events.historyChanged(); });
+}
+
+EngineWebView::~EngineWebView() {
+    delete view_;
+}
+
+QWidget* EngineWebView::widget() {
+    return view_;
+}
+
+void EngineWebView::navigate(const QUrl& url) {
+    page_->load(url);
+}
+
+void EngineWebView::showHtml(const QByteArray& html) {
+    page_->load(scheme_.keepPage(key_, html));
+}
+
+void EngineWebView::back() {
+    page_->triggerAction(QWebEnginePage::Back);
+}
+
+void EngineWebView::forward() {
+    page_->triggerAction(QWebEnginePage::Forward);
+}
+
+void EngineWebView::stop() {
+    page_->triggerAction(QWebEnginePage::Stop);
+}
+
+void EngineWebView::reload() {
+    page_->triggerAction(QWebEnginePage::Reload);
+}
+
+bool EngineWebView::canGoBack() const {
+    return page_->history()->canGoBack();
+}
+
+bool EngineWebView::canGoForward() const {
+    return page_->history()->canGoForward();
+}
+
+QUrl EngineWebView::url() const {
+    return page_->url();
+}
+
+QString EngineWebView::title() const {
+    return page_->title();
+}
+
+WebScriptResult EngineWebView::runScript(const QString& code) {
+    // Indirect eval runs the code in the window's global scope, as the page's own scripts
+    // run; the wrapper turns an exception into its text.
+    const QString wrapped =
+        QStringLiteral("(function(){try{var v=(0,eval)(%1);return ['ok',v===undefined||v===null?"
+                       "'':String(v)];}catch(e){return ['error',String(e)];}})()")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{code}).toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1));
+    auto result = std::make_shared<WebScriptResult>();
+    const bool answered = waitFor([&](auto done) {
+        page_->runJavaScript(wrapped, [result, done](const QVariant& value) {
+            const QVariantList answer = value.toList();
+            if (answer.size() == 2) {
+                result->succeeded = answer[0].toString() == QLatin1String("ok");
+                (result->succeeded ? result->value : result->error) = answer[1].toString();
+            } else {
+                result->error = QStringLiteral("The page did not run the script.");
+            }
+            done();
+        });
+    });
+    if (!answered) return {false, {}, QStringLiteral("The page did not answer in time.")};
+    return *result;
+}
+
+WebScriptResult EngineWebView::documentHtml() {
+    auto html = std::make_shared<QString>();
+    const bool answered = waitFor([&](auto done) {
+        page_->toHtml([html, done](const QString& text) {
+            *html = text;
+            done();
+        });
+    });
+    if (!answered) return {false, {}, QStringLiteral("The page did not answer in time.")};
+    return {true, *html, {}};
+}
+
+bool EngineWebView::printToPdf(const QString& path, QString& error) {
+    auto written = std::make_shared<bool>(false);
+    const bool answered = waitFor([&](auto done) {
+        QObject::connect(
+            page_, &QWebEnginePage::pdfPrintingFinished, view_,
+            [written, done](const QString&, bool success) {
+                *written = success;
+                done();
+            },
+            Qt::SingleShotConnection);
+        page_->printToPdf(path);
+    });
+    if (answered && *written) return true;
+    error = QStringLiteral("The page could not be printed to ") + path;
+    return false;
+}
+
+bool EngineWebView::printerAvailable() const {
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+bool EngineWebView::printOnPrinter(bool prompt, QString& error) {
+    QPrinter printer;
+    if (prompt) {
+        QPrintDialog dialog(&printer, view_);
+        if (dialog.exec() != QDialog::Accepted) return true;
+    }
+    auto printed = std::make_shared<bool>(false);
+    const bool answered = waitFor([&](auto done) {
+        QObject::connect(
+            view_, &QWebEngineView::printFinished, view_,
+            [printed, done](bool success) {
+                *printed = success;
+                done();
+            },
+            Qt::SingleShotConnection);
+        view_->print(&printer);
+    });
+    if (answered && *printed) return true;
+    error = QStringLiteral("The page could not be printed.");
+    return false;
+}
+
+void EngineWebView::findText(const QString& text) {
+    page_->findText(text);
+}
+
+void EngineWebView::setScrollBarsShown(bool shown) {
+    page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shown);
+}
+
+void EngineWebView::setContextMenuAllowed(bool allowed) {
+    view_->setContextMenuPolicy(allowed ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+}
+
+void EngineWebView::setSilent(bool silent) {
+    page_->setSilent(silent);
+}
+
+} // namespace tomelet

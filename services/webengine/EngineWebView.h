@@ -1,0 +1,50 @@
+#pragma once
+
+#include "objects/WebView.h"
+
+#include <QString>
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace tomelet {
+
+class BridgePage;
+class EmbeddedFileSchemeHandler;
+
+// A browser object's view on Qt WebEngine.
+class EngineWebView final : public WebView {
+public:
+    EngineWebView(QWidget* parent, WebViewEvents& events, QWebEngineProfile* profile,
+                  EmbeddedFileSchemeHandler& scheme);
+    ~EngineWebView() override;
+
+    QWidget* widget() override;
+    void navigate(const QUrl& url) override;
+    void showHtml(const QByteArray& html) override;
+    void back() override;
+    void forward() override;
+    void stop() override;
+    void reload() override;
+    bool canGoBack() const override;
+    bool canGoForward() const override;
+    QUrl url() const override;
+    QString title() const override;
+    WebScriptResult runScript(const QString& code) override;
+    WebScriptResult documentHtml() override;
+    bool printToPdf(const QString& path, QString& error) override;
+    bool printerAvailable() const override;
+    bool printOnPrinter(bool prompt, QString& error) override;
+    void findText(const QString& text) override;
+    void setScrollBarsShown(bool shown) override;
+    void setContextMenuAllowed(bool allowed) override;
+    void setSilent(bool silent) override;
+
+private:
+    EmbeddedFileSchemeHandler& scheme_;
+    QWebEngineView* view_;
+    BridgePage* page_;
+    QString key_;
+};
+
+} // namespace tomelet

@@ -1,0 +1,82 @@
+#include "objects/WebView.h"
+#include "services/webengine/BridgePage.h"
+#include "services/webengine/EmbeddedFileSchemeHandler.h"
+#include "services/webengine/EngineWebView.h"
+
+#include <QOpenGLContext>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineUrlScheme>
+
+// Qt's own, exported for the engines that share textures with the application's contexts.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+
+namespace tomelet {
+namespace {
+
+// The engine draws through a context shared with Qt's. A program that links the engine gets
+// it when its application object is made; the player loads the engine only for its first
+// browser, long after that, and makes the context then, so that publications without a
+// browser never pay for it.
+void provideSharedContext() {
+    if (qt_gl_global_share_context()) return;
+    auto* context = new QOpenGLContext();
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
+// Both schemes read like paths ("tomelet-ie:help.htm"), so that relative links resolve
+// against them, and count as secure and local, so that pages served from them may use their
+// neighbours and web pages may link to them.
+void registerScheme(const char* name) {
+    QWebEngineUrlScheme scheme(name);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
+                    QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+class QtWebEngine final : public WebEngine {
+public:
+    QtWebEngine(EmbeddedFileSource& files, const QStringList& linkSchemes) {
+        provideSharedContext();
+        registerScheme(EmbeddedFileScheme);
+        registerScheme(LoadedPageScheme);
+        for (const QString& scheme : linkSchemes)
+            registerScheme(scheme.toLatin1().constData());
+        // One profile for the run, kept in memory: the player leaves nothing behind.
+        profile_ = new QWebEngineProfile();
+        scheme_ = new EmbeddedFileSchemeHandler(files, profile_);
+        profile_->installUrlSchemeHandler(EmbeddedFileScheme, scheme_);
+        profile_->installUrlSchemeHandler(LoadedPageScheme, scheme_);
+        for (const QString& scheme : linkSchemes)
+            profile_->installUrlSchemeHandler(scheme.toLatin1(), scheme_);
+        QWebEngineScript external;
+        external.setName(QStringLiteral("tomelet-external"));
+        external.setSourceCode(externalObjectScript());
+        external.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        external.setWorldId(QWebEngineScript::MainWorld);
+        external.setRunsOnSubFrames(true);
+        profile_->scripts()->insert(external);
+    }
+
+    WebView* createView(QWidget* parent, WebViewEvents& events) override {
+        return new EngineWebView(parent, events, profile_, *scheme_);
+    }
+
+private:
+    // Lives as long as the process: the engine must not be torn down while pages may exist.
+    QWebEngineProfile* profile_;
+    EmbeddedFileSchemeHandler* scheme_;
+};
+
+} // namespace
+} // namespace tomelet
+
+extern "C" __attribute__((visibility("default"))) tomelet::WebEngine*
+tomeletCreateWebEngine(tomelet::EmbeddedFileSource* files, const QStringList* linkSchemes) {
+    return new tomelet::QtWebEngine(*files, *linkSchemes);
+}
