@@ -316,6 +316,11 @@ void TTomeletWebBrowser::loadFinished(bool succeeded) {
     postEventScript(downloadCompleteAction_, BrowserSource::DownloadComplete);
 }
 
+void TTomeletWebBrowser::urlChanged(const QUrl& url) {
+    // Pages the engine keeps for Back and Forward come back without loading again.
+    setVariableNamed(urlVarName_, shownAddress(fromUrl(url)));
+}
+
 void TTomeletWebBrowser::titleChanged(const QString& title) {
     title_ = fromQString(title);
     setVariableNamed(titleVarName_, title_);

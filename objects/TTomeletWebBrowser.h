@@ -73,7 +73,7 @@ private:
     void loadFinished(bool succeeded) override;
     void titleChanged(const QString& title) override;
     void linkHovered(const QString& url) override;
-    void historyChanged() override {}
+    void urlChanged(const QUrl& url) override;
     QString externalCall(const QString& method, const QString& first, const QString& second,
                          QString& error) override;
 

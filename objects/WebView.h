@@ -24,7 +24,8 @@ public:
     virtual void loadFinished(bool succeeded) = 0;
     virtual void titleChanged(const QString& title) = 0;
     virtual void linkHovered(const QString& url) = 0;
-    virtual void historyChanged() = 0;
+    // The address shown changed: a navigation committed, or came back from the history.
+    virtual void urlChanged(const QUrl& url) = 0;
     // A page script called window.external's `method`; the answer, or the failure's text in
     // `error`.
     virtual QString externalCall(const QString& method, const QString& first, const QString& second,

@@ -47,8 +47,10 @@ void EmbeddedFileSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     } else {
         const QString name = embeddedFileShortName(QUrl::fromPercentEncoding(url.toEncoded()));
         // A missing file gives an empty document, as pages written for the player expect.
-        if (!name.isEmpty()) {
-            if (std::optional<QByteArray> file = files_.embeddedFile(name)) data = std::move(*file);
+        std::optional<QByteArray> file;
+        if (!name.isEmpty()) file = files_.embeddedFile(name);
+        if (file) {
+            data = std::move(*file);
             type = QMimeDatabase()
                        .mimeTypeForFile(name, QMimeDatabase::MatchExtension)
                        .name()

@@ -53,16 +53,14 @@ EngineWebView::EngineWebView(QWidget* parent, WebViewEvents& events, QWebEngineP
                      [&events] { events.loadStarted(); });
     QObject::connect(page_, &QWebEnginePage::loadProgress, view_,
                      [&events](int percent) { events.loadProgress(percent); });
-    QObject::connect(page_, &QWebEnginePage::loadFinished, view_, [&events](bool succeeded) {
-        events.historyChanged();
-        events.loadFinished(succeeded);
-    });
+    QObject::connect(page_, &QWebEnginePage::loadFinished, view_,
+                     [&events](bool succeeded) { events.loadFinished(succeeded); });
     QObject::connect(page_, &QWebEnginePage::titleChanged, view_,
                      [&events](const QString& title) { events.titleChanged(title); });
     QObject::connect(page_, &QWebEnginePage::linkHovered, view_,
                      [&events](const QString& url) { events.linkHovered(url); });
     QObject::connect(page_, &QWebEnginePage::urlChanged, view_,
-                     [&events] { events.historyChanged(); });
+                     [&events](const QUrl& url) { events.urlChanged(url); });
 }
 
 EngineWebView::~EngineWebView() {

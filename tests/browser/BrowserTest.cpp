@@ -6,6 +6,7 @@
 #include "tests/browser/LoopbackHttpServer.h"
 #include "tests/package/PackageFixture.h"
 #include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -23,7 +24,9 @@ constexpr std::string_view Publication =
     "NEWPAGE=One\n"
     "OBJECTTYPE=14\nNAME=Web\nX=0\nY=0\nW=500\nH=400\nFILENAME=help.htm\nURLVARNAME=Url\n"
     "TITLEVARNAME=Title\nNAVCOMPACTION=SetVar \"[Loads]\" \"[Loads]+1\"\n"
-    "OBJACTION=SetVar \"[Before]\" \"[Before][Url];\"\n"
+    "OBJACTION=SetVar \"[Before]\" \"[Before][Url];\"\xB6If \"[Block]\" \"=\" \"yes\"\xB6"
+    "SetVar \"[Url]\" \"\"\xB6"
+    "EndIf\n"
     "OBJECTTYPE=14\nNAME=Open\nX=500\nY=0\nW=300\nH=300\nENHSECURITY=No\nFILENAME=about:blank\n"
     "NEWPAGE=Two\n"
     "OBJECTTYPE=14\nNAME=Hidden\nX=0\nY=0\nW=100\nH=100\nFILENAME=help.htm\n";
@@ -39,6 +42,8 @@ const std::string HelpPage =
 class BrowserTest : public ScriptedWindowFixture {
 protected:
     BrowserTest() {
+        // No GPU where tests run; the engine draws in software.
+        setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage", 0);
         const std::filesystem::path packageFile = folder_ / "book.pkg";
         writePackage(packageFile, {stored("help.htm", HelpPage),
                                    stored("logo.gif", pngBytes(QSize(16, 12), Qt::red)),
@@ -167,6 +172,140 @@ TEST_F(BrowserTest, WebPagesCannotRunRefusedCommandsHoweverTheyStartThem) {
     run("BrowserExecScript \"Open\" \"" +
         literal("window.external.tlExecAction('GoSub \"Refused\"')") + "\" \"\"");
     EXPECT_TRUE(waitFor([&] { return variable("Sub") == "ran on"; }));
+}
+
+TEST_F(BrowserTest, WebPagesNavigateBackAndForwardAndTheBeforeActionMayCancel) {
+    LoopbackHttpServer server({{"/a", "<title>A</title>"},
+                               {"/b", "<title>B</title><form><input id=w></form>"},
+                               {"/c", "<title>C</title>"}});
+    ASSERT_TRUE(server.listening());
+    ASSERT_TRUE(waitFor([&] { return variable("Loads") == "1"; }));
+    const std::string a = server.url("/a").toStdString();
+    const std::string b = server.url("/b").toStdString();
+    const auto shows = [&](const std::string& url, const char* title) {
+        return waitFor([&] { return variable("Url") == url && variable("Title") == title; });
+    };
+    run("BrowserGoTo \"Web\" \"" + a + "\"");
+    ASSERT_TRUE(shows(a, "A"));
+    // Back skips the entries a page added without the user's gesture (the engine's rule), so the
+    // second page comes as a publication's script brings it.
+    run("SetObjectFileName \"Web\" \"" + b + "\"");
+    ASSERT_TRUE(shows(b, "B"));
+    EXPECT_EQ(variable("Before"), a + ";" + b + ";");
+    run("BrowserBack \"Web\"");
+    EXPECT_TRUE(shows(a, "A"));
+    run("BrowserForward \"Web\"");
+    EXPECT_TRUE(shows(b, "B"));
+    run("SetVar \"[Block]\" \"yes\"\nBrowserGoTo \"Web\" \"" + server.url("/c").toStdString() +
+        "\"");
+    processUntil([] { return false; }, 1000);
+    EXPECT_EQ(variable("Title"), "B");
+    run("SetVar \"[Block]\" \"no\"\nBrowserHome \"Web\"");
+    EXPECT_TRUE(shows("help.htm", "Help"));
+    run("GetObjectInfo \"Web\" \"FileName\" \"[Info]\"");
+    EXPECT_EQ(variable("Info"), "tomelet-ie:help.htm");
+}
+
+TEST_F(BrowserTest, FormElementsTextPagesAndTheDocumentAnswerScripts) {
+    ASSERT_TRUE(waitFor([&] { return variable("Loads") == "1"; }));
+    run("BrowserLoadFromStr \"Web\" \"<title>Form</title><form name=order>|"
+        "<input type=checkbox name=box value=a checked><input type=checkbox name=box value=b "
+        "checked>"
+        "<input type=checkbox name=box value=c><input type=checkbox name=plain>|"
+        "<input type=radio name=size value=s><input type=radio name=size value=m checked>|"
+        "<select name=colour multiple><option>Red<option selected>Green<option>Blue</select>|"
+        "<input name=city value=Paris></form>\"");
+    ASSERT_TRUE(waitFor([&] { return variable("Title") == "Form"; }));
+    const struct {
+        const char* script;
+        const char* variable;
+        const char* value;
+    } cases[] = {
+        {"BrowserGetElement \"Web\" \"box\" \"[V]\"", "V", "a+b"},
+        {"BrowserGetElement \"Web\" \" order : size \" \"[V]\"", "V", "m"},
+        {"BrowserGetElement \"Web\" \"colour\" \"[V]\"", "V", "Green"},
+        {"BrowserGetElement \"Web\" \"CITY\" \"[V]\"", "V", "Paris"},
+        {"BrowserSetElement \"Web\" \"city\" \"Rome\"\nBrowserGetElement \"Web\" \"city\" \"[V]\"",
+         "V", "Rome"},
+        {"BrowserSetElement \"Web\" \"box\" \"c+a\"\nBrowserGetElement \"Web\" \"box\" \"[V]\"",
+         "V", "a+c"},
+        {"BrowserSetElement \"Web\" \"plain\" \"Yes\"\nBrowserGetElement \"Web\" \"plain\" \"[V]\"",
+         "V", "Checked"},
+        {"BrowserSetElement \"Web\" \"size\" \"s\"\nBrowserGetElement \"Web\" \"size\" \"[V]\"",
+         "V", "s"},
+        {"BrowserSetElement \"Web\" \"colour\" \"red|blue\"\n"
+         "BrowserGetElement \"Web\" \"colour\" \"[V]\"",
+         "V", "Red\rBlue"},
+        {"BrowserGetElement \"Web\" \"other:city\" \"[V]\"", "LastError",
+         "\"other:city\"||This element does not exist."},
+        {"BrowserExecScript \"Web\" \"throw new Error('broken')\" \"JavaScript\"", "LastError",
+         "Error: broken"},
+        {"BrowserExecScript \"Web\" \"x = 1\" \"VBScript\"", "LastError",
+         "This script language is not supported on this platform."},
+        {"BrowserExecScript \"Hidden\" \"x = 1\" \"\"", "LastError",
+         "Action requires visible object."},
+        {"BrowserExport \"Hidden\" \"[V]\"", "LastError", "Action requires visible object."},
+        {"BrowserPrint \"Hidden\" \"NoPrompt\"", "LastError", "Action requires visible object."},
+        {"GetObjectHandle \"Hidden\" \"[V]\"", "V", "0"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        run("SetVar \"[V]\" \"\"");
+        run(test.script);
+        EXPECT_EQ(variable(test.variable), test.value);
+    }
+    run("BrowserExport \"Web\" \"[Html]\"");
+    EXPECT_NE(variable("Html").find("<option selected=\"\">Green</option>"), std::string::npos)
+        << variable("Html");
+}
+
+// Whatever the address, the scheme serves only what the package embeds; what it cannot serve
+// is an empty page.
+TEST_F(BrowserTest, TheSchemeServesOnlyEmbeddedFilesWhateverTheAddressSays) {
+    ASSERT_TRUE(waitFor([&] { return variable("Loads") == "1"; }));
+    const struct {
+        const char* address;
+        bool served;
+    } cases[] = {
+        {"tomelet-ie:secret.txt", true},
+        {"tomelet-ie:secret.txt?page=2#top", true},
+        {"tomelet-ie:docs/deep/SECRET.TXT", true},
+        {"tomelet-ie:../../../../../../etc/passwd", false},
+        {"tomelet-ie:/etc/passwd", false},
+        {"tomelet-ie:%zz%%4", false},
+        {"tomelet-ie:missing.htm", false},
+    };
+    int loads = 1;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.address);
+        run("BrowserGoTo \"Web\" \"" + std::string(test.address) + "\"");
+        ASSERT_TRUE(waitFor([&] { return variable("Loads") == std::to_string(loads + 1); }));
+        ++loads;
+        run("BrowserExport \"Web\" \"[Html]\"");
+        EXPECT_EQ(variable("Html").find("embedded secret") != std::string::npos, test.served)
+            << variable("Html");
+        EXPECT_EQ(variable("Html").find("root:"), std::string::npos);
+    }
+    // A page far larger than the engine takes as text still shows, whole.
+    const std::string paragraph = "<p>" + std::string(1000, 'x') + "</p>";
+    std::string huge;
+    for (int count = 0; count < 5000; ++count)
+        huge += paragraph;
+    run("BrowserLoadFromStr \"Web\" \"<title>Huge</title><form><input id=w></form>" + huge + "\"");
+    ASSERT_TRUE(waitFor([&] { return variable("Loads") == std::to_string(loads + 1); }));
+    EXPECT_EQ(variable("Title"), "Huge");
+    EXPECT_EQ(pageValue("Web", "document.getElementsByTagName('p').length"), "5000");
+}
+
+TEST_F(BrowserTest, PrintingWithoutAPrinterWritesAPdf) {
+    ASSERT_TRUE(waitFor([&] { return variable("Loads") == "1"; }));
+    const std::filesystem::path home = folder_ / "home";
+    std::filesystem::create_directories(home);
+    ScopedEnvironment homeFolder("HOME", home.string());
+    ScopedEnvironment noUserDirs("XDG_CONFIG_HOME", (folder_ / "config").string());
+    run("BrowserPrint \"Web\" \"noprompt\"");
+    EXPECT_EQ(variable("LastError"), "");
+    EXPECT_EQ(readFile(home / "Documents" / "Web.pdf").substr(0, 5), "%PDF-");
 }
 
 } // namespace
