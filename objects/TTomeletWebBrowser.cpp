@@ -193,7 +193,8 @@ std::string TTomeletWebBrowser::embeddedAddress(std::string_view address) const 
     std::string target(address);
     const PackageReader& reader = environment().package().reader();
     if (!isWebAddress(target) && reader.isOpen() && reader.embeddedFileMap().empty() &&
-        !startsWithIgnoringCase(target, EmbeddedPrefix) && reader.FindEntry(target))
+        !startsWithIgnoringCase(target, EmbeddedPrefix) &&
+        (reader.FindEntry(target) || reader.FindEntry(reader.ResolveShortName(target))))
         target.insert(0, EmbeddedPrefix);
     return target;
 }

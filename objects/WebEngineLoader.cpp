@@ -24,18 +24,19 @@ public:
     std::optional<QByteArray> embeddedFile(const QString& shortName) override {
         const PackageReader& reader = package_->reader();
         if (!reader.isOpen()) return std::nullopt;
-        const std::string name = reader.ResolveShortName(fromUtf8(shortName.toStdString()));
-        const LibRec* entry = reader.FindEntry(name);
+        const std::string name = fromUtf8(shortName.toStdString());
+        const LibRec* entry = reader.FindEntryByDirectoryName(reader.ResolveShortName(name));
+        if (!entry) entry = reader.FindEntry(name);
         if (!entry || static_cast<std::size_t>(entry->dataSize()) > MaximumServedEntryBytes)
             return std::nullopt;
-        try {
-            PackageResult<std::string> data = reader.ReadEntryToMemory(name);
-            if (!data) return std::nullopt;
-            return QByteArray::fromStdString(data.value());
-        } catch (const std::exception&) {
-            // A damaged entry serves nothing, as a missing one.
-            return std::nullopt;
-        }
+        std::string data;
+        const PackageResult<void> read = reader.ReadEntry(*entry, [&data](std::string_view bytes) {
+            data.append(bytes);
+            return true;
+        });
+        // A damaged entry serves nothing, as a missing one.
+        if (!read) return std::nullopt;
+        return QByteArray::fromStdString(data);
     }
 
 private:

@@ -46,7 +46,7 @@ TEST(DemoPublication, SettingsAndLocalisedTexts) {
 
 TEST(DemoPublication, PagesBackgroundsAndObjects) {
     const PublicationModel model = demoModel();
-    ASSERT_EQ(model.pages.size(), 7u);
+    ASSERT_EQ(model.pages.size(), 8u);
     struct ExpectedPage {
         std::string name;
         int style;
@@ -67,6 +67,7 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
          "ChoiceButton:3 PhoneLabel:8 PhoneField:9 Products:10 Delivery:11 QuantityLabel:8 "
          "QuantityBar:16 OrderText:8"},
         {"Article", 0, "ArticleTitle:8 Story:2 LiveText:8 JumpButton:3"},
+        {"Web", 0, "WebTitle:8 GuideBrowser:14 WebStatus:8 WebBack:3 WebForward:3 WebHome:3"},
         {"About", 1, "AboutTitle:8 AboutText:8 AboutButton:3 QuitButton:3"},
     };
     for (std::size_t index = 0; index < expected.size(); ++index) {

@@ -42,11 +42,15 @@ TEST(DemoPublicationTest, PacksAndEveryFileItNamesIsInThePackage) {
     const std::string& text = stored.value();
     EXPECT_EQ(text, testing::readFile(demoFolder / "RUNTIME.PUB"));
     const std::vector<std::string> files = referencedFiles(text);
-    EXPECT_EQ(files.size(), 8u);
+    EXPECT_EQ(files.size(), 9u);
     for (const std::string& name : files) {
-        const LibRec* entry = package.reader().FindEntry(name);
+        // Browsers name embedded pages by their short name.
+        const LibRec* entry =
+            name.ends_with(".htm")
+                ? package.reader().FindEntryByDirectoryName(package.reader().ResolveShortName(name))
+                : package.reader().FindEntry(name);
         ASSERT_NE(entry, nullptr) << name;
-        if (name.ends_with(".rtf")) {
+        if (name.ends_with(".rtf") || name.ends_with(".htm")) {
             EXPECT_EQ(entry->type, EntryType::OrdinaryFile) << name;
             continue;
         }
@@ -81,7 +85,7 @@ TEST(DemoPublicationTest, TextIsWhatTheAuthoringToolWrites) {
     for (const PageDefinition& page : model.pages)
         pageNames.push_back(page.name);
     EXPECT_EQ(pageNames, (std::vector<std::string>{"", "Welcome", "Pictures", "Shapes", "Form",
-                                                   "Article", "About"}));
+                                                   "Article", "Web", "About"}));
     EXPECT_FALSE(model.mainMenu.empty());
     EXPECT_FALSE(model.settings.startupAction.empty());
     EXPECT_FALSE(model.settings.subroutineAction.empty());
