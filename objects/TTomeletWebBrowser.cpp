@@ -1,6 +1,7 @@
 #include "objects/TTomeletWebBrowser.h"
 
 #include "engine/VariableStore.h"
+#include "objects/BrowserPopupWindow.h"
 #include "objects/PlayerText.h"
 #include "objects/WebEngineLoader.h"
 #include "package/Package.h"
@@ -325,6 +326,34 @@ void TTomeletWebBrowser::urlChanged(const QUrl& url) {
 void TTomeletWebBrowser::titleChanged(const QString& title) {
     title_ = fromQString(title);
     setVariableNamed(titleVarName_, title_);
+    if (onTitleChanged) onTitleChanged(title_);
+}
+
+WebView* TTomeletWebBrowser::newWindowRequested() {
+    if (!trapPopupWindows_ && silentMode_) {
+        // Silent browsers open no windows: the link the user pointed at opens here instead.
+        if (!lastHoveredLink_.empty())
+            QMetaObject::invokeMethod(
+                this, [this, link = lastHoveredLink_] { setURL(link); }, Qt::QueuedConnection);
+        return nullptr;
+    }
+    return openBrowserPopup(*this, trapPopupWindows_);
+}
+
+void TTomeletWebBrowser::openAsPopup(const TTomeletWebBrowser& opener, bool trapped) {
+    if (trapped) {
+        beforeAction_ = opener.beforeAction_;
+        afterAction_ = opener.afterAction_;
+        downloadBeginAction_ = opener.downloadBeginAction_;
+        downloadCompleteAction_ = opener.downloadCompleteAction_;
+        silentMode_ = opener.silentMode_;
+        allowContextMenu_ = opener.allowContextMenu_;
+        urlVarName_ = opener.urlVarName_;
+    }
+    enhancedSecurity_ = opener.enhancedSecurity_;
+    url_.clear();
+    defaultUrl_.clear();
+    createView();
 }
 
 void TTomeletWebBrowser::linkHovered(const QString& url) {

@@ -3,6 +3,7 @@
 #include "objects/TTomeletObj.h"
 #include "objects/WebView.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,11 @@ public:
     WebView* view() const { return view_.get(); }
     const std::string& engineError() const { return engineError_; }
     void goHome();
+    // The browser of a pop-up window that a page of `opener` opened: with `trapped`, it takes
+    // over the opener's scripts and settings; its view exists at once.
+    void openAsPopup(const TTomeletWebBrowser& opener, bool trapped);
+    // Told the page's title, for the window that holds the browser.
+    std::function<void(const std::string&)> onTitleChanged;
 
     void ObjInit() override;
     void ObjRepaint(const std::optional<QRect>& area) override;
@@ -72,6 +78,7 @@ private:
     void loadProgress(int) override {}
     void loadFinished(bool succeeded) override;
     void titleChanged(const QString& title) override;
+    WebView* newWindowRequested() override;
     void linkHovered(const QString& url) override;
     void urlChanged(const QUrl& url) override;
     QString externalCall(const QString& method, const QString& first, const QString& second,

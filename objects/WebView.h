@@ -23,6 +23,8 @@ public:
     virtual void loadProgress(int percent) = 0;
     virtual void loadFinished(bool succeeded) = 0;
     virtual void titleChanged(const QString& title) = 0;
+    // A page asks for a new window: the view that receives its content, or none to refuse it.
+    virtual class WebView* newWindowRequested() = 0;
     virtual void linkHovered(const QString& url) = 0;
     // The address shown changed: a navigation committed, or came back from the history.
     virtual void urlChanged(const QUrl& url) = 0;

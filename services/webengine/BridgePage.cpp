@@ -1,5 +1,7 @@
 #include "services/webengine/BridgePage.h"
 
+#include "services/webengine/EngineWebView.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -37,6 +39,12 @@ QString externalObjectScript() {
 
 BridgePage::BridgePage(QWebEngineProfile* profile, WebViewEvents& events, QObject* parent)
     : QWebEnginePage(profile, parent), events_(events) {}
+
+QWebEnginePage* BridgePage::createWindow(WebWindowType) {
+    // Every view of the run comes from this module.
+    auto* view = static_cast<EngineWebView*>(events_.newWindowRequested());
+    return view ? view->page() : nullptr;
+}
 
 bool BridgePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     return events_.acceptNavigation(url, isMainFrame);

@@ -40,6 +40,8 @@ public:
     void setContextMenuAllowed(bool allowed) override;
     void setSilent(bool silent) override;
 
+    BridgePage* page() const { return page_; }
+
 private:
     EmbeddedFileSchemeHandler& scheme_;
     QWebEngineView* view_;

@@ -308,5 +308,18 @@ TEST_F(BrowserTest, PrintingWithoutAPrinterWritesAPdf) {
     EXPECT_EQ(readFile(home / "Documents" / "Web.pdf").substr(0, 5), "%PDF-");
 }
 
+TEST_F(BrowserTest, APagesNewWindowOpensInAWindowOfItsOwn) {
+    ASSERT_TRUE(waitFor([&] { return variable("Loads") == "1"; }));
+    run("BrowserExecScript \"Web\" \"window.open('help.htm')\" \"\"");
+    QWidget* popup = nullptr;
+    EXPECT_TRUE(waitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->windowTitle() == QLatin1String("Help"))
+                popup = widget;
+        return popup != nullptr;
+    }));
+    if (popup) popup->close();
+}
+
 } // namespace
 } // namespace tomelet::testing

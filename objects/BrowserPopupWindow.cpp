@@ -1,0 +1,32 @@
+#include "objects/BrowserPopupWindow.h"
+
+#include "objects/PlayerText.h"
+#include "objects/TTomeletWebBrowser.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace tomelet {
+
+WebView* openBrowserPopup(const TTomeletWebBrowser& opener, bool trapped) {
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(opener.size());
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* browser = new TTomeletWebBrowser(window, opener.environment());
+    browser->setName(opener.name());
+    layout->addWidget(browser);
+    browser->onTitleChanged = [window](const std::string& title) {
+        window->setWindowTitle(toQString(title));
+    };
+    browser->openAsPopup(opener, trapped);
+    if (!browser->view()) {
+        delete window;
+        return nullptr;
+    }
+    window->show();
+    return browser->view();
+}
+
+} // namespace tomelet
