@@ -1,5 +1,6 @@
 #include "objects/TTomeletWebBrowser.h"
 
+#include "engine/BrowserOrigin.h"
 #include "engine/VariableStore.h"
 #include "objects/BrowserPopupWindow.h"
 #include "objects/PlayerText.h"
@@ -114,10 +115,9 @@ void TTomeletWebBrowser::applyClassKey(PublicationKey key, const std::string& va
         trapPopupWindows_ = readBooleanValue(value);
         return;
     case PublicationKey::ShowToolBar:
-        showToolBar_ = readBooleanValue(value);
-        return;
     case PublicationKey::ShowStatusBar:
-        showStatusBar_ = readBooleanValue(value);
+        // The browser's own tool and status bars are not built yet: the page takes the whole
+        // object.
         return;
     case PublicationKey::EnhancedSecurity:
         enhancedSecurity_ = readBooleanValue(value);
@@ -385,6 +385,8 @@ QString TTomeletWebBrowser::externalCall(const QString& method, const QString& f
     if (method == QLatin1String("tlGetVar"))
         return toQString(variables.ExpandVariables("[" + name + "]"));
     if (method == QLatin1String("tlSetVar")) {
+        // Scripts the assignment starts (objects showing the variable) come from the page too.
+        const BrowserOriginScope origin(enhancedSecurity_);
         variables.SetVariable(name, fromQString(second));
         return {};
     }

@@ -101,8 +101,6 @@ private:
     bool hideScrollBars_ = false;
     bool silentMode_ = false;
     bool trapPopupWindows_ = false;
-    bool showToolBar_ = false;
-    bool showStatusBar_ = false;
     bool enhancedSecurity_ = true;
     std::string titleVarName_;
     std::string urlVarName_;

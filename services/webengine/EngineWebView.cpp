@@ -171,21 +171,22 @@ bool EngineWebView::printerAvailable() const {
 }
 
 bool EngineWebView::printOnPrinter(bool prompt, QString& error) {
-    QPrinter printer;
+    // The engine prints into it after the waiting may have given up: it lives until then.
+    auto printer = std::make_shared<QPrinter>();
     if (prompt) {
-        QPrintDialog dialog(&printer, view_);
+        QPrintDialog dialog(printer.get(), view_);
         if (dialog.exec() != QDialog::Accepted) return true;
     }
     auto printed = std::make_shared<bool>(false);
     const bool answered = waitFor([&](auto done) {
         QObject::connect(
             view_, &QWebEngineView::printFinished, view_,
-            [printed, done](bool success) {
+            [printed, printer, done](bool success) {
                 *printed = success;
                 done();
             },
             Qt::SingleShotConnection);
-        view_->print(&printer);
+        view_->print(printer.get());
     });
     if (answered && *printed) return true;
     error = QStringLiteral("The page could not be printed.");

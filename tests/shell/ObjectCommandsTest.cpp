@@ -227,7 +227,7 @@ TEST_F(ObjectCommandsTest, CaptionAndFileNameOfAClassWithoutThemAreReported) {
 }
 
 TEST_F(ObjectCommandsTest, ForwardedCommandsOfMissingClassesSayTheyAreNotImplemented) {
-    run("BrowserStop \"Box\"");
+    run("FlashStop \"Box\"");
     EXPECT_NE(variable("LastError").find("not implemented"), std::string::npos)
         << variable("LastError");
 }
