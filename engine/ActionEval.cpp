@@ -180,6 +180,11 @@ void TActionEval::Run() {
             started_ = true;
             const int number = ++currentLine_;
             executeLine(number);
+            // A jump made by the chosen line itself is kept.
+            if (chosenLine_ == number) {
+                if (currentLine_ == number) continueAt(lineAfterChoice_);
+                chosenLine_ = 0;
+            }
         }
     } catch (const std::exception& error) {
         failure = error.what();
@@ -189,6 +194,17 @@ void TActionEval::Run() {
     }
     returnSuspensions();
     if (!failure.empty()) interpreter_.host_.showFailure(failure);
+}
+
+void TActionEval::runOneOfFollowingLines(int chosen, int count) {
+    const int commandLine = currentLine_;
+    if (chosen < 1 || chosen > count) {
+        continueAt(commandLine + count + 1);
+        return;
+    }
+    chosenLine_ = commandLine + chosen;
+    lineAfterChoice_ = commandLine + count + 1;
+    continueAt(chosenLine_);
 }
 
 void TActionEval::executeLine(int number) {

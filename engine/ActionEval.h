@@ -133,6 +133,7 @@ public:
     std::uint8_t flags() const override { return flags_; }
     std::string_view name() const override { return name_; }
     void handleWaitingMessages() override { pumpMessages(); }
+    void runOneOfFollowingLines(int chosen, int count) override;
 
     // What the control-flow commands work on.
     Interpreter& interpreter() const { return interpreter_; }
@@ -182,6 +183,9 @@ private:
     std::array<bool, MaximumArgumentCount> literal_{};
     bool loopContinue_ = false;
     BlockSkipper skipper_;
+    // The one line a Menu chose, and the line the run goes on after it; 0 when none.
+    std::int32_t chosenLine_ = 0;
+    std::int32_t lineAfterChoice_ = 0;
     std::int32_t suspendCount_ = 0;
     LocalVariableScope locals_;
 };

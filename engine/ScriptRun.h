@@ -27,6 +27,9 @@ public:
     // two lines (while input is suspended, only an Escape that may close). A run without a
     // window has none to handle.
     virtual void handleWaitingMessages() {}
+    // For a command that owns the `count` lines after its own (Menu): runs only the
+    // `chosen`-th of them (1-based) and goes on after the last; 0 skips them all.
+    virtual void runOneOfFollowingLines(int chosen, int count) = 0;
 
 protected:
     ~ScriptRun() = default;

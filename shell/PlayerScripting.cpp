@@ -20,7 +20,9 @@
 #include "shell/menus/MenuItemCommands.h"
 #include "windows/DialogCommands.h"
 #include "windows/FindCommands.h"
+#include "windows/PopUpCommands.h"
 #include "windows/TQueryForm.h"
+#include "windows/WindowCommands.h"
 
 namespace tomelet {
 
@@ -40,6 +42,25 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     systemVariables_.attachTo(variables_);
     interpreter_.setPackage(&package_);
     interpreter_.setErrorDisplay(window_.settings().showErrors);
+    windowList_ = std::make_unique<TWindowList>(FloatingWindowHost{
+        .window = &window_,
+        .pages = [this]() -> TTLPageList& { return window_.pageList(); },
+        .variables = variables_,
+        .images = window_.dialogPublication().images,
+        .package = package_,
+        .runSubroutine =
+            [this](std::string_view label) { return interpreter_.RunSubroutine(label, 0); },
+        .pageCentred =
+            [this] {
+                return window_.style() == WindowStyle::FullScreen ||
+                       window_.style() == WindowStyle::WorkArea;
+            }});
+    bindPopUpCommands(registry_, windowList_->host(),
+                      [this] { return window_.dialogPublication().font(); });
+    window_.closeFloatingWindows = [this] { windowList_->closeEverything(); };
+    window_.onWindowOrderChanged = [this](int order) {
+        windowList_->windowOrderChanged(order == 1);
+    };
     bindCoreCommands(registry_);
     seedRandomFromClock();
     bindNavigationCommands(registry_, window_);
@@ -61,6 +82,9 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
 }
 
 PlayerScripting::~PlayerScripting() {
+    window_.closeFloatingWindows = {};
+    window_.onWindowOrderChanged = {};
+    windowList_.reset();
     window_.onPublicationReplaced = {};
     window_.setScriptRunner({});
     window_.onHelpKey = {};
@@ -69,13 +93,14 @@ PlayerScripting::~PlayerScripting() {
 }
 
 void PlayerScripting::bindPublicationCommands() {
-    // No custom window holds objects yet.
     const ObjectPlaces places{
-        window_.pageList(), [] { return std::vector<QWidget*>(); },
+        window_.pageList(), [this] { return windowList_->customBackgrounds(); },
         [this](int pageIndex) { window_.pageDisplay().ChangePage(pageIndex, true); }};
     bindObjectCommands(registry_, places);
     bindDialogCommands(registry_, window_.dialogPublication());
-    bindFindCommands(registry_, window_.dialogPublication(), places, variables_);
+    bindWindowCommands(
+        registry_, *windowList_,
+        bindFindCommands(registry_, window_.dialogPublication(), places, variables_));
 }
 
 void PlayerScripting::bindPrograms() {

@@ -11,7 +11,9 @@
 #include "services/programs/RunningPrograms.h"
 #include "shell/WindowPointer.h"
 #include "shell/WindowVariables.h"
+#include "windows/TWindowList.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,7 @@ public:
     // after the current message.
     void receiveCommandLine(const std::string& text);
     Interpreter& interpreter() { return interpreter_; }
+    TWindowList& windowList() { return *windowList_; }
     CommandRegistry& registry() { return registry_; }
     const CommandRegistry& registry() const { return registry_; }
 
@@ -87,6 +90,8 @@ private:
     QtMessagePump pump_;
     Interpreter interpreter_;
     RunningPrograms programs_{variables_};
+    // After the interpreter: its windows run their closing scripts while it lives.
+    std::unique_ptr<TWindowList> windowList_;
 };
 
 } // namespace tomelet

@@ -195,9 +195,7 @@ void PublicationPlayer::ChainPublication(std::string_view file, bool clearVariab
         variables.SetLastError(FileErrorText(FileErrorCode::FileNotFound));
         return;
     }
-    // No custom window exists yet that could stay open across the chain.
-    (void)closeWindows;
-    if (!window_->beginChaining()) return;
+    if (!window_->beginChaining(closeWindows)) return;
     // The scripts running now end at their next line; the new publication is built once
     // they have.
     scripting_->interpreter().renew();
@@ -213,6 +211,7 @@ void PublicationPlayer::replacePublication(const std::filesystem::path& packageF
     scripting_->interpreter().renew();
     if (const std::optional<StartupFailure> failure = load(packageFile)) {
         window_->hide();
+        scripting_->windowList().closeEverything();
         if (!clearVariables) VariableStore::instance().ClearVariables({});
         reportStartupFailure(*failure);
         chainFailed_ = true;

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/EmulatedRegistry.h"
 #include "platform/qt/QtCursors.h"
+#include "shell/ApplicationTitle.h"
 #include "shell/CommandLine.h"
 #include "shell/PublicationMenus.h"
 #include "windows/TomeletTray.h"
@@ -55,7 +56,7 @@ void TWorkForm::createFromPublication(const PublicationModel& model, const Start
     PlayingPublication& publication = *publication_;
     publication.takeSettings(model, start.runMode);
     setWindowTitle(QString::fromStdString(toUtf8(publication.settings.title)));
-    QGuiApplication::setApplicationDisplayName(windowTitle());
+    setApplicationTitle(publication.settings.title);
 
     publication.createPages(model, variables_, static_cast<PageChangeHost&>(*this));
     createMenus(model, start.trayPublication);

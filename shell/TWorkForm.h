@@ -123,6 +123,7 @@ public:
     void setPageAreaSize(int width, int height);
     // 0 normal, 1 on top, 2 at the bottom.
     void setWindowOrder(int order);
+    std::function<void(int order)> onWindowOrderChanged;
     int windowOrder() const { return publication_->settings.windowOrder; }
     // Restores a minimized window, or brings it to the front: another start of the
     // publication handed its command line over.
@@ -143,6 +144,8 @@ public:
     int exitCode() const { return exitCode_; }
     // After the close sequence: the player ends with exitCode().
     std::function<void()> onClosed;
+    // Once the close query has passed: the floating windows close, unless a chain keeps them.
+    std::function<void()> closeFloatingWindows;
 
     // TWorkFormChaining.cpp: another publication in this window.
 
@@ -150,7 +153,8 @@ public:
     // the scripts have ended, the close and destroy steps without ending the player: the
     // publication goes whole, the variables too with `clearVariables`, and the window waits
     // for createFromPublication and present() with the next publication.
-    bool beginChaining();
+    // `closeWindows`: the floating windows close too; otherwise they stay open for the next.
+    bool beginChaining(bool closeWindows);
     void closeForChaining(bool clearVariables);
     // After closeForChaining: whoever holds parts of the publication (its pages, settings,
     // texts) takes the next one's.
@@ -227,7 +231,7 @@ private:
 
     // TWorkFormClosing.cpp
     bool closeQuery();
-    void closeSteps();
+    void closeSteps(bool closeWindows = true);
     void destroySteps();
 
     VariableStore& variables_;

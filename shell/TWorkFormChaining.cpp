@@ -8,9 +8,9 @@
 
 namespace tomelet {
 
-bool TWorkForm::beginChaining() {
+bool TWorkForm::beginChaining(bool closeWindows) {
     if (!closeQuery()) return false;
-    closeSteps();
+    closeSteps(closeWindows);
     return true;
 }
 

@@ -89,7 +89,8 @@ bool TWorkForm::closeQuery() {
     return proceed;
 }
 
-void TWorkForm::closeSteps() {
+void TWorkForm::closeSteps(bool closeWindows) {
+    if (closeWindows && closeFloatingWindows) closeFloatingWindows();
     SaveWindowPosition();
     const TTLPageList& pages = publication_->pages();
     if (const TTLPage* current = pages.page(pages.PageIndex()))

@@ -208,6 +208,7 @@ void TWorkForm::setWindowOrder(int order) {
     // New window flags hide a shown window until it is shown again.
     applyWindowFlags();
     if (visible) show();
+    if (onWindowOrderChanged) onWindowOrderChanged(order);
 }
 
 void TWorkForm::bringToFront() {

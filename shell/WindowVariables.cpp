@@ -2,6 +2,7 @@
 
 #include "objects/TTomeletObj.h"
 #include "platform/CodePage.h"
+#include "shell/ApplicationTitle.h"
 #include "shell/TWorkForm.h"
 #include "windows/TomeletTray.h"
 
@@ -72,7 +73,7 @@ std::string WindowVariables::caption() const {
     return toCodePage(window_.windowTitle());
 }
 std::string WindowVariables::applicationTitle() const {
-    return toCodePage(QGuiApplication::applicationDisplayName());
+    return tomelet::applicationTitle();
 }
 // The native window's id; 0 until the window exists on the display.
 std::uint64_t WindowVariables::handle() const {
@@ -135,7 +136,7 @@ void WindowVariables::setCaption(const std::string& caption) {
     if (TTomeletTrayIcon* tray = window_.trayIcon()) tray->setHint(caption);
 }
 void WindowVariables::setApplicationTitle(const std::string& title) {
-    QGuiApplication::setApplicationDisplayName(fromCodePage(title));
+    tomelet::setApplicationTitle(title);
 }
 
 } // namespace tomelet

@@ -1,8 +1,7 @@
 #include "windows/DialogPublication.h"
 
-#include "package/imagecache/ImageCache.h"
-#include "platform/qt/QtBitmap.h"
 #include "windows/DialogFont.h"
+#include "windows/PublicationPicture.h"
 
 namespace tomelet {
 
@@ -11,13 +10,7 @@ QFont DialogPublication::font() const {
 }
 
 QImage DialogPublication::picture(std::string_view file) const {
-    if (file.empty()) return {};
-    const std::optional<PictureSize> size = images.ImageInfo(file);
-    if (!size || size->width <= 0 || size->height <= 0) return {};
-    const std::optional<CachedImage> cached =
-        images.GetImage(file, nullptr, false, RegionColour::None, -1, -1);
-    if (!cached || !cached->image) return {};
-    return toQImage(*cached->image);
+    return publicationPicture(images, file);
 }
 
 } // namespace tomelet

@@ -50,6 +50,10 @@ public:
         if (form_) show(search_.findNext());
     }
 
+    void close() {
+        if (form_) form_->close();
+    }
+
 private:
     void findFirst() { show(search_.findFirst(publicationText(form_->edit()->text()), scope_)); }
 
@@ -81,8 +85,9 @@ private:
 
 } // namespace
 
-void bindFindCommands(CommandRegistry& registry, const DialogPublication& publication,
-                      ObjectPlaces places, VariableStore& variables) {
+std::function<void()> bindFindCommands(CommandRegistry& registry,
+                                       const DialogPublication& publication, ObjectPlaces places,
+                                       VariableStore& variables) {
     auto window = std::make_shared<FindWindow>(publication, std::move(places), variables);
     registry.bind(CommandId::Find,
                   [window](CommandCall& call) { window->open(call.arguments[1]); });
@@ -90,6 +95,7 @@ void bindFindCommands(CommandRegistry& registry, const DialogPublication& public
         window->openAndSearch(call.arguments[1], call.arguments[2]);
     });
     registry.bind(CommandId::FindNext, [window](CommandCall&) { window->findNext(); });
+    return [window] { window->close(); };
 }
 
 } // namespace tomelet

@@ -233,7 +233,7 @@ TEST_F(ObjectCommandsTest, ForwardedCommandsOfMissingClassesSayTheyAreNotImpleme
 }
 
 TEST_F(ObjectCommandsTest, AfterChainingTheyFindTheNextPublicationsObjects) {
-    ASSERT_TRUE(window_->beginChaining());
+    ASSERT_TRUE(window_->beginChaining(true));
     window_->closeForChaining(false);
     window_->createFromPublication(publicationModel("TITLE=Next\nNEWPAGE=Only\nOBJECTTYPE=5\n"
                                                     "NAME=Fresh\nX=7\nY=8\nW=9\nH=10\n"),

@@ -11,7 +11,7 @@ class WorkFormChainingTest : public testing::WorkFormFixture {
 protected:
     // Closes the playing publication for the next and puts `text` in its place, shown.
     void chainTo(std::string_view text) {
-        ASSERT_TRUE(window_->beginChaining());
+        ASSERT_TRUE(window_->beginChaining(true));
         window_->closeForChaining(false);
         started_ = false;
         scripts_.clear();
@@ -34,7 +34,7 @@ TEST_F(WorkFormChainingTest, TheNextPublicationTakesTheWindowWhole) {
     int replaced = 0;
     window_->onPublicationReplaced = [&replaced] { ++replaced; };
 
-    ASSERT_TRUE(window_->beginChaining());
+    ASSERT_TRUE(window_->beginChaining(true));
     EXPECT_EQ(scripts_, (std::vector<std::string>{"shutdown (53, , 0)", "exit one (51, One, 1)"}));
     EXPECT_TRUE(window_->shuttingDown());
     window_->closeForChaining(false);
@@ -73,7 +73,7 @@ TEST_F(WorkFormChainingTest, AShutdownScriptThatRefusesKeepsThePublicationPlayin
             if (script == "shutdown") variables_.SetVariable("ShutdownStatus", "FALSE");
         });
     showAndStart();
-    EXPECT_FALSE(window_->beginChaining());
+    EXPECT_FALSE(window_->beginChaining(true));
     EXPECT_FALSE(window_->shuttingDown());
     EXPECT_FALSE(window_->loading());
     EXPECT_EQ(window_->pageList().pageNames(), (std::vector<std::string>{"One", "Two"}));
