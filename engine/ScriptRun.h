@@ -28,8 +28,9 @@ public:
     // window has none to handle.
     virtual void handleWaitingMessages() {}
     // For a command that owns the `count` lines after its own (Menu): runs only the
-    // `chosen`-th of them (1-based) and goes on after the last; 0 skips them all.
-    virtual void runOneOfFollowingLines(int chosen, int count) = 0;
+    // `chosen`-th of them (1-based) and goes on after the last; 0 skips them all. A run
+    // without script lines has none to choose from.
+    virtual void runOneOfFollowingLines(int /*chosen*/, int /*count*/) {}
 
 protected:
     ~ScriptRun() = default;

@@ -17,7 +17,6 @@ public:
     void ReportError(int, std::string_view, long long) override { ++reports; }
     std::uint8_t flags() const override { return 0; }
     std::string_view name() const override { return "Fuzz"; }
-    void runOneOfFollowingLines(int, int) override {}
     int reports = 0;
 };
 

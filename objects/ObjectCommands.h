@@ -2,12 +2,17 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tomelet {
 
 class CommandRegistry;
+class TSpecialWPRichText;
 class TTLPageList;
+struct TextWindowCall;
 
 // Where the object commands find objects: the pages, and the open windows that hold objects
 // (in window-list order).
@@ -16,6 +21,10 @@ struct ObjectPlaces {
     std::function<std::vector<QWidget*>()> windowBackgrounds;
     // Goes to a page as the page commands do; none where nothing may change the page.
     std::function<void(int pageIndex)> changePage = {};
+    // The text window of a TextWindow line, opened or brought forward, and its text; none
+    // where no window may open. The search reads the file first, with `readFile`.
+    std::function<TSpecialWPRichText*(const TextWindowCall&)> showTextWindow = {};
+    std::function<std::optional<std::string>(std::string_view file)> readFile = {};
 };
 
 // Binds the commands that address objects by name: showing, hiding, enabling, moving,

@@ -5,8 +5,10 @@
 #include "objects/PlayerText.h"
 #include "objects/RectangleFlash.h"
 #include "objects/TBaseArticle.h"
+#include "objects/TTomeletAnimator.h"
 #include "objects/TTomeletButton.h"
 #include "objects/TTomeletEditField.h"
+#include "objects/TTomeletPicture.h"
 #include "objects/TTomeletText.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
@@ -67,6 +69,28 @@ std::vector<TTomeletObj*> searchedObjects(const TTLPageList& pages, int index) {
     return objects;
 }
 
+// The TextWindow lines of a page: in its enter and exit scripts, then in the click scripts of
+// its objects in object order.
+std::vector<TextWindowCall> pageTextWindows(const TTLPageList& pages, int index) {
+    const TTomeletBackground& background = pages.page(index)->background();
+    std::vector<TextWindowCall> calls = textWindowCalls(background.EnterAction());
+    const auto add = [&calls](std::string_view script) {
+        for (TextWindowCall& call : textWindowCalls(script))
+            calls.push_back(std::move(call));
+    };
+    add(background.ExitAction());
+    findInTree(background, [&add](TTomeletObj& object) {
+        if (const auto* button = dynamic_cast<const TTomeletButton*>(&object))
+            add(button->ClickAction());
+        else if (const auto* picture = dynamic_cast<const TTomeletPicture*>(&object))
+            add(picture->ClickAction());
+        else if (const auto* animator = dynamic_cast<const TTomeletAnimator*>(&object))
+            add(animator->ClickAction());
+        return false;
+    });
+    return calls;
+}
+
 } // namespace
 
 PublicationSearch::PublicationSearch(ObjectPlaces places) : places_(std::move(places)) {}
@@ -104,21 +128,35 @@ SearchResult PublicationSearch::findNext() {
     for (; pageEntry_ < pages_.size(); ++pageEntry_, lastObject_ = nullptr) {
         const int page = pages_[pageEntry_];
         if (!pages.validIndex(page)) continue;
-        const std::vector<TTomeletObj*> objects = searchedObjects(pages, page);
-        auto next = objects.begin();
-        int from = 0;
-        if (const auto last = std::find(objects.begin(), objects.end(), lastObject_.data());
-            lastObject_ && last != objects.end()) {
-            next = last;
-            from = lastEnd_;
+        if (!lastFile_) {
+            const std::vector<TTomeletObj*> objects = searchedObjects(pages, page);
+            auto next = objects.begin();
+            int from = 0;
+            if (const auto last = std::find(objects.begin(), objects.end(), lastObject_.data());
+                lastObject_ && last != objects.end()) {
+                next = last;
+                from = lastEnd_;
+            }
+            for (; next != objects.end(); ++next, from = 0) {
+                if (const std::optional<int> end = matchEnd(**next, page, from)) {
+                    lastObject_ = *next;
+                    lastEnd_ = *end;
+                    return {SearchResult::Kind::Found, {}};
+                }
+            }
         }
-        for (; next != objects.end(); ++next, from = 0) {
-            if (const std::optional<int> end = matchEnd(**next, page, from)) {
-                lastObject_ = *next;
+        if (!places_.showTextWindow || !places_.readFile) continue;
+        const std::vector<TextWindowCall> files = pageTextWindows(pages, page);
+        std::size_t file = lastFile_.value_or(0);
+        for (int from = lastFile_ ? lastEnd_ : 0; file < files.size(); ++file, from = 0) {
+            if (const std::optional<int> end = textWindowMatchEnd(files[file], page, from)) {
+                lastObject_ = nullptr;
+                lastFile_ = file;
                 lastEnd_ = *end;
                 return {SearchResult::Kind::Found, {}};
             }
         }
+        lastFile_.reset();
     }
     const std::optional<std::string> missing = missingTitle_;
     restart();
@@ -168,6 +206,21 @@ std::optional<int> PublicationSearch::richTextMatchEnd(TTomeletObj& object, int 
     return liveControl(object)->textCursor().selectionEnd();
 }
 
+// The file is searched before its window opens; a match brings its page, opens the window
+// and selects the match there.
+std::optional<int> PublicationSearch::textWindowMatchEnd(const TextWindowCall& call, int page,
+                                                         int from) {
+    const std::optional<std::string> bytes = places_.readFile(call.file);
+    if (!bytes) return std::nullopt;
+    const QString text = toQString(text_);
+    TSpecialWPRichText searched(nullptr);
+    searched.loadContent(*bytes);
+    if (searched.find(text, from) < 0 || !showPage(page)) return std::nullopt;
+    TSpecialWPRichText* shown = places_.showTextWindow(call);
+    if (!shown || shown->find(text, from) < 0) return std::nullopt;
+    return shown->textCursor().selectionEnd();
+}
+
 bool PublicationSearch::showPage(int page) {
     if (page == places_.pages.PageIndex()) return true;
     if (!places_.changePage) return false;
@@ -178,6 +231,7 @@ bool PublicationSearch::showPage(int page) {
 void PublicationSearch::restart() {
     pageEntry_ = 0;
     lastObject_ = nullptr;
+    lastFile_.reset();
     lastEnd_ = 0;
 }
 

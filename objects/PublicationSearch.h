@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/ObjectCommands.h"
+#include "objects/TextWindowCalls.h"
 
 #include <QPointer>
 #include <optional>
@@ -23,7 +24,9 @@ struct SearchResult {
 // master objects it shows and then its own, each visible object by the text it shows: text
 // objects, articles, edit fields, list items and button captions. A match on another page
 // makes that page current; the match is selected and scrolled into view, the item picked,
-// or the button flashed. After the last match the next search begins at the start again.
+// or the button flashed. Then the text files that TextWindow lines of the page's scripts and
+// of its buttons' and pictures' click scripts name, in a text window that opens on a match.
+// After the last match the next search begins at the start again.
 class PublicationSearch {
 public:
     explicit PublicationSearch(ObjectPlaces places);
@@ -38,6 +41,7 @@ public:
 private:
     std::optional<int> matchEnd(TTomeletObj& object, int page, int from);
     std::optional<int> richTextMatchEnd(TTomeletObj& object, int page, int from);
+    std::optional<int> textWindowMatchEnd(const TextWindowCall& call, int page, int from);
     // Makes `page` current for a match there; false where nothing may change the page.
     bool showPage(int page);
     void restart();
@@ -49,6 +53,8 @@ private:
     std::optional<std::string> missingTitle_;
     std::size_t pageEntry_ = 0;
     QPointer<TTomeletObj> lastObject_;
+    // The text window file of the page that held the last match, by its place in the page's.
+    std::optional<std::size_t> lastFile_;
     int lastEnd_ = 0;
 };
 

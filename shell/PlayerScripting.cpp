@@ -4,6 +4,7 @@
 #include "engine/MathCommands.h"
 #include "engine/VariableStore.h"
 #include "objects/ObjectCommands.h"
+#include "objects/PublicationFile.h"
 #include "package/Package.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
@@ -95,7 +96,11 @@ PlayerScripting::~PlayerScripting() {
 void PlayerScripting::bindPublicationCommands() {
     const ObjectPlaces places{
         window_.pageList(), [this] { return windowList_->customBackgrounds(); },
-        [this](int pageIndex) { window_.pageDisplay().ChangePage(pageIndex, true); }};
+        [this](int pageIndex) { window_.pageDisplay().ChangePage(pageIndex, true); },
+        [this](const TextWindowCall& call) { return windowList_->showTextWindow(call); },
+        [this](std::string_view file) {
+            return readPublicationFile(package_, variables_.ExpandVariables(file));
+        }};
     bindObjectCommands(registry_, places);
     bindDialogCommands(registry_, window_.dialogPublication());
     bindWindowCommands(

@@ -50,6 +50,7 @@ PopUpResult TPopUpPalette::execute(QRect geometry, int displayTime) {
     qApp->installEventFilter(this);
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, this, [this] { dismiss(PopUpResult::Cancelled); });
     if (displayTime > 0) timer.start(displayTime);
     const QMetaObject::Connection deactivation = QObject::connect(

@@ -7,6 +7,7 @@
 #include "objects/PlayerText.h"
 #include "objects/PublicationFile.h"
 #include "objects/TTomeletObj.h"
+#include "objects/TextWindowCalls.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
 #include "platform/CodePage.h"
@@ -205,6 +206,16 @@ std::string TWindowList::TextWindow(std::string_view title, int x, int y, int wi
     windows_.push_back({&form, nullptr, nullptr});
     showWindow(form);
     return {};
+}
+
+TSpecialWPRichText* TWindowList::showTextWindow(const TextWindowCall& call) {
+    const std::string file = host_.variables.ExpandVariables(call.file);
+    if (!TextWindow(host_.variables.ExpandVariables(call.title), call.x, call.y, call.width,
+                    call.height, file, call.options)
+             .empty())
+        return nullptr;
+    TFloatingWindowForm* form = find(file);
+    return form ? dynamic_cast<TSpecialWPRichText*>(form->content()) : nullptr;
 }
 
 TFloatingWindowForm& TWindowList::addBrowserWindow(std::string_view title, QSize clientSize) {

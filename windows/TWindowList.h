@@ -13,7 +13,9 @@
 namespace tomelet {
 
 class MovedObject;
+class TSpecialWPRichText;
 class TTomeletBackground;
+struct TextWindowCall;
 
 // Every floating window of the publication, in the order they opened: found by name (without
 // case), closed by name or by kind, and told what concerns them (variables changed, the
@@ -35,6 +37,9 @@ public:
     // With "Exclusive" it returns once the window has closed; other scripts run meanwhile.
     std::string CustomWindow(std::string_view title, int x, int y, std::string_view objectName,
                              std::string_view options);
+    // The text window of a TextWindow line found in the publication's scripts, opened or
+    // brought forward; its text, or none when it cannot open.
+    TSpecialWPRichText* showTextWindow(const TextWindowCall& call);
     // A window for a page's new window: a browser of `clientSize` goes into it as its content,
     // and the browser shows it.
     TFloatingWindowForm& addBrowserWindow(std::string_view title, QSize clientSize);

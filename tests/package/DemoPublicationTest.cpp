@@ -68,7 +68,10 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
          "QuantityBar:16 OrderText:8"},
         {"Article", 0, "ArticleTitle:8 Story:2 LiveText:8 JumpButton:3"},
         {"Web", 0, "WebTitle:8 GuideBrowser:14 WebStatus:8 WebBack:3 WebForward:3 WebHome:3"},
-        {"About", 1, "AboutTitle:8 AboutText:8 AboutButton:3 QuitButton:3"},
+        {"About", 1,
+         "AboutTitle:8 AboutText:8 AboutButton:3 QuitButton:3 PaletteButton:3 BalloonButton:3 "
+         "NoteButton:3 MenuButton:3 ToolPalette:21 [PalettePrevious:3 PaletteNext:3 "
+         "PaletteClose:3]"},
     };
     for (std::size_t index = 0; index < expected.size(); ++index) {
         SCOPED_TRACE(expected[index].name);

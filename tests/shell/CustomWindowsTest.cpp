@@ -274,5 +274,33 @@ TEST_F(CustomWindowsTest, WindowsStayOpenAcrossAChainAndFreeTheirObjectAfterward
     EXPECT_TRUE(palette.isNull()) << "its page went with the publication before";
 }
 
+// The find commands search the files that TextWindow lines name after a page's objects, and
+// open the window of the file that holds the match.
+class TextWindowSearchTest : public ScriptedWindowFixture {};
+
+TEST_F(TextWindowSearchTest, AMatchInATextWindowFileOpensItsWindowAndSelectsIt) {
+    writeFile(folder_ / "fruit.txt", "Apples\r\nA ripe pear\r\nAnother pear\r\n");
+    const std::string file = (folder_ / "fruit.txt").string();
+    createScriptedWindow("TITLE=Find\nSCREENWIDTH=300\nSCREENHEIGHT=200\nSHOWERRORS=No\n"
+                         "L_FINDERROR=Nothing more.\nNEWPAGE=One\n"
+                         "OBJECTTYPE=8\nNAME=Label\nX=0\nY=0\nW=100\nH=20\nTEXT=A pear label\n"
+                         "OBJECTTYPE=3\nNAME=Open\nX=0\nY=40\nW=60\nH=20\nTEXT=Open\n"
+                         "OBJACTION=TextWindow \"Fruit\" \"0\" \"0\" \"0\" \"0\" \"" +
+                         file + "\" \"\"\n");
+    showAndStart();
+    TWindowList& windows = scripting_->windowList();
+    run("FindFirst \"PEAR\" \"\"");
+    EXPECT_TRUE(windows.windows().empty()) << "the page's own objects come first";
+    run("FindNext");
+    TFloatingWindowForm* form = windows.find(file);
+    ASSERT_NE(form, nullptr);
+    auto* text = static_cast<QTextEdit*>(form->content());
+    EXPECT_EQ(text->textCursor().selectedText(), "pear");
+    const int first = text->textCursor().selectionStart();
+    run("FindNext");
+    EXPECT_EQ(windows.windows().size(), 1u);
+    EXPECT_GT(text->textCursor().selectionStart(), first) << "the next match in the same file";
+}
+
 } // namespace
 } // namespace tomelet::testing

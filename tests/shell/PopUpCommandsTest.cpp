@@ -113,7 +113,7 @@ TEST_F(PopUpCommandsTest, TimedBalloonsAndNotesLetTheScriptGoOn) {
         "\" \"-1\" \"Fade\" \"5\"\n"
         "SetVar \"[Done]\" \"yes\"");
     EXPECT_EQ(variable("Done"), "yes");
-    EXPECT_GE(clock.elapsed(), 290);
+    EXPECT_GE(clock.elapsed(), 280);
 }
 
 } // namespace

@@ -32,16 +32,9 @@ public:
         ++waitingMessagesHandled;
         if (onWaitingMessages) onWaitingMessages();
     }
-    void runOneOfFollowingLines(int chosen, int count) override {
-        chosenFollowingLine = chosen;
-        followingLines = count;
-    }
 
     std::vector<Report> reports;
     int waitingMessagesHandled = 0;
-    // What the last runOneOfFollowingLines asked for.
-    int chosenFollowingLine = -1;
-    int followingLines = -1;
     std::function<void()> onWaitingMessages;
     std::uint8_t runFlags = 0;
     std::string runName = "Test";
