@@ -1,7 +1,7 @@
 // Opening and closing a custom window that holds a container of 50 objects, 100 times per
 // iteration, next to a plain Qt window with 50 child widgets shown and deleted as often: the
-// milliseconds per open and close, and the resident memory after the 100th close against
-// after the first (a leak shows as growth).
+// time per open and close (seconds with their unit prefix), and the resident memory after the 100th
+// close against after the first (a leak shows as growth).
 //   build/bin/CustomWindowBenchmark
 
 #include "bench/StartedWindow.h"
@@ -28,7 +28,7 @@ std::string paletteText() {
 }
 
 void report(benchmark::State& state, std::int64_t afterFirst, std::int64_t afterLast) {
-    state.counters["ms/open+close"] = benchmark::Counter(
+    state.counters["time per open+close"] = benchmark::Counter(
         double(state.iterations()) * Rounds,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
     state.counters["KiB growth after 100"] = double(afterLast - afterFirst);
