@@ -1,6 +1,7 @@
 #include "engine/ActionEval.h"
 
 #include "engine/BrowserOrigin.h"
+#include "engine/PlugIns.h"
 #include "engine/ScriptBlocks.h"
 #include "engine/ScriptHost.h"
 #include "engine/ScriptLabels.h"
@@ -278,8 +279,10 @@ void TActionEval::executeCommand(const ParsedLine& line) {
     PrepareArguments(action, group.kind, arguments_, literal_, interpreter_.argumentContext(),
                      line.settledMask);
     if (!builtIn) {
-        ReportError(CommandNotAvailableCode,
-                    "Plug-in commands cannot be carried out by this player yet.");
+        if (PlugIns* plugIns = PlugIns::current(); plugIns && group.plugIn)
+            plugIns->ExecuteCommand(group, action, arguments_, *this);
+        else
+            ReportError(CommandNotAvailableCode, "The plug-in " + group.name + " is not loaded.");
         return;
     }
     CommandCall call{action,

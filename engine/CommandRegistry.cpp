@@ -1,5 +1,6 @@
 #include "engine/CommandRegistry.h"
 
+#include "engine/LoadedPlugIn.h"
 #include "engine/ScriptRun.h"
 
 #include <algorithm>
@@ -82,6 +83,25 @@ ActionGroupRec* CommandRegistry::FindGroupByName(std::string_view name) const {
         if (equalsIgnoreCase(group->name, name)) return group.get();
     }
     return nullptr;
+}
+
+ActionGroupRec* CommandRegistry::FindGroupByFile(std::string_view file) const {
+    for (const auto& group : groups_) {
+        if (group->kind == GroupKind::PlugIn && group->file == file) return group.get();
+    }
+    return nullptr;
+}
+
+void CommandRegistry::AddEffect(ActionGroupRec& group, std::uint32_t id, std::string_view name) {
+    group.effects.push_back({std::string(name), id});
+}
+
+EffectLookup CommandRegistry::FindEffect(std::string_view name) const {
+    for (const auto& group : groups_) {
+        for (const EffectRec& effect : group->effects)
+            if (equalsIgnoreCase(effect.name, name)) return {group.get(), &effect};
+    }
+    return {};
 }
 
 void CommandRegistry::RemoveGroup(ActionGroupRec& group) {

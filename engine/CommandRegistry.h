@@ -27,6 +27,14 @@ struct ActionRec {
     bool hidden = false;
 };
 
+// A page-transition effect a plug-in registered.
+struct EffectRec {
+    std::string name;
+    std::uint32_t id = 0;
+};
+
+class LoadedPlugIn;
+
 struct ActionGroupRec {
     std::string name;
     std::string file;
@@ -35,6 +43,16 @@ struct ActionGroupRec {
     std::int32_t count = 0;
     // Registration order; records keep their addresses while the group lives.
     std::vector<std::unique_ptr<ActionRec>> actions;
+    std::vector<EffectRec> effects;
+    // The library and its entry points; unloaded when the group goes. None for the built-in
+    // group.
+    std::shared_ptr<LoadedPlugIn> plugIn;
+};
+
+struct EffectLookup {
+    const ActionGroupRec* group = nullptr;
+    const EffectRec* effect = nullptr;
+    explicit operator bool() const { return effect != nullptr; }
 };
 
 struct ActionLookup {
@@ -60,6 +78,11 @@ public:
 
     ActionLookup FindAction(std::string_view name) const;
     ActionGroupRec* FindGroupByName(std::string_view name) const;
+    // `file` compared as it is: plug-in groups hold resolved absolute paths.
+    ActionGroupRec* FindGroupByFile(std::string_view file) const;
+    void AddEffect(ActionGroupRec& group, std::uint32_t id, std::string_view name);
+    // Groups in order, effects in order, names without case.
+    EffectLookup FindEffect(std::string_view name) const;
     void RemoveGroup(ActionGroupRec& group);
     void RemoveAll();
     // Empties the registry and registers "_TLK" with the built-in commands in table order.

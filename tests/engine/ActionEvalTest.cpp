@@ -270,7 +270,7 @@ TEST_F(ActionEvalTest, AScriptRunAgainFindsTheCommandsTheRegistryHoldsNow) {
     registry.AddAction(plugIn, 1, "Extra", {ArgumentKind::Text}, 1, 1);
     run(script);
     EXPECT_EQ(variables.LookupVariable("LastError"),
-              "EXTRA\r\rPlug-in commands cannot be carried out by this player yet.");
+              "EXTRA\r\rThe plug-in Extras is not loaded.");
     registry.RemoveGroup(plugIn);
     run(script);
     EXPECT_EQ(variables.LookupVariable("LastError"), "EXTRA\r\rI don't understand this command!");

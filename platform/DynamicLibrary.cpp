@@ -1,0 +1,26 @@
+#include "platform/DynamicLibrary.h"
+
+#include <dlfcn.h>
+
+namespace tomelet {
+
+DynamicLibrary::DynamicLibrary(const std::string& path) {
+    // Resolving every symbol now makes a library that needs something missing fail here, with
+    // the system's message, instead of in the middle of a script.
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) {
+        const char* message = dlerror();
+        error_ = message ? message : "the library cannot be loaded";
+    }
+}
+
+DynamicLibrary::~DynamicLibrary() {
+    if (handle_ != nullptr) dlclose(handle_);
+}
+
+void* DynamicLibrary::symbol(const char* name) const {
+    if (handle_ == nullptr) return nullptr;
+    return dlsym(handle_, name);
+}
+
+} // namespace tomelet
