@@ -13,6 +13,7 @@
 #include "services/programs/ProgramCommands.h"
 #include "shell/CommandLine.h"
 #include "shell/HelpFile.h"
+#include "shell/IconCommands.h"
 #include "shell/NavigationCommands.h"
 #include "shell/PageCommands.h"
 #include "shell/PublicationMenus.h"
@@ -31,8 +32,8 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
                                  std::string programFile, std::vector<std::string> parameters)
     : window_(window), variables_(variables), package_(package),
       programFile_(std::move(programFile)), commandLineText_(tomelet::commandLineText(parameters)),
-      windowVariables_(window), pointer_(window),
-      interpreter_(variables_, registry_, pump_, *this) {
+      windowVariables_(window), pointer_(window), interpreter_(variables_, registry_, pump_, *this),
+      plugIns_(window, interpreter_, package) {
     SystemVariableProviders providers;
     providers.publication = this;
     providers.actionRun = &interpreter_;
@@ -70,6 +71,7 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     bindMenuItemCommands(registry_, [this]() -> TTomeletMenus* {
         return window_.menus() ? &window_.menus()->model() : nullptr;
     });
+    bindIconCommands(registry_, window_, package_);
     bindPublicationCommands();
     window_.onPublicationReplaced = [this] { bindPublicationCommands(); };
     window_.setScriptRunner(

@@ -9,6 +9,7 @@
 #include "platform/qt/QtMessagePump.h"
 #include "platform/qt/QtSystemInfo.h"
 #include "services/programs/RunningPrograms.h"
+#include "shell/PlayerPlugIns.h"
 #include "shell/WindowPointer.h"
 #include "shell/WindowVariables.h"
 #include "windows/TWindowList.h"
@@ -43,6 +44,7 @@ public:
     Interpreter& interpreter() { return interpreter_; }
     TWindowList& windowList() { return *windowList_; }
     CommandRegistry& registry() { return registry_; }
+    PlayerPlugIns& plugIns() { return plugIns_; }
     const CommandRegistry& registry() const { return registry_; }
 
     // ScriptHost
@@ -90,6 +92,7 @@ private:
     QtMessagePump pump_;
     Interpreter interpreter_;
     RunningPrograms programs_{variables_};
+    PlayerPlugIns plugIns_;
     // After the interpreter: its windows run their closing scripts while it lives.
     std::unique_ptr<TWindowList> windowList_;
 };

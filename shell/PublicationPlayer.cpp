@@ -111,6 +111,7 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
     scripting_ = std::make_unique<PlayerScripting>(*window_, VariableStore::instance(), package_,
                                                    program_.string(), parameters_);
     bindChaining();
+    scripting_->plugIns().publicationLoaded();
     if (singleInstance_)
         singleInstance_->onCommandLine = [this](const std::string& text) {
             scripting_->receiveCommandLine(text);
@@ -219,6 +220,7 @@ void PublicationPlayer::replacePublication(const std::filesystem::path& packageF
         return;
     }
     createWindowFromPublication();
+    scripting_->plugIns().publicationLoaded();
     if (!showPublication()) {
         window_->hide();
         QCoreApplication::exit(0);

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QWindow>
+#include <tomelet/plugin.h>
 #include <utility>
 
 namespace tomelet {
@@ -158,6 +159,7 @@ void TWorkForm::firstPaintStart() {
                                                 1000);
         publication.autoReturnTimer.start();
     }
+    tellPlugIns(TOMELET_MESSAGE_STARTED);
     publication.pageDisplay()->DisplayPage(publication.startPage);
     if (publication_->phase() == PublicationPhase::Playing) startInTray();
     // The start-up script may have closed the window or chained another publication.
@@ -202,7 +204,8 @@ void TWorkForm::runPageScript(std::string_view script, std::uint8_t source,
     RunAction(script, parameter, navigationRefusedInRun ? RunRefusesPageChange : 0, source);
 }
 
-void TWorkForm::pageAboutToChange(int) {
+void TWorkForm::pageAboutToChange(int target) {
+    tellPlugIns(TOMELET_MESSAGE_PAGE_CHANGING, target);
     if (PublicationObjects* objects = publication_->objects())
         objects->pageLeaving(publication_->pages().PageIndex());
 }
@@ -240,6 +243,7 @@ void TWorkForm::applicationStateChanged(Qt::ApplicationState state) {
         publication_->phase() == PublicationPhase::Closed)
         return;
     applicationActive_ = active;
+    tellPlugIns(active ? TOMELET_MESSAGE_ACTIVATED : TOMELET_MESSAGE_DEACTIVATED);
     const PublicationSettings& settings = publication_->settings;
     const std::string& script = active ? settings.activateAction : settings.deactivateAction;
     if (!script.empty() && !shuttingDown())
@@ -256,6 +260,10 @@ void TWorkForm::autoReturnDue() {
     if (inputLocks_ == 0)
         RunAction(publication_->settings.returnAction, {}, 0, ActionSource::AutoReturn);
     if (!shuttingDown()) publication_->autoReturnTimer.start();
+}
+
+void TWorkForm::tellPlugIns(std::int32_t code, std::int32_t value) {
+    if (onPlugInMessage) onPlugInMessage(code, value);
 }
 
 void TWorkForm::notifyChanged(std::string_view name) {

@@ -104,6 +104,8 @@ public:
     std::function<void()> onHelpKey;
     // After the first-paint start, once the start page shows.
     std::function<void()> onStarted;
+    // The publication's events plug-ins hear of: a message code and its value.
+    std::function<void(std::int32_t code, std::int32_t value)> onPlugInMessage;
 
     // TWorkFormGeometry.cpp: size, place, saved position, order and shape.
 
@@ -190,6 +192,7 @@ private:
     // A tray publication goes to the tray once it has started, unless its start-up script
     // set [StartInSystemTray] to false.
     void startInTray();
+    void tellPlugIns(std::int32_t code, std::int32_t value = 0);
 
     void runPageScript(std::string_view script, std::uint8_t source, std::string_view parameter,
                        bool navigationRefusedInRun) override;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <charconv>
+#include <tomelet/plugin.h>
 
 namespace tomelet {
 namespace {
@@ -100,6 +101,7 @@ void TWorkForm::closeSteps(bool closeWindows) {
     if (PublicationObjects* objects = publication.objects()) objects->closing();
     // Closed for good already when the page's exit script closed the window.
     if (!publication.shuttingDown()) publication.enter(PublicationPhase::Closing);
+    tellPlugIns(TOMELET_MESSAGE_CLOSING);
     publication.updateTimer.stop();
     publication.autoReturnTimer.stop();
     if (PageDisplay* display = publication.pageDisplay()) display->slideShow().Stop();

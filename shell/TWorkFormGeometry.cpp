@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QWindow>
+#include <tomelet/plugin.h>
 
 namespace tomelet {
 namespace {
@@ -246,6 +247,7 @@ void TWorkForm::resizeEvent(QResizeEvent* event) {
     for (const char* name :
          {"WindowWidth", "WindowHeight", "ClientWidth", "ClientHeight", "WindowState"})
         notifyChanged(name);
+    tellPlugIns(TOMELET_MESSAGE_MOVED_OR_SIZED);
 }
 
 void TWorkForm::moveEvent(QMoveEvent* event) {
@@ -259,6 +261,7 @@ void TWorkForm::moveEvent(QMoveEvent* event) {
     }
     notifyChanged("WindowLeft");
     notifyChanged("WindowTop");
+    tellPlugIns(TOMELET_MESSAGE_MOVED_OR_SIZED);
 }
 
 void TWorkForm::changeEvent(QEvent* event) {
@@ -269,6 +272,12 @@ void TWorkForm::changeEvent(QEvent* event) {
         QTimer::singleShot(0, this, [this] {
             if (isMinimized() && trayIcon()) trayIcon()->HideApplication();
         });
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool wasMinimized =
+            static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+        if (isMinimized() != wasMinimized)
+            tellPlugIns(isMinimized() ? TOMELET_MESSAGE_MINIMIZED : TOMELET_MESSAGE_RESTORED);
+    }
     if (event->type() == QEvent::WindowStateChange && publication_->style == WindowStyle::Normal &&
         isMaximized())
         RunAction(publication_->settings.resizedAction, {}, 0, ActionSource::Resized);

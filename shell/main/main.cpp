@@ -12,6 +12,9 @@
 //
 // The stand-alone player started with --list-commands prints every built-in command with
 // whether this build carries it out, and ends.
+// Started with --check and a publication (a packed player or a bare package), it reports
+// what of the publication this player cannot find or carry out, and ends: exit status 0
+// when nothing is missing.
 
 #include "engine/VariableStore.h"
 #include "package/Package.h"
@@ -19,6 +22,7 @@
 #include "platform/qt/QtApplication.h"
 #include "shell/PlayerScripting.h"
 #include "shell/PlayerStartup.h"
+#include "shell/PublicationCheck.h"
 #include "shell/PublicationPlayer.h"
 #include "shell/TScreenSaverPreview.h"
 #include "shell/TWorkForm.h"
@@ -70,10 +74,12 @@ int main(int argc, char** argv) {
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) program = std::filesystem::absolute(argv[0]);
     const std::vector<std::string> parameters(argv + 1, argv + argc);
-    const bool listingCommands = tomelet::isStandalonePlayerName(program) &&
-                                 parameters.size() == 1 && parameters[0] == "--list-commands";
-    // The listing needs no display.
-    if (listingCommands) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const bool standalone = tomelet::isStandalonePlayerName(program);
+    const bool listingCommands =
+        standalone && parameters.size() == 1 && parameters[0] == "--list-commands";
+    const bool checking = standalone && parameters.size() == 2 && parameters[0] == "--check";
+    // The listing and the check need no display.
+    if (listingCommands || checking) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     tomelet::ApplicationStart start = tomelet::startApplication(argc, argv);
     if (!start.application) {
@@ -81,6 +87,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (listingCommands) return listCommands();
+    if (checking) return tomelet::checkPublication(parameters[1], std::cout);
 
     const tomelet::RunMode runMode = tomelet::runModeFor(program, parameters);
     const std::uint64_t saverParent = tomelet::saverParentWindow(runMode, parameters);

@@ -35,8 +35,8 @@ TEST_F(PlugInCommandsTest, OnlyWellFormedRegistrationsBecomeCommands) {
     // Id 0, a count above 10 and a count past the kinds given register nothing.
     EXPECT_EQ(names, (std::vector<std::string>{"ProbeEcho", "ProbeSwap", "ProbeRun", "ProbeAsk",
                                                "ProbeRead", "ProbeMessages", "ProbeLastEffect",
-                                               "ProbeCrash", "ProbeAbort"}));
-    EXPECT_EQ(group->count, 9);
+                                               "ProbeCrash", "ProbeAbort", "ProbeSupport"}));
+    EXPECT_EQ(group->count, 10);
     const ActionRec& echo = *group->actions.front();
     EXPECT_EQ(echo.minimum, 9);
     EXPECT_EQ(echo.maximum, 9);
@@ -135,6 +135,7 @@ TEST_F(PlugInCommandsTest, ACrashIsShownAndSwitchesThePlugInOffWhileTheScriptGoe
                                                   "earlier in this run (") +
                                           c.fault + ") and is switched off.");
         // Nor does it hear of the publication any more.
+        variables.SetVariable("OnProbeClosing", "SetVar \"[ClosingHeard]\" \"yes\"");
         plugIns->BroadcastMessage(TOMELET_MESSAGE_CLOSING, 0);
         EXPECT_EQ(value("ClosingHeard"), "");
         plugIns.reset();

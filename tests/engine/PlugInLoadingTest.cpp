@@ -55,6 +55,7 @@ TEST_F(PlugInLoadingTest, MessagesReachEveryPlugInInOrder) {
     start();
     ASSERT_EQ(load("Probe"), PlugInLoadCode::Loaded);
     ASSERT_EQ(load("Throwing"), PlugInLoadCode::Loaded);
+    variables.SetVariable("OnProbeClosing", "SetVar \"[ClosingHeard]\" \"yes\"");
     for (const auto& [code, value] : {std::pair{9, 0}, {1, 0}, {6, 3}, {5, 0}, {2, 0}})
         plugIns->BroadcastMessage(code, value);
     run("ProbeMessages \"[Heard]\"");

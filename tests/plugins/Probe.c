@@ -19,6 +19,7 @@ static TomeletInterfaceAccess interfaceAccess;
 static TomeletStreamAccess streamAccess;
 static char messages[4096];
 static char lastEffect[512];
+static char support[128] = "(no support file)";
 static volatile int *volatile nowhere = 0;
 
 static char *copy(const char *text) {
@@ -30,6 +31,12 @@ static char *copy(const char *text) {
 TOMELET_EXPORT unsigned char tlInitPlugIn(intptr_t window, char **name, char **text2,
                                           char **text3) {
     (void)window;
+    /* Loaded from its own folder, where the publication's support files already are. */
+    FILE *file = fopen(PROBE_NAME "-support.txt", "r");
+    if (file != NULL) {
+        if (fgets(support, sizeof support, file) == NULL) support[0] = '\0';
+        fclose(file);
+    }
     *name = copy(PROBE_NAME);
     *text2 = copy("freed by the player");
     *text3 = copy("and this one too");
@@ -76,6 +83,7 @@ TOMELET_EXPORT unsigned char tlRegisterPlugIn(TomeletAddAction addAction, Tomele
     addAction(7, PROBE_NAME "LastEffect", "", textAndVariable + 1, 0, 1);
     addAction(8, PROBE_NAME "Crash", "", NULL, -1, 0);
     addAction(9, PROBE_NAME "Abort", "", NULL, -1, 0);
+    addAction(12, PROBE_NAME "Support", "", textAndVariable + 1, 0, 1);
     /* None of these registers anything. */
     addAction(0, PROBE_NAME "Ghost", "", NULL, -1, 0);
     addAction(10, PROBE_NAME "TooMany", "", everyKind, 8, 11);
@@ -141,6 +149,7 @@ TOMELET_EXPORT unsigned char tlExecAction(int32_t id, char **arguments) {
     case 7: setVar(arguments[0], lastEffect); break;
     case 8: *nowhere = 1; break;
     case 9: abort();
+    case 12: setVar(arguments[0], support); break;
     }
     return 1;
 }
@@ -149,8 +158,13 @@ TOMELET_EXPORT unsigned char tlMessage(int32_t code, int32_t value) {
     char entry[32];
     snprintf(entry, sizeof entry, "%s%d:%d", messages[0] ? " " : "", code, value);
     if (strlen(messages) + strlen(entry) < sizeof messages) strcat(messages, entry);
-    /* The publication's scripts still run while it closes. */
-    if (code == TOMELET_MESSAGE_CLOSING) runScript("SetVar \"[ClosingHeard]\" \"yes\"");
+    /* The publication's scripts still run while it closes: [OnProbeClosing] says which. */
+    if (code == TOMELET_MESSAGE_CLOSING) {
+        char *script = NULL;
+        getVar("OnProbeClosing", &script);
+        runScript(script);
+        free(script);
+    }
     return 1;
 }
 
