@@ -2,6 +2,8 @@
 
 #include "platform/Paths.h"
 
+#include <span>
+
 namespace tomelet {
 
 int StartupInstaller::InstallFonts(FontHost& host) {
@@ -30,7 +32,11 @@ void StartupInstaller::LoadPlugins(PackagePluginLoader& loader) {
             continue;
         writeOut(entry, false);
     }
-    for (LibRec& entry : reader_.updatableEntries()) {
+    // In the order of the directory, which the entries keep reversed: the plug-in stored
+    // first loads first, and wins a name conflict.
+    const std::span<LibRec> entries = reader_.updatableEntries();
+    for (auto place = entries.rbegin(); place != entries.rend(); ++place) {
+        LibRec& entry = *place;
         if (entry.type != EntryType::Plugin && entry.type != EntryType::PluginAlternative) continue;
         if (!reader_.directory().isTestRun()) {
             if (entry.storedSize <= 0) {

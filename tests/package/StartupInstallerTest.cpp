@@ -71,13 +71,14 @@ TEST_F(StartupInstallerTest, PluginsAndTheirSupportFilesAreWrittenBeforeLoading)
     package_.installer().LoadPlugins(loader);
     EXPECT_EQ(testing::readFile(extraction_ / "helper.dll"), "support");
     EXPECT_FALSE(exists(extraction_.folder() + "empty-support.dll"));
+    // In the order of the directory.
     ASSERT_EQ(loader.loaded.size(), 2u);
-    EXPECT_EQ(loader.loaded[0].first, "C:\\Dev\\beside.dll");
-    EXPECT_EQ(loader.loaded[0].second, toPublicationPath(packageFolder_.string()) + "/beside.dll");
-    EXPECT_EQ(loader.loaded[1].first, "C:\\Dev\\Effects.DLL");
-    EXPECT_TRUE(loader.loaded[1].second.ends_with(".DLL"));
-    EXPECT_EQ(testing::readFile(loader.loaded[1].second), "MZ effects");
-    EXPECT_EQ(reader_.FindEntry(loader.loaded[1].second)->directoryName, "C:\\Dev\\Effects.DLL");
+    EXPECT_EQ(loader.loaded[0].first, "C:\\Dev\\Effects.DLL");
+    EXPECT_TRUE(loader.loaded[0].second.ends_with(".DLL"));
+    EXPECT_EQ(testing::readFile(loader.loaded[0].second), "MZ effects");
+    EXPECT_EQ(reader_.FindEntry(loader.loaded[0].second)->directoryName, "C:\\Dev\\Effects.DLL");
+    EXPECT_EQ(loader.loaded[1].first, "C:\\Dev\\beside.dll");
+    EXPECT_EQ(loader.loaded[1].second, toPublicationPath(packageFolder_.string()) + "/beside.dll");
 }
 
 TEST_F(StartupInstallerTest, ATestRunLoadsPluginsFromTheirOwnPaths) {
