@@ -1,0 +1,42 @@
+// What plug-ins learn of the publication window: its pages, objects and events.
+
+#include "tests/shell/ScriptedWindowFixture.h"
+
+#include <tomelet/plugin.h>
+
+namespace tomelet::testing {
+namespace {
+
+constexpr std::string_view Publication = "TITLE=Plug-ins\nSCREENWIDTH=400\nSCREENHEIGHT=300\n"
+                                         "NEWPAGE=One\n"
+                                         "OBJECTTYPE=5\nNAME=Box\nX=20\nY=10\nW=20\nH=20\n"
+                                         "NEWPAGE=Two\n";
+
+using PlayerPlugInsTest = ScriptedWindowFixture;
+
+TEST_F(PlayerPlugInsTest, PlugInsAreAnsweredFromThePagesAndObjectsAndHearOfPageChanges) {
+    createScriptedWindow(Publication);
+    showAndStart();
+    const std::string probe = std::string(TOMELET_BINARY_DIR) + "/test-plugins/Probe.so";
+    ASSERT_EQ(scripting_->plugIns().plugIns().LoadPlugIn(probe, probe), PlugInLoadCode::Loaded);
+
+    run("GetObjectHandle \"Box\" \"[Handle]\"\n"
+        "ProbeAsk \"7\" \"box\" \"[Object]\"\n"
+        "ProbeAsk \"3\" \"\" \"[Titles]\"\n"
+        "ProbeAsk \"11\" \"two\" \"[Image]\"\n"
+        "GotoPage \"Two\"\n"
+        "ProbeMessages \"[Heard]\"");
+
+    EXPECT_NE(variable("Handle"), "0");
+    EXPECT_EQ(variable("Object"), variable("Handle"));
+    EXPECT_EQ(variable("Titles"), "One\r\nTwo");
+    const auto* image = reinterpret_cast<const TomeletImage*>(std::stoll(variable("Image")));
+    EXPECT_EQ(image->width, 400);
+    EXPECT_EQ(image->height, 300);
+    EXPECT_GE(image->stride, 400 * 4);
+    EXPECT_NE(image->pixels, nullptr);
+    EXPECT_NE(variable("Heard").find("6:2"), std::string::npos) << variable("Heard");
+}
+
+} // namespace
+} // namespace tomelet::testing
