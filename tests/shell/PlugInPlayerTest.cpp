@@ -104,9 +104,11 @@ TEST_F(PlugInPlayerTest, AWindowsLibraryPlaysThroughItsLinuxBuildAndCheckNamesTh
                                                   "\"[AppExitCode]\"|ProbeCrash|SetVar "
                                                   "\"[AppExitCode]\" \"[AppExitCode]1\"") +
                              "NEWPAGE=One\r\n";
-    const fs::path package = writePublication(
-        text, {{"C:\\Dev\\Probe.dll", "MZ windows code", EntryType::Plugin},
-               {"C:\\Dev\\Charts.DLL", "MZ more windows code", EntryType::Plugin}});
+    const fs::path package =
+        writePublication(text, {{"C:\\Dev\\Probe.dll", "MZ windows code", EntryType::Plugin},
+                                {"C:\\Dev\\Charts.DLL", "MZ more windows code", EntryType::Plugin},
+                                // Expected beside the package, where it is not.
+                                {"C:\\Dev\\Gone.so", "", EntryType::PluginAlternative}});
 
     const testing::ProcessOutput played = playHere(package);
     EXPECT_EQ(played.exitCode, 51) << played.standardError;
@@ -126,8 +128,17 @@ TEST_F(PlugInPlayerTest, AWindowsLibraryPlaysThroughItsLinuxBuildAndCheckNamesTh
                          quoted(testing::playerBinary) + " --check " + quoted(package),
                      folder_.path());
     EXPECT_EQ(checked.exitCode, 1) << checked.standardError;
-    EXPECT_EQ(checked.standardOutput, "plug-in Charts.DLL: a Windows library; no Linux build "
-                                      "Charts.so among the publication's files or beside it\n");
+    EXPECT_EQ(checked.standardOutput,
+              "plug-in Charts.DLL: a Windows library; no Linux build Charts.so among the "
+              "publication's files or beside it\n"
+              "plug-in Gone.so: the library " +
+                  (folder_ / "Gone.so").string() + " does not exist\n");
+    EXPECT_NE(played.standardError.find("Gone.so\nThis file does not exist!"), std::string::npos)
+        << played.standardError;
+
+    const testing::ProcessOutput unreadable = testing::run(
+        quoted(testing::playerBinary) + " --check " + quoted(folder_ / "probe.so"), folder_.path());
+    EXPECT_EQ(unreadable.exitCode, 2);
 }
 
 } // namespace
