@@ -7,6 +7,8 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
+#include <utility>
 
 namespace tomelet {
 namespace {
@@ -28,12 +30,14 @@ LibraryFormat formatOf(const std::string& nativePath) {
     return LibraryFormat::Unknown;
 }
 
-std::optional<std::string> linuxBuildInPackage(Package& package, const std::string& name) {
+// The written file and the entry's name.
+std::optional<std::pair<std::string, std::string>> linuxBuildInPackage(Package& package,
+                                                                       const std::string& name) {
     for (const LibRec& entry : package.reader().entries()) {
         if (!equalsIgnoreCase(extractFileName(entry.directoryName), name)) continue;
         const PackageResult<DiskFile> written =
             package.extractor().GetFile(entry.directoryName, false);
-        if (written) return resolvePublicationPath(written->path);
+        if (written) return std::pair(resolvePublicationPath(written->path), entry.directoryName);
     }
     return std::nullopt;
 }
@@ -72,13 +76,16 @@ PlugInLibraryFile choosePlugInLibrary(Package& package, std::string_view entryNa
     }
     // A Windows library cannot run here; the author may ship a Linux build beside it.
     chosen.linuxBuildName = linuxBuildName(entryName);
-    std::optional<std::string> build = linuxBuildInPackage(package, chosen.linuxBuildName);
-    if (!build) build = linuxBuildBesidePackage(package, chosen.linuxBuildName);
-    if (!build) {
-        chosen.problem = PlugInFileProblem::WindowsWithoutLinuxBuild;
+    if (auto inPackage = linuxBuildInPackage(package, chosen.linuxBuildName)) {
+        std::tie(chosen.path, chosen.linuxBuildEntry) = std::move(*inPackage);
         return chosen;
     }
-    chosen.path = *build;
+    if (std::optional<std::string> beside =
+            linuxBuildBesidePackage(package, chosen.linuxBuildName)) {
+        chosen.path = std::move(*beside);
+        return chosen;
+    }
+    chosen.problem = PlugInFileProblem::WindowsWithoutLinuxBuild;
     return chosen;
 }
 

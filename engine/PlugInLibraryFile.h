@@ -26,6 +26,8 @@ struct PlugInLibraryFile {
     // For a Windows library: the Linux build looked for ("Tools.so"); loaded in its place when
     // found.
     std::string linuxBuildName;
+    // The package entry that held the Linux build, when it came from the package.
+    std::string linuxBuildEntry;
 };
 
 // The library a plug-in entry stands for: `libraryPath` (publication form, where the package

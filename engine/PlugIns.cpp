@@ -93,8 +93,16 @@ void PlugIns::loadPlugin(const LibRec& entry, const std::string& libraryPath) {
     const PlugInLibraryFile file = choosePlugInLibrary(package_, entry.directoryName, libraryPath);
     switch (file.problem) {
     case PlugInFileProblem::None:
-        if (LoadPlugIn(file.path, libraryPath) == PlugInLoadCode::Loaded)
+        // A publication may carry the Linux build as a plug-in entry of its own beside the
+        // Windows one: whichever comes first loads it, once.
+        if (!file.linuxBuildEntry.empty() && loadedEntries_.contains(file.linuxBuildEntry)) {
             loadedEntries_.insert(entry.directoryName);
+            return;
+        }
+        if (LoadPlugIn(file.path, libraryPath) == PlugInLoadCode::Loaded) {
+            loadedEntries_.insert(entry.directoryName);
+            if (!file.linuxBuildEntry.empty()) loadedEntries_.insert(file.linuxBuildEntry);
+        }
         return;
     case PlugInFileProblem::Missing:
         showLoadFailure(libraryPath, PlugInLoadCode::FileMissing);
