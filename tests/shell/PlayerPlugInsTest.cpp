@@ -36,6 +36,19 @@ TEST_F(PlayerPlugInsTest, PlugInsAreAnsweredFromThePagesAndObjectsAndHearOfPageC
     EXPECT_GE(image->stride, 400 * 4);
     EXPECT_NE(image->pixels, nullptr);
     EXPECT_NE(variable("Heard").find("6:2"), std::string::npos) << variable("Heard");
+
+    window_->showMinimized();
+    QCoreApplication::processEvents();
+    window_->showNormal();
+    QCoreApplication::processEvents();
+    window_->move(window_->pos() + QPoint(7, 5));
+    QCoreApplication::processEvents();
+    run("ProbeMessages \"[Heard]\"");
+    const std::string heard = variable("Heard");
+    const std::size_t minimized = heard.find("7:0");
+    EXPECT_NE(minimized, std::string::npos) << heard;
+    EXPECT_NE(heard.find("8:0", minimized), std::string::npos) << heard;
+    EXPECT_NE(heard.find("5:0", minimized), std::string::npos) << heard;
 }
 
 } // namespace
