@@ -5,11 +5,15 @@
 #include "objects/FindObject.h"
 #include "objects/TTomeletObj.h"
 #include "package/Package.h"
+#include "pages/PlayTransition.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
 #include "platform/CodePage.h"
+#include "platform/qt/QtEffectSurfaces.h"
 #include "shell/TWorkForm.h"
+
+#include <QPainter>
 
 namespace tomelet {
 
@@ -19,10 +23,35 @@ PlayerPlugIns::PlayerPlugIns(TWorkForm& window, Interpreter& interpreter, Packag
     window_.onPlugInMessage = [this](std::int32_t code, std::int32_t value) {
         plugIns_.BroadcastMessage(code, value);
     };
+    setPluginEffectRenderer([this](const TransitionCall& call, EffectTarget& target) {
+        return playEffect(call, target);
+    });
 }
 
 PlayerPlugIns::~PlayerPlugIns() {
+    setPluginEffectRenderer({});
     window_.onPlugInMessage = {};
+}
+
+std::optional<bool> PlayerPlugIns::playEffect(const TransitionCall& call, EffectTarget& target) {
+    if (!plugIns_.registry().FindEffect(call.name)) return std::nullopt;
+    QImage& surface = target.surface();
+    // The old and new pictures are as large as the surface, so the area lies at the same
+    // place in all three.
+    const QtEffectImage oldImage(surface);
+    QImage arriving = surface.copy();
+    {
+        QPainter painter(&arriving);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(call.area.topLeft(), call.newImage);
+    }
+    const QtEffectImage newImage(arriving);
+    QtEffectTarget drawn(surface, [&target](const QRect& changed) { target.present(changed); });
+    const QRect& area = call.area;
+    const PlugIns::EffectDrawing drawing{oldImage.view(),   newImage.view(), drawn.target(),
+                                         area.left(),       area.top(),      area.right() + 1,
+                                         area.bottom() + 1, call.direction,  call.options};
+    return plugIns_.RenderEffect(call.name, drawing);
 }
 
 void PlayerPlugIns::publicationLoaded() {

@@ -8,9 +8,11 @@
 
 namespace tomelet {
 
+class EffectTarget;
 class Interpreter;
 class Package;
 class TWorkForm;
+struct TransitionCall;
 
 // The plug-ins of the publication window: loaded from each publication's package, told of
 // the window's events, and answered from its pages and objects.
@@ -34,6 +36,9 @@ public:
     std::optional<std::intptr_t> renderPageImage(std::string_view pageTitle) override;
 
 private:
+    // A page transition whose effect a plug-in registered; none for other names.
+    std::optional<bool> playEffect(const TransitionCall& call, EffectTarget& target);
+
     TWorkForm& window_;
     Interpreter& interpreter_;
     Package& package_;

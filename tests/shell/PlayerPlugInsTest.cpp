@@ -1,7 +1,10 @@
 // What plug-ins learn of the publication window: its pages, objects and events.
 
+#include "pages/PlayTransition.h"
+#include "tests/pages/RecordingEffectTarget.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 
+#include <QPainter>
 #include <tomelet/plugin.h>
 
 namespace tomelet::testing {
@@ -49,6 +52,27 @@ TEST_F(PlayerPlugInsTest, PlugInsAreAnsweredFromThePagesAndObjectsAndHearOfPageC
     EXPECT_NE(minimized, std::string::npos) << heard;
     EXPECT_NE(heard.find("8:0", minimized), std::string::npos) << heard;
     EXPECT_NE(heard.find("5:0", minimized), std::string::npos) << heard;
+}
+
+TEST_F(PlayerPlugInsTest, APageTransitionPlaysAPlugInsEffectByItsName) {
+    createScriptedWindow(Publication);
+    const std::string probe = std::string(TOMELET_BINARY_DIR) + "/test-plugins/Probe.so";
+    ASSERT_EQ(scripting_->plugIns().plugIns().LoadPlugIn(probe, probe), PlugInLoadCode::Loaded);
+    QImage oldPage(40, 30, QImage::Format_ARGB32_Premultiplied);
+    oldPage.fill(Qt::red);
+    QImage arriving(20, 10, QImage::Format_ARGB32_Premultiplied);
+    arriving.fill(Qt::blue);
+    RecordingEffectTarget target(oldPage);
+
+    PlayTransition({"probewipe", "slowly", -1, QRect(10, 4, 20, 10), arriving, {}}, target);
+
+    EXPECT_EQ(target.presented, (std::vector<QRect>{QRect(10, 4, 20, 5), QRect(10, 9, 20, 5)}));
+    QImage expected = oldPage.copy();
+    expected.fill(Qt::red);
+    QPainter(&expected).fillRect(QRect(10, 4, 20, 10), Qt::blue);
+    EXPECT_EQ(target.surface(), expected);
+    run("ProbeLastEffect \"[Effect]\"");
+    EXPECT_EQ(variable("Effect"), "7 old 40x30 new 40x30 target 40x30 10,4,30,14 step -1 slowly");
 }
 
 } // namespace

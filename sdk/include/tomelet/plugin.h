@@ -73,15 +73,15 @@ enum TomeletArgumentKind {
 
 /* The codes of tlMessage: what happened to the publication. */
 enum TomeletMessage {
-    TOMELET_MESSAGE_STARTED = 1,      /* value 0 */
-    TOMELET_MESSAGE_CLOSING = 2,      /* value 0; RunScript still works here */
-    TOMELET_MESSAGE_DEACTIVATED = 3,  /* value 0 */
-    TOMELET_MESSAGE_ACTIVATED = 4,    /* value 0 */
+    TOMELET_MESSAGE_STARTED = 1,        /* value 0 */
+    TOMELET_MESSAGE_CLOSING = 2,        /* value 0; RunScript still works here */
+    TOMELET_MESSAGE_DEACTIVATED = 3,    /* value 0 */
+    TOMELET_MESSAGE_ACTIVATED = 4,      /* value 0 */
     TOMELET_MESSAGE_MOVED_OR_SIZED = 5, /* value 0 */
     TOMELET_MESSAGE_PAGE_CHANGING = 6,  /* value: the index of the page about to show */
-    TOMELET_MESSAGE_MINIMIZED = 7,    /* value 0 */
-    TOMELET_MESSAGE_RESTORED = 8,     /* value 0 */
-    TOMELET_MESSAGE_LOADED = 9        /* value 0: a publication was loaded into the window */
+    TOMELET_MESSAGE_MINIMIZED = 7,      /* value 0 */
+    TOMELET_MESSAGE_RESTORED = 8,       /* value 0 */
+    TOMELET_MESSAGE_LOADED = 9          /* value 0: a publication was loaded into the window */
 };
 
 /* The requests of InterfaceAccess. */
@@ -104,17 +104,17 @@ enum TomeletInterfaceRequest {
 /* Pixels are 32-bit premultiplied 0xAARRGGBB words in native byte order; stride in bytes. */
 struct TomeletImage {
     int32_t width, height, stride;
-    const uint32_t *pixels;
+    const uint32_t* pixels;
 };
 
 /* Where an effect draws: draw a step into `pixels`, then call present() for the rectangle
    that changed (right and bottom exclusive); pace the frames yourself. */
 struct TomeletTarget {
     int32_t width, height, stride;
-    uint32_t *pixels;
-    void (*present)(struct TomeletTarget *target, int32_t left, int32_t top, int32_t right,
+    uint32_t* pixels;
+    void (*present)(struct TomeletTarget* target, int32_t left, int32_t top, int32_t right,
                     int32_t bottom);
-    void *context; /* the player's; leave it alone */
+    void* context; /* the player's; leave it alone */
 };
 
 /* Callbacks the player hands out. */
@@ -123,32 +123,31 @@ struct TomeletTarget {
    `count` is 0); `highestIndex` is the last valid index of `kinds`. A count above 10 or above
    highestIndex + 1, or an id of 0 registers nothing. A built-in command of the same name
    wins over the plug-in's. */
-typedef void (*TomeletAddAction)(int32_t id, const char *name, const char *ignored,
-                                 const unsigned char *kinds, int32_t highestIndex, int32_t count);
+typedef void (*TomeletAddAction)(int32_t id, const char* name, const char* ignored,
+                                 const unsigned char* kinds, int32_t highestIndex, int32_t count);
 /* Does nothing. */
 typedef void (*TomeletReserved)(int32_t, int32_t);
 /* *value receives the variable's value (brackets around the name optional), malloc'ed: free
    it. What *value held before is left alone. */
-typedef void (*TomeletGetVar)(const char *name, char **value);
+typedef void (*TomeletGetVar)(const char* name, char** value);
 /* Assigns the variable as SetVar does. */
-typedef void (*TomeletSetVar)(const char *name, const char *value);
+typedef void (*TomeletSetVar)(const char* name, const char* value);
 /* Runs script lines (separated by CR LF) to their end before returning. */
-typedef void (*TomeletRunScript)(const char *script);
+typedef void (*TomeletRunScript)(const char* script);
 /* Answers a TomeletInterfaceRequest: on true, the old *text was freed and *text holds the
    malloc'ed answer; on false *text is unchanged. */
-typedef unsigned char (*TomeletInterfaceAccess)(int32_t code, char **text);
+typedef unsigned char (*TomeletInterfaceAccess)(int32_t code, char** text);
 /* Opens an embedded file (or a file the publication names) for reading: *fd receives a
    readable, seekable descriptor at the file's start, which the plug-in closes. */
-typedef unsigned char (*TomeletStreamAccess)(const char *name, int *fd);
+typedef unsigned char (*TomeletStreamAccess)(const char* name, int* fd);
 /* Registers a page-transition effect under `name`. */
-typedef void (*TomeletAddEffect)(int32_t id, const char *name);
+typedef void (*TomeletAddEffect)(int32_t id, const char* name);
 
 /* Entry points a plug-in exports. */
 
 /* `window`: the publication window. Set *name to your plug-in's name (malloc'ed); *text2
    and *text3 may receive malloc'ed texts, which the player only frees. */
-TOMELET_EXPORT unsigned char tlInitPlugIn(intptr_t window, char **name, char **text2,
-                                          char **text3);
+TOMELET_EXPORT unsigned char tlInitPlugIn(intptr_t window, char** name, char** text2, char** text3);
 TOMELET_EXPORT unsigned char tlRegisterPlugIn(TomeletAddAction addAction, TomeletReserved reserved,
                                               TomeletGetVar getVar, TomeletSetVar setVar);
 TOMELET_EXPORT unsigned char tlRegisterScriptProcessor(TomeletRunScript runScript);
@@ -157,36 +156,37 @@ TOMELET_EXPORT unsigned char tlRegisterStreamAccess(TomeletStreamAccess streamAc
 TOMELET_EXPORT unsigned char tlRegisterEffect(TomeletAddEffect addEffect);
 /* Carries out command `id`: `arguments` has 10 slots, the command's arguments first and
    null beyond. Results go back through SetVar. */
-TOMELET_EXPORT unsigned char tlExecAction(int32_t id, char **arguments);
+TOMELET_EXPORT unsigned char tlExecAction(int32_t id, char** arguments);
 TOMELET_EXPORT unsigned char tlMessage(int32_t code, int32_t value);
 /* Draws effect `effect` from `oldImage` (0 when there is none) to `newImage` into the
-   rectangle of `target` (right and bottom exclusive). `pageStep` is the new page's index
+   rectangle of `target` (right and bottom exclusive). The images are as large as the target,
+   and the rectangle lies at the same place in all three. `pageStep` is the new page's index
    minus the old one's (0 without a page change); `parameter` is the page's effect
    parameter. Returns false to let the player show the new image without a transition. */
-TOMELET_EXPORT unsigned char tlRenderEffectEx(int32_t effect, intptr_t oldImage,
-                                              intptr_t newImage, intptr_t target, int32_t left,
-                                              int32_t top, int32_t right, int32_t bottom,
-                                              int32_t pageStep, const char *parameter);
+TOMELET_EXPORT unsigned char tlRenderEffectEx(int32_t effect, intptr_t oldImage, intptr_t newImage,
+                                              intptr_t target, int32_t left, int32_t top,
+                                              int32_t right, int32_t bottom, int32_t pageStep,
+                                              const char* parameter);
 /* Called only when tlRenderEffectEx is not exported. */
 TOMELET_EXPORT unsigned char tlRenderEffect(int32_t effect, intptr_t newImage, intptr_t target,
                                             int32_t left, int32_t top, int32_t right,
-                                            int32_t bottom, const char *parameter);
+                                            int32_t bottom, const char* parameter);
 
 /* The entry points as the player finds them. */
-typedef unsigned char (*TomeletInitPlugInEntry)(intptr_t, char **, char **, char **);
+typedef unsigned char (*TomeletInitPlugInEntry)(intptr_t, char**, char**, char**);
 typedef unsigned char (*TomeletRegisterPlugInEntry)(TomeletAddAction, TomeletReserved,
                                                     TomeletGetVar, TomeletSetVar);
 typedef unsigned char (*TomeletRegisterScriptProcessorEntry)(TomeletRunScript);
 typedef unsigned char (*TomeletRegisterInterfaceAccessEntry)(TomeletInterfaceAccess);
 typedef unsigned char (*TomeletRegisterStreamAccessEntry)(TomeletStreamAccess);
 typedef unsigned char (*TomeletRegisterEffectEntry)(TomeletAddEffect);
-typedef unsigned char (*TomeletExecActionEntry)(int32_t, char **);
+typedef unsigned char (*TomeletExecActionEntry)(int32_t, char**);
 typedef unsigned char (*TomeletMessageEntry)(int32_t, int32_t);
-typedef unsigned char (*TomeletRenderEffectExEntry)(int32_t, intptr_t, intptr_t, intptr_t,
-                                                    int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                    const char *);
+typedef unsigned char (*TomeletRenderEffectExEntry)(int32_t, intptr_t, intptr_t, intptr_t, int32_t,
+                                                    int32_t, int32_t, int32_t, int32_t,
+                                                    const char*);
 typedef unsigned char (*TomeletRenderEffectEntry)(int32_t, intptr_t, intptr_t, int32_t, int32_t,
-                                                  int32_t, int32_t, const char *);
+                                                  int32_t, int32_t, const char*);
 
 #ifdef __cplusplus
 }
