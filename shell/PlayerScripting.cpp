@@ -24,6 +24,7 @@
 #include "windows/FindCommands.h"
 #include "windows/PopUpCommands.h"
 #include "windows/TQueryForm.h"
+#include "windows/TomeletTray.h"
 #include "windows/WindowCommands.h"
 
 namespace tomelet {
@@ -71,7 +72,11 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     bindMenuItemCommands(registry_, [this]() -> TTomeletMenus* {
         return window_.menus() ? &window_.menus()->model() : nullptr;
     });
-    bindIconCommands(registry_, window_, package_);
+    bindIconCommands(registry_, window_, package_, [this](const QIcon& icon) {
+        TTomeletTrayIcon* tray = window_.trayIcon();
+        if (tray != nullptr) tray->setIcon(icon);
+        return tray != nullptr;
+    });
     bindPublicationCommands();
     window_.onPublicationReplaced = [this] { bindPublicationCommands(); };
     window_.setScriptRunner(
