@@ -14,7 +14,9 @@ namespace tomelet {
 TTomeletText::TTomeletText(QWidget* parent, ObjectEnvironment& environment)
     : TTomeletObj(parent, ObjectType::Text, environment) {}
 
-TTomeletText::~TTomeletText() = default;
+// The label goes first: while QWidget's destructor frees it, its viewport's events would reach
+// this filter of an object that is no longer a text object.
+TTomeletText::~TTomeletText() { delete label_.data(); }
 
 void TTomeletText::applyClassKey(PublicationKey key, const std::string& value) {
     switch (key) {
