@@ -11,7 +11,8 @@ namespace tomelet {
 class TPopUpImageForm;
 
 // Brings a pop-up picture onto the screen with a transition effect at a speed. The one in
-// place draws the picture at once, whatever the effect; a transition renderer replaces it.
+// place plays the page transition of that name over the pop-up, from what lay behind it to the
+// picture; tests replace it to watch the calls.
 using PopUpImageReveal =
     std::function<void(TPopUpImageForm& form, const std::string& effect, int speed)>;
 void setPopUpImageReveal(PopUpImageReveal reveal);
@@ -23,6 +24,9 @@ public:
     TPopUpImageForm(QWidget* owner, QImage picture, std::string effect, int speed);
     PopUpResult showAt(const QRect& geometry, int displayTime);
     const QImage& picture() const { return picture_; }
+    // What the screen showed where the pop-up opens (the window's colour where the screen
+    // cannot be read): the first frame of its effect.
+    const QImage& behind() const { return behind_; }
     QString description() const override { return QStringLiteral("picture"); }
 
 protected:
@@ -30,9 +34,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool hasEffect() const;
+    void reveal();
+
     QImage picture_;
+    QImage behind_;
     std::string effect_;
     int speed_;
+    // Until the effect has played, the pop-up shows what lay behind it.
+    bool revealing_ = false;
+    int exposureChecks_ = 0;
 };
 
 } // namespace tomelet

@@ -3,10 +3,12 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/windows/ModalDialogDriver.h"
 #include "windows/PopUpBalloon.h"
+#include "windows/PopUpImage.h"
 #include "windows/PopUpMenu.h"
 #include "windows/PopUpStickyNote.h"
 #include "windows/ScreenPlacement.h"
 
+#include <QChildEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +107,39 @@ TEST(PopUpLookTest, BalloonsAndNotesMatchTheirReferencePictures) {
     EXPECT_TRUE(matchesReference(image, ReferenceFolder, "sticky-note"));
     EXPECT_EQ(QColor(image.pixel(0, 0)), TTomeletStickyNote::frameColour());
     EXPECT_EQ(QColor(image.pixel(45, 38)), QColor(148, 148, 148)) << "the shadow band";
+}
+
+// Counts the paints of the layers a transition puts over the pop-up: one a frame.
+class EffectFrames final : public QObject {
+public:
+    explicit EffectFrames(QWidget& popUp) { popUp.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded)
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        else if (event->type() == QEvent::Paint && watched->parent() != nullptr)
+            ++count;
+        return false;
+    }
+};
+
+TEST(PopUpImageTest, AnEffectPlaysFrameByFrameFromWhatLayBehindToThePicture) {
+    AnsweredDialogs answered;
+    QImage picture(60, 40, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    TPopUpImageForm wiped(nullptr, picture, "Wipe Right", 0);
+    EffectFrames frames(wiped);
+    EXPECT_EQ(wiped.showAt({100, 100, 60, 40}, 300), PopUpResult::Cancelled);
+    EXPECT_EQ(wiped.behind().size(), QSize(60, 40));
+    EXPECT_GT(frames.count, 2);
+    EXPECT_EQ(wiped.grab().toImage().pixelColor(59, 39), QColor(Qt::red));
+
+    TPopUpImageForm plain(nullptr, picture, "", 0);
+    EffectFrames none(plain);
+    EXPECT_EQ(plain.showAt({100, 100, 60, 40}, 100), PopUpResult::Cancelled);
+    EXPECT_EQ(none.count, 0);
 }
 
 TEST(PopUpBalloonTest, ADisplayTimeDismissesAndMinusOneReturnsAtOnce) {
