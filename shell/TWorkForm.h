@@ -91,6 +91,9 @@ public:
         return {publication_->settings, publication_->localisedTexts, images_, this};
     }
     const QRect& pageArea() const { return publication_->pageArea; }
+    // The menu bar's height (0 without one) and the client area below it.
+    int menuBarHeight() const;
+    QRect clientRect() const { return rect().adjusted(0, menuBarHeight(), 0, 0); }
     WindowStyle style() const { return publication_->style; }
     const WindowFrame& frame() const { return publication_->frame; }
     // From the start of the publication's loading to its start, and again once it closes.
@@ -218,8 +221,6 @@ private:
     void applyShape();
     // The menu bar at the top, the page area's scroller below it.
     void layOutClientArea();
-    int menuBarHeight() const;
-    QRect clientRect() const { return rect().adjusted(0, menuBarHeight(), 0, 0); }
 
     // TWorkFormInput.cpp
     // The input events of this window's widgets: the publication's keys, and the

@@ -36,8 +36,9 @@ int WindowVariables::height() const {
 int WindowVariables::clientWidth() const {
     return window_.width();
 }
+// The client area lies below the menu bar, as on the system the publications come from.
 int WindowVariables::clientHeight() const {
-    return window_.height();
+    return window_.clientRect().height();
 }
 int WindowVariables::pageAreaWidth() const {
     return window_.pageArea().width();
@@ -95,13 +96,14 @@ void WindowVariables::setWidth(int value) {
     setClientWidth(value - (window_.frameGeometry().width() - window_.width()));
 }
 void WindowVariables::setHeight(int value) {
-    setClientHeight(value - (window_.frameGeometry().height() - window_.height()));
+    window_.setClientSize(window_.width(),
+                          value - (window_.frameGeometry().height() - window_.height()));
 }
 void WindowVariables::setClientWidth(int value) {
     window_.setClientSize(value, window_.height());
 }
 void WindowVariables::setClientHeight(int value) {
-    window_.setClientSize(window_.width(), value);
+    window_.setClientSize(window_.width(), value + window_.menuBarHeight());
 }
 void WindowVariables::setPageAreaWidth(int value) {
     window_.setPageAreaSize(value, window_.pageArea().height());

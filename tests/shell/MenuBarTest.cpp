@@ -60,6 +60,10 @@ TEST_F(MenuBarTest, TheMenuBarSitsAboveThePagesAndShowsTheItems) {
     EXPECT_EQ(scroller->geometry().top(), bar->geometry().bottom() + 1);
     EXPECT_EQ(window_->height(), 200 + bar->height());
     EXPECT_EQ(window_->pageArea().size(), QSize(320, 200));
+    // The client area is what lies below the bar, read and written.
+    run("SetVar \"[Read]\" \"[ClientHeight]\"\nSetVar \"[ClientHeight]\" \"150\"");
+    EXPECT_EQ(variable("Read"), "200");
+    EXPECT_EQ(window_->height(), 150 + bar->height());
 }
 
 TEST_F(MenuBarTest, ChosenItemsRunTheirScriptsAndFollowTheirVariables) {
