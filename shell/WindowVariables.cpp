@@ -53,7 +53,9 @@ int WindowVariables::clientScreenTop() const {
     return window_.mapToGlobal(QPoint(0, 0)).y();
 }
 bool WindowVariables::applicationMinimized() const {
-    return window_.isMinimized();
+    // A window hidden in the tray is the tray publication's minimised state.
+    const TTomeletTrayIcon* tray = window_.trayIcon();
+    return window_.isMinimized() || (tray && tray->hidesToTray() && window_.isHidden());
 }
 bool WindowVariables::maximized() const {
     return window_.isMaximized();

@@ -6,6 +6,7 @@
 #include "shell/PlayerScripting.h"
 #include "shell/PublicationMenus.h"
 #include "shell/TWorkForm.h"
+#include "shell/WindowVariables.h"
 #include "tests/support/ShellCommand.h"
 #include "windows/TomeletTray.h"
 
@@ -254,6 +255,8 @@ TEST(TrayIconTest, TrayPublicationsStartInTheTrayUnlessTheirStartUpScriptSaysNo)
         publication.window.showMinimized();
         EXPECT_TRUE(waitFor([&] { return !publication.window.isVisible(); }))
             << "minimizing did not hide the window to the tray";
+        EXPECT_TRUE(WindowVariables(publication.window).applicationMinimized())
+            << "[WindowState] reads Minimized while the window is in the tray";
     }
 }
 
