@@ -72,14 +72,20 @@ int main(int argc, char** argv) {
     if (xcb_connection_has_error(connection)) return 2;
     const auto target = xcb_window_t(window.winId());
     std::atomic<bool> playing = true;
+    std::atomic<bool> readOnce = false;
     std::vector<int> seen;
     std::thread reader([&] {
         while (playing) {
             const int blue = bluePixels(connection, target);
             if (seen.empty() || seen.back() != blue) seen.push_back(blue);
+            readOnce = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
     });
+    // The effect starts once the reader has seen the window before it, however loaded the
+    // machine is.
+    while (!readOnce)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // Speed 10 leaves 100 ms between the 8 frames, plenty for the reader to see each.
     tomelet::playTransitionOnScreen(window, window.rect(), solid(Qt::red),
                                     {"Dissolve", "10", 0, {}, solid(Qt::blue), {}});
