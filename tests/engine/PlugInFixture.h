@@ -3,11 +3,11 @@
 #include "engine/ActionEval.h"
 #include "engine/PlugInHost.h"
 #include "engine/PlugIns.h"
-#include "engine/ScriptHost.h"
 #include "engine/VariableExpansion.h"
 #include "engine/VariableStore.h"
 #include "platform/HeadlessMessagePump.h"
 #include "tests/package/ExtractionFixture.h"
+#include "tests/support/SilentScriptHost.h"
 
 #include <map>
 #include <optional>
@@ -25,7 +25,7 @@ inline std::string testPlugIn(const std::string& name) {
 
 // The publication window as plug-ins see it: two pages, one object with a window, and the
 // messages and failures it was asked to show.
-class RecordingPlugInHost final : public PlugInHost, public ScriptHost {
+class RecordingPlugInHost final : public PlugInHost, public SilentScriptHost {
 public:
     // PlugInHost
     std::intptr_t windowHandle() const override { return 4242; }
@@ -39,19 +39,7 @@ public:
         return reinterpret_cast<std::intptr_t>(&pageImage);
     }
 
-    // ScriptHost
-    std::string_view subroutineScript() const override { return subroutines; }
-    void showError(std::string_view) override {}
-    void showFailure(std::string_view message) override { failures.emplace_back(message); }
-    bool askToExit(std::string_view, std::string_view) override { return false; }
-    void closeByScript() override {}
-    bool escapeMayClose() const override { return true; }
-    void restartIdleTimer() override {}
-    void setInputEnabled(bool) override {}
-
-    std::string subroutines;
     std::vector<std::string> messages;
-    std::vector<std::string> failures;
     TomeletImage pageImage{};
 };
 

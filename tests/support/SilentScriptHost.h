@@ -8,11 +8,11 @@
 
 namespace tomelet::testing {
 
-// A host without a window for scripts run through the interpreter: it keeps the failures
-// shown and answers everything else as quietly as it can.
-class SilentScriptHost final : public ScriptHost {
+// A host without a window for scripts run through the interpreter: it offers the subroutines
+// given to it, keeps the failures shown and answers everything else as quietly as it can.
+class SilentScriptHost : public ScriptHost {
 public:
-    std::string_view subroutineScript() const override { return {}; }
+    std::string_view subroutineScript() const override { return subroutines; }
     void showError(std::string_view) override {}
     void showFailure(std::string_view message) override { failures.emplace_back(message); }
     bool askToExit(std::string_view, std::string_view) override { return false; }
@@ -21,6 +21,7 @@ public:
     void restartIdleTimer() override {}
     void setInputEnabled(bool) override {}
 
+    std::string subroutines;
     std::vector<std::string> failures;
 };
 
