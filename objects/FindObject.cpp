@@ -42,4 +42,11 @@ bool isOnShownPage(const TTLPageList& pages, const ObjectReference& reference) {
     return current && pages.PageIndex() > 0 && current->background().ShowMasterPage();
 }
 
+QWidget* windowOfWholeContent(const ObjectReference& reference) {
+    if (!reference || reference.pageIndex != -1 ||
+        reference.object->parentWidget() != reference.holder)
+        return nullptr;
+    return reference.holder->parentWidget();
+}
+
 } // namespace tomelet

@@ -25,6 +25,10 @@ struct ObjectReference {
 ObjectReference FindObject(const TTLPageList& pages, const std::vector<QWidget*>& windowBackgrounds,
                            std::string_view name);
 
+// The custom window whose whole content the object is (its own object, not one inside it),
+// or null: moving and sizing that object moves and sizes the window.
+QWidget* windowOfWholeContent(const ObjectReference& reference);
+
 // Whether the object's page is on show: a window's, the current page's, or the master
 // page's while the current page shows it.
 bool isOnShownPage(const TTLPageList& pages, const ObjectReference& reference);

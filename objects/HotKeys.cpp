@@ -5,6 +5,11 @@
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
+#include "platform/qt/QtShortcuts.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace tomelet {
 namespace {
@@ -21,6 +26,21 @@ TTomeletObj* findHotKeyTarget(const QWidget& holder, int shortcut) {
 }
 
 } // namespace
+
+int hotKeyOf(const QKeyEvent& key) {
+    constexpr int EnterShortcut = 13;
+    const int shortcut = shortcutOf(key);
+    const QWidget* focused = QApplication::focusWidget();
+    if (shortcut == EnterShortcut &&
+        (qobject_cast<const QTextEdit*>(focused) || qobject_cast<const QPlainTextEdit*>(focused)))
+        return 0;
+    return shortcut;
+}
+
+bool offerHotKeyAmong(const QWidget& holder, int shortcut) {
+    TTomeletObj* target = shortcut == 0 ? nullptr : findHotKeyTarget(holder, shortcut);
+    return target && target->takeHotKey();
+}
 
 bool offerHotKey(const TTLPageList& pages, int shortcut) {
     if (shortcut == 0) return false;

@@ -81,10 +81,15 @@ void place(const ObjectReference& found, const ObjectPlaces& places, const QRect
 void moveObject(CommandCall& call, const ObjectPlaces& places) {
     const ObjectReference found = findOrReport(call, places);
     if (!found || isTimer(*found.object)) return;
-    const QPoint target =
-        QPoint(integerArgument(call.arguments[2]), integerArgument(call.arguments[3])) +
-        originFor(found);
-    place(found, places, QRect(target, found.object->size()));
+    const QPoint given(integerArgument(call.arguments[2]), integerArgument(call.arguments[3]));
+    // The publication window's client coordinates, whether the window floats or is its child.
+    if (QWidget* window = windowOfWholeContent(found)) {
+        QWidget& publication = *places.pages.window();
+        window->move(window->isWindow() ? publication.mapToGlobal(given)
+                                        : window->parentWidget()->mapFrom(&publication, given));
+        return;
+    }
+    place(found, places, QRect(given + originFor(found), found.object->size()));
 }
 
 void sizeObject(CommandCall& call, const ObjectPlaces& places) {
@@ -92,6 +97,14 @@ void sizeObject(CommandCall& call, const ObjectPlaces& places) {
     if (!found || isTimer(*found.object)) return;
     const QSize size(std::max(0, integerArgument(call.arguments[2])),
                      std::max(0, integerArgument(call.arguments[3])));
+    if (QWidget* window = windowOfWholeContent(found)) {
+        // A window the user may not size keeps that: it only takes the new size.
+        if (window->minimumSize() == window->maximumSize())
+            window->setFixedSize(size);
+        else
+            window->resize(size);
+        return;
+    }
     place(found, places, QRect(found.object->pos(), size));
 }
 

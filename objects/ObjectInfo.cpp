@@ -10,6 +10,7 @@
 #include "objects/TTomeletObj.h"
 #include "objects/TTomeletPicture.h"
 #include "pages/ColourNames.h"
+#include "pages/TTLPageList.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtFonts.h"
 #include "services/Messages.h"
@@ -155,6 +156,18 @@ void getObjectInfo(CommandCall& call, const ObjectPlaces& places) {
     if (code == 0) {
         call.variables.SetVariable(variable, "");
         call.variables.SetLastError(type + "||" + GetMessageText(MessageId::InvalidObjectInfoType));
+        return;
+    }
+    constexpr int LeftCode = 3;
+    constexpr int TopCode = 4;
+    if (const QWidget* window = windowOfWholeContent(found);
+        window && (code == LeftCode || code == TopCode)) {
+        // The window's place, in the publication window's client coordinates.
+        const QWidget& publication = *places.pages.window();
+        const QPoint at = window->isWindow()
+                              ? publication.mapFromGlobal(window->frameGeometry().topLeft())
+                              : publication.mapFrom(window->parentWidget(), window->pos());
+        call.variables.SetVariable(variable, std::to_string(code == LeftCode ? at.x() : at.y()));
         return;
     }
     call.variables.SetVariable(variable, infoOf(*found.object, code));

@@ -258,6 +258,17 @@ bool TTomeletEditField::inputValid() const {
     return true;
 }
 
+bool TTomeletEditField::pendingInputFails() const {
+    return !inputValid() && controlText() != savedText_;
+}
+
+bool focusedInputFails(const QWidget* focused) {
+    for (const QWidget* widget = focused; widget; widget = widget->parentWidget())
+        if (const auto* field = dynamic_cast<const TTomeletEditField*>(widget))
+            return field->pendingInputFails();
+    return false;
+}
+
 int TTomeletEditField::find(const std::string& text, int from) const {
     if (options_.password || text.empty()) return -1;
     const QString shown = lines_ ? lines_->toPlainText() : line_->displayText();
@@ -386,7 +397,7 @@ bool TTomeletEditField::dropTextAt(const QPoint& position, const QString& text) 
 bool TTomeletEditField::filterKey(QKeyEvent& key) {
     if (key.key() == Qt::Key_Escape) {
         // Changes that do not pass are abandoned; Escape goes no further either way.
-        if (!inputValid() && controlText() != savedText_) setControlText(savedText_);
+        if (pendingInputFails()) setControlText(savedText_);
         return true;
     }
     if (key.matches(QKeySequence::Paste) && rules_.active()) {

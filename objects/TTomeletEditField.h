@@ -34,6 +34,8 @@ public:
     int cursorPosition() const;
     // Whether what is typed satisfies the mask or the allowed characters.
     bool inputValid() const;
+    // Changed text that does not pass: Escape abandons it before anything else sees the key.
+    bool pendingInputFails() const;
     // Searches the text the field shows from `from` on, without regard to case: the match's
     // position, or -1. A password field shows no text to find.
     int find(const std::string& text, int from) const;
@@ -108,5 +110,8 @@ private:
     // The text before the user began to edit it, for Escape.
     QString savedText_;
 };
+
+// Whether `focused` is the control of an edit field whose pending input does not pass.
+bool focusedInputFails(const QWidget* focused);
 
 } // namespace tomelet

@@ -57,12 +57,22 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
             [this] {
                 return window_.style() == WindowStyle::FullScreen ||
                        window_.style() == WindowStyle::WorkArea;
+            },
+        .inputEndsPublication = [this] { return window_.inputEndsScreenSaver(); },
+        .help =
+            [this] {
+                if (window_.settings().helpFile.empty()) return false;
+                showHelp();
+                return true;
             }});
     bindPopUpCommands(registry_, windowList_->host(),
                       [this] { return window_.dialogPublication().font(); });
     window_.closeFloatingWindows = [this] { windowList_->closeEverything(); };
     window_.onWindowOrderChanged = [this](int order) {
         windowList_->windowOrderChanged(order == 1);
+    };
+    window_.onMinimisedChanged = [this](bool minimised) {
+        if (window_.windowOrder() == 1) windowList_->publicationMinimised(minimised);
     };
     bindCoreCommands(registry_);
     seedRandomFromClock();
@@ -92,6 +102,7 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
 PlayerScripting::~PlayerScripting() {
     window_.closeFloatingWindows = {};
     window_.onWindowOrderChanged = {};
+    window_.onMinimisedChanged = {};
     windowList_.reset();
     window_.onPublicationReplaced = {};
     window_.setScriptRunner({});

@@ -85,6 +85,8 @@ public:
     TTLPageList& pageList() const { return publication_->pages(); }
     PageDisplay& pageDisplay() const { return *publication_->pageDisplay(); }
     const PublicationSettings& settings() const { return publication_->settings; }
+    // A screen saver on show that ends on the user's first key or mouse move (MOUSEEXIT).
+    bool inputEndsScreenSaver() const;
     const LocalisedTextTable& localisedTexts() const { return publication_->localisedTexts; }
     // What the dialogs of this publication use: its settings, texts, pictures and window.
     DialogPublication dialogPublication() {
@@ -129,6 +131,8 @@ public:
     // 0 normal, 1 on top, 2 at the bottom.
     void setWindowOrder(int order);
     std::function<void(int order)> onWindowOrderChanged;
+    // The window was minimised (true) or restored from it (false).
+    std::function<void(bool minimised)> onMinimisedChanged;
     int windowOrder() const { return publication_->settings.windowOrder; }
     // Restores a minimized window, or brings it to the front: another start of the
     // publication handed its command line over.

@@ -275,8 +275,10 @@ void TWorkForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         const bool wasMinimized =
             static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
-        if (isMinimized() != wasMinimized)
+        if (isMinimized() != wasMinimized) {
             tellPlugIns(isMinimized() ? TOMELET_MESSAGE_MINIMIZED : TOMELET_MESSAGE_RESTORED);
+            if (onMinimisedChanged) onMinimisedChanged(isMinimized());
+        }
     }
     if (event->type() == QEvent::WindowStateChange && publication_->style == WindowStyle::Normal &&
         isMaximized())

@@ -2,9 +2,9 @@
 // lock.
 
 #include "objects/HotKeys.h"
+#include "objects/TTomeletEditField.h"
 #include "pages/RelativePage.h"
 #include "pages/TTLPageList.h"
-#include "platform/qt/QtShortcuts.h"
 #include "shell/PublicationMenus.h"
 #include "shell/TWorkForm.h"
 
@@ -44,11 +44,14 @@ bool TWorkForm::filterInput(QObject* watched, QEvent* event) {
     return false;
 }
 
+bool TWorkForm::inputEndsScreenSaver() const {
+    return publication_->runMode == RunMode::ScreenSaver && publication_->settings.mouseExit &&
+           !publication_->shuttingDown();
+}
+
 bool TWorkForm::mouseExitCloses(const QEvent& event) {
+    if (!inputEndsScreenSaver()) return false;
     PlayingPublication& publication = *publication_;
-    if (publication.runMode != RunMode::ScreenSaver || !publication.settings.mouseExit ||
-        publication.shuttingDown())
-        return false;
     switch (event.type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
@@ -86,6 +89,7 @@ bool TWorkForm::handleKey(QKeyEvent& key) {
         onHelpKey();
         return true;
     case Qt::Key_Escape:
+        if (focusedInputFails(QApplication::focusWidget())) return false;
         if (settings.allowEscape || isScreenSaverMode(publication_->runMode)) {
             requestClose(ShutdownSource::Windows);
             return true;
@@ -106,16 +110,8 @@ bool TWorkForm::handleKey(QKeyEvent& key) {
             postPageChange(*target);
         return true;
     }
-    default: {
-        // Enter types a line break in a multi-line field; it is no hot key there.
-        constexpr int EnterShortcut = 13;
-        const int shortcut = shortcutOf(key);
-        const QWidget* focused = QApplication::focusWidget();
-        if (shortcut == EnterShortcut && (qobject_cast<const QTextEdit*>(focused) ||
-                                          qobject_cast<const QPlainTextEdit*>(focused)))
-            return false;
-        return publication_->objects() && offerHotKey(pages, shortcut);
-    }
+    default:
+        return publication_->objects() && offerHotKey(pages, hotKeyOf(key));
     }
 }
 

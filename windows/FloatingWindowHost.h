@@ -27,6 +27,11 @@ struct FloatingWindowHost {
     std::function<bool(std::string_view label)> runSubroutine;
     // Window styles that show the page centred in the client area (full screen, work area).
     std::function<bool()> pageCentred = [] { return false; };
+    // Whether the user's first input ends the publication (a screen saver on show): pop-ups
+    // then go at once and let the input through.
+    std::function<bool()> inputEndsPublication = [] { return false; };
+    // F1 in a custom window: shows the publication's help; false when it has none.
+    std::function<bool()> help;
 };
 
 // The screen position of the page area's top-left corner: where page coordinates start.

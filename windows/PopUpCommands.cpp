@@ -29,6 +29,12 @@ struct OpenPopUps {
     QPointer<TPopUpMenuForm> menu;
 };
 
+// A new pop-up, told whether the user's first input ends the publication.
+template <class PopUp> PopUp* opened(PopUp* popUp, const FloatingWindowHost& host) {
+    popUp->leaveOnInput = host.inputEndsPublication();
+    return popUp;
+}
+
 int numberOr(const CommandCall& call, int argument, int missing) {
     return readIntegerArgument(call.arguments[argument]).value_or(missing);
 }
@@ -51,7 +57,7 @@ int showMenu(OpenPopUps& open, const FloatingWindowHost& host, const QFont& font
         return 0;
     }
     const QPoint origin = pageScreenOrigin(host.pages());
-    auto* menu = new TPopUpMenuForm(host.window, rows, font);
+    auto* menu = opened(new TPopUpMenuForm(host.window, rows, font), host);
     open.menu = menu;
     const QSize size = menu->clientSize(width, maxRows, workAreaAt(origin).height());
     const QSize client = host.window->size();
@@ -77,8 +83,9 @@ void bindPopUpCommands(CommandRegistry& registry, FloatingWindowHost host,
         const QPoint mouse = QCursor::pos();
         const QPoint target(x == -1 ? mouse.x() : origin.x() + x,
                             y == -1 ? mouse.y() : origin.y() + y);
-        auto* balloon =
-            new TPopUpBalloonForm(shared->window, popUpText(call.arguments[1]), dialogFont());
+        auto* balloon = opened(
+            new TPopUpBalloonForm(shared->window, popUpText(call.arguments[1]), dialogFont()),
+            *shared);
         open->balloon = balloon;
         balloon->showAt(target, number(call, 4));
         delete balloon;
@@ -86,8 +93,9 @@ void bindPopUpCommands(CommandRegistry& registry, FloatingWindowHost host,
     registry.bind(CommandId::StickyNote, [open, shared, dialogFont](CommandCall& call) {
         if (open->note) return;
         const TTLPageList& pages = shared->pages();
-        auto* note =
-            new TPopUpStickyNoteForm(shared->window, popUpText(call.arguments[3]), dialogFont());
+        auto* note = opened(
+            new TPopUpStickyNoteForm(shared->window, popUpText(call.arguments[3]), dialogFont()),
+            *shared);
         open->note = note;
         note->showAt(number(call, 1), number(call, 2), pageScreenOrigin(pages),
                      pages.pageArea().size(), number(call, 4));
@@ -106,7 +114,8 @@ void bindPopUpCommands(CommandRegistry& registry, FloatingWindowHost host,
         const QPoint topLeft(x == -1 ? (page.width() - picture.width()) / 2 : x,
                              y == -1 ? (page.height() - picture.height()) / 2 : y);
         auto* image =
-            new TPopUpImageForm(shared->window, picture, call.arguments[5], number(call, 6));
+            opened(new TPopUpImageForm(shared->window, picture, call.arguments[5], number(call, 6)),
+                   *shared);
         open->image = image;
         image->showAt(QRect(origin + topLeft, picture.size()), number(call, 4));
         delete image;

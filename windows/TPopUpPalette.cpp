@@ -1,5 +1,6 @@
 #include "windows/TPopUpPalette.h"
 
+#include "platform/qt/QtCursors.h"
 #include "windows/DialogAnswering.h"
 #include "windows/ScreenPlacement.h"
 
@@ -38,6 +39,7 @@ PopUpResult TPopUpPalette::execute(QRect geometry, int displayTime) {
         result_ = PopUpResult::Cancelled;
         return result_;
     }
+    setCursor(QtCursors::instance().cursor(CursorSlot::Application));
     show();
     if (displayTime < 0) {
         QCoreApplication::processEvents();
@@ -45,6 +47,10 @@ PopUpResult TPopUpPalette::execute(QRect geometry, int displayTime) {
         hide();
         return result_;
     }
+    // A button of the publication that started this script would stay pressed.
+    if (QWidget* grabber = QWidget::mouseGrabber(); grabber && !isOwnWidget(grabber))
+        grabber->releaseMouse();
+    startArea_.reset();
     QEventLoop loop;
     loop_ = &loop;
     qApp->installEventFilter(this);
@@ -77,9 +83,25 @@ bool TPopUpPalette::isOwnWidget(QObject* object) const {
     return widget && (widget == this || isAncestorOf(widget));
 }
 
-bool TPopUpPalette::eventFilter(QObject* watched, QEvent* event) {
-    if (result_ != PopUpResult::Open || isOwnWidget(watched) || !watched->isWidgetType())
+bool TPopUpPalette::inputLeaves(const QEvent& event) {
+    if (!leaveOnInput) return false;
+    if (event.type() == QEvent::KeyPress) return true;
+    if (event.type() != QEvent::MouseMove) return false;
+    const QPoint at = static_cast<const QMouseEvent&>(event).globalPosition().toPoint();
+    if (!startArea_) {
+        startArea_ = QRect(at, QSize(2, 2));
         return false;
+    }
+    return !startArea_->contains(at);
+}
+
+bool TPopUpPalette::eventFilter(QObject* watched, QEvent* event) {
+    if (result_ != PopUpResult::Open || !watched->isWidgetType()) return false;
+    if (inputLeaves(*event)) {
+        dismiss(PopUpResult::Cancelled);
+        return false;
+    }
+    if (isOwnWidget(watched)) return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QEventLoop;
 
@@ -28,6 +30,9 @@ public:
     PopUpResult result() const { return result_; }
     // Mouse moves outside the pop-up, in screen coordinates (the menu un-highlights).
     std::function<void(QPoint)> onOutsideMove;
+    // A screen saver that ends on the user's input: the first key or mouse move beyond the
+    // start area cancels the pop-up and goes on to the publication, which then ends.
+    bool leaveOnInput = false;
     // What the headless report says the pop-up showed.
     virtual QString description() const = 0;
 
@@ -39,7 +44,11 @@ protected:
 private:
     bool isOwnWidget(QObject* object) const;
 
+    // Whether the user's input cancels the pop-up; `startArea_` is recorded on the first move.
+    bool inputLeaves(const QEvent& event);
+
     PopUpResult result_ = PopUpResult::Open;
+    std::optional<QRect> startArea_;
     QEventLoop* loop_ = nullptr;
 };
 

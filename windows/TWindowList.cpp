@@ -12,6 +12,7 @@
 #include "pages/TTomeletBackground.h"
 #include "platform/CodePage.h"
 #include "services/Messages.h"
+#include "windows/CustomWindowKeys.h"
 #include "windows/DialogAnswering.h"
 #include "windows/MovedObject.h"
 #include "windows/PublicationPicture.h"
@@ -82,7 +83,14 @@ TWindowList::TWindowList(FloatingWindowHost host)
       subscription_(host_.variables.subscribe(
           [this](std::string_view name, std::optional<std::string_view> value) {
               variableChanged(name, value);
-          })) {}
+          })),
+      keys_(std::make_unique<CustomWindowKeys>(
+          [this](const QWidget& window) -> QWidget* {
+              for (const FloatingWindowRec& open : windows_)
+                  if (open.form.data() == &window && !open.form->closed()) return open.background;
+              return nullptr;
+          },
+          host_.help)) {}
 
 TWindowList::~TWindowList() {
     destroying_ = true;
@@ -368,6 +376,20 @@ void TWindowList::windowClosing(TFloatingWindowForm& form) {
 void TWindowList::windowOrderChanged(bool onTop) {
     for (TFloatingWindowForm* form : windows())
         form->setStayOnTop(onTop);
+}
+
+void TWindowList::publicationMinimised(bool minimised) {
+    if (minimised) {
+        for (TFloatingWindowForm* form : windows())
+            if (form->stayOnTop() && form->isVisible()) {
+                hiddenWithPublication_.emplace_back(form);
+                form->hide();
+            }
+        return;
+    }
+    for (const QPointer<TFloatingWindowForm>& form : hiddenWithPublication_)
+        if (form && !form->closed()) form->show();
+    hiddenWithPublication_.clear();
 }
 
 void TWindowList::variableChanged(std::string_view bracketName,

@@ -6,12 +6,14 @@
 #include <QPointer>
 #include <QSize>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tomelet {
 
+class CustomWindowKeys;
 class MovedObject;
 class TSpecialWPRichText;
 class TTomeletBackground;
@@ -61,6 +63,9 @@ public:
 
     // The publication window's order: on top (order 1) makes every window topmost.
     void windowOrderChanged(bool onTop);
+    // The publication window, always on top, was minimised or restored: its stay-on-top
+    // windows go and come back with it.
+    void publicationMinimised(bool minimised);
 
 private:
     struct FloatingWindowRec {
@@ -80,8 +85,11 @@ private:
 
     FloatingWindowHost host_;
     std::vector<FloatingWindowRec> windows_;
+    // Stay-on-top windows hidden while the publication window is minimised.
+    std::vector<QPointer<TFloatingWindowForm>> hiddenWithPublication_;
     int exclusiveCount_ = 0;
     int subscription_;
+    std::unique_ptr<CustomWindowKeys> keys_;
     bool destroying_ = false;
 };
 

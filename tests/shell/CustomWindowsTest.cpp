@@ -4,6 +4,7 @@
 
 #include "objects/FindObject.h"
 #include "objects/ObjectTree.h"
+#include "objects/TTomeletEditField.h"
 #include "objects/TTomeletObj.h"
 #include "objects/TTomeletText.h"
 #include "pages/TTLPage.h"
@@ -14,6 +15,7 @@
 #include "windows/TFloatingArticle.h"
 #include "windows/TWindowList.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -21,9 +23,10 @@
 namespace tomelet::testing {
 namespace {
 
-// Page One holds the container Palette (with a button that closes its own window and a
-// label that shows [Count]) between two rectangles; page Two holds another object named
-// Palette. The subroutines note the palette's opening and closing in [Order].
+// Page One holds the container Palette (with a button that closes its own window, a label
+// that shows [Count], a button with the hot key F2 and a field for three digits) between two
+// rectangles; page Two holds another object named Palette. The subroutines note the palette's
+// opening and closing in [Order].
 const std::string publication =
     "TITLE=Windows\nSCREENWIDTH=400\nSCREENHEIGHT=300\nSHOWERRORS=No\n"
     "SUBROUTINEACTION=:Palette_OnOpen\xB6SetVar \"[Order]\" \"![Order]open,\"\xB6Return\xB6"
@@ -36,6 +39,9 @@ const std::string publication =
     "OBJECTTYPE=3\nNAME=Shut\nX=5\nY=5\nW=60\nH=20\nTEXT=Close\n"
     "OBJACTION=CloseCustomWindow \"Palette\"\xB6SetVar \"[After]\" \"ran\"\n"
     "OBJECTTYPE=8\nNAME=Counter\nX=5\nY=40\nW=100\nH=20\nTEXT=Count [Count]\n"
+    "OBJECTTYPE=3\nNAME=Mark\nX=70\nY=5\nW=40\nH=20\nTEXT=Mark\nKEY=113\n"
+    "OBJACTION=SetVar \"[Marked]\" \"![Marked]x\"\n"
+    "OBJECTTYPE=9\nNAME=Code\nX=5\nY=62\nW=60\nH=16\nEDITMASK=000;1;_\nVARNAME=Code\n"
     "CONTAINEREND\n"
     "OBJECTTYPE=5\nNAME=Above\nX=0\nY=200\nW=10\nH=10\n"
     "OBJECTTYPE=5\nNAME=Box\nX=200\nY=0\nW=50\nH=40\n"
@@ -106,6 +112,80 @@ TEST_F(CustomWindowsTest, AnObjectLivesInItsWindowAndReturnsToItsPlaceOnItsPage)
               (std::vector<std::string>{"Below", "Palette", "Above", "Box"}));
     EXPECT_EQ(variable("Palette.WinHandle"), "");
     EXPECT_EQ(variable("Order"), "open,exit,close,");
+}
+
+TEST_F(CustomWindowsTest, KeysInTheWindowReachItsObjectsBeforeTheFocusedControl) {
+    run("CustomWindow \"Tools\" \"10\" \"20\" \"Palette\" \"\"");
+    TFloatingWindowForm& form = *windows().find("Palette");
+    auto* code = dynamic_cast<TTomeletEditField*>(
+        FindObject(pages(), windows().customBackgrounds(), "Code").object);
+    ASSERT_NE(code, nullptr);
+    code->control().setFocus();
+    QTest::keyClick(&code->control(), Qt::Key_F2);
+    ASSERT_TRUE(processUntil([this] { return variable("Marked") == "x"; }))
+        << "F2 clicks the window's button that has it as its hot key";
+    QTest::keyClick(&form, Qt::Key_F3);
+    QTest::keyClick(&form, Qt::Key_F1);
+    processUntil([] { return false; }, 300);
+    EXPECT_EQ(variable("Marked"), "x") << "keys no object has are left alone";
+
+    // Escape abandons the field's failing input; it closes neither the window nor, with
+    // ALLOWESC, the publication.
+    QTest::keyClicks(&code->control(), "4");
+    ASSERT_FALSE(code->inputValid());
+    QTest::keyClick(&code->control(), Qt::Key_Escape);
+    EXPECT_EQ(code->text().find('4'), std::string::npos) << code->text();
+    EXPECT_FALSE(form.closed());
+    EXPECT_FALSE(closed_);
+}
+
+TEST_F(CustomWindowsTest, EscapeInAFailingFieldOnThePageAbandonsTheInputInsteadOfClosing) {
+    run("CustomWindow \"Tools\" \"10\" \"20\" \"Palette\" \"\"\n"
+        "CloseCustomWindow \"Palette\"");
+    auto* code = dynamic_cast<TTomeletEditField*>(FindObject(pages(), {}, "Code").object);
+    ASSERT_NE(code, nullptr);
+    window_->activateWindow();
+    code->control().setFocus();
+    ASSERT_TRUE(processUntil([&] { return QApplication::focusWidget() == &code->control(); }));
+    QTest::keyClicks(&code->control(), "4");
+    QTest::keyClick(&code->control(), Qt::Key_Escape);
+    EXPECT_FALSE(closed_);
+    EXPECT_EQ(code->text().find('4'), std::string::npos) << code->text();
+    QTest::keyClick(&code->control(), Qt::Key_Escape);
+    EXPECT_TRUE(processUntil([this] { return closed_; })) << "with nothing to abandon it closes";
+}
+
+TEST_F(CustomWindowsTest, StayOnTopWindowsFollowAnAlwaysOnTopPublicationWindowIntoTheTaskBar) {
+    window_->setWindowOrder(1);
+    run("CustomWindow \"Tools\" \"10\" \"20\" \"Palette\" \"\"");
+    TFloatingWindowForm& form = *windows().find("Palette");
+    ASSERT_TRUE(form.stayOnTop());
+    window_->showMinimized();
+    EXPECT_TRUE(processUntil([&] { return !form.isVisible(); }));
+    window_->showNormal();
+    EXPECT_TRUE(processUntil([&] { return form.isVisible(); }));
+
+    window_->setWindowOrder(0);
+    window_->showMinimized();
+    processUntil([] { return false; }, 200);
+    EXPECT_TRUE(form.isVisible()) << "only an always-on-top publication takes them along";
+}
+
+TEST_F(CustomWindowsTest, MovingAndSizingTheWindowsOwnObjectMovesAndSizesTheWindow) {
+    run("CustomWindow \"Tools\" \"10\" \"20\" \"Palette\" \"\"\n"
+        "MoveObject \"Palette\" \"30\" \"40\"\nSizeObject \"palette\" \"150\" \"90\"\n"
+        "MoveObject \"Shut\" \"7\" \"8\"\n"
+        "GetObjectInfo \"Palette\" \"Left\" \"[Left]\"\n"
+        "GetObjectInfo \"Palette\" \"Top\" \"[Top]\"\n"
+        "GetObjectInfo \"Shut\" \"Left\" \"[ShutLeft]\"");
+    TFloatingWindowForm& form = *windows().find("Palette");
+    TTomeletObj& palette = *FindObject(pages(), windows().customBackgrounds(), "Palette").object;
+    EXPECT_EQ(form.frameGeometry().topLeft(), window_->mapToGlobal(QPoint(30, 40)));
+    EXPECT_EQ(form.size(), QSize(150, 90));
+    EXPECT_EQ(palette.geometry(), QRect(0, 0, 150, 90)) << "the object still fills the window";
+    EXPECT_EQ(variable("Left"), "30");
+    EXPECT_EQ(variable("Top"), "40");
+    EXPECT_EQ(variable("ShutLeft"), "7") << "objects inside it move within it";
 }
 
 TEST_F(CustomWindowsTest, FramesFollowTheOptions) {

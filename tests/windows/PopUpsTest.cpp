@@ -158,6 +158,36 @@ TEST(PopUpBalloonTest, ADisplayTimeDismissesAndMinusOneReturnsAtOnce) {
     EXPECT_EQ(clicked.showAt({300, 300}, 0), PopUpResult::Chosen);
 }
 
+TEST(PopUpBalloonTest, AScreenSaversPopUpGoesOnTheFirstKeyOrMoveAndLetsItThrough) {
+    AnsweredDialogs answered;
+    QWidget below;
+    below.setGeometry(0, 0, 200, 200);
+    below.show();
+    struct Seen : QObject {
+        int keys = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress) ++keys;
+            return false;
+        }
+    } seen;
+    below.installEventFilter(&seen);
+    TPopUpBalloonForm keyed(nullptr, QStringLiteral("Saver"), QFont());
+    keyed.leaveOnInput = true;
+    QTimer::singleShot(50, [&below] { QTest::keyClick(&below, Qt::Key_A); });
+    EXPECT_EQ(keyed.showAt({300, 300}, 5000), PopUpResult::Cancelled);
+    EXPECT_EQ(seen.keys, 1) << "the key goes on to end the screen saver";
+
+    TPopUpBalloonForm moved(nullptr, QStringLiteral("Saver"), QFont());
+    moved.leaveOnInput = true;
+    QTimer::singleShot(50, [&below, &moved] {
+        QTest::mouseMove(&below, {20, 20});
+        QTest::mouseMove(&below, {21, 21});
+        EXPECT_TRUE(moved.isVisible()) << "a move within the start area leaves it open";
+        QTest::mouseMove(&below, {40, 40});
+    });
+    EXPECT_EQ(moved.showAt({300, 300}, 5000), PopUpResult::Cancelled);
+}
+
 TEST(PopUpBalloonTest, NobodyAnswersOnAHeadlessDisplaySoItAnswersAsEscape) {
     qtApplication();
     TPopUpBalloonForm waiting(nullptr, QStringLiteral("Anyone?"), QFont());
