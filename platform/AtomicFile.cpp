@@ -63,42 +63,73 @@ std::string temporaryPrefixFor(std::string_view fileName) {
     return "." + std::string(hex) + ".";
 }
 
-int writeFileAtomically(const std::string& nativePath, std::string_view bytes,
-                        const ChunkWriter& writer) {
-    const std::string path = followedLink(nativePath);
-    const fs::path target(path);
+AtomicFileWriter::AtomicFileWriter(const std::string& nativePath)
+    : path_(followedLink(nativePath)) {
+    const fs::path target(path_);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    folder_ = folder.string();
     const std::string prefix = temporaryPrefixFor(target.filename().string());
     removeStaleTemporaries(folder, prefix);
     // Created like any new file (the umask applies), under a name no one else uses.
-    std::string temporary;
-    int descriptor = -1;
     std::random_device random;
-    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-        temporary = (folder / (prefix + std::to_string(random()) + ".tmp")).string();
-        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0 && errno != EEXIST) return errno;
+    for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
+        temporary_ = (folder / (prefix + std::to_string(random()) + ".tmp")).string();
+        descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor_ < 0 && errno != EEXIST) {
+            error_ = errno;
+            return;
+        }
     }
-    if (descriptor < 0) return EEXIST;
-    ::flock(descriptor, LOCK_EX);
+    if (descriptor_ < 0) {
+        error_ = EEXIST;
+        return;
+    }
+    ::flock(descriptor_, LOCK_EX);
     // A replaced file keeps its permissions.
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) ::fchmod(descriptor, existing.st_mode & 07777);
-    int error = writeAll(descriptor, bytes, writer);
-    if (error == 0 && ::fsync(descriptor) != 0) error = errno;
-    if (::close(descriptor) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return error;
+    if (::stat(path_.c_str(), &existing) == 0) ::fchmod(descriptor_, existing.st_mode & 07777);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
+
+int AtomicFileWriter::write(std::string_view bytes, const ChunkWriter& writer) {
+    if (error_ == 0 && descriptor_ >= 0) error_ = writeAll(descriptor_, bytes, writer);
+    return error_;
+}
+
+int AtomicFileWriter::commit() {
+    if (descriptor_ < 0) return error_ != 0 ? error_ : EBADF;
+    if (error_ == 0 && ::fsync(descriptor_) != 0) error_ = errno;
+    if (::close(descriptor_) != 0 && error_ == 0) error_ = errno;
+    descriptor_ = -1;
+    if (error_ == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) error_ = errno;
+    if (error_ != 0) {
+        ::unlink(temporary_.c_str());
+        return error_;
     }
     // The rename itself reaches the disk with the folder's entry.
-    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int folderDescriptor = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
     if (folderDescriptor >= 0) {
         ::fsync(folderDescriptor);
         ::close(folderDescriptor);
     }
     return 0;
+}
+
+void AtomicFileWriter::discard() {
+    if (descriptor_ < 0) return;
+    ::close(descriptor_);
+    descriptor_ = -1;
+    ::unlink(temporary_.c_str());
+}
+
+int writeFileAtomically(const std::string& nativePath, std::string_view bytes,
+                        const ChunkWriter& writer) {
+    AtomicFileWriter file(nativePath);
+    if (file.write(bytes, writer) != 0) return file.error();
+    return file.commit();
 }
 
 } // namespace tomelet

@@ -10,7 +10,11 @@
 #include "pages/TTLPageList.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "services/Messages.h"
+#include "services/internet/InternetCommands.h"
+#include "services/mail/MailCommands.h"
 #include "services/programs/ProgramCommands.h"
+#include "shell/ApplicationTitle.h"
 #include "shell/CommandLine.h"
 #include "shell/HelpFile.h"
 #include "shell/IconCommands.h"
@@ -23,9 +27,13 @@
 #include "windows/DialogCommands.h"
 #include "windows/FindCommands.h"
 #include "windows/PopUpCommands.h"
+#include "windows/TInputBoxForm.h"
+#include "windows/TMailProgressForm.h"
 #include "windows/TQueryForm.h"
 #include "windows/TomeletTray.h"
 #include "windows/WindowCommands.h"
+
+#include <QCoreApplication>
 
 namespace tomelet {
 
@@ -41,6 +49,7 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     providers.window = &windowVariables_;
     providers.clipboard = &clipboard_;
     providers.systemInfo = &systemInfo_;
+    providers.mail = &mailServer_;
     systemVariables_.bind(providers);
     systemVariables_.attachTo(variables_);
     interpreter_.setPackage(&package_);
@@ -94,6 +103,7 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
                std::string_view name) { interpreter_.RunScript(script, flags, source, name); });
     registry_.bind(CommandId::HelpTopic, [this](CommandCall&) { showHelp(); });
     bindPrograms();
+    bindNetwork();
     window_.onHelpKey = [this] { showHelp(); };
     window_.setSubroutineRunner(
         [this](std::string_view label) { return interpreter_.RunSubroutine(label, 0); });
@@ -107,6 +117,7 @@ PlayerScripting::~PlayerScripting() {
     window_.onPublicationReplaced = {};
     window_.setScriptRunner({});
     window_.onHelpKey = {};
+    window_.keepOpenForMail = {};
     window_.setSubroutineRunner({});
     variables_.setSystemVariables(nullptr);
 }
@@ -139,6 +150,48 @@ void PlayerScripting::bindPrograms() {
                     program.stem().string(), [this] {
                         return window_.localisedTexts()[std::size_t(LocalisedText::InternetError)];
                     }});
+}
+
+void PlayerScripting::bindNetwork() {
+    const auto text = [this](LocalisedText id) {
+        return [this, id] { return window_.localisedTexts()[std::size_t(id)]; };
+    };
+    const auto title = [this] { return window_.settings().title; };
+    const auto progressWindow = [this](const TransferProgressTexts& texts) {
+        return std::unique_ptr<TransferProgressView>(
+            std::make_unique<TransferProgressWindow>(window_.dialogPublication().font(), texts));
+    };
+    // Any message ends the waiting script's sleep; one that is not held while input is.
+    const auto wake = [] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    };
+    bindInternetCommands(registry_, {interpreter_,
+                                     internetBusy_,
+                                     title,
+                                     text(LocalisedText::DownloadFile),
+                                     text(LocalisedText::Cancel),
+                                     progressWindow,
+                                     wake,
+                                     {}});
+    bindMailCommands(
+        registry_,
+        {interpreter_,
+         internetBusy_,
+         mailServer_,
+         title,
+         text(LocalisedText::SendEmail),
+         text(LocalisedText::MailServer),
+         text(LocalisedText::Cancel),
+         [this](const std::string& title, const std::string& prompt, const std::string& initial) {
+             const DialogPublication& publication = window_.dialogPublication();
+             return std::optional<std::string>(ShowInputDialog(
+                 publication.font(), title, prompt, initial,
+                 publication.text(LocalisedText::Cancel), publication.text(LocalisedText::Ok)));
+         },
+         progressWindow,
+         wake,
+         {}});
 }
 
 void PlayerScripting::stop() {

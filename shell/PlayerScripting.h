@@ -8,6 +8,8 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtMessagePump.h"
 #include "platform/qt/QtSystemInfo.h"
+#include "services/internet/InternetBusy.h"
+#include "services/mail/MailServerSetting.h"
 #include "services/programs/RunningPrograms.h"
 #include "shell/PlayerPlugIns.h"
 #include "shell/WindowPointer.h"
@@ -64,6 +66,8 @@ private:
     // HelpTopic and F1: the publication's help file in the desktop's viewer.
     void showHelp();
     void bindPrograms();
+    // Transfers and mail.
+    void bindNetwork();
 
     // PublicationProvider
     std::string pageTitle() const override;
@@ -92,6 +96,8 @@ private:
     QtMessagePump pump_;
     Interpreter interpreter_;
     RunningPrograms programs_{variables_};
+    InternetBusy internetBusy_;
+    MailServerSetting mailServer_;
     PlayerPlugIns plugIns_;
     // After the interpreter: its windows run their closing scripts while it lives.
     std::unique_ptr<TWindowList> windowList_;

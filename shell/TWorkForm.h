@@ -107,6 +107,8 @@ public:
 
     // F1 with a help file: the help's contents.
     std::function<void()> onHelpKey;
+    // Asked before the window closes while a mail goes out: true keeps the publication open.
+    std::function<bool()> keepOpenForMail;
     // After the first-paint start, once the start page shows.
     std::function<void()> onStarted;
     // The publication's events plug-ins hear of: a message code and its value.

@@ -71,6 +71,10 @@ void TWorkForm::closeEvent(QCloseEvent* event) {
 
 bool TWorkForm::closeQuery() {
     const PublicationSettings& settings = publication_->settings;
+    if (keepOpenForMail && !shuttingDown() && keepOpenForMail()) {
+        shutdownSource_ = ShutdownSource::Windows;
+        return false;
+    }
     if (!settings.exitPassword.empty() && !shuttingDown() &&
         ShowPasswordDialog(dialogPublication(), settings.exitPassword) !=
             PasswordResult::Accepted) {
