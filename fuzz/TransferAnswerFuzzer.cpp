@@ -4,6 +4,7 @@
 #include "services/internet/TransferUrl.h"
 #include "services/mail/MailMessage.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>

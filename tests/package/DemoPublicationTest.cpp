@@ -46,7 +46,7 @@ TEST(DemoPublication, SettingsAndLocalisedTexts) {
 
 TEST(DemoPublication, PagesBackgroundsAndObjects) {
     const PublicationModel model = demoModel();
-    ASSERT_EQ(model.pages.size(), 8u);
+    ASSERT_EQ(model.pages.size(), 9u);
     struct ExpectedPage {
         std::string name;
         int style;
@@ -68,6 +68,10 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
          "QuantityBar:16 OrderText:8"},
         {"Article", 0, "ArticleTitle:8 Story:2 LiveText:8 JumpButton:3"},
         {"Web", 0, "WebTitle:8 GuideBrowser:14 WebStatus:8 WebBack:3 WebForward:3 WebHome:3"},
+        {"Internet", 0,
+         "NetTitle:8 UrlLabel:8 UrlField:9 SaveLabel:8 SaveField:9 DownloadButton:3 "
+         "DownloadState:8 FeedbackTitle:8 ServerLabel:8 ServerField:9 ToLabel:8 ToField:9 "
+         "FeedbackLabel:8 FeedbackField:9 SendButton:3 MailState:8"},
         {"About", 1,
          "AboutTitle:8 AboutText:8 AboutButton:3 QuitButton:3 PaletteButton:3 BalloonButton:3 "
          "NoteButton:3 MenuButton:3 ToolPalette:21 [PalettePrevious:3 PaletteNext:3 "

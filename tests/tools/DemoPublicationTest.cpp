@@ -85,7 +85,7 @@ TEST(DemoPublicationTest, TextIsWhatTheAuthoringToolWrites) {
     for (const PageDefinition& page : model.pages)
         pageNames.push_back(page.name);
     EXPECT_EQ(pageNames, (std::vector<std::string>{"", "Welcome", "Pictures", "Shapes", "Form",
-                                                   "Article", "Web", "About"}));
+                                                   "Article", "Web", "Internet", "About"}));
     EXPECT_FALSE(model.mainMenu.empty());
     EXPECT_FALSE(model.settings.startupAction.empty());
     EXPECT_FALSE(model.settings.subroutineAction.empty());
