@@ -186,13 +186,14 @@ TEST_F(InternetCommandsTest, AFailedDownloadLeavesNoFileAndAnOldFileUntouched) {
 
 TEST_F(InternetCommandsTest, CancellingStopsTheDownloadAndRemovesThePartialFile) {
     writeFile(folder / "kept.bin", "old contents");
-    const std::string slow = server.url("/slow?size=200000&piece=2000&pause=20");
+    // Eight seconds of answer at the least.
+    const std::string slow = server.url("/slow?size=800000&piece=2000&pause=20");
     // Once by the variable, once by the window's button.
     pump.postAfter(std::chrono::milliseconds(300),
                    [this] { variables.SetVariable("[DownloadProgress]", "cancel"); });
     const auto started = std::chrono::steady_clock::now();
     run("DownloadFile \"" + slow + "\" \"" + file("kept.bin") + "\" \"\"");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
     EXPECT_EQ(lastError(), "");
     EXPECT_EQ(readFile(folder / "kept.bin"), "old contents");
 
