@@ -1,5 +1,6 @@
 #include "objects/TTomeletWebBrowser.h"
 
+#include "engine/AutomationVariables.h"
 #include "engine/BrowserOrigin.h"
 #include "engine/VariableStore.h"
 #include "objects/BrowserPopupWindow.h"
@@ -371,19 +372,17 @@ void TTomeletWebBrowser::linkHovered(const QString& url) {
 QString TTomeletWebBrowser::externalCall(const QString& method, const QString& first,
                                          const QString& second, QString& error) {
     VariableStore& variables = environment().variables();
-    std::string name = fromQString(first);
     if (method == QLatin1String("tlExecAction")) {
-        runPageScript(name);
+        runPageScript(fromQString(first));
         return QStringLiteral("true");
     }
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
-        name = name.substr(1, name.size() - 2);
+    const std::string name = automationVariableName(fromQString(first));
     if (name.empty()) {
-        error = QStringLiteral("A variable name is needed.");
+        error = QString::fromLatin1(MissingAutomationVariableName);
         return {};
     }
     if (method == QLatin1String("tlGetVar"))
-        return toQString(variables.ExpandVariables("[" + name + "]"));
+        return toQString(readAutomationVariable(variables, name).value_or(std::string()));
     if (method == QLatin1String("tlSetVar")) {
         // Scripts the assignment starts (objects showing the variable) come from the page too.
         const BrowserOriginScope origin(enhancedSecurity_);

@@ -11,7 +11,9 @@
 #include "platform/Paths.h"
 #include "platform/qt/QtCursors.h"
 #include "services/Messages.h"
+#include "services/dbus/AutomationNames.h"
 #include "shell/CommandLine.h"
+#include "shell/PlayerAutomation.h"
 #include "shell/PlayerScripting.h"
 #include "shell/TSplashScreenForm.h"
 #include "shell/TWorkForm.h"
@@ -64,6 +66,7 @@ PublicationPlayer::PublicationPlayer(std::filesystem::path program,
       package_(Package::instance()) {}
 
 PublicationPlayer::~PublicationPlayer() {
+    automation_.reset();
     scripting_.reset();
     window_.reset();
     splash_.reset();
@@ -117,6 +120,10 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
             scripting_->receiveCommandLine(text);
             window_->bringToFront();
         };
+    automation_ = std::make_unique<PlayerAutomation>(*window_, scripting_->interpreter(),
+                                                     VariableStore::instance(),
+                                                     automationBusName(program_.string()));
+    window_->onStarted = [this] { automation_->start(); };
     window_->onClosed = [this] {
         scripting_->stop();
         QCoreApplication::exit(0);

@@ -15,6 +15,7 @@
 namespace tomelet {
 
 class Package;
+class PlayerAutomation;
 class PlayerScripting;
 class TSplashScreenForm;
 class TWorkForm;
@@ -69,6 +70,7 @@ private:
     std::optional<QtSingleInstance> singleInstance_;
     std::unique_ptr<TWorkForm> window_;
     std::unique_ptr<PlayerScripting> scripting_;
+    std::unique_ptr<PlayerAutomation> automation_;
     bool chainFailed_ = false;
 };
 

@@ -109,7 +109,8 @@ public:
     std::function<void()> onHelpKey;
     // Asked before the window closes while a mail goes out: true keeps the publication open.
     std::function<bool()> keepOpenForMail;
-    // After the first-paint start, once the start page shows.
+    // After the first-paint start, once the start page shows. The player starts its
+    // automation service here; whoever adds to it keeps what is set.
     std::function<void()> onStarted;
     // The publication's events plug-ins hear of: a message code and its value.
     std::function<void(std::int32_t code, std::int32_t value)> onPlugInMessage;

@@ -15,11 +15,18 @@
 // Started with --check and a publication (a packed player or a bare package), it reports
 // what of the publication this player cannot find or carry out, and ends: exit status 0
 // when nothing is missing.
+//
+// "/REGSERVER" registers the publication with the session bus, so that a client calling its
+// bus name starts it (with "/AUTOMATION"), and "/UNREGSERVER" removes that registration;
+// both end at once, without a display. The stand-alone player registers the package after
+// "/R".
 
 #include "engine/VariableStore.h"
 #include "package/Package.h"
 #include "package/imagecache/ImageCache.h"
 #include "platform/qt/QtApplication.h"
+#include "services/dbus/AutomationNames.h"
+#include "services/dbus/AutomationRegistration.h"
 #include "shell/PlayerScripting.h"
 #include "shell/PlayerStartup.h"
 #include "shell/PublicationCheck.h"
@@ -67,6 +74,28 @@ int listCommands() {
     return 0;
 }
 
+// Writes or removes the publication's registration with the session bus.
+int changeAutomationRegistration(const std::filesystem::path& program,
+                                 const std::vector<std::string>& parameters, bool registering) {
+    std::vector<std::string> command{program.string()};
+    if (tomelet::isStandalonePlayerName(program)) {
+        const tomelet::PackageChoice choice = tomelet::choosePackageFile(program, parameters);
+        if (choice.failure) {
+            std::cerr << "tomelet: " << choice.failure->detail << '\n';
+            return 1;
+        }
+        command.insert(command.end(),
+                       {"/R", std::filesystem::absolute(choice.packageFile).string()});
+    }
+    command.emplace_back("/AUTOMATION");
+    const std::string busName = tomelet::automationBusName(program.string());
+    const std::string failure = registering ? tomelet::registerAutomationServer(busName, command)
+                                            : tomelet::unregisterAutomationServer(busName);
+    if (failure.empty()) return 0;
+    std::cerr << "tomelet: " << failure << '\n';
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +103,11 @@ int main(int argc, char** argv) {
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) program = std::filesystem::absolute(argv[0]);
     const std::vector<std::string> parameters(argv + 1, argv + argc);
+    const tomelet::AutomationSwitch automation = tomelet::automationSwitch(parameters);
+    if (automation == tomelet::AutomationSwitch::Register ||
+        automation == tomelet::AutomationSwitch::Unregister)
+        return changeAutomationRegistration(program, parameters,
+                                            automation == tomelet::AutomationSwitch::Register);
     const bool standalone = tomelet::isStandalonePlayerName(program);
     const bool listingCommands =
         standalone && parameters.size() == 1 && parameters[0] == "--list-commands";
@@ -109,7 +143,8 @@ int main(int argc, char** argv) {
     const std::string screenshot = environment("TOMELET_SCREENSHOT");
     const bool exitAfterStart = !environment("TOMELET_EXIT_AFTER_START").empty();
     if (!screenshot.empty() || exitAfterStart)
-        window.onStarted = [&window, screenshot] {
+        window.onStarted = [&window, screenshot, started = window.onStarted] {
+            if (started) started();
             constexpr int ScreenshotSettleMilliseconds = 250;
             QTimer::singleShot(
                 screenshot.empty() ? 0 : ScreenshotSettleMilliseconds, &window,

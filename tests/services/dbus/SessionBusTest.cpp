@@ -1,0 +1,230 @@
+#include "tests/shell/PlayerProcessFixture.h"
+#include "tests/support/PrivateSessionBus.h"
+
+#include <chrono>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace tomelet {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::ProcessOutput;
+using testing::quoted;
+
+const fs::path clientBinary = fs::path(TOMELET_BINARY_DIR) / "bin" / "tomelet-remote";
+
+const std::string publicationText =
+    "TITLE=Remote Book\r\nSCREENWIDTH=120\r\nSCREENHEIGHT=90\r\n"
+    "STARTUPACTION=SetVar \"[Started]\" \"yes\"\r\n"
+    "NEWPAGE=Intro\r\nPAGECOLOR=65280\r\nNEWPAGE=Two\r\nPAGECOLOR=255\r\n";
+
+// A command (after environment assignments) started in the background; its process ends
+// with the object at the latest.
+class BackgroundCommand {
+public:
+    explicit BackgroundCommand(const std::string& commandLine) {
+        const std::string exec = "exec env " + commandLine;
+        const char* arguments[] = {"/bin/sh", "-c", exec.c_str(), nullptr};
+        if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(arguments),
+                        environ) != 0)
+            pid_ = -1;
+    }
+    ~BackgroundCommand() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    BackgroundCommand(const BackgroundCommand&) = delete;
+    BackgroundCommand& operator=(const BackgroundCommand&) = delete;
+
+    // The exit status once it has ended by itself within a minute; -1 otherwise.
+    int exitCode() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class SessionBusTest : public testing::PlayerProcessTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(bus_.running()) << "dbus-daemon did not start"; }
+
+    // The client's run with these arguments, on the test's bus.
+    ProcessOutput client(const std::string& arguments) {
+        return testing::run(bus_.environment() + quoted(clientBinary) + " " + arguments,
+                            folder_.path());
+    }
+
+    // Plays the publication as the packed program "RemoteBook", on the test's bus, until a
+    // client closes it.
+    std::unique_ptr<BackgroundCommand> playRemoteBook(const std::string& parameters = {}) {
+        program_ = writePackage("RemoteBook", publicationText, true);
+        return std::make_unique<BackgroundCommand>(
+            bus_.environment() + "QT_QPA_PLATFORM=offscreen " + quoted(program_) + " " +
+            parameters + " 2>" + quoted(folder_ / "player-errors.txt"));
+    }
+
+    // The process that owns `busName` on the test's bus; -1 when none does.
+    pid_t busProcessOf(const std::string& busName) {
+        const ProcessOutput output = testing::run(
+            bus_.environment() +
+                "dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus "
+                "/org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID string:" +
+                busName,
+            folder_.path());
+        // Answered as "   uint32 4242".
+        const std::size_t number = output.standardOutput.find("uint32 ");
+        return number == std::string::npos ? -1
+                                           : std::stoi(output.standardOutput.substr(number + 7));
+    }
+
+    // Whether the process `pid` (not a child of the test) ended in time; ended otherwise.
+    static bool endsWithin(pid_t pid, std::chrono::seconds time) {
+        const auto deadline = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (::kill(pid, 0) != 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::kill(pid, SIGKILL);
+        return false;
+    }
+
+    testing::PrivateSessionBus bus_{folder_.path()};
+    fs::path program_;
+};
+
+TEST_F(SessionBusTest, ClientsRunLinesAndReadVariablesOfTheRunningPublication) {
+    const auto player = playRemoteBook();
+    // The service appears once the publication has started.
+    ProcessOutput output = client("RemoteBook --wait 30 --get Started --get '[PageTitle]'");
+    ASSERT_EQ(output.exitCode, 0) << output.standardError;
+    EXPECT_EQ(output.standardOutput, "yes\nIntro\n");
+
+    struct Case {
+        std::string arguments;
+        std::string printed;
+    };
+    const Case cases[] = {
+        // A page change, a variable line and an empty line: the item holds the new title.
+        {"--run 'GotoPage \"Two\"\n[PageTitle]\n\n' --item", "Two\n"},
+        // A line naming a variable that does not exist empties the item.
+        {"--run '[PageTitle]' --run '[NoSuchVariable]' --item", "\n"},
+        // Values cross in UTF-8 and live in the publication's code page.
+        {"--set Greeting 'Grüße' --run '[Greeting]' --item --get Greeting", "Grüße\nGrüße\n"},
+        // A script run at once, with a command web pages are refused.
+        {"--exec 'FileWrite \"" + (folder_ / "out.txt").string() +
+             "\" \"1\" \"written\"' --get LastError",
+         "\n"},
+        // Errors in the lines stay with the publication: [LastError] tells them.
+        {"--run 'NoSuchCommand \"x\"' --get LastError",
+         "NOSUCHCOMMAND\r\rI don't understand this command!\n"},
+        {"--set PageTitle x --get LastError",
+         "Cannot modify value of read-only global variable [PageTitle].\n"},
+        // The bus name as it stands.
+        {"--get PageTitle", "Two\n"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.arguments);
+        output = client("RemoteBook " + testCase.arguments);
+        EXPECT_EQ(output.exitCode, 0) << output.standardError;
+        EXPECT_EQ(output.standardOutput, testCase.printed);
+    }
+    EXPECT_EQ(testing::readFile(folder_ / "out.txt"), "written");
+    output = client("org.tomelet.Runtime.remotebook --get PageTitle");
+    EXPECT_EQ(output.standardOutput, "Two\n") << output.standardError;
+
+    output = client("RemoteBook --run 'SetVar \"[AppExitCode]\" \"7\"' --run 'Exit \"\" \"\"'");
+    EXPECT_EQ(player->exitCode(), 7) << testing::readFile(folder_ / "player-errors.txt");
+}
+
+TEST_F(SessionBusTest, FailuresOfTheMethodsComeBackToTheCaller) {
+    const auto player = playRemoteBook();
+    ASSERT_EQ(client("RemoteBook --wait 30").exitCode, 0);
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"RemoteBook --get ''", 1, "tomelet-remote: A variable name is needed.\n"},
+        {"RemoteBook --set '[]' x", 1, "tomelet-remote: A variable name is needed.\n"},
+        {"OtherBook --get PageTitle", 1,
+         "tomelet-remote: The name org.tomelet.Runtime.otherbook was not provided by any "
+         ".service files\n"},
+        {"OtherBook --wait 0.2", 1,
+         "tomelet-remote: org.tomelet.Runtime.otherbook is not on the session bus\n"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.arguments);
+        const ProcessOutput output = client(testCase.arguments);
+        EXPECT_EQ(output.exitCode, testCase.exitCode);
+        EXPECT_EQ(output.standardOutput, "");
+        EXPECT_EQ(output.standardError, testCase.error);
+    }
+    for (const char* wrong : {"RemoteBook --get", "RemoteBook", "--item", "RemoteBook --jump x"}) {
+        const ProcessOutput output = client(wrong);
+        EXPECT_EQ(output.exitCode, 2) << wrong;
+        EXPECT_EQ(output.standardError.rfind("usage: ", 0), 0u) << wrong;
+    }
+
+    // Another client of the bus: only the one item can be requested, under any case.
+    const std::string request = bus_.environment() +
+                                "dbus-send --session --print-reply "
+                                "--dest=org.tomelet.Runtime.remotebook /TOMELETDDESERVER "
+                                "org.tomelet.Runtime.Request string:";
+    ASSERT_EQ(client("RemoteBook --run '[PageTitle]'").exitCode, 0);
+    ProcessOutput output = testing::run(request + "tomeletddeitem", folder_.path());
+    EXPECT_NE(output.standardOutput.find("string \"Intro\""), std::string::npos)
+        << output.standardError;
+    output = testing::run(request + "OTHERITEM", folder_.path());
+    EXPECT_NE(output.exitCode, 0);
+    EXPECT_NE(output.standardError.find("org.tomelet.Runtime.Error.UnknownItem"), std::string::npos)
+        << output.standardError;
+    client("RemoteBook --run 'Exit \"\" \"\"'");
+    EXPECT_EQ(player->exitCode(), 0);
+}
+
+TEST_F(SessionBusTest, ARegisteredPublicationIsStartedByTheBusWhenCalled) {
+    program_ = writePackage("RemoteBook", publicationText, true);
+    const std::string environment =
+        bus_.environment() + "XDG_DATA_HOME=" + quoted(folder_.path()) + " ";
+    const fs::path serviceFile = folder_ / "dbus-1/services/org.tomelet.Runtime.remotebook.service";
+    ProcessOutput output =
+        testing::run(environment + quoted(program_) + " -regserver", folder_.path());
+    ASSERT_EQ(output.exitCode, 0) << output.standardError;
+    EXPECT_EQ(testing::readFile(serviceFile),
+              "[D-BUS Service]\nName=org.tomelet.Runtime.remotebook\nExec='" + program_.string() +
+                  "' '/AUTOMATION'\n");
+
+    // Not running: the call starts it, and waits for it.
+    output = client("RemoteBook --get Started --get PageTitle");
+    EXPECT_EQ(output.exitCode, 0) << output.standardError;
+    EXPECT_EQ(output.standardOutput, "yes\nIntro\n");
+    const pid_t started = busProcessOf("org.tomelet.Runtime.remotebook");
+    ASSERT_GT(started, 0);
+    client("RemoteBook --run 'Exit \"\" \"\"'");
+    EXPECT_TRUE(endsWithin(started, std::chrono::seconds(30)));
+
+    output = testing::run(environment + quoted(program_) + " /UnRegServer", folder_.path());
+    EXPECT_EQ(output.exitCode, 0) << output.standardError;
+    EXPECT_FALSE(fs::exists(serviceFile));
+}
+
+} // namespace
+} // namespace tomelet
