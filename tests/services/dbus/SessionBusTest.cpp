@@ -153,6 +153,35 @@ TEST_F(SessionBusTest, ClientsRunLinesAndReadVariablesOfTheRunningPublication) {
     EXPECT_EQ(player->exitCode(), 7) << testing::readFile(folder_ / "player-errors.txt");
 }
 
+// A client that follows the item hears each value a variable line puts there.
+TEST_F(SessionBusTest, FollowersOfTheItemHearItsValues) {
+    const auto player = playRemoteBook();
+    ASSERT_EQ(client("RemoteBook --wait 30").exitCode, 0);
+    const fs::path heard = folder_ / "heard.txt";
+    BackgroundCommand monitor(bus_.environment() +
+                              "dbus-monitor --session "
+                              "\"type='signal',interface='org.tomelet.Runtime'\" >" +
+                              quoted(heard));
+    // The monitor says that it listens before it hears anything else.
+    for (int wait = 0; wait < 500 && testing::readFile(heard).empty(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(client("RemoteBook --run '[PageTitle]' --run '[NoSuchVariable]'").exitCode, 0);
+    const auto heardBoth = [&heard] {
+        const std::string text = testing::readFile(heard);
+        return text.find("string \"Intro\"") != std::string::npos &&
+               text.find("string \"\"") != std::string::npos;
+    };
+    for (int wait = 0; wait < 500 && !heardBoth(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string text = testing::readFile(heard);
+    EXPECT_NE(text.find("member=ItemChanged"), std::string::npos) << text;
+    EXPECT_NE(text.find("string \"TOMELETDDEITEM\"\n   string \"Intro\""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("string \"TOMELETDDEITEM\"\n   string \"\""), std::string::npos) << text;
+    client("RemoteBook --run 'Exit \"\" \"\"'");
+    EXPECT_EQ(player->exitCode(), 0);
+}
+
 TEST_F(SessionBusTest, FailuresOfTheMethodsComeBackToTheCaller) {
     const auto player = playRemoteBook();
     ASSERT_EQ(client("RemoteBook --wait 30").exitCode, 0);
