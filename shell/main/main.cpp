@@ -19,7 +19,7 @@
 // "/REGSERVER" registers the publication with the session bus, so that a client calling its
 // bus name starts it (with "/AUTOMATION"), and "/UNREGSERVER" removes that registration;
 // both end at once, without a display. The stand-alone player registers the package after
-// "/R".
+// "/R" ("tomelet /R package /REGSERVER").
 
 #include "engine/VariableStore.h"
 #include "package/Package.h"
@@ -78,7 +78,9 @@ int listCommands() {
 int changeAutomationRegistration(const std::filesystem::path& program,
                                  const std::vector<std::string>& parameters, bool registering) {
     std::vector<std::string> command{program.string()};
-    if (tomelet::isStandalonePlayerName(program)) {
+    // The stand-alone player's bus name is the same whatever it plays: only registering
+    // needs the package.
+    if (registering && tomelet::isStandalonePlayerName(program)) {
         const tomelet::PackageChoice choice = tomelet::choosePackageFile(program, parameters);
         if (choice.failure) {
             std::cerr << "tomelet: " << choice.failure->detail << '\n';

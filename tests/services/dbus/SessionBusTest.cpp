@@ -255,5 +255,30 @@ TEST_F(SessionBusTest, ARegisteredPublicationIsStartedByTheBusWhenCalled) {
     EXPECT_FALSE(fs::exists(serviceFile));
 }
 
+// The stand-alone player registers the package it plays, and needs one only to register.
+TEST_F(SessionBusTest, TheStandAlonePlayerRegistersThePackageAfterR) {
+    const fs::path package = writePackage("remote.pkg", publicationText, false);
+    const std::string environment = "XDG_DATA_HOME=" + quoted(folder_.path()) + " ";
+    const fs::path serviceFile = folder_ / "dbus-1/services/org.tomelet.Runtime.tomelet.service";
+    ProcessOutput output = testing::run(environment + quoted(testing::playerBinary) + " /R " +
+                                            quoted(package) + " /RegServer",
+                                        folder_.path());
+    ASSERT_EQ(output.exitCode, 0) << output.standardError;
+    EXPECT_EQ(testing::readFile(serviceFile),
+              "[D-BUS Service]\nName=org.tomelet.Runtime.tomelet\nExec='" +
+                  testing::playerBinary.string() + "' '/R' '" + package.string() +
+                  "' '/AUTOMATION'\n");
+
+    output =
+        testing::run(environment + quoted(testing::playerBinary) + " -regserver", folder_.path());
+    EXPECT_EQ(output.exitCode, 1);
+    EXPECT_EQ(output.standardError, "tomelet: usage: tomelet /R package-file\n");
+    EXPECT_TRUE(fs::exists(serviceFile));
+    output =
+        testing::run(environment + quoted(testing::playerBinary) + " -unregserver", folder_.path());
+    EXPECT_EQ(output.exitCode, 0) << output.standardError;
+    EXPECT_FALSE(fs::exists(serviceFile));
+}
+
 } // namespace
 } // namespace tomelet
