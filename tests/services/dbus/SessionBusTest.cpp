@@ -71,13 +71,14 @@ protected:
                             folder_.path());
     }
 
-    // Plays the publication as the packed program "RemoteBook", on the test's bus, until a
-    // client closes it.
-    std::unique_ptr<BackgroundCommand> playRemoteBook(const std::string& parameters = {}) {
-        program_ = writePackage("RemoteBook", publicationText, true);
+    // Plays the publication as the packed program "RemoteBook" (in the subfolder `copy` of
+    // the test's folder, when given), on the test's bus, until a client closes it.
+    std::unique_ptr<BackgroundCommand> playRemoteBook(const std::string& copy = {}) {
+        fs::create_directories(folder_ / copy);
+        program_ = writePackage((fs::path(copy) / "RemoteBook").string(), publicationText, true);
         return std::make_unique<BackgroundCommand>(
-            bus_.environment() + "QT_QPA_PLATFORM=offscreen " + quoted(program_) + " " +
-            parameters + " 2>" + quoted(folder_ / "player-errors.txt"));
+            bus_.environment() + "QT_QPA_PLATFORM=offscreen " + quoted(program_) + " 2>" +
+            quoted(program_.parent_path() / "player-errors.txt"));
     }
 
     // The process that owns `busName` on the test's bus; -1 when none does.
@@ -278,6 +279,37 @@ TEST_F(SessionBusTest, TheStandAlonePlayerRegistersThePackageAfterR) {
         testing::run(environment + quoted(testing::playerBinary) + " -unregserver", folder_.path());
     EXPECT_EQ(output.exitCode, 0) << output.standardError;
     EXPECT_FALSE(fs::exists(serviceFile));
+}
+
+// A second copy of the program waits in line for the bus name, and answers once the first
+// has ended.
+TEST_F(SessionBusTest, ASecondCopyTakesTheNameWhenTheFirstEnds) {
+    const auto first = playRemoteBook();
+    ASSERT_EQ(client("RemoteBook --wait 30 --set Copy first").exitCode, 0);
+    const auto second = playRemoteBook("second");
+    const std::string queue = bus_.environment() +
+                              "dbus-send --session --print-reply --dest=org.freedesktop.DBus "
+                              "/org/freedesktop/DBus org.freedesktop.DBus.ListQueuedOwners "
+                              "string:org.tomelet.Runtime.remotebook";
+    const auto owners = [&] {
+        const std::string listed = testing::run(queue, folder_.path()).standardOutput;
+        int count = 0;
+        for (std::size_t at = listed.find("string "); at != std::string::npos;
+             at = listed.find("string ", at + 1))
+            ++count;
+        return count;
+    };
+    for (int wait = 0; wait < 1500 && owners() < 2; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(owners(), 2);
+
+    EXPECT_EQ(client("RemoteBook --get Copy").standardOutput, "first\n");
+    client("RemoteBook --run 'Exit \"\" \"\"'");
+    EXPECT_EQ(first->exitCode(), 0);
+    const ProcessOutput output = client("RemoteBook --wait 30 --get Copy --get Started");
+    EXPECT_EQ(output.standardOutput, "\nyes\n") << output.standardError;
+    client("RemoteBook --run 'Exit \"\" \"\"'");
+    EXPECT_EQ(second->exitCode(), 0);
 }
 
 } // namespace
