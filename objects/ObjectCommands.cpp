@@ -70,12 +70,7 @@ QPoint originFor(const ObjectReference& reference) {
 }
 
 void place(const ObjectReference& found, const ObjectPlaces& places, const QRect& geometry) {
-    TTomeletObj& object = *found.object;
-    const QRect before = object.pageRect();
-    object.placeAt(geometry);
-    if (isOnShownPage(places.pages, found))
-        announceRepaint(found, before.united(object.pageRect()));
-    object.ObjLayout();
+    placeObject(found, geometry, isOnShownPage(places.pages, found));
 }
 
 void moveObject(CommandCall& call, const ObjectPlaces& places) {
@@ -172,6 +167,14 @@ bool routedHere(CommandId id) {
 }
 
 } // namespace
+
+void placeObject(const ObjectReference& found, const QRect& geometry, bool onShownPage) {
+    TTomeletObj& object = *found.object;
+    const QRect before = object.pageRect();
+    object.placeAt(geometry);
+    if (onShownPage) announceRepaint(found, before.united(object.pageRect()));
+    object.ObjLayout();
+}
 
 void bindObjectCommands(CommandRegistry& registry, ObjectPlaces places) {
     const auto bind = [&](CommandId id, void (*command)(CommandCall&, const ObjectPlaces&)) {

@@ -12,6 +12,7 @@ namespace tomelet {
 class CommandRegistry;
 class TSpecialWPRichText;
 class TTLPageList;
+struct ObjectReference;
 struct TextWindowCall;
 
 // Where the object commands find objects: the pages, and the open windows that hold objects
@@ -31,5 +32,9 @@ struct ObjectPlaces {
 // sizing, stacking, focus, refresh, handles, information and the SetObject commands, and
 // the routine for the commands forwarded to an object's class.
 void bindObjectCommands(CommandRegistry& registry, ObjectPlaces places);
+
+// MoveObject's move: the object takes `geometry` in its holder's coordinates, and the objects
+// beside it on a shown page hear which part of the page was drawn anew.
+void placeObject(const ObjectReference& found, const QRect& geometry, bool onShownPage);
 
 } // namespace tomelet

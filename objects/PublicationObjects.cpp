@@ -3,6 +3,7 @@
 #include "engine/VariableStore.h"
 #include "objects/ObjectEnvironment.h"
 #include "objects/ObjectFactory.h"
+#include "objects/ObjectMovements.h"
 #include "objects/ObjectTree.h"
 #include "objects/PageAlignment.h"
 #include "objects/TTomeletLinkedArticle.h"
@@ -65,6 +66,7 @@ void PublicationObjects::forAllPages(const std::function<void(TTomeletObj&)>& no
 }
 
 void PublicationObjects::pageLeaving(int index) {
+    objectMovements().stopAll();
     forPageAndShownMaster(index, [](TTomeletObj& object) { object.ObjPageLeave(); });
 }
 
@@ -76,6 +78,7 @@ void PublicationObjects::pageShown(int index) {
 }
 
 void PublicationObjects::closing() {
+    objectMovements().stopAll();
     forAllPages([](TTomeletObj& object) { object.ObjHostNotify(PublicationClosing); });
 }
 

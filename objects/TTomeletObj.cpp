@@ -166,7 +166,13 @@ void TTomeletObj::updateOpaqueness() {
 }
 
 void TTomeletObj::setVisibleState(bool visible) {
+    draggedAway_ = false;
     setVisible(visible);
+}
+
+void TTomeletObj::setDraggedAway(bool away) {
+    draggedAway_ = away;
+    setVisible(!away);
 }
 
 void TTomeletObj::setEnabledState(bool enabled) {

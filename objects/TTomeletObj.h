@@ -22,7 +22,9 @@ inline constexpr std::uint8_t PlaybackDone = 7;
 inline constexpr std::uint8_t HyperlinkClicked = 12;
 inline constexpr std::uint8_t TimerFired = 13;
 inline constexpr std::uint8_t ValueChanged = 17;
+inline constexpr std::uint8_t Dropped = 21;
 inline constexpr std::uint8_t ValueChanging = 22;
+inline constexpr std::uint8_t MovementFinished = 58;
 } // namespace ObjectSource
 
 // What an object's font is made of, as the publication gives it.
@@ -67,8 +69,11 @@ public:
     virtual void placeAt(const QRect& geometry) { setGeometry(geometry); }
 
     // The object's own visibility and enabled state, whatever its holders' are.
-    bool VisibleState() const { return !isHidden(); }
+    bool VisibleState() const { return !isHidden() || draggedAway_; }
     void setVisibleState(bool visible);
+    // Out of sight while its picture is dragged, yet visible as scripts see it; back, shown,
+    // when the drag ends.
+    void setDraggedAway(bool away);
     bool EnabledState() const { return enabledState_; }
     virtual void setEnabledState(bool enabled);
     // Whether the page shows through the object; some classes decide it themselves.
@@ -168,6 +173,7 @@ private:
     int anchor_ = 0;
     bool enabledState_ = true;
     bool inside_ = false;
+    bool draggedAway_ = false;
     const std::uint32_t handle_;
 };
 

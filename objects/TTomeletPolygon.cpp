@@ -24,6 +24,7 @@ void TTomeletPolygon::applyDefinition(const ObjectDefinition& definition, QPoint
 }
 
 void TTomeletPolygon::applyClassKey(PublicationKey key, const std::string& value) {
+    if (dragging_.applyKey(key, value)) return;
     switch (key) {
     case PublicationKey::Points:
         setPoints(value);
@@ -90,7 +91,22 @@ void TTomeletPolygon::mouseEntered() {
 }
 
 void TTomeletPolygon::mouseLeft() {
-    if (EnabledState()) TTomeletShape::mouseLeft();
+    if (EnabledState() && !dragging_.dragging()) TTomeletShape::mouseLeft();
+}
+
+void TTomeletPolygon::mousePressEvent(QMouseEvent* event) {
+    if (!dragging_.takesMouse()) return TTomeletShape::mousePressEvent(event);
+    dragging_.mousePressed(*event);
+}
+
+void TTomeletPolygon::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_.takesMouse()) return TTomeletShape::mouseMoveEvent(event);
+    dragging_.mouseMoved(*event);
+}
+
+void TTomeletPolygon::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragging_.takesMouse()) return TTomeletShape::mouseReleaseEvent(event);
+    dragging_.mouseReleased(*event);
 }
 
 QImage TTomeletPolygon::picture() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objects/ObjectDragging.h"
 #include "objects/TTomeletShape.h"
 #include "package/imagecache/ImageCache.h"
 
@@ -33,6 +34,7 @@ public:
     Colour TransColor() const { return transparentColour_; }
     void setTransColor(Colour colour);
     int Opacity() const { return opacity_; }
+    ObjectDragging& dragging() { return dragging_; }
     // Clamped to 1..255.
     void setOpacity(int opacity);
 
@@ -45,6 +47,9 @@ protected:
     void drawShape(QPainter& painter, const ObjectLook& look) const override;
     void mouseEntered() override;
     void mouseLeft() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // The figure through the points or from the picture; the object takes its size.
@@ -61,6 +66,7 @@ private:
     bool imageRegionOk_ = false;
     Colour transparentColour_ = RegionColour::Own;
     int opacity_ = 255;
+    ObjectDragging dragging_{*this};
 };
 
 } // namespace tomelet

@@ -5,7 +5,6 @@
 #include "objects/TSpecialWPRichText.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtBitmap.h"
-#include "platform/qt/QtCursors.h"
 
 #include <QMouseEvent>
 
@@ -16,18 +15,13 @@ TTomeletText::TTomeletText(QWidget* parent, ObjectEnvironment& environment)
 
 // The label goes first: while QWidget's destructor frees it, its viewport's events would reach
 // this filter of an object that is no longer a text object.
-TTomeletText::~TTomeletText() { delete label_.data(); }
+TTomeletText::~TTomeletText() {
+    delete label_.data();
+}
 
 void TTomeletText::applyClassKey(PublicationKey key, const std::string& value) {
+    if (dragging_.applyKey(key, value)) return;
     switch (key) {
-    case PublicationKey::Action:
-        clickAction_ = value;
-        setCursor(QtCursors::instance().cursor(clickAction_.empty() ? CursorSlot::Application
-                                                                    : CursorSlot::HotSpot));
-        return;
-    case PublicationKey::RightClickAction:
-        rightClickAction_ = value;
-        return;
     case PublicationKey::WordWrap:
         wordWrap_ = readBooleanValue(value);
         return;
@@ -142,18 +136,27 @@ void TTomeletText::layoutLabel() {
                                         -line - vertMargin_));
 }
 
-// Clicks on the text that are not on a link are the object's own.
+// Presses, moves and clicks on the text that are not on a link are the object's own: they
+// click it or drag it.
 bool TTomeletText::eventFilter(QObject* watched, QEvent* event) {
-    if (!label_ || watched != label_->viewport() || event->type() != QEvent::MouseButtonRelease)
+    if (!label_ || watched != label_->viewport()) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
         return false;
-    const auto* release = static_cast<QMouseEvent*>(event);
-    if (!label_->linkAt(release->position().toPoint()).second.isEmpty()) return false;
-    if (!rect().contains(mapFromGlobal(release->globalPosition().toPoint()))) return false;
-    if (release->button() == Qt::LeftButton)
-        RunObjectAction(clickAction_, ObjectSource::Click, 0);
-    else if (release->button() == Qt::RightButton)
-        RunObjectAction(rightClickAction_, ObjectSource::RightClick, 0);
-    return false;
+    const auto& mouse = static_cast<const QMouseEvent&>(*event);
+    const bool overLink = !label_->linkAt(mouse.position().toPoint()).second.isEmpty();
+    if (type == QEvent::MouseButtonPress) return !overLink && dragging_.mousePressed(mouse);
+    if (type == QEvent::MouseMove)
+        return (dragging_.dragging() || !overLink) && dragging_.mouseMoved(mouse);
+    if (overLink && !dragging_.dragging()) return false;
+    // The drop script may have closed the text; the release goes no further.
+    dragging_.mouseReleased(mouse);
+    return true;
+}
+
+void TTomeletText::mouseLeft() {
+    if (!dragging_.dragging()) TTomeletObj::mouseLeft();
 }
 
 } // namespace tomelet

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objects/ObjectDragging.h"
 #include "objects/TSpecialWPRichText.h"
 #include "objects/TTomeletObj.h"
 
@@ -16,6 +17,7 @@ public:
     ~TTomeletText() override;
 
     TSpecialWPRichText* WPLabel() const { return label_; }
+    ObjectDragging& dragging() { return dragging_; }
     bool WordWrap() const { return wordWrap_; }
     int VertMargin() const { return vertMargin_; }
     int HorzMargin() const { return horzMargin_; }
@@ -44,14 +46,14 @@ protected:
     void applyClassKey(PublicationKey key, const std::string& value) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseLeft() override;
 
 private:
     void layoutLabel();
     void applyPendingFont();
 
     QPointer<TSpecialWPRichText> label_;
-    std::string clickAction_;
-    std::string rightClickAction_;
+    ObjectDragging dragging_{*this};
     bool wordWrap_ = true;
     int vertMargin_ = 0;
     int horzMargin_ = 0;

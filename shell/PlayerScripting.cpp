@@ -3,8 +3,10 @@
 #include "commands/CoreCommands.h"
 #include "engine/MathCommands.h"
 #include "engine/VariableStore.h"
+#include "objects/MovementCommands.h"
 #include "objects/ObjectCommands.h"
 #include "objects/PublicationFile.h"
+#include "objects/TTomeletObj.h"
 #include "package/Package.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
@@ -34,6 +36,7 @@
 #include "windows/WindowCommands.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace tomelet {
 
@@ -131,6 +134,12 @@ void PlayerScripting::bindPublicationCommands() {
             return readPublicationFile(package_, variables_.ExpandVariables(file));
         }};
     bindObjectCommands(registry_, places);
+    bindMovementCommands(
+        registry_, places,
+        {interpreter_, [window = QPointer<TWorkForm>(&window_)](const std::string& script) {
+             if (window)
+                 window->postScript(script, std::string(), 0, ObjectSource::MovementFinished);
+         }});
     bindDialogCommands(registry_, window_.dialogPublication());
     bindWindowCommands(
         registry_, *windowList_,
