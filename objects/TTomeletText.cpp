@@ -149,10 +149,11 @@ bool TTomeletText::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseButtonPress) return !overLink && dragging_.mousePressed(mouse);
     if (type == QEvent::MouseMove)
         return (dragging_.dragging() || !overLink) && dragging_.mouseMoved(mouse);
-    if (overLink && !dragging_.dragging()) return false;
-    // The drop script may have closed the text; the release goes no further.
+    const bool dropped = dragging_.dragging();
+    if (overLink && !dropped) return false;
     dragging_.mouseReleased(mouse);
-    return true;
+    // The drop script may have closed the text: the release that dropped it goes no further.
+    return dropped;
 }
 
 void TTomeletText::mouseLeft() {

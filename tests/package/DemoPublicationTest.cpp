@@ -76,6 +76,9 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
          "AboutTitle:8 AboutText:8 AboutButton:3 QuitButton:3 PaletteButton:3 BalloonButton:3 "
          "NoteButton:3 MenuButton:3 ToolPalette:21 [PalettePrevious:3 PaletteNext:3 "
          "PaletteClose:3]"},
+        {"Motion", 0,
+         "MotionTitle:8 Glider:4 GlideButton:3 StopGlideButton:3 PuzzleText:8 SlotA:5 SlotB:5 "
+         "SlotC:5 PieceA:23 PieceB:23 PieceC:23"},
     };
     for (std::size_t index = 0; index < expected.size(); ++index) {
         SCOPED_TRACE(expected[index].name);
@@ -104,7 +107,7 @@ TEST(DemoPublication, Menus) {
     EXPECT_TRUE(sounds.checkable() && sounds.checked());
     EXPECT_EQ(model.mainMenu[0].children[2].caption, "-");
     EXPECT_EQ(model.mainMenu[1].caption, "&Pages");
-    ASSERT_EQ(model.mainMenu[1].children.size(), 4u);
+    ASSERT_EQ(model.mainMenu[1].children.size(), 5u);
     EXPECT_EQ(model.mainMenu[1].children[0].shortcut, 0x4000 + '1') << "Ctrl+1";
     const MenuItemDefinition& visits = model.mainMenu[2].children[1];
     EXPECT_EQ(visits.caption, "Welcome page visits: [Visits]");

@@ -42,7 +42,7 @@ TEST(DemoPublicationTest, PacksAndEveryFileItNamesIsInThePackage) {
     const std::string& text = stored.value();
     EXPECT_EQ(text, testing::readFile(demoFolder / "RUNTIME.PUB"));
     const std::vector<std::string> files = referencedFiles(text);
-    EXPECT_EQ(files.size(), 9u);
+    EXPECT_EQ(files.size(), 10u);
     for (const std::string& name : files) {
         // Browsers name embedded pages by their short name.
         const LibRec* entry =
@@ -85,7 +85,7 @@ TEST(DemoPublicationTest, TextIsWhatTheAuthoringToolWrites) {
     for (const PageDefinition& page : model.pages)
         pageNames.push_back(page.name);
     EXPECT_EQ(pageNames, (std::vector<std::string>{"", "Welcome", "Pictures", "Shapes", "Form",
-                                                   "Article", "Web", "Internet", "About"}));
+                                                   "Article", "Web", "Internet", "About", "Motion"}));
     EXPECT_FALSE(model.mainMenu.empty());
     EXPECT_FALSE(model.settings.startupAction.empty());
     EXPECT_FALSE(model.settings.subroutineAction.empty());
