@@ -5,17 +5,22 @@
 #include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/support/ManualObjectClock.h"
 
+#include <QTest>
 #include <QTimer>
 
 namespace tomelet::testing {
 namespace {
 
 // A box whose centre is at 100,100 on page One, and a page Two to go to.
-constexpr const char* Publication = "TITLE=Movements\nSCREENWIDTH=400\nSCREENHEIGHT=300\n"
-                                    "SHOWERRORS=No\n"
-                                    "NEWPAGE=One\n"
-                                    "OBJECTTYPE=5\nNAME=Box\nX=90\nY=90\nW=20\nH=20\n"
-                                    "NEWPAGE=Two\n";
+constexpr const char* Publication =
+    "TITLE=Movements\nSCREENWIDTH=400\nSCREENHEIGHT=300\n"
+    "SHOWERRORS=No\n"
+    "NEWPAGE=One\n"
+    "OBJECTTYPE=5\nNAME=Box\nX=90\nY=90\nW=20\nH=20\n"
+    "OBJECTTYPE=23\nNAME=Piece\nX=200\nY=200\nW=30\nH=30\n"
+    "DRAGMODE=6\nDROPTARGET=Box\n"
+    "DROPACTION=SetVar \"[Dropped]\" \"[DropTarget] [DropX] [Self]\"\n"
+    "NEWPAGE=Two\n";
 
 class MovementCommandsTest : public ScriptedWindowFixture {
 protected:
@@ -113,6 +118,17 @@ TEST_F(MovementCommandsTest, AMovementEndsWhenItsWindowGoes) {
     EXPECT_FALSE(objectMovements().moving("Box"));
     advance(100);
     EXPECT_EQ(variable("Done"), "");
+}
+
+TEST_F(MovementCommandsTest, ADraggedPieceDroppedOnItsTargetRunsItsDropScript) {
+    auto& piece = *FindObject(window_->pageList(), {}, "Piece").object;
+    QTest::mousePress(&piece, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(&piece, QPoint(-100, -100));
+    QTest::mouseRelease(&piece, Qt::LeftButton, {}, QPoint(-100, -100));
+    EXPECT_EQ(variable("Dropped"), "Box 80 Piece");
+    // Pushed inside the smaller target: its right and bottom edges win.
+    EXPECT_EQ(piece.pos(), QPoint(80, 80));
+    EXPECT_EQ(variable("DropTarget"), "");
 }
 
 } // namespace
