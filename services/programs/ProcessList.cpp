@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <memory>
@@ -40,6 +41,22 @@ bool isZombie(const std::string& folder) {
     return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'Z';
 }
 
+// The parent's id from the process's status line; 0 when it cannot be read.
+pid_t parentOf(const std::string& folder) {
+    std::ifstream file(folder + "/stat");
+    std::string stat;
+    std::getline(file, stat);
+    const std::size_t end = stat.rfind(')');
+    if (end == std::string::npos || end + 4 >= stat.size()) return 0;
+    return pid_t(std::atol(stat.c_str() + end + 4));
+}
+
+bool isProcessFolder(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
+}
+
 } // namespace
 
 std::vector<TTomeletProcessEntry> readProcessList() {
@@ -48,10 +65,7 @@ std::vector<TTomeletProcessEntry> readProcessList() {
     if (!proc) return entries;
     while (const dirent* entry = ::readdir(proc.get())) {
         const std::string_view name = entry->d_name;
-        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
-                return std::isdigit(static_cast<unsigned char>(c));
-            }))
-            continue;
+        if (!isProcessFolder(name)) continue;
         const std::string folder = "/proc/" + std::string(name);
         if (isZombie(folder)) continue;
         std::string startedName = ownName(folder);
@@ -61,6 +75,31 @@ std::vector<TTomeletProcessEntry> readProcessList() {
             {std::move(fileName), std::move(startedName), pid_t(std::stol(std::string(name)))});
     }
     return entries;
+}
+
+std::vector<pid_t> processFamily(pid_t process) {
+    std::vector<std::pair<pid_t, pid_t>> parents;
+    if (const std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir); proc) {
+        while (const dirent* entry = ::readdir(proc.get())) {
+            const std::string_view name = entry->d_name;
+            if (!isProcessFolder(name)) continue;
+            parents.emplace_back(pid_t(std::atol(entry->d_name)),
+                                 parentOf("/proc/" + std::string(name)));
+        }
+    }
+    std::vector<pid_t> family{process};
+    for (std::size_t index = 0; index < family.size(); ++index)
+        for (const auto& [child, parent] : parents)
+            if (parent == family[index] && child != process) family.push_back(child);
+    return family;
+}
+
+bool usesXClientLibrary(pid_t process) {
+    std::ifstream maps("/proc/" + std::to_string(process) + "/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("/libxcb.so") != std::string::npos) return true;
+    return false;
 }
 
 std::optional<pid_t> findProcess(std::string_view fileName) {

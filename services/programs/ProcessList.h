@@ -24,4 +24,12 @@ std::vector<TTomeletProcessEntry> readProcessList();
 // case (a started name of 15 bytes matching as the start of `fileName`).
 std::optional<pid_t> findProcess(std::string_view fileName);
 
+// The process and every process it started, and they in turn: where a program's windows may
+// come from when it hands its work to another (a shell script, a launcher).
+std::vector<pid_t> processFamily(pid_t process);
+
+// Whether the process has loaded the X client library: a program that will show windows,
+// unlike one that works in a console.
+bool usesXClientLibrary(pid_t process);
+
 } // namespace tomelet

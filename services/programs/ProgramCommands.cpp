@@ -7,7 +7,9 @@
 #include "platform/CodePage.h"
 #include "platform/MessagePump.h"
 #include "services/Messages.h"
+#include "services/programs/AppWindowCommands.h"
 #include "services/programs/ChildProcess.h"
+#include "services/programs/ForeignWindows.h"
 #include "services/programs/ProcessList.h"
 #include "services/programs/RunningPrograms.h"
 
@@ -26,9 +28,14 @@
 namespace tomelet {
 namespace {
 
-// How long a program gets to settle after its start before its window is looked for, and how
-// often a program without an end descriptor is asked whether it ended.
+// A started program has settled once it shows its first window and then this much longer; one
+// that has not loaded the X client library by this time is taken for one that shows none.
 constexpr auto SettleTime = std::chrono::milliseconds(500);
+// The longest wait for a program's first window.
+constexpr auto WindowWaitLimit = std::chrono::seconds(10);
+// How often a starting program is asked for its window, and a program without an end
+// descriptor whether it ended.
+constexpr auto WindowPollTime = std::chrono::milliseconds(40);
 constexpr auto PollTime = std::chrono::milliseconds(150);
 
 std::string withoutQuotesAndBlanks(std::string_view program) {
@@ -82,6 +89,11 @@ public:
         registry.bind(CommandId::CloseApp, [self](CommandCall& call) { self->closeApp(call); });
     }
 
+    // Starts a program a command must reach, as Run with "LoadComplete" would.
+    void start(CommandCall& call, std::string_view program) {
+        run(call, program, {}, "LoadComplete", {}, {});
+    }
+
 private:
     void run(CommandCall& call, std::string_view program, std::string_view parameters,
              std::string_view options, std::string_view exitAction, std::string_view variable) {
@@ -93,10 +105,12 @@ private:
         record.variable = std::string(variable);
         record.exitAction = std::string(exitAction);
         const bool runOnce = containsIgnoreCase(options, "RunOnce");
-        // Bringing the running copy forward needs its window; without one, nothing more.
-        if (runOnce && !RunningPrograms::isRecordNumber(record.programName) &&
-            host_.programs.find(record.programName))
-            return;
+        if (runOnce && !RunningPrograms::isRecordNumber(record.programName)) {
+            if (const TApplicationRecord* running = host_.programs.find(record.programName)) {
+                bringForward(running->pid);
+                return;
+            }
+        }
 
         const LaunchPlan plan = planLaunch(program, parameters, host_.table, host_.places);
         std::optional<pid_t> running;
@@ -105,6 +119,7 @@ private:
         if (running) {
             record.pid = *running;
             record.child = false;
+            bringForward(record.pid);
         } else {
             const SpawnResult started = spawnProgram(plan.arguments);
             if (started.pid < 0) {
@@ -115,7 +130,8 @@ private:
         }
         record.number = RunningPrograms::nextNumber();
 
-        if (!record.variable.empty() || containsIgnoreCase(options, "LoadComplete")) settle(record);
+        if (!record.variable.empty() || containsIgnoreCase(options, "LoadComplete"))
+            settle(record, plan.consoleCommand);
         if (containsIgnoreCase(options, "Wait")) {
             waitFor(record);
             return;
@@ -133,13 +149,31 @@ private:
                interpreter.pump().terminated();
     }
 
-    // The start settles while the publication goes on: the window it opens would be looked
-    // for now.
-    void settle(const TApplicationRecord& record) {
+    // The start settles while the publication goes on: until the program shows its first
+    // window, and its main window is known. Where no X display can be reached, a program
+    // gets the settling time alone.
+    void settle(TApplicationRecord& record, bool consoleCommand) {
         const std::uint32_t generation = host_.interpreter.generation();
-        host_.interpreter.pump().waitUntil(MessagePump::Clock::now() + SettleTime, [&] {
-            return interrupted(generation) || !processRuns(record);
-        });
+        const auto start = MessagePump::Clock::now();
+        std::string error;
+        ForeignWindows* windows = consoleCommand ? nullptr : foreignWindows(error);
+        const auto over = [&] { return interrupted(generation) || !processRuns(record); };
+        if (!windows) {
+            host_.interpreter.pump().waitUntil(start + SettleTime, over);
+            return;
+        }
+        bool shown = false;
+        const auto waited = [&] {
+            const std::vector<pid_t> family = processFamily(record.pid);
+            if (windows->showsWindow(family)) return shown = true;
+            if (MessagePump::Clock::now() - start < SettleTime) return false;
+            return std::none_of(family.begin(), family.end(), usesXClientLibrary);
+        };
+        while (!over() && !waited() && MessagePump::Clock::now() - start < WindowWaitLimit)
+            host_.interpreter.pump().waitUntil(MessagePump::Clock::now() + WindowPollTime, over);
+        if (!shown) return;
+        host_.interpreter.pump().waitUntil(MessagePump::Clock::now() + SettleTime, over);
+        record.window = windows->mainWindow(processFamily(record.pid));
     }
 
     static bool processRuns(const TApplicationRecord& record) {
@@ -209,10 +243,10 @@ private:
         // Asking a program to close is the polite signal; it decides what to do.
         const bool request = containsIgnoreCase(call.arguments[2], "RequestClose");
         if (const TApplicationRecord* record = host_.programs.find(app)) {
-            if (request)
-                ::kill(record->pid, SIGTERM);
-            else
+            if (!request)
                 host_.programs.close(record->number, true);
+            else if (!requestWindowClose(record->pid))
+                ::kill(record->pid, SIGTERM);
             return;
         }
         const std::optional<pid_t> process =
@@ -221,8 +255,31 @@ private:
             call.variables.SetLastError(GetMessageText(MessageId::ApplicationNotFound));
             return;
         }
+        if (request && requestWindowClose(*process)) return;
         if (::kill(*process, request ? SIGTERM : SIGKILL) != 0)
             call.variables.SetLastError(systemErrorText(errno));
+    }
+
+    // The copy of a program that runs already comes forward in its place; one without a window
+    // the player can reach stays as it is.
+    static void bringForward(pid_t process) {
+        std::string error;
+        ForeignWindows* windows = foreignWindows(error);
+        if (!windows) return;
+        if (const ForeignWindow window = windows->mainWindow(processFamily(process)))
+            windows->bringToFront(window);
+    }
+
+    // Asks the program's main window to close, brought to the top first, as its user would;
+    // false where it shows no window that takes the request.
+    static bool requestWindowClose(pid_t process) {
+        std::string error;
+        ForeignWindows* windows = foreignWindows(error);
+        if (!windows) return false;
+        const ForeignWindow window = windows->mainWindow(processFamily(process));
+        if (window == 0) return false;
+        windows->bringToFront(window);
+        return windows->requestClose(window);
     }
 
     ProgramCommandsHost host_;
@@ -231,8 +288,13 @@ private:
 } // namespace
 
 void bindProgramCommands(CommandRegistry& registry, ProgramCommandsHost host) {
+    RunningPrograms& programs = host.programs;
     const auto commands = std::make_shared<ProgramCommands>(std::move(host));
     commands->bind(registry, commands);
+    bindAppWindowCommands(registry,
+                          {programs, [commands](CommandCall& call, const std::string& program) {
+                               commands->start(call, program);
+                           }});
 }
 
 } // namespace tomelet

@@ -24,8 +24,8 @@ struct ProgramCommandsHost {
     std::function<std::string()> internetErrorText;
 };
 
-// Run, DOSCommand, ExecuteAddOn, InternetLink, IsAppRunning and CloseApp. The commands that
-// act on other programs' windows stay unbound here.
+// Run, DOSCommand, ExecuteAddOn, InternetLink, IsAppRunning, CloseApp and the commands that
+// act on other programs' windows.
 void bindProgramCommands(CommandRegistry& registry, ProgramCommandsHost host);
 
 } // namespace tomelet

@@ -49,7 +49,7 @@ void RunningPrograms::watch(TApplicationRecord record) {
     if (!record.variable.empty()) {
         const std::string& name = record.variable;
         variables_.SetVariable(name, std::to_string(record.number));
-        variables_.SetVariable(name + ".WinHandle", "0");
+        variables_.SetVariable(name + ".WinHandle", std::to_string(record.window));
         variables_.SetVariable(name + ".ProcessHandle", std::to_string(record.pid));
         variables_.SetVariable(name + ".ProcessID", std::to_string(record.pid));
         variables_.SetVariable(name + ".ExitCode", "");

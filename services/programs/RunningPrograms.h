@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/programs/ForeignWindows.h"
+
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -25,6 +27,8 @@ struct TApplicationRecord {
     bool child = true;
     std::string variable; // the result variable's name, or empty
     std::string exitAction;
+    // Its main window, where one was looked for and found.
+    ForeignWindow window = 0;
 };
 
 // The running list: records by number, watched every 500 ms. When a program ends its record

@@ -72,6 +72,9 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
          "NetTitle:8 UrlLabel:8 UrlField:9 SaveLabel:8 SaveField:9 DownloadButton:3 "
          "DownloadState:8 FeedbackTitle:8 ServerLabel:8 ServerField:9 ToLabel:8 ToField:9 "
          "FeedbackLabel:8 FeedbackField:9 SendButton:3 MailState:8"},
+        {"Programs", 0,
+         "ProgramsTitle:8 ProgramsHint:8 NotesButton:3 ConsoleButton:3 LinkButton:3 "
+         "ConsoleText:8"},
         {"About", 1,
          "AboutTitle:8 AboutText:8 AboutButton:3 QuitButton:3 PaletteButton:3 BalloonButton:3 "
          "NoteButton:3 MenuButton:3 ToolPalette:21 [PalettePrevious:3 PaletteNext:3 "

@@ -1,5 +1,6 @@
 // On a real X server, every frame of a transition reaches the screen as it is drawn.
 
+#include "tests/support/ScratchXServer.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/TestFiles.h"
 
@@ -15,39 +16,9 @@
 namespace tomelet {
 namespace {
 
-// An X server without a screen for the length of a test, on a display number it picks itself.
-class ScratchXServer {
-public:
-    explicit ScratchXServer(const std::filesystem::path& folder) {
-        const std::filesystem::path displayFile = folder / "display";
-        const testing::ShellCommandOutcome started =
-            testing::runShellCommand("Xvfb -displayfd 3 -nolisten tcp -screen 0 320x240x24 3>'" +
-                                     displayFile.string() + "' >/dev/null 2>&1 & echo $!");
-        pid_ = std::atoi(started.output.c_str());
-        for (int wait = 0; wait < 200 && display_.empty(); ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            std::ifstream file(displayFile);
-            std::string number;
-            if (std::getline(file, number) && !number.empty()) display_ = ":" + number;
-        }
-    }
-    ~ScratchXServer() {
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
-    }
-    ScratchXServer(const ScratchXServer&) = delete;
-    ScratchXServer& operator=(const ScratchXServer&) = delete;
-
-    // Empty when the server did not start.
-    const std::string& display() const { return display_; }
-
-private:
-    int pid_ = 0;
-    std::string display_;
-};
-
 TEST(TransitionScreenTest, EveryFrameReachesTheXServerAsItIsDrawn) {
     testing::TemporaryFolder folder;
-    const ScratchXServer server(folder.path());
+    const testing::ScratchXServer server(folder.path());
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     const std::filesystem::path probe =
         std::filesystem::path(TOMELET_BINARY_DIR) / "bin" / "tomelet-transition-probe";

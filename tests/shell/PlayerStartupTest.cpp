@@ -105,7 +105,8 @@ TEST_F(PlayerStartupTest, RarelyNeededLibrariesAreNotLoadedAtStart) {
     const ProcessOutput output = run("ldd '" + playerBinary.string() + "'", folder_.path());
     ASSERT_EQ(output.exitCode, 0) << output.standardError;
     EXPECT_NE(output.standardOutput.find("libQt6Widgets"), std::string::npos);
-    for (const char* library : {"librsvg", "libcairo", "libwmflite", "libemf2svg", "libQt6Network"})
+    for (const char* library :
+         {"librsvg", "libcairo", "libwmflite", "libemf2svg", "libQt6Network", "libXtst"})
         EXPECT_EQ(output.standardOutput.find(library), std::string::npos) << library;
 }
 

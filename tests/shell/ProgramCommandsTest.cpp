@@ -3,6 +3,8 @@
 #include "tests/support/ScopedEnvironment.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
@@ -138,6 +140,34 @@ TEST_F(ProgramCommandsTest, InternetLinkHandsTheTargetToTheDesktop) {
     EXPECT_EQ(lastError(), "");
     EXPECT_TRUE(processUntil([&] { return fs::exists(opened) && fs::file_size(opened) > 0; }));
     EXPECT_EQ(testing::readFile(opened), "https://example.org/a b");
+}
+
+TEST_F(ProgramCommandsTest, KeysForThePublicationReachWhatHasItsKeyboard) {
+    QLineEdit edit;
+    int entered = 0;
+    QObject::connect(&edit, &QLineEdit::returnPressed, [&] { ++entered; });
+    edit.show();
+    edit.activateWindow();
+    edit.setFocus();
+    ASSERT_TRUE(processUntil([&] { return QGuiApplication::focusObject() == &edit; }));
+    run("SendKeys \"\" \"ab{LEFT}{BS}x{END}{SHIFTDN}c{SHIFTUP}+{ENTER 2}\"");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_EQ(edit.text().toStdString(), "xbC+");
+    EXPECT_EQ(entered, 2);
+}
+
+TEST_F(ProgramCommandsTest, WindowCommandsWithoutAnXDisplaySayWhy) {
+    const ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
+    const std::string pidFile = (folder_ / "pid").string();
+    const std::string tool = program("lasting.sh", "echo $$ > '" + pidFile + "'\nexec sleep 60");
+    run("Run \"" + tool + "\" \"\" \"\" \"\" \"Prog\"");
+    EXPECT_EQ(variable("Prog.WinHandle"), "0");
+    for (const char* command :
+         {"BringAppToFront \"[Prog]\"", "DisableApp \"lasting.sh\"", "SendKeys \"[Prog]\" \"a\""}) {
+        run(command);
+        EXPECT_NE(lastError().find("X display"), std::string::npos) << command << lastError();
+    }
+    ::kill(std::atoi(testing::readFile(pidFile).c_str()), SIGKILL);
 }
 
 } // namespace

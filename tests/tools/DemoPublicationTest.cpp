@@ -57,6 +57,9 @@ TEST(DemoPublicationTest, PacksAndEveryFileItNamesIsInThePackage) {
         EXPECT_EQ(entry->type, EntryType::Picture) << name;
         EXPECT_GT(entry->imageWidth, 0) << name;
     }
+    // The text file a script extracts to open it in the desktop's viewer.
+    EXPECT_NE(text.find("ExtractFile \"embedded:\\\\\\notes.txt\""), std::string::npos);
+    EXPECT_NE(package.reader().FindEntry("embedded:\\\\\\notes.txt"), nullptr);
 }
 
 TEST(DemoPublicationTest, TextIsWhatTheAuthoringToolWrites) {

@@ -1,0 +1,199 @@
+#include "services/programs/AppWindowCommands.h"
+
+#include "engine/CommandRegistry.h"
+#include "engine/LenientNumber.h"
+#include "engine/ScriptRun.h"
+#include "engine/VariableStore.h"
+#include "platform/Paths.h"
+#include "services/Messages.h"
+#include "services/programs/ForeignWindows.h"
+#include "services/programs/ProcessList.h"
+#include "services/programs/ProgramTable.h"
+#include "services/programs/PublicationKeys.h"
+#include "services/programs/RunningPrograms.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace tomelet {
+namespace {
+
+int numberArgument(const std::string& text) {
+    return static_cast<int>(readLenientNumber(text));
+}
+
+class AppWindowCommands {
+public:
+    explicit AppWindowCommands(AppWindowCommandsHost host) : host_(std::move(host)) {}
+
+    void bind(CommandRegistry& registry, const std::shared_ptr<AppWindowCommands>& self) {
+        registry.bind(CommandId::SendKeys, [self](CommandCall& call) { self->sendKeys(call); });
+        registry.bind(CommandId::SendMenuCommand, [self](CommandCall& call) {
+            // The menus of X programs are drawn by the programs themselves; no other program
+            // can reach their items.
+            if (self->windowOf(call, true))
+                call.variables.SetLastError(GetMessageText(MessageId::ApplicationHasNoMenu));
+        });
+        registry.bind(CommandId::DropFile, [self](CommandCall& call) { self->dropFile(call); });
+        registry.bind(CommandId::SetWindowPos,
+                      [self](CommandCall& call) { self->setWindowPos(call); });
+        registry.bind(CommandId::GetWindowPos,
+                      [self](CommandCall& call) { self->getWindowPos(call); });
+        registry.bind(CommandId::BringAppToFront, [self](CommandCall& call) {
+            if (const auto window = self->windowOf(call, false))
+                self->windows_->bringToFront(*window);
+        });
+        registry.bind(CommandId::SendAppToBack, [self](CommandCall& call) {
+            if (const auto window = self->windowOf(call, false))
+                self->windows_->sendToBack(*window);
+        });
+        registry.bind(CommandId::DisableApp, [self](CommandCall& call) {
+            if (const auto window = self->windowOf(call, false))
+                self->windows_->setEnabled(*window, false);
+        });
+        registry.bind(CommandId::EnableApp, [self](CommandCall& call) {
+            if (const auto window = self->windowOf(call, false))
+                self->windows_->setEnabled(*window, true);
+        });
+    }
+
+private:
+    // The processes of the application the first argument names, started first when
+    // `start` and it runs nowhere.
+    std::optional<std::vector<pid_t>> lookUp(CommandCall& call, bool start) {
+        const std::string& app = call.arguments[1];
+        if (const TApplicationRecord* record = host_.programs.find(app))
+            return processFamily(record->pid);
+        if (!RunningPrograms::isRecordNumber(app)) {
+            if (const std::optional<pid_t> process = findProcess(programFileName(app)))
+                return processFamily(*process);
+            if (start) {
+                host_.startProgram(call, app);
+                call.variables.SetLastError({});
+                if (const std::optional<pid_t> process = findProcess(programFileName(app)))
+                    return processFamily(*process);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The main window of the application the first argument names; nothing, with
+    // [LastError] saying why, when there is none.
+    std::optional<ForeignWindow> windowOf(CommandCall& call, bool start) {
+        call.variables.SetLastError({});
+        const std::optional<std::vector<pid_t>> processes = lookUp(call, start);
+        if (!processes) {
+            call.variables.SetLastError(GetMessageText(MessageId::ApplicationNotFound));
+            return std::nullopt;
+        }
+        std::string error;
+        windows_ = foreignWindows(error);
+        if (!windows_) {
+            call.variables.SetLastError(error);
+            return std::nullopt;
+        }
+        const ForeignWindow window = windows_->mainWindow(*processes);
+        if (window == 0) {
+            call.variables.SetLastError(GetMessageText(MessageId::MainWindowNotIdentified));
+            return std::nullopt;
+        }
+        return window;
+    }
+
+    void sendKeys(CommandCall& call) {
+        call.variables.SetLastError({});
+        const KeySequence sequence = parseKeySequence(call.arguments[2]);
+        if (sequence.errorCode != 0) {
+            call.run.ReportError(sequence.errorCode);
+            return;
+        }
+        if (call.arguments[1].empty()) {
+            typeIntoPublication(sequence.strokes);
+            return;
+        }
+        const std::optional<ForeignWindow> window = windowOf(call, true);
+        if (!window) return;
+        windows_->bringToFront(*window);
+        if (const std::string error = windows_->typeKeys(sequence.strokes); !error.empty())
+            call.variables.SetLastError(error);
+    }
+
+    void dropFile(CommandCall& call) {
+        const std::optional<ForeignWindow> window = windowOf(call, true);
+        if (!window) return;
+        if (!windows_->acceptsDrops(*window)) {
+            call.variables.SetLastError(GetMessageText(MessageId::ApplicationRefusesDroppedFiles));
+            return;
+        }
+        std::vector<std::string> paths;
+        const std::string& files = call.arguments[2];
+        for (std::size_t start = 0; start <= files.size();) {
+            const std::size_t end = std::min(files.find('|', start), files.size());
+            if (end > start) {
+                std::error_code error;
+                const std::filesystem::path path = std::filesystem::absolute(
+                    resolvePublicationPath(std::string_view(files).substr(start, end - start)),
+                    error);
+                paths.push_back(path.string());
+            }
+            start = end + 1;
+        }
+        if (const std::string error = windows_->dropFiles(*window, paths); !error.empty())
+            call.variables.SetLastError(error);
+    }
+
+    struct PlacedWindow {
+        ForeignWindow window = 0;
+        WindowGeometry geometry;
+    };
+    // The main window and where it is on the screen.
+    std::optional<PlacedWindow> placedWindowOf(CommandCall& call) {
+        const std::optional<ForeignWindow> window = windowOf(call, false);
+        if (!window) return std::nullopt;
+        const std::optional<WindowGeometry> geometry = windows_->geometry(*window);
+        if (!geometry) {
+            call.variables.SetLastError(GetMessageText(MessageId::MainWindowNotIdentified));
+            return std::nullopt;
+        }
+        return PlacedWindow{*window, *geometry};
+    }
+
+    void setWindowPos(CommandCall& call) {
+        const std::optional<PlacedWindow> placed = placedWindowOf(call);
+        if (!placed) return;
+        WindowGeometry wanted{numberArgument(call.arguments[2]), numberArgument(call.arguments[3]),
+                              numberArgument(call.arguments[4]), numberArgument(call.arguments[5])};
+        if (wanted.width == -1) wanted.width = placed->geometry.width;
+        if (wanted.height == -1) wanted.height = placed->geometry.height;
+        if (wanted.x == -1 || wanted.y == -1) {
+            const WindowGeometry area = windows_->workArea(placed->window);
+            if (wanted.x == -1) wanted.x = area.x + (area.width - wanted.width) / 2;
+            if (wanted.y == -1) wanted.y = area.y + (area.height - wanted.height) / 2;
+        }
+        windows_->place(placed->window, wanted);
+    }
+
+    void getWindowPos(CommandCall& call) {
+        const std::optional<PlacedWindow> placed = placedWindowOf(call);
+        if (!placed) return;
+        const WindowGeometry& geometry = placed->geometry;
+        call.variables.SetVariable(call.arguments[2], std::to_string(geometry.x));
+        call.variables.SetVariable(call.arguments[3], std::to_string(geometry.y));
+        call.variables.SetVariable(call.arguments[4], std::to_string(geometry.width));
+        call.variables.SetVariable(call.arguments[5], std::to_string(geometry.height));
+    }
+
+    AppWindowCommandsHost host_;
+    ForeignWindows* windows_ = nullptr;
+};
+
+} // namespace
+
+void bindAppWindowCommands(CommandRegistry& registry, AppWindowCommandsHost host) {
+    const auto commands = std::make_shared<AppWindowCommands>(std::move(host));
+    commands->bind(registry, commands);
+}
+
+} // namespace tomelet

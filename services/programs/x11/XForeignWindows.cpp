@@ -1,0 +1,410 @@
+#include "services/programs/ForeignWindows.h"
+#include "services/programs/x11/XFileDrop.h"
+#include "services/programs/x11/XKeyTyper.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <thread>
+
+namespace tomelet {
+namespace {
+
+constexpr auto FocusWait = std::chrono::milliseconds(500);
+
+// Xlib ends the process on an error it is not told to expect; a foreign window can vanish
+// between any two requests, so each use of one runs with errors noted instead.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display) : display_(display) {
+        XSync(display_, False);
+        failed_ = false;
+        previous_ = XSetErrorHandler(&ErrorTrap::note);
+    }
+    ~ErrorTrap() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+    bool failed() {
+        XSync(display_, False);
+        return failed_;
+    }
+
+private:
+    static int note(Display*, XErrorEvent*) {
+        failed_ = true;
+        return 0;
+    }
+
+    Display* display_;
+    int (*previous_)(Display*, XErrorEvent*) = nullptr;
+    static inline bool failed_ = false;
+};
+
+class XForeignWindows final : public ForeignWindows {
+public:
+    explicit XForeignWindows(Display* display)
+        : display_(display), root_(DefaultRootWindow(display)), keys_(display) {
+        // Xlib ends the process when a server goes away; the player outlives this one.
+        ownDisplay = display_;
+        previousLostHandler = XSetIOErrorHandler(&XForeignWindows::connectionLost);
+        XSetIOErrorExitHandler(
+            display_,
+            [](Display*, void* self) { static_cast<XForeignWindows*>(self)->lost_ = true; }, this);
+    }
+    ~XForeignWindows() override {
+        XCloseDisplay(display_);
+        XSetIOErrorHandler(previousLostHandler);
+        ownDisplay = nullptr;
+    }
+
+    bool reachable() const override { return !lost_; }
+
+    ForeignWindow mainWindow(const std::vector<pid_t>& processes) override {
+        const ErrorTrap trap(display_);
+        ForeignWindow best = 0;
+        int bestRank = -1;
+        for (const Window window : clientWindows()) {
+            const std::optional<long> pid = cardinal(window, atom("_NET_WM_PID"));
+            if (!pid ||
+                std::find(processes.begin(), processes.end(), pid_t(*pid)) == processes.end())
+                continue;
+            const int rank = (viewable(window) ? 2 : 0) + (acceptsDrops(window) ? 1 : 0);
+            if (rank > bestRank) {
+                best = window;
+                bestRank = rank;
+            }
+        }
+        return best;
+    }
+
+    bool showsWindow(const std::vector<pid_t>& processes) override {
+        const ForeignWindow window = mainWindow(processes);
+        const ErrorTrap trap(display_);
+        return window != 0 && viewable(Window(window));
+    }
+
+    std::optional<WindowGeometry> geometry(ForeignWindow window) override {
+        const ErrorTrap trap(display_);
+        XWindowAttributes attributes{};
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        if (!XGetWindowAttributes(display_, Window(window), &attributes) ||
+            !XTranslateCoordinates(display_, Window(window), root_, 0, 0, &x, &y, &child))
+            return std::nullopt;
+        const std::vector<long> frame = cardinals(Window(window), atom("_NET_FRAME_EXTENTS"));
+        const long left = frame.size() == 4 ? frame[0] : 0;
+        const long right = frame.size() == 4 ? frame[1] : 0;
+        const long top = frame.size() == 4 ? frame[2] : 0;
+        const long bottom = frame.size() == 4 ? frame[3] : 0;
+        return WindowGeometry{int(x - left), int(y - top), int(attributes.width + left + right),
+                              int(attributes.height + top + bottom)};
+    }
+
+    WindowGeometry workArea(ForeignWindow) override {
+        const ErrorTrap trap(display_);
+        const std::vector<long> area = cardinals(root_, atom("_NET_WORKAREA"));
+        if (area.size() >= 4) return {int(area[0]), int(area[1]), int(area[2]), int(area[3])};
+        XWindowAttributes screen{};
+        XGetWindowAttributes(display_, root_, &screen);
+        return {0, 0, screen.width, screen.height};
+    }
+
+    void place(ForeignWindow window, const WindowGeometry& geometry) override {
+        const ErrorTrap trap(display_);
+        const std::vector<long> frame = cardinals(Window(window), atom("_NET_FRAME_EXTENTS"));
+        const long across = frame.size() == 4 ? frame[0] + frame[1] : 0;
+        const long down = frame.size() == 4 ? frame[2] + frame[3] : 0;
+        // A window manager places the frame's corner where the client asks to be.
+        XMoveResizeWindow(display_, Window(window), geometry.x, geometry.y,
+                          unsigned(std::max(1L, geometry.width - across)),
+                          unsigned(std::max(1L, geometry.height - down)));
+    }
+
+    void bringToFront(ForeignWindow window) override {
+        {
+            const ErrorTrap trap(display_);
+            if (!viewable(Window(window))) XMapWindow(display_, Window(window));
+            if (windowManagerRuns()) {
+                sendToRoot(Window(window), atom("_NET_ACTIVE_WINDOW"), {2, CurrentTime, 0});
+            } else {
+                XRaiseWindow(display_, topLevel(Window(window)));
+            }
+        }
+        // Without a window manager nobody hands the keyboard over; with one, it may take a
+        // moment.
+        const auto until = std::chrono::steady_clock::now() + FocusWait;
+        while (!hasFocus(Window(window)) && std::chrono::steady_clock::now() < until) {
+            if (!windowManagerRuns()) {
+                const ErrorTrap trap(display_);
+                if (viewable(Window(window)))
+                    XSetInputFocus(display_, Window(window), RevertToParent, CurrentTime);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    void sendToBack(ForeignWindow window) override {
+        const ErrorTrap trap(display_);
+        XLowerWindow(display_, topLevel(Window(window)));
+    }
+
+    void setEnabled(ForeignWindow window, bool enabled) override {
+        const ErrorTrap trap(display_);
+        const auto blocker = blockers_.find(Window(window));
+        if (enabled) {
+            if (blocker == blockers_.end()) return;
+            XDestroyWindow(display_, blocker->second);
+            blockers_.erase(blocker);
+            return;
+        }
+        if (blocker != blockers_.end()) return;
+        // X windows have no disabled state: a transparent child over the whole window takes
+        // its pointer input, which then goes nowhere. It goes with the window it covers.
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        const Window cover = XCreateWindow(display_, Window(window), 0, 0, 32767, 32767, 0, 0,
+                                           InputOnly, CopyFromParent, CWEventMask, &attributes);
+        XMapRaised(display_, cover);
+        blockers_[Window(window)] = cover;
+    }
+
+    bool enabled(ForeignWindow window) override {
+        discardEvents();
+        const auto blocker = blockers_.find(Window(window));
+        if (blocker == blockers_.end()) return true;
+        const ErrorTrap trap(display_);
+        XWindowAttributes attributes{};
+        // The window closed and took its cover with it.
+        if (!XGetWindowAttributes(display_, blocker->second, &attributes)) {
+            blockers_.erase(blocker);
+            return true;
+        }
+        return false;
+    }
+
+    bool requestClose(ForeignWindow window) override {
+        ErrorTrap trap(display_);
+        Atom* protocols = nullptr;
+        int count = 0;
+        bool deletes = false;
+        if (XGetWMProtocols(display_, Window(window), &protocols, &count)) {
+            deletes = std::find(protocols, protocols + count, atom("WM_DELETE_WINDOW")) !=
+                      protocols + count;
+            XFree(protocols);
+        }
+        if (deletes) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = Window(window);
+            event.xclient.message_type = atom("WM_PROTOCOLS");
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = long(atom("WM_DELETE_WINDOW"));
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display_, Window(window), False, NoEventMask, &event);
+            return !trap.failed();
+        }
+        if (!windowManagerRuns()) return false;
+        sendToRoot(Window(window), atom("_NET_CLOSE_WINDOW"), {CurrentTime, 2, 0});
+        return !trap.failed();
+    }
+
+    bool acceptsDrops(ForeignWindow window) override {
+        const ErrorTrap trap(display_);
+        return hasProperty(Window(window), atom("XdndAware"));
+    }
+
+    std::string dropFiles(ForeignWindow window, const std::vector<std::string>& paths) override {
+        const ErrorTrap trap(display_);
+        return tomelet::dropFiles(display_, Window(window), paths);
+    }
+
+    std::string typeKeys(const std::vector<KeyStroke>& strokes) override {
+        const ErrorTrap trap(display_);
+        return keys_.type(strokes);
+    }
+
+private:
+    // Says nothing and returns for this module's connection; other connections get what
+    // they had.
+    static int connectionLost(Display* display) {
+        if (display == ownDisplay) return 0;
+        return previousLostHandler ? previousLostHandler(display) : 0;
+    }
+    static inline Display* ownDisplay = nullptr;
+    static inline XIOErrorHandler previousLostHandler = nullptr;
+
+    Atom atom(const char* name) {
+        const auto known = atoms_.find(name);
+        if (known != atoms_.end()) return known->second;
+        const Atom created = XInternAtom(display_, name, False);
+        atoms_[name] = created;
+        return created;
+    }
+
+    bool hasProperty(Window window, Atom property) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const bool read =
+            XGetWindowProperty(display_, window, property, 0, 0, False, AnyPropertyType, &type,
+                               &format, &items, &after, &data) == Success;
+        if (data) XFree(data);
+        return read && type != None;
+    }
+
+    std::vector<long> cardinals(Window window, Atom property) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> values;
+        if (XGetWindowProperty(display_, window, property, 0, 64, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &data) == Success &&
+            data && format == 32) {
+            // Xlib hands 32-bit items over as longs.
+            const long* longs = reinterpret_cast<const long*>(data);
+            values.assign(longs, longs + items);
+        }
+        if (data) XFree(data);
+        return values;
+    }
+
+    std::optional<long> cardinal(Window window, Atom property) {
+        const std::vector<long> values = cardinals(window, property);
+        if (values.empty()) return std::nullopt;
+        return values.front();
+    }
+
+    std::vector<Window> children(Window window) {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* list = nullptr;
+        unsigned int count = 0;
+        std::vector<Window> result;
+        if (XQueryTree(display_, window, &rootReturn, &parent, &list, &count) && list)
+            result.assign(list, list + count);
+        if (list) XFree(list);
+        return result;
+    }
+
+    bool isClient(Window window) {
+        return hasProperty(window, atom("_NET_WM_PID")) || hasProperty(window, atom("WM_STATE"));
+    }
+
+    bool overrideRedirect(Window window) {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display_, window, &attributes) && attributes.override_redirect;
+    }
+
+    // The programs' own top-level windows, bottom to top: the root's children, or inside
+    // the frames a window manager puts around them. Menus and tips (windows that bypass the
+    // window manager) are none.
+    std::vector<Window> clientWindows() {
+        std::vector<Window> clients;
+        for (const Window child : children(root_)) {
+            if (isClient(child)) {
+                if (!overrideRedirect(child)) clients.push_back(child);
+                continue;
+            }
+            for (const Window inner : children(child))
+                if (isClient(inner) && !overrideRedirect(inner)) clients.push_back(inner);
+        }
+        return clients;
+    }
+
+    bool viewable(Window window) {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display_, window, &attributes) &&
+               attributes.map_state == IsViewable;
+    }
+
+    // The window itself, or the window manager's frame around it.
+    Window topLevel(Window window) {
+        Window current = window;
+        for (;;) {
+            Window rootReturn = 0;
+            Window parent = 0;
+            Window* list = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display_, current, &rootReturn, &parent, &list, &count)) return window;
+            if (list) XFree(list);
+            if (parent == root_ || parent == 0) return current;
+            current = parent;
+        }
+    }
+
+    bool windowManagerRuns() { return hasProperty(root_, atom("_NET_SUPPORTING_WM_CHECK")); }
+
+    bool hasFocus(Window window) {
+        const ErrorTrap trap(display_);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        for (Window current = focus; current != 0 && current != root_ && current != PointerRoot;) {
+            if (current == window) return true;
+            Window rootReturn = 0;
+            Window parent = 0;
+            Window* list = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display_, current, &rootReturn, &parent, &list, &count)) break;
+            if (list) XFree(list);
+            current = parent;
+        }
+        return false;
+    }
+
+    void sendToRoot(Window window, Atom message, std::initializer_list<long> data) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = message;
+        event.xclient.format = 32;
+        int index = 0;
+        for (const long value : data)
+            event.xclient.data.l[index++] = value;
+        XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    }
+
+    // What the covers of disabled windows receive is thrown away.
+    void discardEvents() {
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+        }
+    }
+
+    Display* display_;
+    Window root_;
+    XKeyTyper keys_;
+    std::map<std::string, Atom> atoms_;
+    std::map<Window, Window> blockers_;
+    bool lost_ = false;
+};
+
+} // namespace
+} // namespace tomelet
+
+extern "C" __attribute__((visibility("default"))) tomelet::ForeignWindows*
+tomelet_create_foreign_windows(std::string& error) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        error = "Other programs' windows can only be reached on an X display, and none could "
+                "be opened (DISPLAY is \"" +
+                std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") + "\").";
+        return nullptr;
+    }
+    return new tomelet::XForeignWindows(display);
+}

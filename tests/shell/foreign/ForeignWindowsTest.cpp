@@ -1,0 +1,243 @@
+#include "services/Messages.h"
+#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScratchXServer.h"
+#include "tests/support/ShellCommand.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace tomelet {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A virtual X server for every test of the binary; the player's own window stays on the
+// offscreen platform, the programs it starts show theirs on the server.
+class VirtualDisplay : public ::testing::Environment {
+public:
+    void SetUp() override {
+        server_ = std::make_unique<testing::ScratchXServer>(folder_.path(), "800x600x24");
+        ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", server_->display().c_str(), 1);
+    }
+    void TearDown() override { server_.reset(); }
+
+private:
+    testing::TemporaryFolder folder_;
+    std::unique_ptr<testing::ScratchXServer> server_;
+};
+
+const auto* const display = ::testing::AddGlobalTestEnvironment(new VirtualDisplay);
+
+const std::string testWindow =
+    (fs::path(TOMELET_BINARY_DIR) / "bin" / "tomelet-test-window").string();
+
+class ForeignWindowsTest : public testing::ScriptedWindowFixture {
+protected:
+    ForeignWindowsTest() {
+        createScriptedWindow("TITLE=Windows\nSCREENWIDTH=120\nSCREENHEIGHT=80\nSHOWERRORS=No\n"
+                             "NEWPAGE=One\n");
+    }
+    ~ForeignWindowsTest() override {
+        for (const std::string& pid : started_)
+            ::kill(std::atoi(pid.c_str()), SIGKILL);
+    }
+
+    // Starts the test window under the variable `name`; its log file's path.
+    std::string startWindow(const std::string& name) {
+        const std::string log = (folder_ / (name + ".log")).string();
+        run("Run \"" + testWindow + "\" \"[#34]" + log + "[#34] [#34]" + name + " window[#34]\" " +
+            "\"\" \"\" \"" + name + "\"");
+        EXPECT_EQ(variable("LastError"), "");
+        started_.push_back(variable(name + ".ProcessID"));
+        return log;
+    }
+
+    bool logShows(const std::string& log, const std::string& line, int milliseconds = 3000) {
+        return processUntil(
+            [&] {
+                return ("\n" + testing::readFile(log)).find("\n" + line + "\n") !=
+                       std::string::npos;
+            },
+            milliseconds);
+    }
+
+    static std::string shell(const std::string& command) {
+        std::string output = testing::runShellCommand(command + " 2>&1").output;
+        while (!output.empty() && output.back() == '\n')
+            output.pop_back();
+        return output;
+    }
+
+    // Top-level windows of the server, bottom to top.
+    static std::vector<std::string> stacking() {
+        std::istringstream tree(shell("xwininfo -root -children"));
+        std::vector<std::string> windows;
+        for (std::string line; std::getline(tree, line);) {
+            const std::size_t start = line.find("0x");
+            if (line.rfind("     0x", 0) == 0 && start != std::string::npos)
+                windows.push_back(line.substr(start, line.find(' ', start) - start));
+        }
+        std::reverse(windows.begin(), windows.end());
+        return windows;
+    }
+
+    static std::string hex(const std::string& decimal) {
+        std::ostringstream text;
+        text << "0x" << std::hex << std::stoul(decimal);
+        return text.str();
+    }
+
+    std::string lastError() const { return variable("LastError"); }
+
+    std::vector<std::string> started_;
+};
+
+TEST_F(ForeignWindowsTest, AStartedProgramsMainWindowIsFoundMovedAndMeasured) {
+    startWindow("Win");
+    const std::string window = variable("Win.WinHandle");
+    ASSERT_NE(window, "0");
+    EXPECT_EQ(shell("xprop -id " + window + " _NET_WM_PID"),
+              "_NET_WM_PID(CARDINAL) = " + variable("Win.ProcessID"));
+    EXPECT_EQ(shell("xprop -id " + window + " WM_NAME"), "WM_NAME(STRING) = \"Win window\"");
+
+    struct Case {
+        std::string arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"40 50 300 200", "40 50 300 200"},
+        // -1 keeps the size; on a position it centres in the screen.
+        {"10 20 -1 -1", "10 20 300 200"},
+        {"-1 -1 400 -1", "200 200 400 200"},
+    };
+    for (const Case& testCase : cases) {
+        std::istringstream words(testCase.arguments);
+        std::string x, y, width, height;
+        words >> x >> y >> width >> height;
+        run("SetWindowPos \"[Win]\" \"" + x + "\" \"" + y + "\" \"" + width + "\" \"" + height +
+            "\"\nGetWindowPos \"tomelet-test-window\" \"[X]\" \"[Y]\" \"[W]\" \"[H]\"");
+        EXPECT_EQ(lastError(), "") << testCase.arguments;
+        EXPECT_EQ(variable("X") + " " + variable("Y") + " " + variable("W") + " " + variable("H"),
+                  testCase.expected)
+            << testCase.arguments;
+    }
+    // The server agrees.
+    const std::string geometry = shell("xdotool getwindowgeometry " + window);
+    EXPECT_NE(geometry.find("Position: 200,200"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Geometry: 400x200"), std::string::npos) << geometry;
+}
+
+TEST_F(ForeignWindowsTest, WindowsAreRaisedWithTheKeyboardAndLowered) {
+    startWindow("First");
+    startWindow("Later");
+    const std::string first = hex(variable("First.WinHandle"));
+    const std::string second = hex(variable("Later.WinHandle"));
+    const auto above = [](const std::string& upper, const std::string& lower) {
+        const std::vector<std::string> order = stacking();
+        const auto upperAt = std::find(order.begin(), order.end(), upper);
+        const auto lowerAt = std::find(order.begin(), order.end(), lower);
+        return upperAt != order.end() && lowerAt != order.end() && upperAt > lowerAt;
+    };
+    ASSERT_TRUE(above(second, first));
+    run("BringAppToFront \"[First]\"");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_TRUE(above(first, second));
+    EXPECT_EQ(shell("xdotool getwindowfocus"), variable("First.WinHandle"));
+    run("SendAppToBack \"[First]\"");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_TRUE(above(second, first));
+}
+
+TEST_F(ForeignWindowsTest, ADisabledWindowTakesNoClicksUntilEnabled) {
+    const std::string log = startWindow("Win");
+    const std::string click =
+        "xdotool mousemove --window " + variable("Win.WinHandle") + " 100 100 click 1";
+    run("DisableApp \"[Win]\"");
+    EXPECT_EQ(lastError(), "");
+    shell(click);
+    EXPECT_FALSE(logShows(log, "click", 500));
+    run("EnableApp \"[Win]\"");
+    EXPECT_EQ(lastError(), "");
+    shell(click);
+    EXPECT_TRUE(logShows(log, "click"));
+}
+
+TEST_F(ForeignWindowsTest, KeysArriveInTheProgramsWindow) {
+    const std::string log = startWindow("Win");
+    run("SendKeys \"[Win]\" \"ab{ENTER 2}{F13 2}{SHIFTDN}c{SHIFTUP}+(x)\"");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_TRUE(logShows(log, "text abC+(x)"));
+    const std::string typed = testing::readFile(log);
+    const auto count = [&](const std::string& line) {
+        std::size_t found = 0;
+        for (std::size_t at = typed.find(line); at != std::string::npos;
+             at = typed.find(line, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("key Return\n"), 2u) << typed;
+    EXPECT_EQ(count("key F13\n"), 2u) << typed;
+    EXPECT_EQ(count("key Shift+C\n"), 1u) << typed;
+    // A fault in the keys types none of them.
+    run("SendKeys \"[Win]\" \"zz{NOSUCHKEY}\"");
+    EXPECT_NE(lastError().find(GetMessageText(MessageId::InvalidKey)), std::string::npos)
+        << lastError();
+    processUntil([] { return false; }, 200);
+    EXPECT_EQ(testing::readFile(log).find("text abC+(x)z"), std::string::npos);
+}
+
+TEST_F(ForeignWindowsTest, RequestCloseAsksTheWindowToClose) {
+    const std::string log = startWindow("Win");
+    run("CloseApp \"[Win]\" \"RequestClose\"");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_TRUE(logShows(log, "closed"));
+    EXPECT_TRUE(processUntil([&] { return variable("Win.ExitCode") == "0"; }, 3000))
+        << variable("Win.ExitCode");
+}
+
+TEST_F(ForeignWindowsTest, FilesAreDroppedOnTheWindowAsOneDrop) {
+    const std::string log = startWindow("Win");
+    fs::create_directories(folder_ / "two words");
+    testing::writeFile(folder_ / "first.txt", "1");
+    testing::writeFile(folder_ / "two words" / "second 50%.txt", "2");
+    run("DropFile \"[Win]\" \"" + (folder_ / "first.txt").string() + "|" + folder_.path().string() +
+        "\\two words\\second 50%.txt\"");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_TRUE(logShows(log, "drop " + (folder_ / "first.txt").string()));
+    EXPECT_TRUE(logShows(log, "drop " + (folder_ / "two words" / "second 50%.txt").string()));
+}
+
+TEST_F(ForeignWindowsTest, ApplicationsWithoutWindowMenuOrDropsSayWhy) {
+    const std::string log = startWindow("Win");
+    const std::string windowless = (folder_ / "windowless.sh").string();
+    testing::writeFile(windowless, "#!/bin/sh\nexec sleep 60\n");
+    fs::permissions(windowless, fs::perms::owner_all);
+    run("Run \"" + windowless + "\" \"\" \"\" \"\" \"Quiet\"");
+    started_.push_back(variable("Quiet.ProcessID"));
+    EXPECT_EQ(variable("Quiet.WinHandle"), "0");
+
+    struct Case {
+        std::string line;
+        MessageId message;
+    };
+    const Case cases[] = {
+        {"SetWindowPos \"no-such-program\" \"1\" \"1\" \"-1\" \"-1\"",
+         MessageId::ApplicationNotFound},
+        {"BringAppToFront \"999999\"", MessageId::ApplicationNotFound},
+        {"GetWindowPos \"[Quiet]\" \"[X]\" \"[Y]\" \"[W]\" \"[H]\"",
+         MessageId::MainWindowNotIdentified},
+        {"DisableApp \"windowless.sh\"", MessageId::MainWindowNotIdentified},
+        {"SendMenuCommand \"[Win]\" \"&File,Save As...\"", MessageId::ApplicationHasNoMenu},
+    };
+    for (const Case& testCase : cases) {
+        run(testCase.line);
+        EXPECT_EQ(lastError(), GetMessageText(testCase.message)) << testCase.line;
+    }
+}
+
+} // namespace
+} // namespace tomelet
