@@ -60,31 +60,34 @@ public:
     }
 
 private:
-    // The processes of the application the first argument names, started first when
-    // `start` and it runs nowhere.
-    std::optional<std::vector<pid_t>> lookUp(CommandCall& call, bool start) {
+    struct Application {
+        std::vector<pid_t> processes;
+        std::string fileName;
+    };
+    // The application the first argument names, started first when `start` and it runs
+    // nowhere.
+    std::optional<Application> lookUp(CommandCall& call, bool start) {
         const std::string& app = call.arguments[1];
         if (const TApplicationRecord* record = host_.programs.find(app))
-            return processFamily(record->pid);
-        if (!RunningPrograms::isRecordNumber(app)) {
-            if (const std::optional<pid_t> process = findProcess(programFileName(app)))
-                return processFamily(*process);
-            if (start) {
-                host_.startProgram(call, app);
-                call.variables.SetLastError({});
-                if (const std::optional<pid_t> process = findProcess(programFileName(app)))
-                    return processFamily(*process);
-            }
+            return Application{processFamily(record->pid), record->programName};
+        if (RunningPrograms::isRecordNumber(app)) return std::nullopt;
+        const std::string fileName(programFileName(app));
+        std::optional<pid_t> process = findProcess(fileName);
+        if (!process && start) {
+            host_.startProgram(call, app);
+            call.variables.SetLastError({});
+            process = findProcess(fileName);
         }
-        return std::nullopt;
+        if (!process) return std::nullopt;
+        return Application{processFamily(*process), fileName};
     }
 
     // The main window of the application the first argument names; nothing, with
     // [LastError] saying why, when there is none.
     std::optional<ForeignWindow> windowOf(CommandCall& call, bool start) {
         call.variables.SetLastError({});
-        const std::optional<std::vector<pid_t>> processes = lookUp(call, start);
-        if (!processes) {
+        const std::optional<Application> application = lookUp(call, start);
+        if (!application) {
             call.variables.SetLastError(GetMessageText(MessageId::ApplicationNotFound));
             return std::nullopt;
         }
@@ -94,7 +97,8 @@ private:
             call.variables.SetLastError(error);
             return std::nullopt;
         }
-        const ForeignWindow window = windows_->mainWindow(*processes);
+        const ForeignWindow window =
+            windows_->mainWindow(application->processes, application->fileName);
         if (window == 0) {
             call.variables.SetLastError(GetMessageText(MessageId::MainWindowNotIdentified));
             return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -32,10 +33,13 @@ public:
 
     // The main window of the processes (a program and those it started): among their
     // top-level windows a shown one before a hidden one, one that accepts dropped files
-    // before one that does not, and otherwise the first; 0 when they have none.
-    virtual ForeignWindow mainWindow(const std::vector<pid_t>& processes) = 0;
-    // Whether one of the processes shows a top-level window.
-    virtual bool showsWindow(const std::vector<pid_t>& processes) = 0;
+    // before one that does not, and otherwise the first; 0 when they have none. A window
+    // that does not tell its process is theirs when its class is the program's `fileName`
+    // (with or without extension).
+    virtual ForeignWindow mainWindow(const std::vector<pid_t>& processes,
+                                     std::string_view fileName) = 0;
+    // Whether the program shows a top-level window.
+    virtual bool showsWindow(const std::vector<pid_t>& processes, std::string_view fileName) = 0;
 
     // The outer frame on the screen, decorations included where a window manager adds them.
     virtual std::optional<WindowGeometry> geometry(ForeignWindow window) = 0;

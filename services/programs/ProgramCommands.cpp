@@ -107,7 +107,7 @@ private:
         const bool runOnce = containsIgnoreCase(options, "RunOnce");
         if (runOnce && !RunningPrograms::isRecordNumber(record.programName)) {
             if (const TApplicationRecord* running = host_.programs.find(record.programName)) {
-                bringForward(running->pid);
+                bringForward(running->pid, running->programName);
                 return;
             }
         }
@@ -119,7 +119,7 @@ private:
         if (running) {
             record.pid = *running;
             record.child = false;
-            bringForward(record.pid);
+            bringForward(record.pid, record.programName);
         } else {
             const SpawnResult started = spawnProgram(plan.arguments);
             if (started.pid < 0) {
@@ -165,7 +165,7 @@ private:
         bool shown = false;
         const auto waited = [&] {
             const std::vector<pid_t> family = processFamily(record.pid);
-            if (windows->showsWindow(family)) return shown = true;
+            if (windows->showsWindow(family, record.programName)) return shown = true;
             if (MessagePump::Clock::now() - start < SettleTime) return false;
             return std::none_of(family.begin(), family.end(), usesXClientLibrary);
         };
@@ -173,7 +173,7 @@ private:
             host_.interpreter.pump().waitUntil(MessagePump::Clock::now() + WindowPollTime, over);
         if (!shown) return;
         host_.interpreter.pump().waitUntil(MessagePump::Clock::now() + SettleTime, over);
-        record.window = windows->mainWindow(processFamily(record.pid));
+        record.window = windows->mainWindow(processFamily(record.pid), record.programName);
     }
 
     static bool processRuns(const TApplicationRecord& record) {
@@ -245,7 +245,7 @@ private:
         if (const TApplicationRecord* record = host_.programs.find(app)) {
             if (!request)
                 host_.programs.close(record->number, true);
-            else if (!requestWindowClose(record->pid))
+            else if (!requestWindowClose(record->pid, record->programName))
                 ::kill(record->pid, SIGTERM);
             return;
         }
@@ -255,28 +255,28 @@ private:
             call.variables.SetLastError(GetMessageText(MessageId::ApplicationNotFound));
             return;
         }
-        if (request && requestWindowClose(*process)) return;
+        if (request && requestWindowClose(*process, programFileName(app))) return;
         if (::kill(*process, request ? SIGTERM : SIGKILL) != 0)
             call.variables.SetLastError(systemErrorText(errno));
     }
 
     // The copy of a program that runs already comes forward in its place; one without a window
     // the player can reach stays as it is.
-    static void bringForward(pid_t process) {
+    static void bringForward(pid_t process, std::string_view fileName) {
         std::string error;
         ForeignWindows* windows = foreignWindows(error);
         if (!windows) return;
-        if (const ForeignWindow window = windows->mainWindow(processFamily(process)))
+        if (const ForeignWindow window = windows->mainWindow(processFamily(process), fileName))
             windows->bringToFront(window);
     }
 
     // Asks the program's main window to close, brought to the top first, as its user would;
     // false where it shows no window that takes the request.
-    static bool requestWindowClose(pid_t process) {
+    static bool requestWindowClose(pid_t process, std::string_view fileName) {
         std::string error;
         ForeignWindows* windows = foreignWindows(error);
         if (!windows) return false;
-        const ForeignWindow window = windows->mainWindow(processFamily(process));
+        const ForeignWindow window = windows->mainWindow(processFamily(process), fileName);
         if (window == 0) return false;
         windows->bringToFront(window);
         return windows->requestClose(window);

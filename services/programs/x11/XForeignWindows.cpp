@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -67,15 +68,17 @@ public:
 
     bool reachable() const override { return !lost_; }
 
-    ForeignWindow mainWindow(const std::vector<pid_t>& processes) override {
+    ForeignWindow mainWindow(const std::vector<pid_t>& processes,
+                             std::string_view fileName) override {
         const ErrorTrap trap(display_);
         ForeignWindow best = 0;
         int bestRank = -1;
         for (const Window window : clientWindows()) {
             const std::optional<long> pid = cardinal(window, atom("_NET_WM_PID"));
-            if (!pid ||
-                std::find(processes.begin(), processes.end(), pid_t(*pid)) == processes.end())
-                continue;
+            const bool theirs =
+                pid ? std::find(processes.begin(), processes.end(), pid_t(*pid)) != processes.end()
+                    : classNamed(window, fileName);
+            if (!theirs) continue;
             const int rank = (viewable(window) ? 2 : 0) + (acceptsDrops(window) ? 1 : 0);
             if (rank > bestRank) {
                 best = window;
@@ -85,8 +88,8 @@ public:
         return best;
     }
 
-    bool showsWindow(const std::vector<pid_t>& processes) override {
-        const ForeignWindow window = mainWindow(processes);
+    bool showsWindow(const std::vector<pid_t>& processes, std::string_view fileName) override {
+        const ForeignWindow window = mainWindow(processes, fileName);
         const ErrorTrap trap(display_);
         return window != 0 && viewable(Window(window));
     }
@@ -299,8 +302,30 @@ private:
         return result;
     }
 
+    // Whether the window's class (its instance or class name) is the program's file name,
+    // or that name without its extension.
+    bool classNamed(Window window, std::string_view fileName) {
+        if (fileName.empty()) return false;
+        const std::string_view stem = fileName.substr(0, fileName.rfind('.'));
+        XClassHint hint{};
+        if (!XGetClassHint(display_, window, &hint)) return false;
+        const auto same = [](const char* name, std::string_view wanted) {
+            if (!name || std::string_view(name).size() != wanted.size()) return false;
+            return std::equal(wanted.begin(), wanted.end(), name, [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            });
+        };
+        const bool named = same(hint.res_name, fileName) || same(hint.res_name, stem) ||
+                           same(hint.res_class, fileName) || same(hint.res_class, stem);
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
+        return named;
+    }
+
     bool isClient(Window window) {
-        return hasProperty(window, atom("_NET_WM_PID")) || hasProperty(window, atom("WM_STATE"));
+        return hasProperty(window, atom("_NET_WM_PID")) || hasProperty(window, atom("WM_STATE")) ||
+               hasProperty(window, XA_WM_CLASS);
     }
 
     bool overrideRedirect(Window window) {

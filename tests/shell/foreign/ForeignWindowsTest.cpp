@@ -129,6 +129,13 @@ TEST_F(ForeignWindowsTest, AStartedProgramsMainWindowIsFoundMovedAndMeasured) {
     const std::string geometry = shell("xdotool getwindowgeometry " + window);
     EXPECT_NE(geometry.find("Position: 200,200"), std::string::npos) << geometry;
     EXPECT_NE(geometry.find("Geometry: 400x200"), std::string::npos) << geometry;
+
+    // A window that does not tell its process belongs to the program its class names.
+    shell("xprop -id " + window + " -remove _NET_WM_PID");
+    run("SetWindowPos \"tomelet-test-window\" \"30\" \"40\" \"-1\" \"-1\"\n"
+        "GetWindowPos \"[Win]\" \"[X]\" \"[Y]\" \"[W]\" \"[H]\"");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_EQ(variable("X") + " " + variable("Y"), "30 40");
 }
 
 TEST_F(ForeignWindowsTest, WindowsAreRaisedWithTheKeyboardAndLowered) {
