@@ -46,7 +46,7 @@ TEST(DemoPublication, SettingsAndLocalisedTexts) {
 
 TEST(DemoPublication, PagesBackgroundsAndObjects) {
     const PublicationModel model = demoModel();
-    ASSERT_EQ(model.pages.size(), 9u);
+    ASSERT_EQ(model.pages.size(), 11u);
     struct ExpectedPage {
         std::string name;
         int style;

@@ -87,8 +87,9 @@ TEST(DemoPublicationTest, TextIsWhatTheAuthoringToolWrites) {
     std::vector<std::string> pageNames;
     for (const PageDefinition& page : model.pages)
         pageNames.push_back(page.name);
-    EXPECT_EQ(pageNames, (std::vector<std::string>{"", "Welcome", "Pictures", "Shapes", "Form",
-                                                   "Article", "Web", "Internet", "About", "Motion"}));
+    EXPECT_EQ(pageNames,
+              (std::vector<std::string>{"", "Welcome", "Pictures", "Shapes", "Form", "Article",
+                                        "Web", "Internet", "Programs", "About", "Motion"}));
     EXPECT_FALSE(model.mainMenu.empty());
     EXPECT_FALSE(model.settings.startupAction.empty());
     EXPECT_FALSE(model.settings.subroutineAction.empty());
