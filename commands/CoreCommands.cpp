@@ -7,6 +7,7 @@
 #include "commands/TextCommands.h"
 #include "commands/VariableCommands.h"
 #include "engine/ControlFlowCommands.h"
+#include "engine/FunctionCommands.h"
 #include "engine/MathCommands.h"
 #include "platform/EmulatedRegistry.h"
 
@@ -14,6 +15,7 @@ namespace tomelet {
 
 void bindCoreCommands(CommandRegistry& registry) {
     bindControlFlowCommands(registry);
+    bindFunctionCommands(registry);
     bindMathCommands(registry);
     bindFileCommands(registry);
     bindVariableCommands(registry);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CommandCall.h"
+#include "engine/TextReplace.h"
 
 #include <string>
 #include <string_view>
@@ -8,12 +9,6 @@
 namespace tomelet {
 
 class CommandRegistry;
-
-// Every occurrence of `find` in `text` replaced, left to right without overlap; without
-// `respectCase` the code page's case rules decide what matches. An empty `find` changes
-// nothing.
-std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement,
-                       bool respectCase);
 
 void strLenCommand(CommandCall& call);
 void subStrCommand(CommandCall& call);

@@ -1,6 +1,7 @@
 #include "engine/ActionEval.h"
 
 #include "engine/BrowserOrigin.h"
+#include "engine/DebuggerLink.h"
 #include "engine/PlugIns.h"
 #include "engine/ScriptBlocks.h"
 #include "engine/ScriptHost.h"
@@ -42,6 +43,19 @@ constexpr int MaximumRefusedNestings = 64;
 
 } // namespace
 
+int objectTypeOfSource(std::uint8_t actionSource) {
+    switch (actionSource) {
+    case 50:
+    case 51:
+        return PageObjectType;
+    case PlayActionSource:
+    case 61:
+        return PlayActionObjectType;
+    default:
+        return PublicationObjectType;
+    }
+}
+
 std::string ComposeErrorReport(std::string_view word, int code, std::string_view text,
                                long long number) {
     std::string report(word);
@@ -56,12 +70,60 @@ Interpreter::Interpreter(VariableStore& variables, CommandRegistry& registry, Me
                          ScriptHost& host)
     : variables_(variables), registry_(registry), pump_(pump), host_(host) {
     variables_.setLastErrorHandler([this](std::string_view text) {
-        if (errorDisplay_) host_.showError(text);
+        if (debugger_) {
+            const std::string shown(text);
+            debugger_->addAction(static_cast<std::int32_t>(runsAlive_), &shown, 2);
+        }
+        if (errorDisplay_ && !reportingToDebugger_) host_.showError(text);
     });
 }
 
 Interpreter::~Interpreter() {
     variables_.setLastErrorHandler({});
+    if (debugger_) variables_.setDebuggerReporter({});
+}
+
+void Interpreter::setTestRun(bool testRun, std::string functionFolder) {
+    testRun_ = testRun;
+    functionFolder_ = std::move(functionFolder);
+}
+
+void Interpreter::setDebugger(DebuggerLink* debugger) {
+    debugger_ = debugger;
+    if (!debugger) {
+        variables_.setDebuggerReporter({});
+        return;
+    }
+    variables_.setDebuggerReporter([debugger](VariableEvent event, std::string_view name,
+                                              std::string_view value, bool local, char letter) {
+        if (event == VariableEvent::Cleared) {
+            debugger->setVariable(static_cast<std::int32_t>(event), nullptr, nullptr, false,
+                                  letter);
+            return;
+        }
+        const std::string nameText(name);
+        const std::string valueText(value);
+        debugger->setVariable(static_cast<std::int32_t>(event), &nameText, &valueText, local,
+                              letter);
+    });
+}
+
+TFunctionLoader& Interpreter::functionLoader() {
+    if (!functionLoader_) functionLoader_ = std::make_unique<TFunctionLoader>();
+    return *functionLoader_;
+}
+
+bool Interpreter::reportToDebugger(TActionEval& run, std::string_view message, bool breakpoint,
+                                   std::int32_t line, std::uint8_t actionSource) {
+    const std::int32_t answer = debugger_->errorReport(run.scriptText(), message, run.name(),
+                                                       breakpoint, line, actionSource);
+    if (answer == TOMELET_DEBUG_STOP_RUN) return true;
+    if (answer != TOMELET_DEBUG_STOP_ALL) return false;
+    if (shutdownRuns_ == 0) {
+        setStopFlag();
+        host_.closeByScript();
+    }
+    return true;
 }
 
 void Interpreter::renew() {
@@ -70,6 +132,7 @@ void Interpreter::renew() {
     runsAlive_ = 0;
     suspendCount_ = 0;
     parsedScripts_.clear();
+    functionLoader_.reset();
 }
 
 void Interpreter::lowerSuspendCount(std::int32_t count) {
@@ -92,10 +155,23 @@ bool Interpreter::mayNest(TActionEval* caller) {
 }
 
 void Interpreter::run(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
-                      std::uint8_t actionSource, std::string_view name, int startLine) {
+                      std::uint8_t actionSource, std::string_view name, int startLine,
+                      const std::vector<LocalStart>& locals) {
     if (browserOriginatedCommandRunning()) flags |= RunFromWebBrowser;
     TActionEval run(*this, std::move(script), flags, actionSource, name, startLine);
+    for (const auto& [localName, value] : locals) {
+        variables_.DefineVariable(localName, "Undefined", {}, true);
+        variables_.SetVariable(localName, value);
+    }
+    if (actionSource == ShutdownSource) ++shutdownRuns_;
     run.Run();
+    if (actionSource == ShutdownSource) --shutdownRuns_;
+}
+
+void Interpreter::RunFunction(std::string_view body, std::uint8_t flags, std::string_view name,
+                              const std::vector<LocalStart>& locals, TActionEval* caller) {
+    if (!mayNest(caller)) return;
+    run(parsedScripts_.parse(body), flags, FunctionSource, name, 0, locals);
 }
 
 void Interpreter::RunScript(std::string_view script, std::uint8_t flags, std::uint8_t actionSource,
@@ -119,9 +195,10 @@ TActionEval::TActionEval(Interpreter& interpreter, std::shared_ptr<const ParsedS
                          std::uint8_t flags, std::uint8_t actionSource, std::string_view name,
                          int startLine)
     : interpreter_(interpreter), script_(std::move(script)), lineCount_(script_->lineCount()),
-      name_(name), flags_(flags), actionSource_(actionSource), serial_(++interpreter.runsAlive_),
+      name_(name), flags_(flags), actionSource_(actionSource),
+      objectType_(objectTypeOfSource(actionSource)), serial_(++interpreter.runsAlive_),
       generation_(interpreter.generation_), depth_(++interpreter.nesting_), currentLine_(startLine),
-      locals_(interpreter.variables_) {
+      announced_(announce()), locals_(interpreter.variables_) {
     if (actionSource_ > 0 && actionSource_ < 27 && interpreter_.self_ != name_) {
         interpreter_.self_ = name_;
         setsSelf_ = true;
@@ -134,6 +211,36 @@ TActionEval::~TActionEval() {
     if (interpreter_.runsAlive_ > 0) --interpreter_.runsAlive_;
     if (--interpreter_.nesting_ <= 1) interpreter_.unwinding_ = false;
     if (interpreter_.nesting_ == 0) interpreter_.refusedNestings_ = 0;
+}
+
+bool TActionEval::announce() {
+    DebuggerLink* debugger = interpreter_.debugger_;
+    if (!debugger) return false;
+    if (interpreter_.runsAlive_ == 1)
+        debugger->addAction(static_cast<std::int32_t>(serial_), nullptr, 4);
+    if (script_->announcedToDebugger())
+        debugger->actionStart(static_cast<std::int32_t>(serial_), name_, objectType_,
+                              actionSource_);
+    return script_->announcedToDebugger();
+}
+
+void TActionEval::traceLine(int number, LineKind kind, bool skippingBefore) {
+    DebuggerLink* debugger = interpreter_.debugger_;
+    if (!debugger || debugOffDepth_ > 0 || kind == LineKind::Empty) return;
+    int traced = 1;
+    if (kind == LineKind::Comment || kind == LineKind::Label)
+        traced = 3;
+    else if (skippingBefore && skipper_.skipping())
+        traced = 0;
+    const std::string text(GetLine(script_->lines(), number));
+    debugger->addAction(static_cast<std::int32_t>(serial_), &text, traced);
+    TomeletDebugRun run{};
+    run.serial = static_cast<std::int32_t>(serial_);
+    run.line = number;
+    run.lineCount = lineCount_;
+    run.name = name_.c_str();
+    run.actionSource = actionSource_;
+    pendingSkip_ = std::max(0, debugger->actionComplete(run));
 }
 
 bool TActionEval::takeLoopContinue() {
@@ -180,6 +287,7 @@ void TActionEval::Run() {
             if (started_ && pumpMessages() && shouldStop()) break;
             started_ = true;
             const int number = ++currentLine_;
+            currentLine_ += std::exchange(pendingSkip_, 0);
             executeLine(number);
             // A jump made by the chosen line itself is kept.
             if (chosenLine_ == number) {
@@ -211,13 +319,22 @@ void TActionEval::runOneOfFollowingLines(int chosen, int count) {
 void TActionEval::executeLine(int number) {
     const ParsedLine& line = script_->line(number, interpreter_.registry_);
     word_ = script_->textOf(line.word);
+    const bool skippingBefore = skipper_.skipping();
+    runLine(line, number);
+    traceLine(number, line.kind, skippingBefore);
+}
+
+void TActionEval::runLine(const ParsedLine& line, int number) {
     switch (line.kind) {
     case LineKind::Empty:
     case LineKind::Comment:
     case LineKind::Label:
         return;
     case LineKind::DebugOff:
+        ++debugOffDepth_;
+        return;
     case LineKind::DebugOn:
+        if (debugOffDepth_ > 0) --debugOffDepth_;
         return;
     case LineKind::Else:
     case LineKind::EndIf:
@@ -297,8 +414,30 @@ void TActionEval::executeCommand(const ParsedLine& line) {
 }
 
 void TActionEval::ReportError(int code, std::string_view text, long long number) {
-    interpreter_.variables_.SetLastError(ComposeErrorReport(upper(word_), code, text, number));
-    stopCode_ = code == 0 ? -1 : code;
+    const int stop = code == 0 ? -1 : code;
+    if (!interpreter_.debugger_) {
+        interpreter_.variables_.SetLastError(ComposeErrorReport(upper(word_), code, text, number));
+        stopCode_ = stop;
+        return;
+    }
+    const std::string message = ErrorMessage(code, text, number);
+    {
+        const bool outer = std::exchange(interpreter_.reportingToDebugger_, true);
+        interpreter_.variables_.SetLastError(message);
+        interpreter_.reportingToDebugger_ = outer;
+    }
+    if (interpreter_.reportToDebugger(*this, message, false, currentLine_, actionSource_))
+        stopCode_ = stop;
+}
+
+void TActionEval::breakPoint(std::string_view text) {
+    if (!interpreter_.testRun_) return;
+    if (!interpreter_.debugger_) {
+        interpreter_.host_.showBreakPoint(text);
+        return;
+    }
+    if (interpreter_.reportToDebugger(*this, text, true, currentLine_, actionSource_))
+        stopCode_ = -1;
 }
 
 } // namespace tomelet

@@ -9,15 +9,21 @@
 #include "engine/ScriptBlockSkipper.h"
 #include "engine/ScriptRun.h"
 #include "engine/SystemVariableProviders.h"
+#include "engine/TFunctionLoader.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace tomelet {
 
+class DebuggerLink;
 class EmbeddedFileMap;
 class MessagePump;
 class Package;
@@ -27,8 +33,20 @@ class VariableStore;
 // Action sources the interpreter itself starts runs with.
 inline constexpr std::uint8_t PlayActionSource = 0;
 inline constexpr std::uint8_t SubroutineSource = 58;
+inline constexpr std::uint8_t FunctionSource = 60;
+inline constexpr std::uint8_t ShutdownSource = 53;
+// What the debugger hears as the source of a failure in a function's script language.
+inline constexpr std::uint8_t ScriptLanguageErrorSource = 62;
 // Object types told to the debugger.
+inline constexpr int PageObjectType = 25;
+inline constexpr int PublicationObjectType = 26;
 inline constexpr int PlayActionObjectType = 27;
+
+// The object type a run started from `actionSource` tells the debugger.
+int objectTypeOfSource(std::uint8_t actionSource);
+
+// A local variable a run starts with: a function's parameter.
+using LocalStart = std::pair<std::string, std::string>;
 
 class TActionEval;
 
@@ -55,6 +73,10 @@ public:
     // 58, named by the label), from the line after the label. False, without running, when
     // the label does not exist.
     bool RunSubroutine(std::string_view label, std::uint8_t flags, TActionEval* caller = nullptr);
+    // Runs a function's body as a run of its own (source 60) whose local variables are
+    // `locals` (untyped) from its start.
+    void RunFunction(std::string_view body, std::uint8_t flags, std::string_view name,
+                     const std::vector<LocalStart>& locals, TActionEval* caller);
 
     // The publication window was created anew: every run still on the stack ends at its next
     // line, and the counts start again.
@@ -74,6 +96,21 @@ public:
     // Runs now on the stack.
     int nesting() const { return nesting_; }
 
+    // A test run: DebugBreakPoint stops; function files without a drive come from
+    // `functionFolder` (a publication path).
+    void setTestRun(bool testRun, std::string functionFolder = {});
+    bool testRun() const { return testRun_; }
+    // The debugger of a test run, or none; it must outlive its use here.
+    void setDebugger(DebuggerLink* debugger);
+    DebuggerLink* debugger() const { return debugger_; }
+    // Created on the first Call, dropped when the window is created anew.
+    TFunctionLoader& functionLoader();
+    FunctionFileSource functionSource() const { return {package_, functionFolder_}; }
+    // Error `message` and the script where it happened to the debugger, which must be on, and
+    // its answer applied: true when the run must stop. `breakpoint` for DebugBreakPoint.
+    bool reportToDebugger(TActionEval& run, std::string_view message, bool breakpoint,
+                          std::int32_t line, std::uint8_t actionSource);
+
     std::string selfName() const override { return self_; }
 
     VariableStore& variables() const { return variables_; }
@@ -90,7 +127,8 @@ private:
     // event) fails with the error, reported the first time only.
     bool mayNest(TActionEval* caller);
     void run(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
-             std::uint8_t actionSource, std::string_view name, int startLine);
+             std::uint8_t actionSource, std::string_view name, int startLine,
+             const std::vector<LocalStart>& locals = {});
 
     VariableStore& variables_;
     CommandRegistry& registry_;
@@ -112,6 +150,14 @@ private:
     // but the outermost ends at its next line.
     bool unwinding_ = false;
     ParsedScriptCache parsedScripts_;
+    bool testRun_ = false;
+    std::string functionFolder_;
+    std::unique_ptr<TFunctionLoader> functionLoader_;
+    DebuggerLink* debugger_ = nullptr;
+    // While an error goes to the debugger, [LastError] shows no dialog.
+    bool reportingToDebugger_ = false;
+    // Shut-down actions on the stack: the debugger's "stop everything" closes nothing then.
+    int shutdownRuns_ = 0;
 };
 
 // One run of an action script, from its first line to its end.
@@ -130,6 +176,8 @@ public:
     void Run();
 
     void ReportError(int code, std::string_view text = {}, long long number = 0) override;
+    // DebugBreakPoint: the debugger decides, or without one a dialog shows `text`.
+    void breakPoint(std::string_view text);
     std::uint8_t flags() const override { return flags_; }
     std::string_view name() const override { return name_; }
     void handleWaitingMessages() override { pumpMessages(); }
@@ -138,6 +186,7 @@ public:
     // What the control-flow commands work on.
     Interpreter& interpreter() const { return interpreter_; }
     const ScriptLines& lines() const { return script_->lines(); }
+    const std::string& scriptText() const { return script_->text(); }
     int currentLine() const { return currentLine_; }
     std::uint8_t actionSource() const { return actionSource_; }
     std::int32_t stopCode() const { return stopCode_; }
@@ -159,8 +208,12 @@ private:
     // False when it handled nothing, so that nothing can have changed.
     bool pumpMessages();
     void executeLine(int number);
+    void runLine(const ParsedLine& line, int number);
     void executeCommand(const ParsedLine& line);
     void returnSuspensions();
+    // What the debugger hears as the run starts, and after each line.
+    bool announce();
+    void traceLine(int number, LineKind kind, bool skippingBefore);
 
     Interpreter& interpreter_;
     std::shared_ptr<const ParsedScript> script_;
@@ -169,6 +222,7 @@ private:
     std::string name_;
     std::uint8_t flags_;
     std::uint8_t actionSource_;
+    int objectType_;
     bool setsSelf_ = false;
     std::uint32_t serial_;
     std::uint32_t generation_;
@@ -187,8 +241,22 @@ private:
     std::int32_t chosenLine_ = 0;
     std::int32_t lineAfterChoice_ = 0;
     std::int32_t suspendCount_ = 0;
+    std::int32_t debugOffDepth_ = 0;
+    // Lines the debugger asked to pass over before the next one.
+    std::int32_t pendingSkip_ = 0;
+    // Before the locals: the run is announced before the locals it hides are reported.
+    bool announced_;
     LocalVariableScope locals_;
 };
+
+// The interpreter's run a command runs in, for the commands that work on it (control flow,
+// Call). TActionEval is final, so comparing the type is the whole test, at a fraction of the
+// cost of a dynamic_cast on every pass of a loop.
+inline TActionEval& actionRunOf(ScriptRun& run) {
+    if (typeid(run) != typeid(TActionEval))
+        throw std::logic_error("This command needs a script run.");
+    return static_cast<TActionEval&>(run);
+}
 
 // The text a run gives [LastError] for error `code` of the command `word`: the word, two
 // carriage returns and the message.

@@ -20,20 +20,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <thread>
-#include <typeinfo>
 
 namespace tomelet {
 
 namespace {
 
-// TActionEval is final, so comparing the type is the whole test, at a fraction of the cost of
-// a dynamic_cast on every pass of a loop.
 TActionEval& runOf(CommandCall& call) {
-    if (typeid(call.run) != typeid(TActionEval))
-        throw std::logic_error("A control-flow command needs a script run.");
-    return static_cast<TActionEval&>(call.run);
+    return actionRunOf(call.run);
 }
 
 // The If and While comparison: both sides upper-cased unless marked literal, compared as
@@ -216,6 +210,8 @@ void bindControlFlowCommands(CommandRegistry& registry) {
     registry.bind(CommandId::Suspend, suspendCommand);
     registry.bind(CommandId::ShowErrors, showErrorsCommand);
     registry.bind(CommandId::Exit, exitPublicationCommand);
+    registry.bind(CommandId::DebugBreakPoint,
+                  [](CommandCall& call) { runOf(call).breakPoint(call.arguments[1]); });
 }
 
 } // namespace tomelet

@@ -28,6 +28,9 @@ public:
     virtual void restartIdleTimer() = 0;
     // The nesting input lock of the publication window.
     virtual void setInputEnabled(bool enabled) = 0;
+    // DebugBreakPoint in a test run without a debugger: the dialog titled "BreakPoint". Only
+    // a host that plays test runs shows it.
+    virtual void showBreakPoint(std::string_view /*text*/) {}
 };
 
 } // namespace tomelet

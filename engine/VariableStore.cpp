@@ -451,6 +451,7 @@ void VariableStore::ClearVariables(std::string_view list) {
 void VariableStore::clearLists() {
     keepNotified(globals_);
     globals_.clear();
+    report(VariableEvent::Cleared, {}, {}, false, nullptr);
     if (!locals_) return;
     keepNotified(*locals_);
     locals_->clear();
@@ -489,10 +490,10 @@ void VariableStore::LoadVariables(std::string_view file, const Package* package)
         SetLastError(outcome.error);
         return;
     }
-    // Cleared first, so that a value a typed variable refuses stays reported.
-    SetLastError({});
+    // A value a typed variable refuses is reported on the way; the file as a whole loaded.
     for (const VariablePair& pair : outcome.variables.pairs)
         SetVariable(pair.name, pair.value);
+    SetLastError({});
 }
 
 } // namespace tomelet

@@ -17,7 +17,8 @@ namespace tomelet {
 class Package;
 
 // What the debugger is told about a variable of the global or a local list.
-enum class VariableEvent { Created = 0, Deleted = 1, Changed = 2 };
+// Cleared: every global went at once (no name, no value).
+enum class VariableEvent { Created = 0, Deleted = 1, Changed = 2, Cleared = 3 };
 
 // The elements of an array: the names that are a prefix followed by an integer.
 struct ArrayRange {
@@ -104,7 +105,8 @@ public:
     // Success clears [LastError]; failure sets it to the failure's message.
     void SaveVariables(std::string_view file);
     // The LoadVariables command: assigns every pair of the file (the package entry of that
-    // name when `package` has one) with SetVariable, so typed variables convert what they load.
+    // name when `package` has one) with SetVariable, so typed variables convert what they load;
+    // [LastError] is cleared once the whole file has loaded.
     void LoadVariables(std::string_view file, const Package* package);
 
     const TVarStringList& globals() const { return globals_; }

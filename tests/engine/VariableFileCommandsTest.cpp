@@ -20,14 +20,18 @@ TEST_F(VariableFileCommandsTest, SavedGlobalsComeBackInAnotherRun) {
     EXPECT_EQ(lastError(), "");
 
     VariableStore next;
+    std::vector<std::string> shownErrors;
+    next.setLastErrorHandler([&](std::string_view text) { shownErrors.emplace_back(text); });
     next.DefineVariable("[Count]", "Boolean", "", false);
     next.LoadVariables(file, nullptr);
     EXPECT_EQ(next.LookupVariable("Lines"), "first\r\nsecond\rthird\n");
     EXPECT_EQ(next.LookupVariable("Quoted"), store.LookupVariable("Quoted"));
     EXPECT_EQ(next.LookupVariable("*/*scratch"), "");
-    // A typed variable converts what it loads, and its refusal stays reported.
+    // A typed variable converts what it loads; its refusal is shown on the way, and the
+    // whole file loaded clears [LastError] all the same.
     EXPECT_EQ(next.LookupVariable("Count"), "False");
-    EXPECT_EQ(next.LookupVariable("LastError"), "\"42\" is not a valid boolean value.");
+    EXPECT_EQ(shownErrors, std::vector<std::string>{"\"42\" is not a valid boolean value."});
+    EXPECT_EQ(next.LookupVariable("LastError"), "");
 }
 
 TEST_F(VariableFileCommandsTest, FailuresAreReportedThroughLastError) {

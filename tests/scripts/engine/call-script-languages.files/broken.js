@@ -1,0 +1,5 @@
+{Tomelet Function}
+Language=JavaScript
+{End}
+var fine = 1;
+noSuchFunction(fine);

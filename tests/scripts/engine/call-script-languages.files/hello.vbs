@@ -1,0 +1,5 @@
+{Tomelet Function}
+Language=VBScript
+Param=[Name]|Text
+{End}
+MsgBox "[Name]"

@@ -1,0 +1,4 @@
+{Tomelet Function}
+Language=JScript
+{End}
+tlSetVar("Seen", tlGetVar("Caller"));
