@@ -18,7 +18,7 @@ namespace tomelet::bench {
 // never timed as a right one.
 class QuietHost final : public ScriptHost {
 public:
-    std::string_view subroutineScript() const override { return {}; }
+    std::string_view subroutineScript() const override { return subroutines; }
     void showError(std::string_view text) override {
         throw std::runtime_error("script error: " + std::string(text));
     }
@@ -30,6 +30,8 @@ public:
     bool escapeMayClose() const override { return true; }
     void restartIdleTimer() override {}
     void setInputEnabled(bool) override {}
+
+    std::string subroutines;
 };
 
 // An interpreter with the control-flow, math and core commands, without a window.

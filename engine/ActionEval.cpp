@@ -41,6 +41,11 @@ void copyArguments(const ParsedScript& script, const ParsedLine& line, ScriptArg
 // and every run but the outermost ends.
 constexpr int MaximumRefusedNestings = 64;
 
+// The debugger that still listens; one that failed is as none.
+DebuggerLink* listening(DebuggerLink* debugger) {
+    return debugger && debugger->active() ? debugger : nullptr;
+}
+
 } // namespace
 
 int objectTypeOfSource(std::uint8_t actionSource) {
@@ -70,7 +75,7 @@ Interpreter::Interpreter(VariableStore& variables, CommandRegistry& registry, Me
                          ScriptHost& host)
     : variables_(variables), registry_(registry), pump_(pump), host_(host) {
     variables_.setLastErrorHandler([this](std::string_view text) {
-        if (debugger_) {
+        if (listening(debugger_)) {
             const std::string shown(text);
             debugger_->addAction(static_cast<std::int32_t>(runsAlive_), &shown, 2);
         }
@@ -163,9 +168,9 @@ void Interpreter::run(std::shared_ptr<const ParsedScript> script, std::uint8_t f
         variables_.DefineVariable(localName, "Undefined", {}, true);
         variables_.SetVariable(localName, value);
     }
-    if (actionSource == ShutdownSource) ++shutdownRuns_;
+    if (actionSource == ShutdownActionSource) ++shutdownRuns_;
     run.Run();
-    if (actionSource == ShutdownSource) --shutdownRuns_;
+    if (actionSource == ShutdownActionSource) --shutdownRuns_;
 }
 
 void Interpreter::RunFunction(std::string_view body, std::uint8_t flags, std::string_view name,
@@ -214,7 +219,7 @@ TActionEval::~TActionEval() {
 }
 
 bool TActionEval::announce() {
-    DebuggerLink* debugger = interpreter_.debugger_;
+    DebuggerLink* debugger = listening(interpreter_.debugger_);
     if (!debugger) return false;
     if (interpreter_.runsAlive_ == 1)
         debugger->addAction(static_cast<std::int32_t>(serial_), nullptr, 4);
@@ -225,7 +230,7 @@ bool TActionEval::announce() {
 }
 
 void TActionEval::traceLine(int number, LineKind kind, bool skippingBefore) {
-    DebuggerLink* debugger = interpreter_.debugger_;
+    DebuggerLink* debugger = listening(interpreter_.debugger_);
     if (!debugger || debugOffDepth_ > 0 || kind == LineKind::Empty) return;
     int traced = 1;
     if (kind == LineKind::Comment || kind == LineKind::Label)
@@ -415,7 +420,7 @@ void TActionEval::executeCommand(const ParsedLine& line) {
 
 void TActionEval::ReportError(int code, std::string_view text, long long number) {
     const int stop = code == 0 ? -1 : code;
-    if (!interpreter_.debugger_) {
+    if (!listening(interpreter_.debugger_)) {
         interpreter_.variables_.SetLastError(ComposeErrorReport(upper(word_), code, text, number));
         stopCode_ = stop;
         return;
@@ -432,7 +437,7 @@ void TActionEval::ReportError(int code, std::string_view text, long long number)
 
 void TActionEval::breakPoint(std::string_view text) {
     if (!interpreter_.testRun_) return;
-    if (!interpreter_.debugger_) {
+    if (!listening(interpreter_.debugger_)) {
         interpreter_.host_.showBreakPoint(text);
         return;
     }

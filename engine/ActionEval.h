@@ -34,7 +34,7 @@ class VariableStore;
 inline constexpr std::uint8_t PlayActionSource = 0;
 inline constexpr std::uint8_t SubroutineSource = 58;
 inline constexpr std::uint8_t FunctionSource = 60;
-inline constexpr std::uint8_t ShutdownSource = 53;
+inline constexpr std::uint8_t ShutdownActionSource = 53;
 // What the debugger hears as the source of a failure in a function's script language.
 inline constexpr std::uint8_t ScriptLanguageErrorSource = 62;
 // Object types told to the debugger.

@@ -2,6 +2,7 @@
 
 #include "engine/ActionEval.h"
 #include "engine/ArgumentPreparation.h"
+#include "engine/DebuggerLink.h"
 #include "engine/LenientNumber.h"
 #include "engine/ScriptLanguage.h"
 #include "engine/TextReplace.h"
@@ -65,7 +66,7 @@ void runInScriptLanguage(TActionEval& run, const std::string& language, std::str
     if (!failure) return;
     const std::string description = fromUtf8(failure->description);
     variables.SetLastError(description);
-    if (interpreter.debugger() &&
+    if (interpreter.debugger() && interpreter.debugger()->active() &&
         !interpreter.reportToDebugger(run, description, false, failure->line,
                                       ScriptLanguageErrorSource))
         return;

@@ -1,6 +1,7 @@
 #include "shell/PlayerScripting.h"
 
 #include "commands/CoreCommands.h"
+#include "engine/DebuggerLink.h"
 #include "engine/MathCommands.h"
 #include "engine/VariableStore.h"
 #include "objects/MovementCommands.h"
@@ -82,6 +83,10 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     window_.closeFloatingWindows = [this] { windowList_->closeEverything(); };
     window_.onWindowOrderChanged = [this](int order) {
         windowList_->windowOrderChanged(order == 1);
+        if (debugger_) debugger_->message(3, 0);
+    };
+    window_.onPageShown = [this](int pageIndex) {
+        if (debugger_) debugger_->message(0, pageIndex);
     };
     window_.onMinimisedChanged = [this](bool minimised) {
         if (window_.windowOrder() == 1) windowList_->publicationMinimised(minimised);
@@ -100,7 +105,11 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
         return tray != nullptr;
     });
     bindPublicationCommands();
-    window_.onPublicationReplaced = [this] { bindPublicationCommands(); };
+    applyTestRun();
+    window_.onPublicationReplaced = [this] {
+        bindPublicationCommands();
+        applyTestRun();
+    };
     window_.setScriptRunner(
         [this](std::string_view script, std::uint8_t flags, std::uint8_t source,
                std::string_view name) { interpreter_.RunScript(script, flags, source, name); });
@@ -113,6 +122,9 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
 }
 
 PlayerScripting::~PlayerScripting() {
+    interpreter_.setDebugger(nullptr);
+    debugger_.reset();
+    window_.onPageShown = {};
     window_.closeFloatingWindows = {};
     window_.onWindowOrderChanged = {};
     window_.onMinimisedChanged = {};
@@ -203,6 +215,29 @@ void PlayerScripting::bindNetwork() {
          {}});
 }
 
+void PlayerScripting::applyTestRun() {
+    const PackageDirectory& directory = package_.reader().directory();
+    interpreter_.setTestRun(testRun(), directory.testRunTexts[1]);
+}
+
+std::optional<std::string> PlayerScripting::startDebugger(const std::string& nativeFolder) {
+    if (debugger_) return std::nullopt;
+    const PackageDirectory& directory = package_.reader().directory();
+    std::string folder = nativeFolder;
+    if (folder.empty() && directory.isTestRun() && !directory.testRunTexts[0].empty())
+        folder = resolvePublicationPath(directory.testRunTexts[0]);
+    if (folder.empty()) return std::nullopt;
+    debugRun_ = !nativeFolder.empty();
+    applyTestRun();
+    const std::intptr_t window = plugIns_.windowHandle();
+    const std::uint8_t mode = directory.isTestRun() ? directory.testRunMode : TestRunMode::TestRun;
+    std::string error;
+    debugger_ = DebuggerLink::start(folder, {window, window, mode}, registry_, error);
+    if (!debugger_) return error;
+    interpreter_.setDebugger(debugger_.get());
+    return std::nullopt;
+}
+
 void PlayerScripting::stop() {
     interpreter_.setStopFlag();
     pump_.terminate();
@@ -254,6 +289,12 @@ bool PlayerScripting::escapeMayClose() const {
     return window_.settings().allowEscape;
 }
 
+void PlayerScripting::showBreakPoint(std::string_view text) {
+    const DialogPublication publication = window_.dialogPublication();
+    ShowQueryDialog(publication, "BreakPoint", text, publication.text(LocalisedText::Ok),
+                    window_.settings().alertBoxImage);
+}
+
 void PlayerScripting::restartIdleTimer() {
     window_.restartAutoReturn();
 }
@@ -293,7 +334,7 @@ char PlayerScripting::kind() const {
 }
 
 bool PlayerScripting::testRun() const {
-    return package_.reader().directory().isTestRun();
+    return debugRun_ || package_.reader().directory().isTestRun();
 }
 
 std::string PlayerScripting::packageFile() const {

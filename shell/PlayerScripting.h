@@ -17,11 +17,13 @@
 #include "windows/TWindowList.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tomelet {
 
+class DebuggerLink;
 class Package;
 class TWorkForm;
 class VariableStore;
@@ -39,6 +41,11 @@ public:
 
     // Every run stops at its next line; waits end.
     void stop();
+    // A test run that names a debugger folder reports to the debugger there from now on; so
+    // does any publication given `nativeFolder` (tomelet --debug), which then plays as a test
+    // run would (break points stop, [TLMode] is "D") with its own embedded files. The reason,
+    // when the debugger cannot start.
+    std::optional<std::string> startDebugger(const std::string& nativeFolder = {});
     // Another start of the publication handed over its command-line text: it becomes
     // [CommandLine]'s, and the subroutine CommandLine_OnChange, if there is one, is called
     // after the current message.
@@ -58,8 +65,11 @@ public:
     bool escapeMayClose() const override;
     void restartIdleTimer() override;
     void setInputEnabled(bool enabled) override;
+    void showBreakPoint(std::string_view text) override;
 
 private:
+    // What the playing publication's package says of test runs.
+    void applyTestRun();
     // The commands that hold parts of the playing publication (its pages, settings and
     // texts): bound again whenever another publication takes its place.
     void bindPublicationCommands();
@@ -101,6 +111,9 @@ private:
     PlayerPlugIns plugIns_;
     // After the interpreter: its windows run their closing scripts while it lives.
     std::unique_ptr<TWindowList> windowList_;
+    std::unique_ptr<DebuggerLink> debugger_;
+    // Started by tomelet --debug rather than by the package.
+    bool debugRun_ = false;
 };
 
 } // namespace tomelet

@@ -114,6 +114,12 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
     scripting_ = std::make_unique<PlayerScripting>(*window_, VariableStore::instance(), package_,
                                                    program_.string(), parameters_);
     bindChaining();
+    if (const std::optional<std::string> failure = scripting_->startDebugger(debuggerFolder_)) {
+        splash_.reset();
+        reportStartupFailure({window_->settings().title,
+                              GetMessageText(MessageId::CannotInitializeDebugger), *failure});
+        return 1;
+    }
     scripting_->plugIns().publicationLoaded();
     if (singleInstance_)
         singleInstance_->onCommandLine = [this](const std::string& text) {

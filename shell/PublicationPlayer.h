@@ -39,6 +39,8 @@ public:
     std::optional<int> start(const std::filesystem::path& packageFile);
 
     TWorkForm& window() const { return *window_; }
+    // The publication plays reporting to the debugger in `nativeFolder` (tomelet --debug).
+    void setDebuggerFolder(std::string nativeFolder) { debuggerFolder_ = std::move(nativeFolder); }
     // Once the window has closed: what [AppExitCode] held.
     int exitCode() const;
 
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<PlayerScripting> scripting_;
     std::unique_ptr<PlayerAutomation> automation_;
     bool chainFailed_ = false;
+    std::string debuggerFolder_;
 };
 
 } // namespace tomelet

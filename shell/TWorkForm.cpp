@@ -214,6 +214,7 @@ void TWorkForm::pageDisplayed(int index) {
     if (PublicationObjects* objects = publication_->objects()) objects->pageShown(index);
     publication_->pages().update();
     restartAutoReturn();
+    if (onPageShown) onPageShown(index);
 }
 
 void TWorkForm::postScript(std::string script, std::string name, std::uint8_t flags,

@@ -112,6 +112,8 @@ public:
     // After the first-paint start, once the start page shows. The player starts its
     // automation service here; whoever adds to it keeps what is set.
     std::function<void()> onStarted;
+    // After a page change, once the page shows: its index.
+    std::function<void(int pageIndex)> onPageShown;
     // The publication's events plug-ins hear of: a message code and its value.
     std::function<void(std::int32_t code, std::int32_t value)> onPlugInMessage;
 

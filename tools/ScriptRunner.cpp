@@ -17,7 +17,6 @@ namespace tomelet {
 namespace {
 
 constexpr std::uint8_t StartupActionSource = 52;
-constexpr std::uint8_t ShutdownActionSource = 53;
 
 bool isBlankOrControl(char byte) {
     return static_cast<unsigned char>(byte) <= 0x20;

@@ -20,6 +20,9 @@
 // bus name starts it (with "/AUTOMATION"), and "/UNREGSERVER" removes that registration;
 // both end at once, without a display. The stand-alone player registers the package after
 // "/R" ("tomelet /R package /REGSERVER").
+// Started with --debug and a publication, it plays it as a test run with the project's
+// debugger in a window; with --debug-text, with the debugger on the terminal (standard output,
+// answers read from standard input).
 
 #include "engine/VariableStore.h"
 #include "package/Package.h"
@@ -114,6 +117,9 @@ int main(int argc, char** argv) {
     const bool listingCommands =
         standalone && parameters.size() == 1 && parameters[0] == "--list-commands";
     const bool checking = standalone && parameters.size() == 2 && parameters[0] == "--check";
+    const bool debugging = standalone && parameters.size() == 2 &&
+                           (parameters[0] == "--debug" || parameters[0] == "--debug-text");
+    if (debugging && parameters[0] == "--debug-text") setenv("TOMELET_DEBUGGER", "text", 1);
     // The listing and the check need no display.
     if (listingCommands || checking) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
@@ -132,13 +138,18 @@ int main(int argc, char** argv) {
     if (runMode == tomelet::RunMode::Preview && saverParent != 0)
         return tomelet::runScreenSaverPreview(program, saverParent);
 
-    const tomelet::PackageChoice choice = tomelet::choosePackageFile(program, parameters);
+    const tomelet::PackageChoice choice =
+        debugging ? tomelet::choosePackageFile(program, {"/R", parameters[1]})
+                  : tomelet::choosePackageFile(program, parameters);
     if (choice.failure) {
         tomelet::reportStartupFailure(*choice.failure);
         return 1;
     }
 
-    tomelet::PublicationPlayer player(program, parameters, runMode);
+    tomelet::PublicationPlayer player(program, debugging ? std::vector<std::string>() : parameters,
+                                      runMode);
+    // The debugger lives in a folder of its own beside the player.
+    if (debugging) player.setDebuggerFolder((program.parent_path() / "debugger").string());
     if (const std::optional<int> ended = player.start(choice.packageFile)) return *ended;
     tomelet::TWorkForm& window = player.window();
 

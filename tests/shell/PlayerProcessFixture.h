@@ -47,6 +47,13 @@ inline std::string headless(const fs::path& screenshot = {}) {
     return "QT_QPA_PLATFORM=offscreen TOMELET_SCREENSHOT='" + screenshot.string() + "' " + limit;
 }
 
+// A line of a publication text: the "|" of `script` become the line breaks of a key's value.
+inline std::string key(const std::string& name, std::string script) {
+    for (char& character : script)
+        if (character == '|') character = '\xB6';
+    return name + "=" + script + "\r\n";
+}
+
 // Quoted for the shell.
 inline std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";

@@ -11,6 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::headless;
+using testing::key;
 using testing::playerBinary;
 using testing::ProcessOutput;
 using testing::quoted;
@@ -21,13 +22,6 @@ using PlayerScriptsTest = testing::PlayerProcessTest;
 // A script line that appends `text` to the log file.
 std::string logLine(const fs::path& log, const std::string& text) {
     return "FileWrite \"" + log.string() + "\" \"Append\" \"" + text + "\"";
-}
-
-// A line of a publication text: the "|" of `script` become the line breaks of a key's value.
-std::string key(const std::string& name, std::string script) {
-    for (char& character : script)
-        if (character == '|') character = '\xB6';
-    return name + "=" + script + "\r\n";
 }
 
 std::string page(const std::string& name, const fs::path& log) {

@@ -8,6 +8,7 @@ namespace tomelet {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::key;
 using testing::quoted;
 using testing::readFile;
 
@@ -15,13 +16,6 @@ const fs::path plugInFolder = fs::path(TOMELET_BINARY_DIR) / "test-plugins";
 
 std::string probeLibrary() {
     return readFile(plugInFolder / "Probe.so");
-}
-
-// A line of a publication text: the "|" of `script` become the line breaks of a key's value.
-std::string key(const std::string& name, std::string script) {
-    for (char& character : script)
-        if (character == '|') character = '\xB6';
-    return name + "=" + script + "\r\n";
 }
 
 class PlugInPlayerTest : public testing::PlayerProcessTest {

@@ -60,6 +60,12 @@ TEST(DemoPublicationTest, PacksAndEveryFileItNamesIsInThePackage) {
     // The text file a script extracts to open it in the desktop's viewer.
     EXPECT_NE(text.find("ExtractFile \"embedded:\\\\\\notes.txt\""), std::string::npos);
     EXPECT_NE(package.reader().FindEntry("embedded:\\\\\\notes.txt"), nullptr);
+    // The function files the About page calls by their short names.
+    for (const char* function : {"area.fn", "greeting.js"})
+        EXPECT_NE(
+            package.reader().FindEntryByDirectoryName(package.reader().ResolveShortName(function)),
+            nullptr)
+            << function;
 }
 
 TEST(DemoPublicationTest, TextIsWhatTheAuthoringToolWrites) {
