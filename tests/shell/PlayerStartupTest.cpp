@@ -99,14 +99,15 @@ TEST_F(PlayerStartupTest, ListingTellsWhichCommandsThePlayerCarriesOut) {
 }
 
 // Libraries that cost every start and serve few publications stay out of the executable's own
-// list: the metafile stack is opened when the first metafile is drawn, and the single-instance
-// hand-over needs no network library.
+// list: the metafile stack is opened when the first metafile is drawn, the single-instance
+// hand-over needs no network library, and Qt's JavaScript engine comes with the first
+// function in JavaScript.
 TEST_F(PlayerStartupTest, RarelyNeededLibrariesAreNotLoadedAtStart) {
     const ProcessOutput output = run("ldd '" + playerBinary.string() + "'", folder_.path());
     ASSERT_EQ(output.exitCode, 0) << output.standardError;
     EXPECT_NE(output.standardOutput.find("libQt6Widgets"), std::string::npos);
-    for (const char* library :
-         {"librsvg", "libcairo", "libwmflite", "libemf2svg", "libQt6Network", "libXtst"})
+    for (const char* library : {"librsvg", "libcairo", "libwmflite", "libemf2svg", "libQt6Network",
+                                "libXtst", "libQt6Qml"})
         EXPECT_EQ(output.standardOutput.find(library), std::string::npos) << library;
 }
 
