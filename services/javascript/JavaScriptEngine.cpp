@@ -79,6 +79,14 @@ int lineOfStack(const QStringList& stack) {
     return 0;
 }
 
+// Each call once had a script engine of its own: the code runs in a function of its own, so
+// that what it declares is gone when it ends and the next function starts afresh. The opening
+// shares the first line, so that line numbers stay those of the body.
+QString wrapped(std::string_view code) {
+    return QStringLiteral("(function () {") +
+           QString::fromUtf8(code.data(), qsizetype(code.size())) + QStringLiteral("\n})();");
+}
+
 class JavaScriptEngine final : public ScriptLanguageEngine {
 public:
     JavaScriptEngine() : publicationObject_(engine_) {
@@ -110,8 +118,8 @@ public:
         bool timedOut = false;
         {
             Watchdog watchdog(engine_, timeoutMilliseconds);
-            result = engine_.evaluate(QString::fromUtf8(code.data(), qsizetype(code.size())),
-                                      QString::fromLatin1(FunctionFileName), 1, &stack);
+            result =
+                engine_.evaluate(wrapped(code), QString::fromLatin1(FunctionFileName), 1, &stack);
             timedOut = watchdog.fired();
         }
         engine_.setInterrupted(false);

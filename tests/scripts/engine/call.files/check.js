@@ -1,0 +1,4 @@
+{Tomelet Function}
+Language=JavaScript
+{End}
+tlSetVar("Declared", typeof kept);

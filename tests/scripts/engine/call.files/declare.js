@@ -1,0 +1,4 @@
+{Tomelet Function}
+Language=JavaScript
+{End}
+var kept = "declared by an earlier call";
