@@ -11,11 +11,13 @@
 #include "package/Package.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
+#include "pages/TTomeletBackground.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "services/Messages.h"
 #include "services/internet/InternetCommands.h"
 #include "services/mail/MailCommands.h"
+#include "services/media/MediaModule.h"
 #include "services/programs/ProgramCommands.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/CommandLine.h"
@@ -116,6 +118,7 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     registry_.bind(CommandId::HelpTopic, [this](CommandCall&) { showHelp(); });
     bindPrograms();
     bindNetwork();
+    bindMedia();
     window_.onHelpKey = [this] { showHelp(); };
     window_.setSubroutineRunner(
         [this](std::string_view label) { return interpreter_.RunSubroutine(label, 0); });
@@ -126,6 +129,7 @@ PlayerScripting::~PlayerScripting() {
     debugger_.reset();
     window_.onPageShown = {};
     window_.closeFloatingWindows = {};
+    window_.stopMedia = {};
     window_.onWindowOrderChanged = {};
     window_.onMinimisedChanged = {};
     windowList_.reset();
@@ -236,6 +240,30 @@ std::optional<std::string> PlayerScripting::startDebugger(const std::string& nat
     if (!debugger_) return error;
     interpreter_.setDebugger(debugger_.get());
     return std::nullopt;
+}
+
+void PlayerScripting::bindMedia() {
+    media_ = bindMediaCommands(
+        registry_,
+        {.interpreter = interpreter_,
+         .package = package_,
+         .extractErrorText =
+             [this] { return window_.localisedTexts()[std::size_t(LocalisedText::ExtractError)]; },
+         .page =
+             [this] {
+                 MediaPage page{.window = &window_,
+                                .width = window_.pageArea().width(),
+                                .height = window_.pageArea().height()};
+                 const TTLPageList& pages = window_.pageList();
+                 if (const TTLPage* shown = pages.page(pages.PageIndex())) {
+                     const QPoint origin = shown->background().mapTo(&window_, QPoint());
+                     page.originX = origin.x();
+                     page.originY = origin.y();
+                 }
+                 return page;
+             },
+         .devices = loadMediaDevices});
+    window_.stopMedia = [this] { media_->stopAll(); };
 }
 
 void PlayerScripting::stop() {

@@ -10,6 +10,7 @@
 #include "platform/qt/QtSystemInfo.h"
 #include "services/internet/InternetBusy.h"
 #include "services/mail/MailServerSetting.h"
+#include "services/media/MediaPlayback.h"
 #include "services/programs/RunningPrograms.h"
 #include "shell/PlayerPlugIns.h"
 #include "shell/WindowPointer.h"
@@ -78,6 +79,7 @@ private:
     void bindPrograms();
     // Transfers and mail.
     void bindNetwork();
+    void bindMedia();
 
     // PublicationProvider
     std::string pageTitle() const override;
@@ -109,6 +111,7 @@ private:
     InternetBusy internetBusy_;
     MailServerSetting mailServer_;
     PlayerPlugIns plugIns_;
+    std::shared_ptr<MediaPlayback> media_;
     // After the interpreter: its windows run their closing scripts while it lives.
     std::unique_ptr<TWindowList> windowList_;
     std::unique_ptr<DebuggerLink> debugger_;

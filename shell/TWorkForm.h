@@ -160,6 +160,8 @@ public:
     std::function<void()> onClosed;
     // Once the close query has passed: the floating windows close, unless a chain keeps them.
     std::function<void()> closeFloatingWindows;
+    // With the timers: every sound, video and cartoon stops.
+    std::function<void()> stopMedia;
 
     // TWorkFormChaining.cpp: another publication in this window.
 

@@ -108,6 +108,7 @@ void TWorkForm::closeSteps(bool closeWindows) {
     tellPlugIns(TOMELET_MESSAGE_CLOSING);
     publication.updateTimer.stop();
     publication.autoReturnTimer.stop();
+    if (stopMedia) stopMedia();
     if (PageDisplay* display = publication.pageDisplay()) display->slideShow().Stop();
     qApp->removeEventFilter(this);
     publication.hiddenPointer.reset();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace tomelet {
+
+// The General MIDI sound font the music plays with: $TOMELET_SOUNDFONT when set, else the
+// first of Debian's; empty when there is none.
+QString generalMidiSoundFont();
+
+// Renders the music of a MIDI file (`bytes`, standard or RIFF-wrapped) through FluidSynth
+// into a 16-bit stereo wave file at `target`, as long as the music. False with `error` set
+// when the file or the sound font cannot be read.
+bool renderMidiToWave(std::string_view bytes, const QString& target, std::string& error);
+
+} // namespace tomelet
