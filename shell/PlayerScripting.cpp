@@ -248,7 +248,9 @@ void PlayerScripting::bindMedia() {
         {.interpreter = interpreter_,
          .package = package_,
          .extractErrorText =
-             [this] { return window_.localisedTexts()[std::size_t(LocalisedText::ExtractError)]; },
+             [this] {
+                 return std::string(window_.dialogPublication().text(LocalisedText::ExtractError));
+             },
          .page =
              [this] {
                  MediaPage page{.window = &window_,

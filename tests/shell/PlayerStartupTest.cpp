@@ -92,8 +92,9 @@ TEST_F(PlayerStartupTest, ListingTellsWhichCommandsThePlayerCarriesOut) {
                                          playerBinary.string() + "' --list-commands",
                                      folder_.path());
     EXPECT_EQ(output.exitCode, 0) << output.standardError;
-    for (const char* line : {"GotoPage\t17\timplemented\n", "StrLen\t52\timplemented\n",
-                             "PlayVideoFile\t35\tnot implemented\n"})
+    for (const char* line :
+         {"GotoPage\t17\timplemented\n", "StrLen\t52\timplemented\n",
+          "PlayVideoFile\t35\timplemented\n", "PlayCartoonFile\t31\tnot implemented\n"})
         EXPECT_NE(output.standardOutput.find(line), std::string::npos) << line;
     EXPECT_NE(output.standardOutput.find(" of 214 commands implemented\n"), std::string::npos);
 }
@@ -106,8 +107,9 @@ TEST_F(PlayerStartupTest, RarelyNeededLibrariesAreNotLoadedAtStart) {
     const ProcessOutput output = run("ldd '" + playerBinary.string() + "'", folder_.path());
     ASSERT_EQ(output.exitCode, 0) << output.standardError;
     EXPECT_NE(output.standardOutput.find("libQt6Widgets"), std::string::npos);
-    for (const char* library : {"librsvg", "libcairo", "libwmflite", "libemf2svg", "libQt6Network",
-                                "libXtst", "libQt6Qml"})
+    for (const char* library :
+         {"librsvg", "libcairo", "libwmflite", "libemf2svg", "libQt6Network", "libXtst",
+          "libQt6Qml", "libQt6Multimedia", "libfluidsynth", "libgstreamer"})
         EXPECT_EQ(output.standardOutput.find(library), std::string::npos) << library;
 }
 

@@ -16,7 +16,10 @@ constexpr int SampleRate = 44100;
 constexpr int Channels = 2;
 // Music longer than this is cut: a file that never ends must not fill the disk.
 constexpr std::int64_t LongestMusicSeconds = 30 * 60;
-constexpr int BlockFrames = 4096;
+// Small blocks end the music close to its last event.
+constexpr int BlockFrames = 512;
+// Loud enough for one instrument, with room for a full orchestra.
+constexpr double SynthGain = 0.8;
 
 struct SynthDeleter {
     void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
@@ -72,6 +75,7 @@ bool renderMidiToWave(std::string_view bytes, const QString& target, std::string
     fluid_settings_setnum(settings.get(), "synth.sample-rate", SampleRate);
     fluid_settings_setint(settings.get(), "synth.threadsafe-api", 0);
     fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
+    fluid_settings_setnum(settings.get(), "synth.gain", SynthGain);
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings.get()));
     if (!synth ||
         fluid_synth_sfload(synth.get(), soundFont.toLocal8Bit().constData(), 1) == FLUID_FAILED) {
@@ -93,8 +97,14 @@ bool renderMidiToWave(std::string_view bytes, const QString& target, std::string
     file.write(waveHeader(0));
     std::vector<std::int16_t> block(std::size_t(BlockFrames) * Channels);
     std::int64_t frames = 0;
-    while (fluid_player_get_status(player.get()) == FLUID_PLAYER_PLAYING &&
-           frames < LongestMusicSeconds * SampleRate) {
+    // The player would go on until the last notes have died away; the music ends with its
+    // last event, as long as its file says.
+    const auto musicEnded = [&player] {
+        const int total = fluid_player_get_total_ticks(player.get());
+        return fluid_player_get_status(player.get()) != FLUID_PLAYER_PLAYING ||
+               (total > 0 && fluid_player_get_current_tick(player.get()) >= total);
+    };
+    while (!musicEnded() && frames < LongestMusicSeconds * SampleRate) {
         fluid_synth_write_s16(synth.get(), BlockFrames, block.data(), 0, Channels, block.data(), 1,
                               Channels);
         file.write(reinterpret_cast<const char*>(block.data()),

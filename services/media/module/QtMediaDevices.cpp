@@ -153,7 +153,10 @@ void QtMediaDevices::close(int number) {
     devices_.erase(found);
     device->player->disconnect(this);
     device->player->stop();
-    if (device->video) device->video->deleteLater();
+    if (device->video) {
+        device->player->setVideoOutput(static_cast<QObject*>(nullptr));
+        delete device->video;
+    }
     if (!device->renderedMusic.isEmpty()) QFile::remove(device->renderedMusic);
     // The close may come from within one of the player's own signals.
     device->player.release()->deleteLater();

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tests/support/ShellCommand.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace tomelet::testing {
+
+// A tone of `seconds` written by sox.
+inline std::string soxTone(const std::filesystem::path& folder, const std::string& name,
+                           double seconds, int frequency = 440) {
+    const std::string path = (folder / name).string();
+    const ShellCommandOutcome made =
+        runShellCommand("sox -n -r 22050 -c 1 -b 16 '" + path + "' synth " +
+                        std::to_string(seconds) + " sine " + std::to_string(frequency) + " 2>&1");
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return path;
+}
+
+// A test picture video of `width` x `height`, `seconds` long, in H.264, written by ffmpeg.
+inline std::string ffmpegVideo(const std::filesystem::path& folder, const std::string& name,
+                               int width, int height, double seconds) {
+    const std::string path = (folder / name).string();
+    const ShellCommandOutcome made =
+        runShellCommand("ffmpeg -v error -y -f lavfi -i testsrc=size=" + std::to_string(width) +
+                        "x" + std::to_string(height) + ":rate=25 -t " + std::to_string(seconds) +
+                        " -pix_fmt yuv420p -c:v libx264 '" + path + "' 2>&1");
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return path;
+}
+
+// A standard MIDI file of `quarters` piano quarter notes at 120 beats a minute: half a
+// second each.
+inline std::string midiTune(const std::filesystem::path& folder, const std::string& name,
+                            int quarters) {
+    std::string track("\x00\xc0\x00", 3);
+    for (int i = 0; i < quarters; ++i) {
+        const char note = char(60 + (i * 4) % 12);
+        track += std::string("\x00\x90", 2) + note + '\x64';
+        track += std::string("\x83\x60\x80", 3) + note + '\x40';
+    }
+    track += std::string("\x00\xff\x2f\x00", 4);
+    const auto bigEndian = [](std::uint32_t value, int size) {
+        std::string bytes;
+        for (int i = size - 1; i >= 0; --i)
+            bytes += char(value >> (8 * i) & 0xff);
+        return bytes;
+    };
+    const std::string path = (folder / name).string();
+    std::ofstream(path, std::ios::binary)
+        << "MThd" << bigEndian(6, 4) << bigEndian(0, 2) << bigEndian(1, 2) << bigEndian(480, 2)
+        << "MTrk" << bigEndian(std::uint32_t(track.size()), 4) << track;
+    return path;
+}
+
+} // namespace tomelet::testing

@@ -1,0 +1,156 @@
+#include "pages/TTLPage.h"
+#include "pages/TTomeletBackground.h"
+#include "services/media/MediaErrors.h"
+#include "tests/services/media/playback/MediaFiles.h"
+#include "tests/services/media/playback/NullAudioServer.h"
+#include "tests/shell/ScriptedWindowFixture.h"
+
+#include <QElapsedTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
+
+namespace tomelet {
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const audioServer =
+    ::testing::AddGlobalTestEnvironment(new testing::NullAudioServer);
+
+// Loud enough to be the tone, far above the null sink's silence of 0.
+constexpr double Audible = 500;
+constexpr double Silent = 20;
+// The null sink hands what it plays to its monitor up to two seconds late.
+constexpr int SinkDelayMs = 2500;
+
+class MediaPlaybackTest : public testing::ScriptedWindowFixture {
+protected:
+    MediaPlaybackTest() {
+        createScriptedWindow("TITLE=Media\nSCREENWIDTH=640\nSCREENHEIGHT=480\nSHOWERRORS=No\n"
+                             "L_EXTRACTERROR=Not there.\n"
+                             "NEWPAGE=One\n");
+        showAndStart();
+    }
+    ~MediaPlaybackTest() override { run("StopMedia \"\"\nMCICommand \"close all\""); }
+
+    std::string lastError() const { return variable("LastError"); }
+    // Lets the player run for a while.
+    static void pump(int milliseconds) {
+        processUntil([] { return false; }, milliseconds);
+    }
+    std::string mci(const std::string& command) {
+        run("MCICommand \"" + command + "\"");
+        return variable("MCIResponse");
+    }
+};
+
+TEST_F(MediaPlaybackTest, ASoundPlayedWithWaitSoundsToItsEndBeforeTheScriptGoesOn) {
+    const std::string tone = testing::soxTone(folder_.path(), "tone.wav", 0.6);
+    testing::SinkRecording recording(folder_ / "sink.raw");
+    ASSERT_TRUE(recording.started());
+    pump(200);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    run("PlaySoundFile \"!" + tone + "\" \"Wait\"");
+    EXPECT_GE(elapsed.elapsed(), 550);
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_EQ(lastError(), "");
+    EXPECT_TRUE(processUntil([&] { return recording.loudness() > Audible; }, SinkDelayMs + 1000));
+}
+
+TEST_F(MediaPlaybackTest, ALoopingWaveRepeatsUntilStopMediaNamesIt) {
+    const std::string tone = testing::soxTone(folder_.path(), "short.wav", 0.25);
+    testing::SinkRecording recording(folder_ / "sink.raw");
+    pump(200);
+    run("PlaySoundFile \"!" + tone + "\" \"Loop\"");
+    EXPECT_EQ(lastError(), "");
+    pump(1000 + SinkDelayMs);
+    const int looped = recording.lengthMs();
+    EXPECT_GT(recording.loudness(looped - 500, looped), Audible)
+        << "still sounding a second after a quarter-second file began";
+    run("StopMedia \"c:\\elsewhere\\SHORT.WAV\"");
+    pump(500 + SinkDelayMs);
+    const int stopped = recording.lengthMs();
+    EXPECT_LT(recording.loudness(stopped - 300, stopped), Silent);
+}
+
+TEST_F(MediaPlaybackTest, AFileThatCannotBeFoundOrPlayedSaysSo) {
+    run("PlaySoundFile \"!" + (folder_ / "nowhere.wav").string() + "\" \"\"");
+    EXPECT_EQ(lastError(), "nowhere.wav|Not there.");
+    const std::string junk = (folder_ / "junk.mid").string();
+    std::ofstream(junk) << "not music at all";
+    run("PlaySoundFile \"!" + junk + "\" \"Wait\"");
+    EXPECT_EQ(lastError(), mediaErrorTextWithoutFirstWord(MediaError::CannotPlayFile));
+}
+
+TEST_F(MediaPlaybackTest, ToneAndBuzzerSoundForTheirTimeAndVolumeRoundTrips) {
+    testing::SinkRecording recording(folder_ / "sink.raw");
+    pump(200);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    run("PlayTone \"-880\"\nSoundBuzzer");
+    EXPECT_GE(elapsed.elapsed(), 290);
+    EXPECT_TRUE(processUntil([&] { return recording.loudness() > Audible; }, SinkDelayMs + 1000));
+    run("SetVolume \"Wave\" \"255\"\nGetVolume \"Wave\" \"[Level]\"\n"
+        "SetVolume \"CD\" \"100\"\nGetVolume \"CD\" \"[CD]\"");
+    EXPECT_EQ(variable("Level"), "255");
+    EXPECT_EQ(variable("CD"), "0");
+}
+
+TEST_F(MediaPlaybackTest, CommandStringsDriveADeviceAndReportTheirErrors) {
+    const std::string tone = testing::soxTone(folder_.path(), "beep.wav", 0.5);
+    EXPECT_NE(mci("open [#34]" + tone + "[#34] alias Beep"), "");
+    EXPECT_EQ(variable("MCIResult"), "0");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_NEAR(std::stoi(mci("status beep length")), 500, 60);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    mci("play beep from 100 wait");
+    EXPECT_GE(elapsed.elapsed(), 350);
+    EXPECT_EQ(mci("status beep mode"), "stopped");
+    mci("sing beep");
+    EXPECT_EQ(variable("MCIResult"), std::to_string(MediaError::UnrecognizedCommand));
+    EXPECT_EQ(lastError(), mediaErrorText(MediaError::UnrecognizedCommand));
+    mci("close beep");
+    EXPECT_EQ(lastError(), "");
+    mci("status beep mode");
+    EXPECT_EQ(variable("MCIResult"), std::to_string(MediaError::InvalidDeviceName));
+}
+
+TEST_F(MediaPlaybackTest, AMidiFileRendersAudibleMusicOfItsOwnLength) {
+    const std::string tune = testing::midiTune(folder_.path(), "tune.mid", 4);
+    testing::SinkRecording recording(folder_ / "sink.raw");
+    pump(200);
+    mci("open [#34]" + tune + "[#34] alias tune");
+    ASSERT_EQ(variable("MCIResult"), "0") << lastError();
+    EXPECT_NEAR(std::stoi(mci("status tune length")), 2000, 150);
+    mci("play tune wait");
+    EXPECT_TRUE(processUntil([&] { return recording.loudness() > Audible; }, SinkDelayMs + 1000));
+}
+
+TEST_F(MediaPlaybackTest, AVideoAtNaturalSizeIsCentredOnThePageAndItsFramesReachTheWindow) {
+    const std::string clip = testing::ffmpegVideo(folder_.path(), "clip.mp4", 320, 240, 1.0);
+    run("PlayVideoFile \"-1\" \"-1\" \"-1\" \"-1\" \"!" + clip + "\" \"\"");
+    ASSERT_EQ(lastError(), "");
+    auto* video = window_->findChild<QVideoWidget*>();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->size(), QSize(320, 240));
+    const QPoint pageOrigin = window_->pageList()
+                                  .page(window_->pageList().PageIndex())
+                                  ->background()
+                                  .mapTo(window_.get(), QPoint());
+    EXPECT_EQ(video->pos(), pageOrigin + QPoint(160, 120));
+    QSize frameSize;
+    int frames = 0;
+    QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged,
+                     [&](const QVideoFrame& frame) {
+                         frameSize = frame.size();
+                         ++frames;
+                     });
+    EXPECT_TRUE(processUntil([&] { return frames >= 5; }, 5000));
+    EXPECT_EQ(frameSize, QSize(320, 240));
+    run("StopMedia \"VIDEO\"");
+    EXPECT_TRUE(processUntil([&] { return window_->findChild<QVideoWidget*>() == nullptr; }));
+}
+
+} // namespace
+} // namespace tomelet

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace tomelet::testing {
+
+inline pid_t spawnQuietly(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+inline void endChild(pid_t pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+}
+
+// A PulseAudio server of the test's own with one null sink and no sound card, on a private
+// socket that PULSE_SERVER points every client of the process at. The test binary starts it
+// before anything sounds and ends it after the last test.
+class NullAudioServer final : public ::testing::Environment {
+public:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("tomelet-pulse-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        const std::string socket = (folder_ / "native").string();
+        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+        setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+        pid_ = spawnQuietly({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                             "--use-pid-file=no", "--disallow-exit", "-L", "module-null-sink", "-L",
+                             "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
+        ASSERT_GT(pid_, 0) << "pulseaudio cannot be started";
+        for (int tries = 0; tries < 100; ++tries) {
+            if (std::system("pactl info > /dev/null 2>&1") == 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        FAIL() << "the PulseAudio server did not come up";
+    }
+    void TearDown() override {
+        endChild(pid_);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::filesystem::path folder_;
+};
+
+// What reaches the null sink, recorded from its monitor as 8 kHz mono samples.
+class SinkRecording {
+public:
+    static constexpr int Rate = 8000;
+    explicit SinkRecording(std::filesystem::path file) : file_(std::move(file)) {
+        pid_ =
+            spawnQuietly({"parec", "-d", "null.monitor", "--raw", "--format=s16le", "--channels=1",
+                          "--rate=" + std::to_string(Rate), "--latency-msec=20", file_.string()});
+    }
+    ~SinkRecording() { stop(); }
+    SinkRecording(const SinkRecording&) = delete;
+    SinkRecording& operator=(const SinkRecording&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    void stop() {
+        endChild(pid_);
+        pid_ = -1;
+    }
+    // The root mean square of the samples recorded so far, between two times from the
+    // start of the recording (to the end when `toMs` is negative), 0..32767.
+    double loudness(int fromMs = 0, int toMs = -1) const {
+        std::ifstream input(file_, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(input)),
+                                std::istreambuf_iterator<char>());
+        const std::size_t count = bytes.size() / 2;
+        const std::size_t first = std::min(count, std::size_t(fromMs) * Rate / 1000);
+        const std::size_t last =
+            toMs < 0 ? count : std::min(count, std::size_t(toMs) * Rate / 1000);
+        if (last <= first) return 0;
+        double sum = 0;
+        const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.data());
+        for (std::size_t i = first; i < last; ++i)
+            sum += double(samples[i]) * samples[i];
+        return std::sqrt(sum / double(last - first));
+    }
+    // Milliseconds recorded so far.
+    int lengthMs() const {
+        std::error_code error;
+        return int(std::filesystem::file_size(file_, error) / 2 * 1000 / Rate);
+    }
+
+private:
+    std::filesystem::path file_;
+    pid_t pid_ = -1;
+};
+
+} // namespace tomelet::testing
