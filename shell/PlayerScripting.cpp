@@ -20,6 +20,7 @@
 #include "services/media/MediaModule.h"
 #include "services/programs/ProgramCommands.h"
 #include "shell/ApplicationTitle.h"
+#include "shell/CartoonPlayer.h"
 #include "shell/CommandLine.h"
 #include "shell/HelpFile.h"
 #include "shell/IconCommands.h"
@@ -264,7 +265,11 @@ void PlayerScripting::bindMedia() {
                  }
                  return page;
              },
-         .devices = loadMediaDevices});
+         .devices = loadMediaDevices,
+         .startCartoon =
+             [this](CartoonRequest request, std::function<void()> ended) {
+                 return startCartoon(&window_, std::move(request), std::move(ended));
+             }});
     window_.stopMedia = [this] { media_->stopAll(); };
 }
 

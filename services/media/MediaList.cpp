@@ -99,15 +99,26 @@ std::string MediaList::startDevice(Item item, const PlayRequest& request, MediaD
     return {};
 }
 
-void MediaList::addCartoon(std::string path, PlayMode mode, std::function<void()> stop) {
+std::uint64_t MediaList::addCartoon(std::string path, PlayMode mode, std::function<void()> stop) {
     MediaRec added;
     added.mode = mode;
     added.file = upper(path);
     added.kind = MediaKind::Cartoon;
     added.hasVideo = true;
     added.stopCartoon = std::move(stop);
+    added.cartoon = ++lastCartoon_;
     items_.push_front(std::move(added));
     ++changes_;
+    return lastCartoon_;
+}
+
+void MediaList::cartoonEnded(std::uint64_t cartoon) {
+    for (Item item = items_.begin(); item != items_.end(); ++item) {
+        if (item->kind == MediaKind::Cartoon && item->cartoon == cartoon) {
+            stopItem(item);
+            return;
+        }
+    }
 }
 
 void MediaList::stopItem(Item item) {

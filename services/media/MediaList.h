@@ -27,8 +27,9 @@ struct MediaRec {
     MediaKind kind = MediaKind::Device;
     bool hasVideo = false;
     int loopCount = 0;
-    // A cartoon's worker: asked to stop, then joined.
+    // A cartoon's worker: asked to stop, then joined; and its number in the list.
     std::function<void()> stopCartoon;
+    std::uint64_t cartoon = 0;
 };
 
 // Where a video goes, in the publication window's coordinates.
@@ -63,8 +64,10 @@ public:
     // Starts the file (an item of the same file name already playing is left alone). Returns
     // the text for [LastError], empty on success.
     std::string start(const PlayRequest& request);
-    // Lists a cartoon (kind 2, with video) that stops through `stop`; returns its key.
-    void addCartoon(std::string path, PlayMode mode, std::function<void()> stop);
+    // Lists a cartoon (kind 2, with video) that stops through `stop`; returns its number.
+    std::uint64_t addCartoon(std::string path, PlayMode mode, std::function<void()> stop);
+    // A cartoon has come to its end by itself: it leaves, if it is still listed.
+    void cartoonEnded(std::uint64_t cartoon);
     // "SOUND": every item without video; "VIDEO": every item with video; empty: everything;
     // otherwise the item of that file name.
     void stop(std::string_view what);
@@ -91,6 +94,7 @@ private:
     MediaDevices* loaded_ = nullptr;
     std::list<MediaRec> items_;
     std::uint64_t changes_ = 0;
+    std::uint64_t lastCartoon_ = 0;
 };
 
 } // namespace tomelet

@@ -10,10 +10,13 @@
 #include "platform/CodePage.h"
 #include "platform/MessagePump.h"
 #include "platform/Paths.h"
+#include "services/media/CartoonFile.h"
 #include "services/media/MediaErrors.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace tomelet {
 namespace {
@@ -133,6 +136,49 @@ void MediaPlayback::playVideo(CommandCall& call) {
     start(call, call.arguments[5], call.literal[4], std::move(request));
 }
 
+void MediaPlayback::playCartoon(CommandCall& call) {
+    call.variables.SetLastError({});
+    const std::string& name = call.arguments[5];
+    list_.stop(extractFileName(name));
+    const std::string path = findFile(name, call.literal[4]);
+    if (path.empty()) {
+        call.variables.SetLastError(std::string(extractFileName(name)) + "|" +
+                                    host_.extractErrorText());
+        return;
+    }
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    std::string error;
+    std::optional<std::vector<Bitmap>> frames = loadCartoonFrames(bytes, error);
+    if (!frames) {
+        call.variables.SetLastError(std::string(extractFileName(name)) + ": " + error);
+        return;
+    }
+    const MediaPage page = host_.page();
+    int x1 = integerArgument(call.arguments[1]);
+    int y1 = integerArgument(call.arguments[2]);
+    int x2 = integerArgument(call.arguments[3]);
+    int y2 = integerArgument(call.arguments[4]);
+    const int half = page.width / 2;
+    if (x1 == -1) x1 = half - half / 2;
+    if (y1 == -1) y1 = page.height / 2;
+    if (x2 == -1) x2 = x1 + half;
+    if (y2 == -1) y2 = y1;
+    const PlayMode mode = playModeOf(call.arguments[8]);
+    CartoonRequest request{.frames = std::move(*frames),
+                           .start = {page.originX + x1, page.originY + y1},
+                           .end = {page.originX + x2, page.originY + y2},
+                           .cycles = integerArgument(call.arguments[6]),
+                           .delayMs = std::abs(integerArgument(call.arguments[7])),
+                           .loop = mode == PlayMode::Loop};
+    auto number = std::make_shared<std::uint64_t>(0);
+    std::function<void()> stop =
+        host_.startCartoon(std::move(request), [this, number] { list_.cartoonEnded(*number); });
+    *number = list_.addCartoon(path, mode, std::move(stop));
+    if (mode == PlayMode::Wait) waitWhile([&] { return list_.playing(path); });
+}
+
 void MediaPlayback::tone(int frequency) {
     std::string error;
     if (MediaDevices* devices = this->devices(error))
@@ -161,6 +207,9 @@ void MediaPlayback::mciCommand(CommandCall& call) {
 void MediaPlayback::bind(CommandRegistry& registry, const std::shared_ptr<MediaPlayback>& self) {
     registry.bind(CommandId::PlaySoundFile, [self](CommandCall& call) { self->playSound(call); });
     registry.bind(CommandId::PlayVideoFile, [self](CommandCall& call) { self->playVideo(call); });
+    if (host_.startCartoon)
+        registry.bind(CommandId::PlayCartoonFile,
+                      [self](CommandCall& call) { self->playCartoon(call); });
     registry.bind(CommandId::StopMedia,
                   [self](CommandCall& call) { self->list_.stop(call.arguments[1]); });
     registry.bind(CommandId::MCICommand, [self](CommandCall& call) { self->mciCommand(call); });

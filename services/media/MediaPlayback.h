@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/CommandCall.h"
+#include "imaging/Bitmap.h"
+#include "services/media/CartoonMotion.h"
 #include "services/media/MciInterpreter.h"
 #include "services/media/MediaList.h"
 #include "services/media/MixerVolume.h"
@@ -25,6 +27,20 @@ struct MediaPage {
     int height = 0;
 };
 
+// A cartoon to draw on the publication window (window coordinates).
+struct CartoonRequest {
+    std::vector<Bitmap> frames;
+    CartoonPoint start;
+    CartoonPoint end;
+    int cycles = 1;
+    int delayMs = 0;
+    bool loop = false;
+};
+// Starts drawing a cartoon on its own worker; `ended` is called on the user-interface thread
+// when it ends by itself. Returns what stops it.
+using CartoonStarter =
+    std::function<std::function<void()>(CartoonRequest request, std::function<void()> ended)>;
+
 // What the sound and video commands need of the player.
 struct MediaCommandsHost {
     Interpreter& interpreter;
@@ -34,6 +50,7 @@ struct MediaCommandsHost {
     std::function<MediaPage()> page;
     // The media back end, asked on the first command that sounds.
     MediaList::DeviceSource devices;
+    CartoonStarter startCartoon;
 };
 
 // Everything that plays without a page object: the playing items, the open command-string
@@ -56,6 +73,7 @@ private:
     std::string findFile(const std::string& name, bool literal);
     void playSound(CommandCall& call);
     void playVideo(CommandCall& call);
+    void playCartoon(CommandCall& call);
     void start(CommandCall& call, const std::string& name, bool literal, PlayRequest request);
     void tone(int frequency);
     void systemSound(std::string_view name);
@@ -71,9 +89,9 @@ private:
     MciInterpreter mci_;
 };
 
-// PlaySoundFile, PlayVideoFile, StopMedia, MCICommand, PlayTone, SoundBuzzer, SystemSound,
-// GetVolume and SetVolume. The caller keeps the playback to stop it when the publication
-// closes.
+// PlaySoundFile, PlayVideoFile, PlayCartoonFile, StopMedia, MCICommand, PlayTone, SoundBuzzer,
+// SystemSound, GetVolume and SetVolume. The caller keeps the playback to stop it when the
+// publication closes.
 std::shared_ptr<MediaPlayback> bindMediaCommands(CommandRegistry& registry, MediaCommandsHost host);
 
 } // namespace tomelet

@@ -92,9 +92,8 @@ TEST_F(PlayerStartupTest, ListingTellsWhichCommandsThePlayerCarriesOut) {
                                          playerBinary.string() + "' --list-commands",
                                      folder_.path());
     EXPECT_EQ(output.exitCode, 0) << output.standardError;
-    for (const char* line :
-         {"GotoPage\t17\timplemented\n", "StrLen\t52\timplemented\n",
-          "PlayVideoFile\t35\timplemented\n", "PlayCartoonFile\t31\tnot implemented\n"})
+    for (const char* line : {"GotoPage\t17\timplemented\n", "StrLen\t52\timplemented\n",
+                             "PlayVideoFile\t35\timplemented\n", "SendKeys\t45\tnot implemented\n"})
         EXPECT_NE(output.standardOutput.find(line), std::string::npos) << line;
     EXPECT_NE(output.standardOutput.find(" of 214 commands implemented\n"), std::string::npos);
 }

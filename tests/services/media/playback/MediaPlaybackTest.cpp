@@ -5,7 +5,9 @@
 #include "tests/services/media/playback/NullAudioServer.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QVideoWidget>
@@ -150,6 +152,62 @@ TEST_F(MediaPlaybackTest, AVideoAtNaturalSizeIsCentredOnThePageAndItsFramesReach
     EXPECT_EQ(frameSize, QSize(320, 240));
     run("StopMedia \"VIDEO\"");
     EXPECT_TRUE(processUntil([&] { return window_->findChild<QVideoWidget*>() == nullptr; }));
+}
+
+// A cartoon of `frames` frames, each a 20 x 10 picture of a red block on a magenta
+// background, which is the picture's transparent colour.
+std::string cartoonFile(const std::filesystem::path& folder, int frames) {
+    QImage sheet(20 * frames, 10, QImage::Format_RGB32);
+    sheet.fill(QColor(255, 0, 255));
+    for (int frame = 0; frame < frames; ++frame) {
+        QPainter painter(&sheet);
+        painter.fillRect(frame * 20 + 5, 2, 10, 6, Qt::red);
+    }
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    sheet.save(&buffer, "BMP");
+    std::string bytes("SN", 2);
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += char(value >> (8 * i) & 0xff);
+    };
+    put(12, 4);
+    put(0, 4);
+    put(std::uint32_t(frames), 2);
+    const std::string path = (folder / "walker.car").string();
+    std::ofstream(path, std::ios::binary) << bytes << picture.toStdString();
+    return path;
+}
+
+TEST_F(MediaPlaybackTest, ACartoonPlaysItsCyclesInPlaceAndOnlyStopMediaVideoStopsIt) {
+    const std::string cartoon = cartoonFile(folder_.path(), 4);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    run("PlayCartoonFile \"100\" \"50\" \"100\" \"50\" \"!" + cartoon +
+        "\" \"-3\" \"20\" \"Wait\"");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_GE(elapsed.elapsed(), 12 * 20 - 20) << "three cycles of four frames";
+    EXPECT_LT(elapsed.elapsed(), 5000);
+
+    run("PlayCartoonFile \"10\" \"10\" \"300\" \"10\" \"!" + cartoon + "\" \"1\" \"20\" \"Loop\"");
+    QWidget* sprite = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (QWidget* child : window_->findChildren<QWidget*>())
+            if (child->size() == QSize(20, 10) && child->isVisible()) sprite = child;
+        return sprite != nullptr;
+    }));
+    const QPoint first = sprite->pos();
+    EXPECT_TRUE(processUntil([&] { return sprite->pos() != first; })) << "the cartoon moves";
+    run("StopMedia \"SOUND\"");
+    EXPECT_TRUE(sprite->isVisible());
+    run("StopMedia \"VIDEO\"");
+    EXPECT_FALSE(sprite->isVisible());
+
+    const std::string junk = (folder_ / "junk.car").string();
+    std::ofstream(junk) << "SN but nothing more";
+    run("PlayCartoonFile \"-1\" \"-1\" \"-1\" \"-1\" \"!" + junk + "\" \"1\" \"1\" \"\"");
+    EXPECT_NE(lastError(), "");
 }
 
 } // namespace
