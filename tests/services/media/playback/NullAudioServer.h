@@ -42,7 +42,8 @@ inline void endChild(pid_t pid) {
 
 // A PulseAudio server of the test's own with one null sink and no sound card, on a private
 // socket that PULSE_SERVER points every client of the process at. The test binary starts it
-// before anything sounds and ends it after the last test.
+// before anything sounds and ends it after the last test; should the binary die first, the
+// server ends by itself once its clients have gone.
 class NullAudioServer final : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -52,7 +53,7 @@ public:
         const std::string socket = (folder_ / "native").string();
         setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
         setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
-        pid_ = spawnQuietly({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+        pid_ = spawnQuietly({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=20",
                              "--use-pid-file=no", "--disallow-exit", "-L", "module-null-sink", "-L",
                              "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
         ASSERT_GT(pid_, 0) << "pulseaudio cannot be started";
