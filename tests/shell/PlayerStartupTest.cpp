@@ -1,6 +1,8 @@
 #include "tests/shell/PlayerProcessFixture.h"
 
 #include <QImage>
+#include <regex>
+#include <sstream>
 
 namespace tomelet {
 namespace {
@@ -93,8 +95,16 @@ TEST_F(PlayerStartupTest, ListingTellsWhichCommandsThePlayerCarriesOut) {
                                      folder_.path());
     EXPECT_EQ(output.exitCode, 0) << output.standardError;
     for (const char* line : {"GotoPage\t17\timplemented\n", "StrLen\t52\timplemented\n",
-                             "PlayVideoFile\t35\timplemented\n", "SendKeys\t45\tnot implemented\n"})
+                             "PlayVideoFile\t35\timplemented\n"})
         EXPECT_NE(output.standardOutput.find(line), std::string::npos) << line;
+    // Which commands are still missing changes as the player grows; every line says one way.
+    std::istringstream lines(output.standardOutput);
+    const std::regex commandLine(R"(\w+\t\d+\t(not )?implemented)");
+    int commands = 0;
+    for (std::string line; std::getline(lines, line) && line.find(" of 214 ") == std::string::npos;
+         ++commands)
+        EXPECT_TRUE(std::regex_match(line, commandLine)) << line;
+    EXPECT_EQ(commands, 214);
     EXPECT_NE(output.standardOutput.find(" of 214 commands implemented\n"), std::string::npos);
 }
 
