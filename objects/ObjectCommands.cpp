@@ -6,7 +6,9 @@
 #include "objects/AnimatorCommands.h"
 #include "objects/ArticleCommands.h"
 #include "objects/BrowserCommands.h"
+#include "objects/FlashCommands.h"
 #include "objects/ListBoxCommands.h"
+#include "objects/MediaPlayerCommands.h"
 #include "objects/ObjectInfo.h"
 #include "objects/ObjectLookup.h"
 #include "objects/ObjectStyleCommands.h"
@@ -154,6 +156,10 @@ void routeToObject(CommandCall& call, const ObjectPlaces& places) {
             runListBoxCommand(call, *found.object);
         if (isBrowserCommand(static_cast<CommandId>(call.command.id)))
             runBrowserCommand(call, *found.object);
+        if (isMediaPlayerCommand(static_cast<CommandId>(call.command.id)))
+            runMediaPlayerCommand(call, *found.object);
+        if (isFlashCommand(static_cast<CommandId>(call.command.id)))
+            runFlashCommand(call, *found.object);
         return;
     }
 }
@@ -163,7 +169,8 @@ bool routedHere(CommandId id) {
            id == CommandId::GetObjectHandle || id == CommandId::ObjectToFront ||
            id == CommandId::ObjectToBack || id == CommandId::PictureMagnify ||
            id == CommandId::ArticleJumpTo || isAnimatorCommand(id) || isTimerCommand(id) ||
-           isTrackBarCommand(id) || isListBoxCommand(id) || isBrowserCommand(id);
+           isTrackBarCommand(id) || isListBoxCommand(id) || isBrowserCommand(id) ||
+           isMediaPlayerCommand(id) || isFlashCommand(id);
 }
 
 } // namespace

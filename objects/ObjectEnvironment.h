@@ -39,6 +39,10 @@ public:
     // Runs `script` to its end as the event script of the object `name`.
     virtual void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
                                  std::string_view name) = 0;
+    // Whether the publication's subroutine script has the label `label`.
+    virtual bool hasSubroutine(std::string_view) const { return false; }
+    // Runs the subroutine `label` to its end as a run of its own.
+    virtual void runSubroutine(std::string_view, std::uint8_t) {}
     // From the window's creation to its first paint, and once closing has begun, hover and
     // size events run no scripts.
     virtual bool objectEventsSuppressed() const = 0;

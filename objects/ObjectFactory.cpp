@@ -7,10 +7,12 @@
 #include "objects/TTomeletComboBox.h"
 #include "objects/TTomeletContainer.h"
 #include "objects/TTomeletEditField.h"
+#include "objects/TTomeletFlash.h"
 #include "objects/TTomeletGroup.h"
 #include "objects/TTomeletLine.h"
 #include "objects/TTomeletLinkedArticle.h"
 #include "objects/TTomeletListBox.h"
+#include "objects/TTomeletMediaPlayer.h"
 #include "objects/TTomeletObj.h"
 #include "objects/TTomeletPicture.h"
 #include "objects/TTomeletPolygon.h"
@@ -72,6 +74,10 @@ std::unique_ptr<TTomeletObj> objectOfType(QWidget& holder, ObjectType type,
         return std::make_unique<TTomeletTrackBar>(&holder, environment);
     case ObjectType::WebBrowser:
         return std::make_unique<TTomeletWebBrowser>(&holder, environment);
+    case ObjectType::MediaPlayer:
+        return std::make_unique<TTomeletMediaPlayer>(&holder, environment);
+    case ObjectType::Flash:
+        return std::make_unique<TTomeletFlash>(&holder, environment);
     default:
         return std::make_unique<TTomeletObj>(&holder, type, environment);
     }

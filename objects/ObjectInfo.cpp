@@ -7,6 +7,7 @@
 #include "objects/ObjectLookup.h"
 #include "objects/TBaseArticle.h"
 #include "objects/TTomeletEditField.h"
+#include "objects/TTomeletMediaPlayer.h"
 #include "objects/TTomeletObj.h"
 #include "objects/TTomeletPicture.h"
 #include "pages/ColourNames.h"
@@ -80,6 +81,12 @@ std::string editSelectionText(const TTomeletObj& object, int code) {
     return code == 8 ? edit->selectedText() : std::to_string(edit->cursorPosition());
 }
 
+// The length of what a media player has open.
+std::string mediaLengthText(const TTomeletObj& object) {
+    const auto* player = dynamic_cast<const TTomeletMediaPlayer*>(&object);
+    return std::to_string(player ? player->mediaLength() : 0);
+}
+
 std::string infoOf(const TTomeletObj& object, int code) {
     const ObjectLook& look = object.look();
     const ObjectFont& font = object.objectFont();
@@ -108,7 +115,7 @@ std::string infoOf(const TTomeletObj& object, int code) {
     case 11:
         return imageSizeText(object, code);
     case 12:
-        return "0";
+        return mediaLengthText(object);
     case 13:
         return object.scriptCaption().value_or("");
     case 14:

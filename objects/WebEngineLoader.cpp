@@ -1,11 +1,12 @@
 #include "objects/WebEngineLoader.h"
 
+#include "objects/PlayerModule.h"
 #include "package/Package.h"
 #include "platform/CodePage.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QLibrary>
+#include <QHash>
 #include <QRegularExpression>
 #include <cstdlib>
 #include <unistd.h>
@@ -20,8 +21,23 @@ constexpr std::size_t MaximumServedEntryBytes = 256u << 20;
 class PackageFileSource final : public EmbeddedFileSource {
 public:
     void setPackage(Package& package) { package_ = &package; }
+    void addFolder(const QString& folder) {
+        if (!folders_.contains(folder)) folders_ << folder;
+    }
+    void addFile(const QString& shortName, const QByteArray& bytes) {
+        files_.insert(shortName.toLower(), bytes);
+    }
 
     std::optional<QByteArray> embeddedFile(const QString& shortName) override {
+        // The player's own files come first: a publication cannot replace them.
+        if (const auto own = files_.constFind(shortName.toLower()); own != files_.constEnd())
+            return *own;
+        for (const QString& folder : folders_) {
+            QFile file(QDir(folder).filePath(shortName));
+            if (!shortName.contains(QLatin1Char('/')) && file.open(QIODevice::ReadOnly))
+                return file.readAll();
+        }
+        if (!package_) return std::nullopt;
         const PackageReader& reader = package_->reader();
         if (!reader.isOpen()) return std::nullopt;
         const std::string name = fromUtf8(shortName.toStdString());
@@ -41,14 +57,13 @@ public:
 
 private:
     Package* package_ = nullptr;
+    QStringList folders_;
+    QHash<QString, QByteArray> files_;
 };
 
-QString modulePath() {
-    const QString beside =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/libtomelet-webengine.so");
-    // An installed player keeps the module beside it; tests and benchmarks find it where the
-    // build put it.
-    return QFile::exists(beside) ? beside : QStringLiteral(TOMELET_WEBENGINE_MODULE);
+PackageFileSource& fileSource() {
+    static PackageFileSource files;
+    return files;
 }
 
 // Only a title that makes a valid scheme name can be one; another title's links cannot be
@@ -68,13 +83,21 @@ QStringList linkSchemes(std::string_view title) {
 
 } // namespace
 
+void servePlayerFolder(const QString& folder) {
+    fileSource().addFolder(folder);
+}
+
+void servePlayerFile(const QString& shortName, const QByteArray& bytes) {
+    fileSource().addFile(shortName, bytes);
+}
+
 void applySandboxRule() {
     if (geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
 }
 
 WebEngine* loadWebEngine(Package& package, std::string_view title, std::string& error) {
-    static PackageFileSource files;
+    PackageFileSource& files = fileSource();
     static WebEngine* engine = nullptr;
     static std::string failure;
     files.setPackage(package);
@@ -83,11 +106,12 @@ WebEngine* loadWebEngine(Package& package, std::string_view title, std::string& 
         return engine;
     }
     applySandboxRule();
-    QLibrary module(modulePath());
-    const auto create =
-        reinterpret_cast<CreateWebEngineFunction>(module.resolve(CreateWebEngineSymbol));
+    std::string reason;
+    const auto create = reinterpret_cast<CreateWebEngineFunction>(resolveModuleEntry(
+        QStringLiteral("libtomelet-webengine.so"), QStringLiteral(TOMELET_WEBENGINE_MODULE),
+        CreateWebEngineSymbol, reason));
     if (!create) {
-        failure = "The web browser cannot be shown: " + module.errorString().toStdString();
+        failure = "The web browser cannot be shown: " + reason;
         error = failure;
         return nullptr;
     }

@@ -2,6 +2,8 @@
 
 #include "objects/WebView.h"
 
+#include <QByteArray>
+#include <QString>
 #include <string>
 
 namespace tomelet {
@@ -13,6 +15,11 @@ class Package;
 // embedded files of `package` (the one played last, after a chaining); links to "tomelet:"
 // and to `title` without its blanks run scripts.
 WebEngine* loadWebEngine(Package& package, std::string_view title, std::string& error);
+
+// Pages read the player's own files (the Flash player's scripts, its host page) by short name,
+// before the publication's: every file of `folder`, and `bytes` under `shortName`.
+void servePlayerFolder(const QString& folder);
+void servePlayerFile(const QString& shortName, const QByteArray& bytes);
 
 // Chromium refuses to start its sandbox for the root user. The rule: when the player runs as
 // root and QTWEBENGINE_DISABLE_SANDBOX is not set, the sandbox is switched off; any other

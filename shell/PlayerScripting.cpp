@@ -121,8 +121,9 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     bindNetwork();
     bindMedia();
     window_.onHelpKey = [this] { showHelp(); };
-    window_.setSubroutineRunner(
-        [this](std::string_view label) { return interpreter_.RunSubroutine(label, 0); });
+    window_.setSubroutineRunner([this](std::string_view label, std::uint8_t flags) {
+        return interpreter_.RunSubroutine(label, flags);
+    });
 }
 
 PlayerScripting::~PlayerScripting() {

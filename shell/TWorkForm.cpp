@@ -1,6 +1,7 @@
 #include "shell/TWorkForm.h"
 
 #include "engine/BrowserOrigin.h"
+#include "engine/ScriptLabels.h"
 #include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
 #include "objects/PublicationObjects.h"
@@ -199,6 +200,14 @@ void TWorkForm::runObjectScript(std::string_view script, std::uint8_t flags, std
     scriptRunner_(script, flags, source, name);
 }
 
+bool TWorkForm::hasSubroutine(std::string_view label) const {
+    return FindLabel(ScriptLines(publication_->settings.subroutineAction), label).has_value();
+}
+
+void TWorkForm::runSubroutine(std::string_view label, std::uint8_t flags) {
+    if (!shuttingDown() && subroutineRunner_) subroutineRunner_(label, flags);
+}
+
 void TWorkForm::runPageScript(std::string_view script, std::uint8_t source,
                               std::string_view parameter, bool navigationRefusedInRun) {
     RunAction(script, parameter, navigationRefusedInRun ? RunRefusesPageChange : 0, source);
@@ -228,7 +237,7 @@ void TWorkForm::postScript(std::string script, std::string name, std::uint8_t fl
 
 void TWorkForm::postSubroutineCall(std::string label) {
     QTimer::singleShot(0, this, [this, label = std::move(label)] {
-        if (!shuttingDown() && subroutineRunner_) subroutineRunner_(label);
+        if (!shuttingDown() && subroutineRunner_) subroutineRunner_(label, 0);
     });
 }
 

@@ -44,7 +44,7 @@ public:
 
     // Runs the subroutine of that label of the publication's subroutine script; false when
     // there is none.
-    using SubroutineRunner = std::function<bool(std::string_view label)>;
+    using SubroutineRunner = std::function<bool(std::string_view label, std::uint8_t flags)>;
 
     // TWorkForm.cpp: creation, the start and the scripts.
 
@@ -222,6 +222,8 @@ private:
     }
     void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
                          std::string_view name) override;
+    bool hasSubroutine(std::string_view label) const override;
+    void runSubroutine(std::string_view label, std::uint8_t flags) override;
     bool objectEventsSuppressed() const override { return publication_->loading(); }
     bool showMarquee() const override { return publication_->settings.showMarquee; }
     bool chainedStart() const override { return publication_->chained(); }

@@ -51,10 +51,14 @@ void EmbeddedFileSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         if (!name.isEmpty()) file = files_.embeddedFile(name);
         if (file) {
             data = std::move(*file);
-            type = QMimeDatabase()
-                       .mimeTypeForFile(name, QMimeDatabase::MatchExtension)
-                       .name()
-                       .toLatin1();
+            // The engine compiles WebAssembly as it arrives only when it is served as such;
+            // the system's type list does not know it.
+            type = name.endsWith(QLatin1String(".wasm"), Qt::CaseInsensitive)
+                       ? QByteArray("application/wasm")
+                       : QMimeDatabase()
+                             .mimeTypeForFile(name, QMimeDatabase::MatchExtension)
+                             .name()
+                             .toLatin1();
         }
     }
     auto* buffer = new QBuffer(job);

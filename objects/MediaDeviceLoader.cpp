@@ -1,0 +1,20 @@
+#include "objects/MediaDeviceLoader.h"
+
+#include "objects/PlayerModule.h"
+
+namespace tomelet {
+
+std::unique_ptr<MediaDevice> createMediaDevice(QWidget* videoParent, MediaDeviceEvents& events,
+                                               std::string& error) {
+    static std::string failure;
+    static const auto create = reinterpret_cast<CreateMediaDeviceFunction>(resolveModuleEntry(
+        QStringLiteral("libtomelet-mediaplayer.so"), QStringLiteral(TOMELET_MEDIAPLAYER_MODULE),
+        CreateMediaDeviceSymbol, failure));
+    if (!create) {
+        error = "Media cannot be played: " + failure;
+        return nullptr;
+    }
+    return std::unique_ptr<MediaDevice>(create(videoParent, &events));
+}
+
+} // namespace tomelet

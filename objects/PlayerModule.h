@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QFunctionPointer>
+#include <QString>
+#include <string>
+
+namespace tomelet {
+
+// The entry point `symbol` of one of the player's modules (libraries it loads on first use):
+// the file `fileName` beside the program in an installed player, `buildPath` where tests and
+// benchmarks run. None, with the loader's reason in `error`, when it cannot be loaded.
+QFunctionPointer resolveModuleEntry(const QString& fileName, const QString& buildPath,
+                                    const char* symbol, std::string& error);
+
+} // namespace tomelet
