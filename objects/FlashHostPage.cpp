@@ -12,8 +12,28 @@ QByteArray flashHostPage() {
 #stage > * { width: 100%; height: 100%; display: block; }
 #stage { width: 100%; height: 100%; }</style>
 <script>
-window.RufflePlayer = { config: { polyfills: false, publicPath: "tomelet-ie:",
-  splashScreen: false, unmuteOverlay: "hidden", letterbox: "on", preloader: false,
+// This engine's fetch() refuses private schemes, which XMLHttpRequest reads; Ruffle fetches its
+// code and the movie.
+(function () {
+  var engineFetch = window.fetch.bind(window);
+  window.fetch = function (input, init) {
+    var url = typeof input === "string" ? input : (input && input.url) || String(input);
+    if (url.indexOf("tomelet-files:") !== 0) return engineFetch(input, init);
+    return new Promise(function (resolve, reject) {
+      var request = new XMLHttpRequest();
+      request.open("GET", url);
+      request.responseType = "arraybuffer";
+      request.onload = function () {
+        resolve(new Response(request.response, { status: 200, headers: {
+          "Content-Type": request.getResponseHeader("Content-Type") || "" } }));
+      };
+      request.onerror = function () { reject(new TypeError("Failed to fetch " + url)); };
+      request.send();
+    });
+  };
+})();
+window.RufflePlayer = { config: { polyfills: false, publicPath: "tomelet-files://player/",
+  splashScreen: false, unmuteOverlay: "hidden", letterbox: "on",
   logLevel: "error", openUrlMode: "deny", warnOnUnsupportedContent: false } };
 (function () {
   var marker = "\u0001tomelet-external\u0001";
@@ -50,7 +70,7 @@ window.RufflePlayer = { config: { polyfills: false, publicPath: "tomelet-ie:",
   };
 })();
 </script>
-<script src="tomelet-ie:ruffle.js"></script>
+<script src="tomelet-files://player/ruffle.js"></script>
 </head><body><div id="stage"></div></body></html>
 )");
 }

@@ -35,9 +35,12 @@ QString ruffleFolder() {
 }
 
 // The page address the player's page is served under.
+QString playerAddress(const QString& shortName) {
+    return QString::fromLatin1(PlayerFileScheme) + QStringLiteral("://player/") + shortName;
+}
+
 QUrl hostAddress() {
-    return QUrl(QString::fromLatin1(EmbeddedFileScheme) + QLatin1Char(':') +
-                QString::fromLatin1(FlashHostPageName));
+    return QUrl(playerAddress(QString::fromLatin1(FlashHostPageName)));
 }
 
 } // namespace
@@ -209,7 +212,7 @@ void TTomeletFlash::loadMovie() {
     const QString shortName =
         QStringLiteral("tomelet-flash-%1-%2.swf").arg(TTomeletObj::handle()).arg(++loads_);
     servePlayerFile(shortName, QByteArray::fromStdString(*bytes));
-    movieUrl_ = QString::fromLatin1(EmbeddedFileScheme) + QLatin1Char(':') + shortName;
+    movieUrl_ = playerAddress(shortName);
     open_ = true;
     loopNow_ = loop_;
     sendMovieToPlayer();
@@ -235,7 +238,9 @@ void TTomeletFlash::sendMovieToPlayer() {
 void TTomeletFlash::loadFinished(bool succeeded) {
     if (!view_ || !succeeded || view_->url() != hostAddress()) return;
     hostReady_ = true;
-    sendMovieToPlayer();
+    // The engine answers no call into the page while it is still telling of the load.
+    QMetaObject::invokeMethod(
+        this, [this] { sendMovieToPlayer(); }, Qt::QueuedConnection);
 }
 
 bool TTomeletFlash::acceptNavigation(const QUrl& url, bool mainFrame) {

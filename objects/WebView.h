@@ -12,6 +12,9 @@ namespace tomelet {
 
 // The private scheme through which pages read the publication's embedded files.
 inline constexpr char EmbeddedFileScheme[] = "tomelet-ie";
+// The same files, and the player's own, with a host ("tomelet-files://player/ruffle.js"):
+// pages served from it have an origin of their own, which the engine's fetch needs.
+inline constexpr char PlayerFileScheme[] = "tomelet-files";
 
 // What a web view tells the browser object that shows it. Everything arrives on the
 // user-interface thread.

@@ -31,6 +31,7 @@ void EmbeddedFileSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     QByteArray data;
     QByteArray type = "text/html";
     if (url.scheme() != QLatin1String(EmbeddedFileScheme) &&
+        url.scheme() != QLatin1String(PlayerFileScheme) &&
         url.scheme() != QLatin1String(LoadedPageScheme)) {
         // A script link that got past its browser object: it runs nothing and loads nothing.
         job->fail(QWebEngineUrlRequestJob::RequestDenied);

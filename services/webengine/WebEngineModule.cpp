@@ -31,9 +31,10 @@ void provideSharedContext() {
 // Both schemes read like paths ("tomelet-ie:help.htm"), so that relative links resolve
 // against them, and count as secure and local, so that pages served from them may use their
 // neighbours and web pages may link to them.
-void registerScheme(const char* name) {
+void registerScheme(const char* name,
+                    QWebEngineUrlScheme::Syntax syntax = QWebEngineUrlScheme::Syntax::Path) {
     QWebEngineUrlScheme scheme(name);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setSyntax(syntax);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
                     QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
@@ -45,6 +46,7 @@ public:
         provideSharedContext();
         registerScheme(EmbeddedFileScheme);
         registerScheme(LoadedPageScheme);
+        registerScheme(PlayerFileScheme, QWebEngineUrlScheme::Syntax::Host);
         for (const QString& scheme : linkSchemes)
             registerScheme(scheme.toLatin1().constData());
         // One profile for the run, kept in memory: the player leaves nothing behind.
@@ -52,6 +54,7 @@ public:
         scheme_ = new EmbeddedFileSchemeHandler(files, profile_);
         profile_->installUrlSchemeHandler(EmbeddedFileScheme, scheme_);
         profile_->installUrlSchemeHandler(LoadedPageScheme, scheme_);
+        profile_->installUrlSchemeHandler(PlayerFileScheme, scheme_);
         for (const QString& scheme : linkSchemes)
             profile_->installUrlSchemeHandler(scheme.toLatin1(), scheme_);
         QWebEngineScript external;
