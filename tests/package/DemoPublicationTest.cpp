@@ -77,7 +77,8 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
          "ConsoleText:8"},
         {"About", 1,
          "AboutTitle:8 AboutText:8 AboutButton:3 QuitButton:3 PaletteButton:3 BalloonButton:3 "
-         "NoteButton:3 MenuButton:3 FunctionText:8 ToolPalette:21 [PalettePrevious:3 PaletteNext:3 "
+         "NoteButton:3 MenuButton:3 FunctionText:8 DemoVideo:18 GreetingMovie:22 FlashSays:8 "
+         "ToolPalette:21 [PalettePrevious:3 PaletteNext:3 "
          "PaletteClose:3]"},
         {"Motion", 0,
          "MotionTitle:8 Glider:4 GlideButton:3 StopGlideButton:3 PuzzleText:8 SlotA:5 SlotB:5 "

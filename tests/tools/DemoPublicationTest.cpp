@@ -42,7 +42,7 @@ TEST(DemoPublicationTest, PacksAndEveryFileItNamesIsInThePackage) {
     const std::string& text = stored.value();
     EXPECT_EQ(text, testing::readFile(demoFolder / "RUNTIME.PUB"));
     const std::vector<std::string> files = referencedFiles(text);
-    EXPECT_EQ(files.size(), 10u);
+    EXPECT_EQ(files.size(), 12u);
     for (const std::string& name : files) {
         // Browsers name embedded pages by their short name.
         const LibRec* entry =
@@ -50,7 +50,8 @@ TEST(DemoPublicationTest, PacksAndEveryFileItNamesIsInThePackage) {
                 ? package.reader().FindEntryByDirectoryName(package.reader().ResolveShortName(name))
                 : package.reader().FindEntry(name);
         ASSERT_NE(entry, nullptr) << name;
-        if (name.ends_with(".rtf") || name.ends_with(".htm")) {
+        if (name.ends_with(".rtf") || name.ends_with(".htm") || name.ends_with(".mp4") ||
+            name.ends_with(".swf")) {
             EXPECT_EQ(entry->type, EntryType::OrdinaryFile) << name;
             continue;
         }
