@@ -16,6 +16,7 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QVideoFrame>
 #include <QVideoSink>
 #include <QVideoWidget>
 #include <benchmark/benchmark.h>
