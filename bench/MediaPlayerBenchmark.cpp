@@ -55,11 +55,10 @@ private:
 // Counts the frames a video widget is given.
 class FrameCounter {
 public:
-    explicit FrameCounter(QVideoWidget& video) {
-        QObject::connect(video.videoSink(), &QVideoSink::videoFrameChanged,
-                         [this](const QVideoFrame& frame) {
-                             if (frame.isValid()) ++frames;
-                         });
+    explicit FrameCounter(QVideoSink& sink) {
+        QObject::connect(&sink, &QVideoSink::videoFrameChanged, [this](const QVideoFrame& frame) {
+            if (frame.isValid()) ++frames;
+        });
     }
     int frames = 0;
 };
@@ -101,12 +100,12 @@ void BM_MediaPlayerObject(benchmark::State& state) {
     const tomelet::ObjectReference found =
         tomelet::FindObject(started.window.pageList(), {}, "Film");
     auto* player = found ? dynamic_cast<tomelet::TTomeletMediaPlayer*>(found.object) : nullptr;
-    auto* widget = player ? player->videoArea()->findChild<QVideoWidget*>() : nullptr;
-    if (!widget || !player->IsOpen()) {
+    auto* sink = player ? player->videoArea()->findChild<QVideoSink*>() : nullptr;
+    if (!sink || !player->IsOpen()) {
         state.SkipWithError("the media player did not open the video");
         return;
     }
-    const FrameCounter counter(*widget);
+    const FrameCounter counter(*sink);
     player->playWithAction();
     tomelet::bench::processUntil([&counter] { return counter.frames > 2; });
     for (auto _ : state)
@@ -123,7 +122,7 @@ void BM_QtMediaPlayer(benchmark::State& state) {
     widget.show();
     player.setAudioOutput(&output);
     player.setVideoOutput(&widget);
-    const FrameCounter counter(widget);
+    const FrameCounter counter(*widget.videoSink());
     player.setSource(QUrl::fromLocalFile(QString::fromStdString(video.path())));
     player.play();
     tomelet::bench::processUntil([&counter] { return counter.frames > 2; });

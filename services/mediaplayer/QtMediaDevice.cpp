@@ -15,10 +15,10 @@ constexpr int OpenTimeoutMilliseconds = 20000;
 } // namespace
 
 QtMediaDevice::QtMediaDevice(QWidget* videoParent, MediaDeviceEvents& events)
-    : events_(events), video_(new QVideoWidget(videoParent)) {
+    : events_(events), video_(new VideoSurface(videoParent)) {
     video_->hide();
     player_.setAudioOutput(&audio_);
-    player_.setVideoOutput(video_);
+    player_.setVideoSink(video_->sink());
     QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged,
                      [this](QMediaPlayer::MediaStatus status) {
                          if (open_ && status == QMediaPlayer::EndOfMedia) events_.playbackEnded();
@@ -31,7 +31,7 @@ QtMediaDevice::QtMediaDevice(QWidget* videoParent, MediaDeviceEvents& events)
 
 QtMediaDevice::~QtMediaDevice() {
     // The widget belongs to the object's widget tree; the player must let go of it first.
-    player_.setVideoOutput(nullptr);
+    player_.setVideoSink(nullptr);
     delete video_;
 }
 
@@ -106,7 +106,7 @@ MediaMode QtMediaDevice::mode() const {
 
 QSize QtMediaDevice::naturalSize() const {
     if (!player_.hasVideo()) return {};
-    const QSize shown = video_->videoSink() ? video_->videoSink()->videoSize() : QSize();
+    const QSize shown = video_->sink()->videoSize();
     if (!shown.isEmpty()) return shown;
     const QSize described = player_.metaData().value(QMediaMetaData::Resolution).toSize();
     if (!described.isEmpty()) return described;

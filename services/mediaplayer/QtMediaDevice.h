@@ -1,10 +1,10 @@
 #pragma once
 
 #include "objects/MediaDevice.h"
+#include "services/mediaplayer/VideoSurface.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
-#include <QVideoWidget>
 
 namespace tomelet {
 
@@ -32,7 +32,7 @@ private:
     MediaDeviceEvents& events_;
     QMediaPlayer player_;
     QAudioOutput audio_;
-    QVideoWidget* video_;
+    VideoSurface* video_;
     bool open_ = false;
 };
 

@@ -11,7 +11,6 @@
 #include <QThread>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
 
 namespace tomelet::testing {
 namespace {
@@ -114,16 +113,15 @@ TEST_F(MediaPlayerTest, VideoShowsItsFramesAtItsNaturalSizeAndItsEndRunsTheDoneA
     EXPECT_TRUE(object.playButton()->EnabledState());
     EXPECT_FALSE(object.stopButton()->EnabledState());
 
-    auto* video = object.videoArea()->findChild<QVideoWidget*>();
-    ASSERT_NE(video, nullptr);
+    auto* sink = object.videoArea()->findChild<QVideoSink*>();
+    ASSERT_NE(sink, nullptr);
     int frames = 0;
     QImage frame;
-    QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged,
-                     [&](const QVideoFrame& shown) {
-                         if (!shown.isValid()) return;
-                         ++frames;
-                         frame = shown.toImage();
-                     });
+    QObject::connect(sink, &QVideoSink::videoFrameChanged, [&](const QVideoFrame& shown) {
+        if (!shown.isValid()) return;
+        ++frames;
+        frame = shown.toImage();
+    });
     object.playWithAction();
     EXPECT_TRUE(object.stopButton()->EnabledState());
     ASSERT_TRUE(waitFor([&] { return !runsFrom(ObjectSource::PlaybackDone).empty(); }))
