@@ -30,6 +30,7 @@
 #include "shell/SlideShow.h"
 #include "shell/TWorkForm.h"
 #include "shell/menus/MenuItemCommands.h"
+#include "shell/printing/qt/PrintCommands.h"
 #include "windows/DialogCommands.h"
 #include "windows/FindCommands.h"
 #include "windows/PopUpCommands.h"
@@ -120,6 +121,9 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     bindPrograms();
     bindNetwork();
     bindMedia();
+    bindPrintCommands(registry_, {window_, [this]() -> TTLPageList& { return window_.pageList(); },
+                                  [this] { return window_.settings().bypassPrintDialog; },
+                                  window_.dialogPublication().images, package_});
     window_.onHelpKey = [this] { showHelp(); };
     window_.setSubroutineRunner([this](std::string_view label, std::uint8_t flags) {
         return interpreter_.RunSubroutine(label, flags);

@@ -118,7 +118,7 @@ TEST_F(PlayerStartupTest, RarelyNeededLibrariesAreNotLoadedAtStart) {
     EXPECT_NE(output.standardOutput.find("libQt6Widgets"), std::string::npos);
     for (const char* library :
          {"librsvg", "libcairo", "libwmflite", "libemf2svg", "libQt6Network", "libXtst",
-          "libQt6Qml", "libQt6Multimedia", "libfluidsynth", "libgstreamer"})
+          "libQt6Qml", "libQt6Multimedia", "libfluidsynth", "libgstreamer", "libQt6PrintSupport"})
         EXPECT_EQ(output.standardOutput.find(library), std::string::npos) << library;
 }
 

@@ -1,0 +1,55 @@
+#include "shell/printing/qt/PrinterLoader.h"
+
+#include "platform/Paths.h"
+#include "shell/printing/qt/PrinterService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+
+namespace tomelet {
+namespace {
+
+QString modulePath() {
+    const QString beside =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/libtomelet-print.so");
+    // An installed player keeps the module beside it; tests and benchmarks find it where the
+    // build put it.
+    return QFile::exists(beside) ? beside : QStringLiteral(TOMELET_PRINT_MODULE);
+}
+
+QString pdfFolder() {
+    if (const std::optional<std::string> documents = documentsFolder())
+        return QString::fromStdString(*documents);
+    return QDir::homePath();
+}
+
+} // namespace
+
+PrinterService* loadPrinterService(QString& error) {
+    static PrinterService* service = nullptr;
+    static QString failure;
+    if (service) {
+        // The user may have moved the documents folder since the last print.
+        service->setPdfFolder(pdfFolder());
+        return service;
+    }
+    if (!failure.isEmpty()) {
+        error = failure;
+        return nullptr;
+    }
+    QLibrary module(modulePath());
+    const auto create =
+        reinterpret_cast<CreatePrinterServiceFunction>(module.resolve(CreatePrinterServiceSymbol));
+    if (!create) {
+        failure = QStringLiteral("Printing is not available: ") + module.errorString();
+        error = failure;
+        return nullptr;
+    }
+    service = create();
+    service->setPdfFolder(pdfFolder());
+    return service;
+}
+
+} // namespace tomelet

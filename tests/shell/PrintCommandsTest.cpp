@@ -1,0 +1,242 @@
+#include "tests/shell/PrintFixture.h"
+#include "tests/support/ReferenceImage.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPainter>
+#include <QTimer>
+
+namespace tomelet::testing {
+namespace {
+
+constexpr std::string_view References = "tests/shell/reference/printing";
+
+// Three pages in red, green and blue; the first holds a yellow box with a black frame. The
+// print dialog is off unless a test turns it on.
+class PrintCommandsTest : public PrintFixture {
+protected:
+    explicit PrintCommandsTest(bool bypassDialog = true) {
+        createScriptedWindow(std::string("TITLE=Printing\n"
+                                         "SCREENWIDTH=400\n"
+                                         "SCREENHEIGHT=300\n"
+                                         "SHOWERRORS=No\n") +
+                             (bypassDialog ? "BYPASSPRINTDLG=Yes\n" : "") +
+                             "NEWPAGE=One\nPAGECOLOR=255\n"
+                             "OBJECTTYPE=5\nNAME=Box\nX=100\nY=50\nW=200\nH=100\n"
+                             "FILLCOLOR=65535\nLINEWIDTH=4\nLINECOLOR=0\n"
+                             "NEWPAGE=Two\nPAGECOLOR=65280\n"
+                             "NEWPAGE=Three\nPAGECOLOR=16711680\n");
+        showAndStart();
+    }
+
+    // A text file of `lines` numbered lines.
+    std::string writeLines(const std::string& name, int lines) {
+        std::string text;
+        for (int line = 1; line <= lines; ++line)
+            text += "Line number " + std::to_string(line) + "\r\n";
+        writeFile(folder_ / name, text);
+        return (folder_ / name).string();
+    }
+
+    static QRgb centre(const QImage& image) {
+        return image.pixel(image.width() / 2, image.height() / 2);
+    }
+
+    // PDF pictures are compressed with loss: colours come back within a few steps.
+    static ::testing::AssertionResult near(QRgb got, QRgb want) {
+        if (std::abs(qRed(got) - qRed(want)) <= 8 && std::abs(qGreen(got) - qGreen(want)) <= 8 &&
+            std::abs(qBlue(got) - qBlue(want)) <= 8)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << QColor(got).name().toStdString() << " is not near "
+                                             << QColor(want).name().toStdString();
+    }
+};
+
+TEST_F(PrintCommandsTest, PagesPrintOneJobEachInBothRenderings) {
+    for (const char* mode : {"Screen", "final"}) {
+        SCOPED_TRACE(mode);
+        fs::remove_all(documents_);
+        run(std::string("PrintPage \"All\" \"") + mode + "\"");
+        EXPECT_EQ(variable("LastError"), "");
+        const std::vector<fs::path> files = printed();
+        ASSERT_EQ(files.size(), 3u);
+        const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+        for (std::size_t page = 0; page < 3; ++page) {
+            EXPECT_EQ(pageCount(files[page]), 1);
+            const QImage picture = pdfPicture(files[page], 1, 10);
+            // The box covers the middle of page One.
+            const QPoint beside(picture.width() / 2 - picture.width() * 150 / 400,
+                                picture.height() / 2);
+            EXPECT_TRUE(near(picture.pixel(beside), colours[page])) << page;
+        }
+        EXPECT_EQ(files[0].filename(), "One.pdf");
+        // The screen stays on the page it showed.
+        EXPECT_EQ(page(), 1);
+    }
+}
+
+TEST_F(PrintCommandsTest, PrintedPagesLookLikeTheScreen) {
+    run("PrintPage \"Current\" \"\"\nPrintPage \"One\" \"Final\"");
+    const std::vector<fs::path> files = printed();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(matchesReference(pdfPicture(files[0], 1, 20), References, "page-image"));
+    EXPECT_TRUE(matchesReference(pdfPicture(files[1], 1, 20), References, "page-final"));
+}
+
+TEST_F(PrintCommandsTest, PagesByTitleStopAtATitleThatNamesNoPage) {
+    run("PrintPage \"three|Nowhere|Two\" \"\"");
+    const std::vector<fs::path> files = printed();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename(), "Three.pdf");
+    EXPECT_TRUE(near(centre(pdfPicture(files[0], 1, 10)), qRgb(0, 0, 255)));
+}
+
+TEST_F(PrintCommandsTest, PrintsGoToNumberedFilesAndSayWhereOnStandardError) {
+    ::testing::internal::CaptureStderr();
+    run("PrintPage \"Two|Two\" \"\"");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::vector<fs::path> files = printed();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1].filename(), "Two (2).pdf");
+    EXPECT_NE(said.find("Printed \"Two\" to the PDF file " + files[0].string() + "\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(files[1].string()), std::string::npos) << said;
+}
+
+TEST_F(PrintCommandsTest, OrientationHoldsForTheFollowingJobs) {
+    run("SetPrinterOrientation \"landscape\"\nPrintPage \"Two\" \"\"\n"
+        "SetPrinterOrientation \"Other\"\nPrintPage \"Three\" \"\"");
+    const std::vector<fs::path> files = printed();
+    ASSERT_EQ(files.size(), 2u);
+    const auto [landscapeWidth, landscapeHeight] = pageSize(files[0]);
+    const auto [portraitWidth, portraitHeight] = pageSize(files[1]);
+    EXPECT_GT(landscapeWidth, landscapeHeight);
+    EXPECT_LT(portraitWidth, portraitHeight);
+    EXPECT_DOUBLE_EQ(landscapeWidth, portraitHeight);
+}
+
+TEST_F(PrintCommandsTest, PicturesPrintAtTheirPercentOrSizeInInches) {
+    QImage halves(1000, 800, QImage::Format_RGB32);
+    halves.fill(Qt::blue);
+    QPainter(&halves).fillRect(0, 0, 500, 800, Qt::red);
+    const std::string picture = writePicture("halves.png", halves);
+    run("PrintImageFile \"" + picture + "\" \"50 %\"\nPrintImageFileWH \"" + picture +
+        "\" \"2\" \"0\"");
+    EXPECT_EQ(variable("LastError"), "");
+    const std::vector<fs::path> files = printed();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].filename(), "halves.png.pdf");
+    EXPECT_TRUE(matchesReference(pdfPicture(files[0], 1, 20), References, "picture-half"));
+    // Two inches wide at 100 dots an inch, the height from the picture's shape.
+    const QImage wide = pdfPicture(files[1], 1, 100);
+    int left = wide.width(), right = -1, top = wide.height(), bottom = -1;
+    for (int y = 0; y < wide.height(); ++y)
+        for (int x = 0; x < wide.width(); ++x)
+            if (wide.pixel(x, y) != qRgb(255, 255, 255)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    EXPECT_NEAR(right - left + 1, 200, 2);
+    EXPECT_NEAR(bottom - top + 1, 160, 2);
+    EXPECT_NEAR((left + right) / 2, wide.width() / 2, 2);
+}
+
+TEST_F(PrintCommandsTest, TextFilesPrintTheirPagesWithHeaderAndFooterFields) {
+    const std::string file = writeLines("report.txt", 150);
+    run("PrintTextFile \"Page &p of &n\" \"&f printed\" \"" + file + "\"");
+    EXPECT_EQ(variable("LastError"), "");
+    const std::vector<fs::path> files = printed();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename(), "report.txt.pdf");
+    const int pages = pageCount(files[0]);
+    ASSERT_GE(pages, 2);
+    const std::string text = pdfText(files[0]);
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_NE(text.find("Page " + std::to_string(page) + " of " + std::to_string(pages)),
+                  std::string::npos)
+            << text;
+    EXPECT_NE(text.find("report.txt printed"), std::string::npos);
+    EXPECT_NE(text.find("Line number 1\n"), std::string::npos);
+    EXPECT_NE(text.find("Line number 150"), std::string::npos);
+    EXPECT_LT(text.find("Line number 1\n"), text.find("Line number 150"));
+}
+
+TEST_F(PrintCommandsTest, DataFilesLieInThePublicationFolderAndShowVariables) {
+    // A window without a package file has no publication folder: its data files lie in the
+    // current folder.
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_.path());
+    writeFile(folder_ / "scores.dat", "Name: [Player]\r\nScore: [Score]\r\n");
+    run("SetVar \"[Player]\" \"Ada\"\nSetVar \"[Score]\" \"42\"\n"
+        "PrintDataFile \"\" \"\" \"scores.dat\"");
+    fs::current_path(before);
+    EXPECT_EQ(variable("LastError"), "");
+    const std::vector<fs::path> files = printed();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string text = pdfText(files[0]);
+    EXPECT_NE(text.find("Name: Ada"), std::string::npos) << text;
+    EXPECT_NE(text.find("Score: 42"), std::string::npos) << text;
+}
+
+TEST_F(PrintCommandsTest, BadInputSaysWhyAndPrintsNothing) {
+    const std::string huge = (folder_ / "huge.txt").string();
+    writeFile(huge, std::string(10u << 20, 'x'));
+    writeFile(folder_ / "broken.png", "\x89PNG\r\n\x1a\nthis is no picture");
+    const std::string broken = (folder_ / "broken.png").string();
+    const std::string missing = (folder_ / "missing.txt").string();
+    struct Case {
+        std::string script;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"PrintTextFile \"\" \"\" \"" + missing + "\"",
+         "The text file " + missing + " cannot be printed: it was not found."},
+        {"PrintTextFile \"\" \"\" \"" + huge + "\"",
+         "The text file " + huge +
+             " cannot be printed: it holds 10485760 bytes, more than the 4194304 a printed text "
+             "file may hold."},
+        {"PrintImageFile \"" + broken + "\" \"100\"",
+         "The picture " + broken + " cannot be printed: "},
+        {"PrintImageFileWH \"" + missing + "\" \"1\" \"1\"",
+         "The picture " + missing + " cannot be printed: the file was not found."},
+    };
+    for (const Case& each : cases) {
+        run("SetVar \"[LastError]\" \"before\"\n" + each.script);
+        EXPECT_EQ(variable("LastError").substr(0, each.error.size()), each.error) << each.script;
+    }
+    EXPECT_TRUE(printed().empty());
+}
+
+class PrintDialogTest : public PrintCommandsTest {
+protected:
+    PrintDialogTest() : PrintCommandsTest(false) {}
+
+    // The next modal dialog is answered as soon as it shows.
+    static void answerDialog(bool accept) {
+        QTimer::singleShot(50, [accept] { answerWhenShown(accept); });
+    }
+    static void answerWhenShown(bool accept) {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(50, [accept] { answerWhenShown(accept); });
+            return;
+        }
+        accept ? dialog->accept() : dialog->reject();
+    }
+};
+
+TEST_F(PrintDialogTest, PrintSetupAlwaysAsksAndCancelledDialogsPrintNothing) {
+    answerDialog(false);
+    run("PrintSetup \"[Chosen]\"");
+    EXPECT_EQ(variable("Chosen"), "False");
+    answerDialog(false);
+    run("PrintPage \"Two\" \"\"");
+    EXPECT_TRUE(printed().empty());
+    answerDialog(true);
+    run("PrintSetup \"[Chosen]\"");
+    EXPECT_EQ(variable("Chosen"), "True");
+}
+
+} // namespace
+} // namespace tomelet::testing
