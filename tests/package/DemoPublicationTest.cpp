@@ -66,7 +66,8 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
          "SizeMedium:13 SizeLarge:13 SubmitButton:3 TimePanel:21 [SecondsText:8 SecondsTimer:15] "
          "ChoiceButton:3 PhoneLabel:8 PhoneField:9 Products:10 Delivery:11 QuantityLabel:8 "
          "QuantityBar:16 OrderText:8"},
-        {"Article", 0, "ArticleTitle:8 Story:2 LiveText:8 JumpButton:3"},
+        {"Article", 0,
+         "ArticleTitle:8 Story:2 LiveText:8 JumpButton:3 PrintPageButton:3 PrintArticleButton:3"},
         {"Web", 0, "WebTitle:8 GuideBrowser:14 WebStatus:8 WebBack:3 WebForward:3 WebHome:3"},
         {"Internet", 0,
          "NetTitle:8 UrlLabel:8 UrlField:9 SaveLabel:8 SaveField:9 DownloadButton:3 "

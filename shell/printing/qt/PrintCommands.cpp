@@ -26,6 +26,10 @@
 namespace tomelet {
 namespace {
 
+// Pages printed "Final" are drawn at up to this resolution: finer than any screen, as fine
+// as photographs print, and a page stays a few hundred kilobytes.
+constexpr int PageDotsPerInch = 300;
+
 class Printing {
 public:
     explicit Printing(PrintingHost host) : host_(std::move(host)) {}
@@ -81,7 +85,8 @@ public:
             const PixelRect& printed = scale.printed;
             drawPageScaled(pages, index, job.painter(),
                            QRect(printed.left, printed.top, printed.width, printed.height),
-                           scale.scaleX, scale.scaleY);
+                           scale.scaleX, scale.scaleY,
+                           std::min(1.0, double(PageDotsPerInch) / job.dotsPerInchX()));
             return true;
         });
     }

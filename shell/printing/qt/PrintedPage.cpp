@@ -7,6 +7,8 @@
 #include "pages/TTomeletBackground.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace tomelet {
 namespace {
@@ -50,14 +52,20 @@ QImage renderPageImage(TTLPageList& pages, int index) {
 }
 
 void drawPageScaled(TTLPageList& pages, int index, QPainter& painter, const QRect& printed,
-                    double scaleX, double scaleY) {
-    const QRect area = pages.pageArea();
-    painter.save();
-    painter.setClipRect(printed);
-    painter.translate(printed.topLeft());
-    painter.scale(scaleX, scaleY);
-    pages.renderPage(index, painter, -area.left(), -area.top());
-    painter.restore();
+                    double scaleX, double scaleY, double detail) {
+    // Qt draws widgets onto a printer through pictures at the device's resolution; drawn first
+    // into one of `detail` times the printed size, a page stays sharp and its file small.
+    const QSize size(std::max(1, int(std::lround(printed.width() * detail))),
+                     std::max(1, int(std::lround(printed.height() * detail))));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        const QRect area = pages.pageArea();
+        QPainter onImage(&image);
+        onImage.scale(scaleX * detail, scaleY * detail);
+        pages.renderPage(index, onImage, -area.left(), -area.top());
+    }
+    painter.drawImage(printed, image);
 }
 
 } // namespace tomelet

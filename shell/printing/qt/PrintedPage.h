@@ -29,9 +29,10 @@ private:
 // The page as the screen shows it, at the size of the page area.
 QImage renderPageImage(TTLPageList& pages, int index);
 
-// The page drawn again onto `painter` at `scaleX` x `scaleY` into `printed` (device pixels),
-// so lines and text come out at the printer's resolution rather than the screen's.
+// The page drawn again at `scaleX` x `scaleY` into `printed` (device pixels), so lines and
+// text come out finer than the screen's; `detail` (at most 1) is the share of the printer's
+// resolution it is drawn at.
 void drawPageScaled(TTLPageList& pages, int index, QPainter& painter, const QRect& printed,
-                    double scaleX, double scaleY);
+                    double scaleX, double scaleY, double detail);
 
 } // namespace tomelet
