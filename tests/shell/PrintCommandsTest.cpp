@@ -4,12 +4,39 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPainter>
+#include <QSpinBox>
 #include <QTimer>
 
 namespace tomelet::testing {
 namespace {
 
 constexpr std::string_view References = "tests/shell/reference/printing";
+
+void answerWhenShown(bool accept, int copies);
+
+// The next modal dialog is answered as soon as it shows; when accepted with `copies`, that
+// many copies are chosen in it first.
+void answerNextDialog(bool accept, int copies = 0) {
+    QTimer::singleShot(50, [=] { answerWhenShown(accept, copies); });
+}
+
+void answerWhenShown(bool accept, int copies) {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+        QTimer::singleShot(50, [=] { answerWhenShown(accept, copies); });
+        return;
+    }
+    if (copies > 0) {
+        auto* count = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
+        if (!count) {
+            ADD_FAILURE() << "the print dialog has no copies field";
+            dialog->reject();
+            return;
+        }
+        count->setValue(copies);
+    }
+    accept ? dialog->accept() : dialog->reject();
+}
 
 // Three pages in red, green and blue; the first holds a yellow box with a black frame. The
 // print dialog is off unless a test turns it on.
@@ -211,31 +238,53 @@ TEST_F(PrintCommandsTest, BadInputSaysWhyAndPrintsNothing) {
 class PrintDialogTest : public PrintCommandsTest {
 protected:
     PrintDialogTest() : PrintCommandsTest(false) {}
+};
 
-    // The next modal dialog is answered as soon as it shows.
-    static void answerDialog(bool accept) {
-        QTimer::singleShot(50, [accept] { answerWhenShown(accept); });
-    }
-    static void answerWhenShown(bool accept) {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(50, [accept] { answerWhenShown(accept); });
-            return;
-        }
-        accept ? dialog->accept() : dialog->reject();
+TEST_F(PrintDialogTest, PrintSetupAlwaysAsksCancelledDialogsPrintNothingAndCopiesCount) {
+    answerNextDialog(false);
+    run("PrintSetup \"[Chosen]\"");
+    EXPECT_EQ(variable("Chosen"), "False");
+    answerNextDialog(false);
+    run("PrintPage \"Two\" \"\"");
+    EXPECT_TRUE(printed().empty());
+    answerNextDialog(true);
+    run("PrintSetup \"[Chosen]\"");
+    EXPECT_EQ(variable("Chosen"), "True");
+    // The copies chosen before a page print are its pages.
+    answerNextDialog(true, 2);
+    run("PrintPage \"Two\" \"\"");
+    ASSERT_EQ(printed().size(), 1u);
+    EXPECT_EQ(pageCount(printed()[0]), 2);
+}
+
+// With the dialog off, text files print the copies of the last confirmed dialog, each copy a
+// complete run of the pages.
+class BypassedPrintDialogTest : public PrintCommandsTest {
+protected:
+    void pickCopies(int copies) {
+        answerNextDialog(true, copies);
+        run("PrintSetup \"[Chosen]\"");
+        ASSERT_EQ(variable("Chosen"), "True");
     }
 };
 
-TEST_F(PrintDialogTest, PrintSetupAlwaysAsksAndCancelledDialogsPrintNothing) {
-    answerDialog(false);
-    run("PrintSetup \"[Chosen]\"");
-    EXPECT_EQ(variable("Chosen"), "False");
-    answerDialog(false);
-    run("PrintPage \"Two\" \"\"");
-    EXPECT_TRUE(printed().empty());
-    answerDialog(true);
-    run("PrintSetup \"[Chosen]\"");
-    EXPECT_EQ(variable("Chosen"), "True");
+TEST_F(BypassedPrintDialogTest, TextFilesPrintTheCopiesOfTheLastConfirmedDialog) {
+    const std::string file = writeLines("two-pages.txt", 100);
+    run("PrintTextFile \"Page &p\" \"\" \"" + file + "\"");
+    ASSERT_EQ(printed().size(), 1u);
+    const int pages = pageCount(printed()[0]);
+    ASSERT_GE(pages, 2);
+
+    pickCopies(3);
+    run("PrintTextFile \"Page &p\" \"\" \"" + file + "\"");
+    EXPECT_EQ(variable("LastError"), "");
+    ASSERT_EQ(printed().size(), 2u);
+    const fs::path picked = printed()[1];
+    EXPECT_EQ(pageCount(picked), 3 * pages);
+    const std::string text = pdfText(picked);
+    // Collated: page 1 comes back after the last page of the first copy.
+    const std::size_t secondRun = text.find("Page 1", text.find("Page " + std::to_string(pages)));
+    EXPECT_NE(secondRun, std::string::npos) << text;
 }
 
 } // namespace

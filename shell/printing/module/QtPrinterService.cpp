@@ -163,6 +163,7 @@ private:
 
     void remember(const QPrinter& printer) {
         landscape_ = printer.pageLayout().orientation() == QPageLayout::Landscape;
+        // A PDF chosen without a file name goes where printer-less jobs go.
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
             chosenFile_ = printer.outputFileName();
             chosenFileUsed_ = false;
