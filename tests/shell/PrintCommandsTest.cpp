@@ -235,6 +235,14 @@ TEST_F(PrintCommandsTest, BadInputSaysWhyAndPrintsNothing) {
     EXPECT_TRUE(printed().empty());
 }
 
+TEST_F(PrintCommandsTest, APrintThatCannotBeWrittenIsNoSuccess) {
+    fs::remove_all(documents_);
+    writeFile(documents_, "a file where the folder should be");
+    run("SetVar \"[LastError]\" \"before\"\nPrintPage \"Two\" \"\"");
+    EXPECT_EQ(variable("LastError"), "No printer is set up, and the folder " + documents_.string() +
+                                         "/ for PDF files cannot be made.");
+}
+
 class PrintDialogTest : public PrintCommandsTest {
 protected:
     PrintDialogTest() : PrintCommandsTest(false) {}

@@ -2,7 +2,6 @@
 
 #include "shell/printing/qt/PrinterService.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cstdio>
 
