@@ -265,6 +265,22 @@ TEST_F(PrintDialogTest, PrintSetupAlwaysAsksCancelledDialogsPrintNothingAndCopie
     EXPECT_EQ(pageCount(printed()[0]), 2);
 }
 
+TEST_F(PrintDialogTest, TextFilesAskWithTheirOwnDialog) {
+    const std::string file = writeLines("asked.txt", 100);
+    answerNextDialog(false);
+    run("PrintTextFile \"Page &p\" \"\" \"" + file + "\"");
+    EXPECT_EQ(variable("LastError"), "");
+    EXPECT_TRUE(printed().empty());
+    answerNextDialog(true, 2);
+    run("PrintTextFile \"Page &p\" \"\" \"" + file + "\"");
+    ASSERT_EQ(printed().size(), 1u);
+    const int pages = pageCount(printed()[0]);
+    EXPECT_EQ(pages % 2, 0);
+    const std::string text = pdfText(printed()[0]);
+    EXPECT_NE(text.find("Page " + std::to_string(pages / 2)), std::string::npos) << text;
+    EXPECT_EQ(text.find("Page " + std::to_string(pages / 2 + 1)), std::string::npos) << text;
+}
+
 // With the dialog off, text files print the copies of the last confirmed dialog, each copy a
 // complete run of the pages.
 class BypassedPrintDialogTest : public PrintCommandsTest {
