@@ -38,8 +38,8 @@ void answerWhenShown(bool accept, int copies) {
     accept ? dialog->accept() : dialog->reject();
 }
 
-// Three pages in red, green and blue; the first holds a yellow box with a black frame. The
-// print dialog is off unless a test turns it on.
+// Three pages in red, green and blue; the first holds a yellow box with a black frame, the
+// second an article. The print dialog is off unless a test turns it on.
 class PrintCommandsTest : public PrintFixture {
 protected:
     explicit PrintCommandsTest(bool bypassDialog = true) {
@@ -52,8 +52,19 @@ protected:
                              "OBJECTTYPE=5\nNAME=Box\nX=100\nY=50\nW=200\nH=100\n"
                              "FILLCOLOR=65535\nLINEWIDTH=4\nLINECOLOR=0\n"
                              "NEWPAGE=Two\nPAGECOLOR=65280\n"
+                             "OBJECTTYPE=2\nNAME=Note\nX=200\nY=200\nW=180\nH=80\n"
+                             "FILLCOLOR=16777215\nFILLPATTERN=0\nFONT=Arial\nFONTSIZE=28\n"
+                             "TEXTCOLOR=0\nSCROLLBAR=No\nFILENAME=" +
+                             writeNote() +
+                             "\n"
                              "NEWPAGE=Three\nPAGECOLOR=16711680\n");
         showAndStart();
+    }
+
+    // What the article on page Two shows.
+    std::string writeNote() {
+        writeFile(folder_ / "note.rtf", "WWWWWW");
+        return (folder_ / "note.rtf").string();
     }
 
     // A text file of `lines` numbered lines.
@@ -108,6 +119,27 @@ TEST_F(PrintCommandsTest, PrintedPagesLookLikeTheScreen) {
     ASSERT_EQ(files.size(), 2u);
     EXPECT_TRUE(matchesReference(pdfPicture(files[0], 1, 20), References, "page-image"));
     EXPECT_TRUE(matchesReference(pdfPicture(files[1], 1, 20), References, "page-final"));
+}
+
+// A page that is not shown gets its articles' live controls for the print, and the screen
+// keeps its page.
+TEST_F(PrintCommandsTest, AnotherPagePrintsWithItsArticles) {
+    for (const char* mode : {"", "Final"}) {
+        SCOPED_TRACE(mode);
+        fs::remove_all(documents_);
+        run(std::string("PrintPage \"Two\" \"") + mode + "\"");
+        ASSERT_EQ(printed().size(), 1u);
+        const QImage picture = pdfPicture(printed()[0], 1, 40);
+        const double scale = picture.width() / 400.0;
+        const int top = picture.height() / 2 - int(150 * scale);
+        int dark = 0;
+        // Inside the article's frame: its text.
+        for (int y = top + int(200 * scale) + 3; y < top + int(280 * scale) - 3; ++y)
+            for (int x = int(200 * scale) + 3; x < int(380 * scale) - 3; ++x)
+                if (qGray(picture.pixel(x, y)) < 80) ++dark;
+        EXPECT_GT(dark, 50);
+        EXPECT_EQ(page(), 1);
+    }
 }
 
 TEST_F(PrintCommandsTest, PagesByTitleStopAtATitleThatNamesNoPage) {
