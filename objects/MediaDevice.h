@@ -20,7 +20,7 @@ protected:
     ~MediaDeviceEvents() = default;
 };
 
-enum class MediaMode { NotOpen, Stopped, Playing, Paused };
+enum class MediaPlayerMode { NotOpen, Stopped, Playing, Paused };
 
 // A player of sound and video files, as the media player object uses it. Positions and lengths
 // are in milliseconds. The video shows in the device's own widget, which the object places.
@@ -38,7 +38,7 @@ public:
     virtual void setPosition(qint64 milliseconds) = 0;
     virtual qint64 position() const = 0;
     virtual qint64 length() const = 0;
-    virtual MediaMode mode() const = 0;
+    virtual MediaPlayerMode mode() const = 0;
     virtual bool hasVideo() const = 0;
     // The video's own size; empty without video.
     virtual QSize naturalSize() const = 0;

@@ -370,11 +370,11 @@ void TTomeletMediaPlayer::playWithAction() {
 
 void TTomeletMediaPlayer::pauseOrContinue() {
     if (!open_) return;
-    if (device_->mode() == MediaMode::Playing) {
+    if (device_->mode() == MediaPlayerMode::Playing) {
         device_->pause();
         positionTimer_.stop();
         playing_ = false;
-    } else if (device_->mode() == MediaMode::Paused) {
+    } else if (device_->mode() == MediaPlayerMode::Paused) {
         play();
     }
     updateButtons();
@@ -419,10 +419,10 @@ void TTomeletMediaPlayer::playbackFailed(const QString& error) {
 // The buttons follow what a player's own transport would allow.
 void TTomeletMediaPlayer::updateButtons() {
     if (!playButton_) return;
-    const MediaMode mode = open_ && device_ ? device_->mode() : MediaMode::NotOpen;
-    playButton_->setEnabledState(open_ && mode != MediaMode::Playing);
-    pauseButton_->setEnabledState(mode == MediaMode::Playing || mode == MediaMode::Paused);
-    stopButton_->setEnabledState(mode == MediaMode::Playing || mode == MediaMode::Paused);
+    const MediaPlayerMode mode = open_ && device_ ? device_->mode() : MediaPlayerMode::NotOpen;
+    playButton_->setEnabledState(open_ && mode != MediaPlayerMode::Playing);
+    pauseButton_->setEnabledState(mode == MediaPlayerMode::Playing || mode == MediaPlayerMode::Paused);
+    stopButton_->setEnabledState(mode == MediaPlayerMode::Playing || mode == MediaPlayerMode::Paused);
 }
 
 // ---- the position ----

@@ -92,15 +92,15 @@ void QtMediaDevice::stop() {
     if (at > 0) player_.setPosition(at);
 }
 
-MediaMode QtMediaDevice::mode() const {
-    if (!open_) return MediaMode::NotOpen;
+MediaPlayerMode QtMediaDevice::mode() const {
+    if (!open_) return MediaPlayerMode::NotOpen;
     switch (player_.playbackState()) {
     case QMediaPlayer::PlayingState:
-        return MediaMode::Playing;
+        return MediaPlayerMode::Playing;
     case QMediaPlayer::PausedState:
-        return MediaMode::Paused;
+        return MediaPlayerMode::Paused;
     default:
-        return MediaMode::Stopped;
+        return MediaPlayerMode::Stopped;
     }
 }
 

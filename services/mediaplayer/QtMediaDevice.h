@@ -23,7 +23,7 @@ public:
     void setPosition(qint64 milliseconds) override { player_.setPosition(milliseconds); }
     qint64 position() const override { return player_.position(); }
     qint64 length() const override { return player_.duration(); }
-    MediaMode mode() const override;
+    MediaPlayerMode mode() const override;
     bool hasVideo() const override { return player_.hasVideo(); }
     QSize naturalSize() const override;
     QWidget* videoWidget() override { return video_; }

@@ -226,10 +226,9 @@ TEST_F(ObjectCommandsTest, CaptionAndFileNameOfAClassWithoutThemAreReported) {
     EXPECT_EQ(variable("LastError"), GetMessageText(342));
 }
 
-TEST_F(ObjectCommandsTest, ForwardedCommandsOfMissingClassesSayTheyAreNotImplemented) {
-    run("FlashStop \"Box\"");
-    EXPECT_NE(variable("LastError").find("not implemented"), std::string::npos)
-        << variable("LastError");
+TEST_F(ObjectCommandsTest, ForwardedCommandsOfAnotherClassTakeNoNotice) {
+    run("SetVar \"[LastError]\" \"before\"\nFlashStop \"Box\"\nMediaPlayerPlay \"Box\"");
+    EXPECT_EQ(variable("LastError"), "");
 }
 
 TEST_F(ObjectCommandsTest, AfterChainingTheyFindTheNextPublicationsObjects) {
