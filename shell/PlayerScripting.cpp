@@ -76,6 +76,10 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
                        window_.style() == WindowStyle::WorkArea;
             },
         .inputEndsPublication = [this] { return window_.inputEndsScreenSaver(); },
+        .exclusiveWindow =
+            [this](std::intptr_t handle) {
+                if (debugger_) debugger_->message(4, handle);
+            },
         .help =
             [this] {
                 if (window_.settings().helpFile.empty()) return false;

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -30,6 +31,8 @@ struct FloatingWindowHost {
     // Whether the user's first input ends the publication (a screen saver on show): pop-ups
     // then go at once and let the input through.
     std::function<bool()> inputEndsPublication = [] { return false; };
+    // An exclusive custom window opened (its handle) or closed (0): a debugger is told.
+    std::function<void(std::intptr_t handle)> exclusiveWindow = [](std::intptr_t) {};
     // F1 in a custom window: shows the publication's help; false when it has none.
     std::function<bool()> help;
 };

@@ -302,6 +302,7 @@ std::string TWindowList::CustomWindow(std::string_view title, int x, int y,
         form.setWindowModality(Qt::ApplicationModal);
     }
     showWindow(form);
+    if (exclusive) host_.exclusiveWindow(static_cast<std::intptr_t>(form.winId()));
     if (host_.runSubroutine) host_.runSubroutine(name + "_OnOpen");
     if (guard) readTrackSizes(form);
     if (modal && guard && !guard->closed()) loop.exec();
@@ -365,6 +366,7 @@ void TWindowList::windowClosing(TFloatingWindowForm& form) {
                      [&form](const FloatingWindowRec& window) { return window.form == &form; }));
     if (closing.moved && !form.publicationEnding && !destroying_)
         closing.moved->giveBack(host_.pages());
+    if (form.has(FloatingOption::Exclusive) && !destroying_) host_.exclusiveWindow(0);
     if (form.exclusive()) {
         form.setWindowModality(Qt::NonModal);
         if (--exclusiveCount_ == 0)

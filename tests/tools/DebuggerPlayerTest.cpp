@@ -75,6 +75,23 @@ TEST_F(TestRunDebuggerTest, ATestRunReportsToTheDebuggerOfItsFolder) {
     EXPECT_EQ(calls.back(), "Stop");
 }
 
+TEST_F(TestRunDebuggerTest, AnExclusiveWindowTellsTheDebuggerItsHandleAndItsClose) {
+    const std::string text =
+        "TITLE=Exclusive\r\nSCREENWIDTH=200\r\nSCREENHEIGHT=100\r\nNEWPAGE=One\r\n" +
+        key("PGENTERACTION", "CustomWindow \"Tools\" \"-1\" \"-1\" \"Box\" \"Exclusive\"|"
+                             "CloseCustomWindow \"Box\"|Exit") +
+        "OBJECTTYPE=5\r\nNAME=Box\r\nX=0\r\nY=0\r\nW=50\r\nH=40\r\n";
+
+    const ProcessOutput output = playTestRun(testRunPackage(text), "");
+
+    const std::vector<std::string> calls = linesOf(readFile(record));
+    const auto opened = std::find_if(calls.begin(), calls.end(), [](const std::string& line) {
+        return line.starts_with("Message 4 ") && line != "Message 4 0";
+    });
+    ASSERT_NE(opened, calls.end()) << output.standardError << readFile(record);
+    EXPECT_NE(std::find(opened, calls.end(), "Message 4 0"), calls.end()) << readFile(record);
+}
+
 TEST_F(TestRunDebuggerTest, ADebuggerThatCannotStartEndsThePlayer) {
     const std::string text = "TITLE=Refused\r\n" +
                              key("STARTUPACTION", "SetVar \"[AppExitCode]\" \"7\"") +
