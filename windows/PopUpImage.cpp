@@ -41,9 +41,16 @@ const PopUpImageReveal& popUpImageReveal() {
 TPopUpImageForm::TPopUpImageForm(QWidget* owner, QImage picture, std::string effect, int speed)
     : TPopUpPalette(owner), picture_(std::move(picture)), effect_(std::move(effect)),
       speed_(speed) {
-    // "Transparent" shows only the picture's opaque part.
-    if (equalsIgnoreCase(effect_, "Transparent") && picture_.hasAlphaChannel())
+    // "Transparent" shows only the picture's opaque part: without an alpha channel, what is
+    // not of its own transparent colour, the bottom-left pixel's.
+    if (!equalsIgnoreCase(effect_, "Transparent") || picture_.isNull()) return;
+    if (picture_.hasAlphaChannel()) {
         setMask(QBitmap::fromImage(picture_.createAlphaMask()));
+        return;
+    }
+    const QRgb own = picture_.pixel(0, picture_.height() - 1);
+    // The colour's mask marks that colour's pixels; as the window's mask they are left out.
+    setMask(QBitmap::fromImage(picture_.createMaskFromColor(own, Qt::MaskInColor)));
 }
 
 bool TPopUpImageForm::hasEffect() const {

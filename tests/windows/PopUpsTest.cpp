@@ -142,6 +142,20 @@ TEST(PopUpImageTest, AnEffectPlaysFrameByFrameFromWhatLayBehindToThePicture) {
     EXPECT_EQ(none.count, 0);
 }
 
+TEST(PopUpImageTest, TransparentShowsOnlyWhatIsNotThePicturesOwnTransparentColour) {
+    AnsweredDialogs answered;
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(QColor(0, 255, 0));
+    for (int x = 5; x < 15; ++x)
+        for (int y = 2; y < 8; ++y)
+            picture.setPixel(x, y, qRgb(200, 0, 0));
+    TPopUpImageForm keyed(nullptr, picture, "transparent", 0);
+    EXPECT_TRUE(keyed.mask().contains({10, 5}));
+    EXPECT_FALSE(keyed.mask().contains({1, 1})) << "the bottom-left pixel's colour is see-through";
+    TPopUpImageForm opaque(nullptr, picture, "", 0);
+    EXPECT_TRUE(opaque.mask().isEmpty()) << "without Transparent the whole picture shows";
+}
+
 TEST(PopUpBalloonTest, ADisplayTimeDismissesAndMinusOneReturnsAtOnce) {
     AnsweredDialogs answered;
     TPopUpBalloonForm timed(nullptr, QStringLiteral("Soon gone"), QFont());
