@@ -78,6 +78,11 @@ TOMELET_EXPORT void tlTestClear(void) {
     recordedLength = 0;
 }
 
+/* What was recorded goes with the library, so that unloading it leaks nothing. */
+__attribute__((destructor)) static void forgetRecordedCalls(void) {
+    tlTestClear();
+}
+
 TOMELET_EXPORT void tlTestSetAnswers(const char* list) {
     snprintf(answers, sizeof answers, "%s", list ? list : "");
     answerPosition = 0;
