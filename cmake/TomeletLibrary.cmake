@@ -62,6 +62,15 @@ function(tomelet_test name)
     target_link_libraries(${name} PRIVATE ${arg_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE
         TOMELET_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TOMELET_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # Test code is compiled for build speed: the product libraries it drives keep their own
+    # optimisation, and most of a test file's time goes to the same gtest and Qt headers.
+    target_compile_options(${name} PRIVATE -Og -g1)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <filesystem>
+        <functional> <memory> <string> <vector>)
+    if(Qt6::Test IN_LIST arg_DEPENDS)
+        target_precompile_headers(${name} PRIVATE <QApplication> <QImage> <QPainter> <QTest>
+            <QTimer> <QWidget>)
+    endif()
     # A test that hangs fails within minutes instead of holding the whole run.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
 endfunction()
