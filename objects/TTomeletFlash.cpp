@@ -93,6 +93,11 @@ void TTomeletFlash::applyClassKey(PublicationKey key, const std::string& value) 
     }
 }
 
+std::string TTomeletFlash::missingFlashPlayer() {
+    if (!ruffleFolder().isEmpty()) return {};
+    return "Flash movies cannot be played: the Flash player (Ruffle) is not installed.";
+}
+
 bool TTomeletFlash::flashAvailable() const {
     return flashError_.empty();
 }
@@ -108,7 +113,7 @@ void TTomeletFlash::createPlayer() {
     if (!flashError_.empty()) return;
     const QString folder = ruffleFolder();
     if (folder.isEmpty()) {
-        flashError_ = "Flash movies cannot be played: the Flash player (Ruffle) is not installed.";
+        flashError_ = missingFlashPlayer();
         update();
         return;
     }

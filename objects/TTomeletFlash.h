@@ -28,6 +28,8 @@ public:
     const std::string& FileName() const { return fileName_; }
     bool IsOpen() const { return open_; }
     bool AllowScriptAccess() const { return allowScriptAccess_; }
+    // Why no object can play Flash movies on this system; empty when the player is found.
+    static std::string missingFlashPlayer();
     // Whether a Flash player can be made; when not, why in flashError().
     bool flashAvailable() const;
     const std::string& flashError() const { return flashError_; }

@@ -146,19 +146,27 @@ PackageResult<DiskFile> PackageExtractor::GetFile(std::string_view name, bool te
         if (written) entry->currentName = written->path;
         return written;
     }
-    if (std::optional<std::string> mapped = reader_.resolveEmbeddedName(name))
-        return DiskFile{std::move(*mapped), false};
+    if (std::optional<std::string> found = findOutsidePackage(name))
+        return DiskFile{std::move(*found), false};
+    return fileFailure(PackageErrorKind::NotFound, FileErrorCode::FileNotFound);
+}
 
+bool PackageExtractor::Finds(std::string_view name) const {
+    return reader_.FindEntryByDirectoryName(name) != nullptr || findOutsidePackage(name);
+}
+
+std::optional<std::string> PackageExtractor::findOutsidePackage(std::string_view name) const {
+    if (std::optional<std::string> mapped = reader_.resolveEmbeddedName(name)) return mapped;
     std::error_code error;
     const fs::path native = fs::absolute(resolvePublicationPath(name), error).lexically_normal();
     const std::string folder = reader_.packageFolder();
     if (!error && !folder.empty() && !extractFilePath(name).empty() &&
         native.string().starts_with(folder) && isRegularFile(native.string()))
-        return DiskFile{std::string(name), false};
+        return std::string(name);
     if (std::optional<std::string> found = findBesidePackage(extractFileName(name)))
-        return DiskFile{toPublicationPath(*found), false};
-    if (!error && isRegularFile(native.string())) return DiskFile{std::string(name), false};
-    return fileFailure(PackageErrorKind::NotFound, FileErrorCode::FileNotFound);
+        return toPublicationPath(*found);
+    if (!error && isRegularFile(native.string())) return std::string(name);
+    return std::nullopt;
 }
 
 PackageResult<void> PackageExtractor::ExtractEntryAs(std::string_view name,

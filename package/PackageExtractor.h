@@ -46,6 +46,8 @@ public:
     // Turns any file name a publication uses (entry name, "embedded:\\\" name, disk path)
     // into a readable file; notFound, or writeFailed when the entry could not be written.
     PackageResult<DiskFile> GetFile(std::string_view name, bool tempName);
+    // Whether GetFile finds `name`, without writing anything.
+    bool Finds(std::string_view name) const;
     // Writes the entry to `targetPath` (a publication path), creating or replacing it. The
     // error's message is the text for [LastError].
     PackageResult<void> ExtractEntryAs(std::string_view name, std::string_view targetPath,
@@ -58,6 +60,8 @@ public:
 private:
     std::size_t indexOf(const LibRec& entry) const;
     std::optional<std::string> findBesidePackage(std::string_view fileName) const;
+    // GetFile's answer for a name that is no package entry: the file in publication form.
+    std::optional<std::string> findOutsidePackage(std::string_view name) const;
 
     PackageReader& reader_;
     int extractOptions_ = 0;

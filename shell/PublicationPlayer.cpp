@@ -111,9 +111,7 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
     // plays in the mode the desktop has.
     window_ = std::make_unique<TWorkForm>(VariableStore::instance(), ImageCache::instance());
     createWindowFromPublication();
-    scripting_ = std::make_unique<PlayerScripting>(*window_, VariableStore::instance(), package_,
-                                                   program_.string(), parameters_);
-    bindChaining();
+    createScripting();
     if (const std::optional<std::string> failure = scripting_->startDebugger(debuggerFolder_)) {
         splash_.reset();
         reportStartupFailure({window_->settings().title,
@@ -189,6 +187,19 @@ bool PublicationPlayer::showPublication() {
 int PublicationPlayer::exitCode() const {
     if (chainFailed_) return 1;
     return window_ ? window_->exitCode() : 0;
+}
+
+PlayerScripting& PublicationPlayer::idleScripting() {
+    if (!window_)
+        window_ = std::make_unique<TWorkForm>(VariableStore::instance(), ImageCache::instance());
+    if (!scripting_) createScripting();
+    return *scripting_;
+}
+
+void PublicationPlayer::createScripting() {
+    scripting_ = std::make_unique<PlayerScripting>(*window_, VariableStore::instance(), package_,
+                                                   program_.string(), parameters_);
+    bindChaining();
 }
 
 void PublicationPlayer::bindChaining() {

@@ -39,6 +39,9 @@ public:
     std::optional<int> start(const std::filesystem::path& packageFile);
 
     TWorkForm& window() const { return *window_; }
+    // The scripting a play binds, on a window that never shows and without a publication:
+    // where listings and checks find the commands the player carries out.
+    PlayerScripting& idleScripting();
     // The publication plays reporting to the debugger in `nativeFolder` (tomelet --debug).
     void setDebuggerFolder(std::string nativeFolder) { debuggerFolder_ = std::move(nativeFolder); }
     // Once the window has closed: what [AppExitCode] held.
@@ -58,6 +61,8 @@ private:
     // and the window shows; false when the password was not given.
     bool showPublication();
     void replacePublication(const std::filesystem::path& packageFile, bool clearVariables);
+    // The interpreter with every command the player binds, chaining included.
+    void createScripting();
     void bindChaining();
 
     std::filesystem::path program_;

@@ -14,7 +14,7 @@
 // whether this build carries it out, and ends.
 // Started with --check and a publication (a packed player or a bare package), it reports
 // what of the publication this player cannot find or carry out, and ends: exit status 0
-// when nothing is missing.
+// when nothing is missing. --help and --version print the usage and the version.
 //
 // "/REGSERVER" registers the publication with the session bus, so that a client calling its
 // bus name starts it (with "/AUTOMATION"), and "/UNREGSERVER" removes that registration;
@@ -24,14 +24,12 @@
 // debugger in a window; with --debug-text, with the debugger on the terminal (standard output,
 // answers read from standard input).
 
-#include "engine/VariableStore.h"
-#include "package/Package.h"
-#include "package/imagecache/ImageCache.h"
 #include "platform/qt/QtApplication.h"
 #include "services/dbus/AutomationNames.h"
 #include "services/dbus/AutomationRegistration.h"
 #include "shell/PlayerScripting.h"
 #include "shell/PlayerStartup.h"
+#include "shell/PlayerUsage.h"
 #include "shell/PublicationCheck.h"
 #include "shell/PublicationPlayer.h"
 #include "shell/TScreenSaverPreview.h"
@@ -67,14 +65,21 @@ QImage windowImage(QWidget& window) {
     return window.grab().toImage();
 }
 
-// Every built-in command with whether the player binds it: the same bindings as a play,
-// made on a window that is never shown.
-int listCommands() {
-    tomelet::TWorkForm window(tomelet::VariableStore::instance(), tomelet::ImageCache::instance());
-    const tomelet::PlayerScripting scripting(window, tomelet::VariableStore::instance(),
-                                             tomelet::Package::instance(), {}, {});
-    std::cout << scripting.registry().implementationListing();
+// Every built-in command with whether the player binds it: the scripting of a play, made
+// on a window that is never shown.
+int listCommands(const std::filesystem::path& program) {
+    tomelet::PublicationPlayer player(program, {}, tomelet::RunMode::Normal);
+    std::cout << player.idleScripting().registry().implementationListing();
     return 0;
+}
+
+// The publication checked against the commands and plug-ins of a play.
+int checkPublication(const std::filesystem::path& program,
+                     const std::filesystem::path& publication) {
+    tomelet::PublicationPlayer player(program, {}, tomelet::RunMode::Normal);
+    tomelet::PlayerScripting& scripting = player.idleScripting();
+    return tomelet::checkPublication(publication, scripting.registry(),
+                                     &scripting.plugIns().plugIns(), std::cout);
 }
 
 // Writes or removes the publication's registration with the session bus.
@@ -114,6 +119,14 @@ int main(int argc, char** argv) {
         return changeAutomationRegistration(program, parameters,
                                             automation == tomelet::AutomationSwitch::Register);
     const bool standalone = tomelet::isStandalonePlayerName(program);
+    if (standalone && parameters.size() == 1 && parameters[0] == "--help") {
+        std::cout << tomelet::playerUsage();
+        return 0;
+    }
+    if (standalone && parameters.size() == 1 && parameters[0] == "--version") {
+        std::cout << tomelet::playerVersion();
+        return 0;
+    }
     const bool listingCommands =
         standalone && parameters.size() == 1 && parameters[0] == "--list-commands";
     const bool checking = standalone && parameters.size() == 2 && parameters[0] == "--check";
@@ -128,8 +141,8 @@ int main(int argc, char** argv) {
         std::cerr << "tomelet: " << *start.failure << '\n';
         return 1;
     }
-    if (listingCommands) return listCommands();
-    if (checking) return tomelet::checkPublication(parameters[1], std::cout);
+    if (listingCommands) return listCommands(program);
+    if (checking) return checkPublication(program, parameters[1]);
 
     const tomelet::RunMode runMode = tomelet::runModeFor(program, parameters);
     const std::uint64_t saverParent = tomelet::saverParentWindow(runMode, parameters);

@@ -131,6 +131,7 @@ TEST_F(PackageExtractorTest, GetFileFindsDiskFilesBesideThePackage) {
         {"missing.txt", ""},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(extractor_.Finds(c.name), !c.path.empty()) << c.name;
         const PackageResult<DiskFile> found = extractor_.GetFile(c.name, true);
         if (c.path.empty()) {
             ASSERT_TRUE(testing::failedWith(found, PackageErrorKind::NotFound)) << c.name;
@@ -142,6 +143,8 @@ TEST_F(PackageExtractorTest, GetFileFindsDiskFilesBesideThePackage) {
         EXPECT_FALSE(found->written) << c.name;
         EXPECT_EQ(found->path, c.path) << c.name;
     }
+    // An entry is found without being written out.
+    EXPECT_TRUE(extractor_.Finds("INSIDE.TXT"));
     EXPECT_TRUE(testing::folderContents(extraction_.path()).empty());
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace tomelet::testing {
 
@@ -57,6 +58,27 @@ inline std::string key(const std::string& name, std::string script) {
 // Quoted for the shell.
 inline std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";
+}
+
+// A package entry for writeBarePackage.
+struct PackageFileSpec {
+    std::string name;
+    std::string data;
+    std::uint8_t type = EntryType::OrdinaryFile;
+};
+
+// A bare package at `path`: the publication text and the given entries.
+inline fs::path writeBarePackage(const fs::path& path, const std::string& publicationText,
+                                 const std::vector<PackageFileSpec>& files) {
+    PackageWriter writer(path, fs::path());
+    MemoryInputStream publication(publicationText);
+    writer.addEntry({.name = "RUNTIME.PUB"}, publication);
+    for (const PackageFileSpec& file : files) {
+        MemoryInputStream data(file.data);
+        writer.addEntry({.name = file.name, .type = file.type}, data);
+    }
+    writer.finish({});
+    return path;
 }
 
 class PlayerProcessTest : public ::testing::Test {

@@ -20,23 +20,9 @@ std::string probeLibrary() {
 
 class PlugInPlayerTest : public testing::PlayerProcessTest {
 protected:
-    struct File {
-        std::string name;
-        std::string data;
-        std::uint8_t type = EntryType::OrdinaryFile;
-    };
-
-    fs::path writePublication(const std::string& text, const std::vector<File>& files) {
-        const fs::path path = folder_ / "plugins.pkg";
-        PackageWriter writer(path, fs::path());
-        MemoryInputStream publication(text);
-        writer.addEntry({.name = "RUNTIME.PUB"}, publication);
-        for (const File& file : files) {
-            MemoryInputStream data(file.data);
-            writer.addEntry({.name = file.name, .type = file.type}, data);
-        }
-        writer.finish({});
-        return path;
+    fs::path writePublication(const std::string& text,
+                              const std::vector<testing::PackageFileSpec>& files) {
+        return testing::writeBarePackage(folder_ / "plugins.pkg", text, files);
     }
 
     // Extracted files go to the test's folder.
