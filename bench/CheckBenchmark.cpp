@@ -13,6 +13,7 @@
 #include "bench/StartedWindow.h"
 #include "package/Package.h"
 #include "package/PackageWriter.h"
+#include "platform/qt/QtFonts.h"
 #include "shell/PlayerScripting.h"
 #include "shell/PlayerStartup.h"
 #include "shell/PublicationCheck.h"
@@ -89,6 +90,8 @@ BENCHMARK(BM_CheckCommand)->UseManualTime()->Unit(benchmark::kSecond)->Iteration
 
 void BM_CheckInProcess(benchmark::State& state) {
     const Fixture fixture;
+    // As the player's start does.
+    tomelet::substituteWindowsFonts();
     tomelet::PublicationPlayer player(playerBinary, {}, tomelet::RunMode::Normal);
     tomelet::PlayerScripting& scripting = player.idleScripting();
     for (auto _ : state) {

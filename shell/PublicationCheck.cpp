@@ -18,6 +18,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <map>
 
 namespace tomelet {
 namespace {
@@ -167,10 +168,15 @@ void checkUses(const PublicationModel& model, const CommandRegistry& registry, P
     for (const ObjectUse& object : uses.objects)
         if (object.type == ObjectType::Flash && !flashMissing.empty())
             report.missing("object class", "Flash", flashMissing, object.place.text());
-    for (const NamedUse& font : uses.fonts)
-        if (!fontInstalled(font.name))
+    // Each face is asked of the font database once: publications name few faces many times.
+    std::map<std::string, bool> installedFaces;
+    for (const NamedUse& font : uses.fonts) {
+        const auto [face, added] = installedFaces.try_emplace(font.name, false);
+        if (added) face->second = fontInstalled(font.name);
+        if (!face->second)
             report.missing("font", font.name, "not installed and not among the publication's files",
                            font.place.text());
+    }
     for (const NamedUse& file : uses.files)
         if (namesFileToCheck(file.name) && !package.extractor().Finds(file.name))
             report.missing("file", file.name,
