@@ -170,9 +170,10 @@ TEST_F(PublicationCheckTest, HelpVersionAndTheCommandListNeedNoDisplay) {
     const std::string player = "env -u DISPLAY -u WAYLAND_DISPLAY " + quoted(testing::playerBinary);
     const testing::ProcessOutput help = testing::run(player + " --help", folder_.path());
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"/R PACKAGE", "/KPAGE", "/B", "/REGSERVER", "/UNREGSERVER",
-                               "/AUTOMATION", "--check PUBLICATION", "--list-commands",
-                               "--debug PUBLICATION", "--debug-text PUBLICATION", "--version"})
+    for (const char* option :
+         {"/R PACKAGE", "/KPAGE", "/B", "/REGSERVER", "/UNREGSERVER", "/AUTOMATION", "/EMBEDDING",
+          "--check PUBLICATION", "--list-commands", "--debug PUBLICATION",
+          "--debug-text PUBLICATION", "--version"})
         EXPECT_NE(help.standardOutput.find(option), std::string::npos) << option;
 
     const testing::ProcessOutput version = testing::run(player + " --version", folder_.path());
