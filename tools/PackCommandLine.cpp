@@ -10,6 +10,8 @@ namespace tomelet {
 namespace {
 
 constexpr std::string_view Options = R"(Usage: tomelet-pack [options] FOLDER -o OUTPUT
+       tomelet-pack --list PACKAGE
+       tomelet-pack --extract PACKAGE FOLDER
 
 Packs a publication folder (RUNTIME.PUB and the files it embeds, with an
 optional package.manifest) into a player executable: a copy of the player with
@@ -19,14 +21,22 @@ the package appended, mode 0755. With --bare it writes the package alone, for
 Options:
   -o, --output FILE    the file to write (required); it appears only when
                        complete
-  --player FILE        the player executable to copy (default: tomelet beside
-                       tomelet-pack)
+  --player FILE        the player executable to copy (default: the player
+                       beside tomelet-pack, tomelet.stripped when the build made
+                       it, else tomelet)
   --bare               write a bare package instead of a player executable
   --manifest FILE      the manifest to use (default: FOLDER/package.manifest
                        when it exists)
   --tail FILE          bytes to append after the package (such as a signature
                        block); at most 9993 bytes
   -v, --verbose        list every entry written
+  --list PACKAGE       list the entries of a player executable or a bare
+                       package
+  --extract PACKAGE    write the files of a player executable or a bare package
+                       into FOLDER (created when missing); names that would
+                       leave FOLDER, entries past the end of the file and files
+                       that exist already are refused before anything is
+                       written
   -h, --help           show this text
 
 Each option may be given once; "--option=VALUE" works as well as
@@ -51,6 +61,8 @@ const std::map<std::string_view, OptionKind>& knownOptions() {
         {"-v", {"--verbose", false}},
         {"--verbose", {"--verbose", false}},
         {"-h", {"--help", false}},
+        {"--list", {"--list", true}},
+        {"--extract", {"--extract", true}},
         {"--help", {"--help", false}},
     };
     return known;
@@ -99,6 +111,23 @@ PackCommand parsePackCommandLine(const std::vector<std::string>& arguments,
     PackCommand command;
     if (given.contains("--help")) {
         command.help = true;
+        return command;
+    }
+    if (given.contains("--list") && given.contains("--extract"))
+        throw PackError("--list and --extract exclude each other");
+    if (given.contains("--list") || given.contains("--extract")) {
+        const bool listing = given.contains("--list");
+        for (const std::string_view packingOnly :
+             {"--output", "--player", "--bare", "--manifest", "--tail", "--verbose"})
+            if (given.contains(packingOnly))
+                throw PackError(std::string(packingOnly) + " only applies to packing");
+        command.action = listing ? PackAction::List : PackAction::Extract;
+        command.package = listing ? given["--list"] : given["--extract"];
+        if (listing && folder)
+            throw PackError("--list takes only the package; \"" + *folder + "\" is one too many");
+        if (!listing && !folder)
+            throw PackError("no folder to extract into given: --extract PACKAGE FOLDER");
+        if (!listing) command.extractFolder = *folder;
         return command;
     }
     if (!folder) throw PackError("no publication folder given (see tomelet-pack --help)");

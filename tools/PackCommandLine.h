@@ -9,10 +9,15 @@
 
 namespace tomelet {
 
+enum class PackAction { Pack, List, Extract };
+
 struct PackCommand {
     bool help = false;
     bool verbose = false;
-    PackRequest request; // the player is the default one unless --player or --bare
+    PackAction action = PackAction::Pack;
+    PackRequest request;           // the player is the default one unless --player or --bare
+    std::filesystem::path package; // --list and --extract
+    std::filesystem::path extractFolder;
 };
 
 // Reads tomelet-pack's arguments (without the program name). `defaultPlayer` is the player

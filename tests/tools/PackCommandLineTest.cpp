@@ -30,11 +30,23 @@ TEST(PackCommandLineTest, PlayerIsTheDefaultUnlessBare) {
                     .request.player.empty());
 }
 
+TEST(PackCommandLineTest, ListAndExtractNameThePackageAndTheFolder) {
+    const PackCommand list = parsePackCommandLine({"--list", "Demo"}, defaultPlayer);
+    EXPECT_EQ(list.action, PackAction::List);
+    EXPECT_EQ(list.package, "Demo");
+    const PackCommand extract = parsePackCommandLine({"--extract=demo.pkg", "out"}, defaultPlayer);
+    EXPECT_EQ(extract.action, PackAction::Extract);
+    EXPECT_EQ(extract.package, "demo.pkg");
+    EXPECT_EQ(extract.extractFolder, "out");
+    EXPECT_EQ(parsePackCommandLine({"demo", "-o", "Demo"}, defaultPlayer).action, PackAction::Pack);
+}
+
 TEST(PackCommandLineTest, HelpNeedsNothingElseAndDocumentsTheManifest) {
     EXPECT_TRUE(parsePackCommandLine({"--help"}, defaultPlayer).help);
     const std::string usage = packUsage();
-    for (const char* word : {"--output", "--player", "--bare", "--manifest", "--tail", "entry NAME",
-                             "no-data", "transparent=yes|no", "kind application|screen-saver|tray"})
+    for (const char* word :
+         {"--output", "--player", "--bare", "--manifest", "--tail", "--list", "--extract",
+          "entry NAME", "no-data", "transparent=yes|no", "kind application|screen-saver|tray"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 
@@ -56,19 +68,26 @@ TEST_P(PackCommandLineFaultTest, IsRefusedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, PackCommandLineFaultTest,
-    ::testing::Values(FaultCase{{}, "no publication folder given (see tomelet-pack --help)"},
-                      FaultCase{{"demo"}, "no output file given: add -o OUTPUT"},
-                      FaultCase{{"demo", "other", "-o", "x"},
-                                "more than one folder given: \"demo\" and \"other\""},
-                      FaultCase{{"demo", "-o", "x", "--output", "y"}, "--output is given twice"},
-                      FaultCase{{"demo", "-o", "x", "--bare", "--bare"}, "--bare is given twice"},
-                      FaultCase{{"demo", "-o"}, "--output needs a value"},
-                      FaultCase{{"demo", "--output="}, "--output needs a value"},
-                      FaultCase{{"demo", "-o", "x", "--bare=yes"}, "--bare takes no value"},
-                      FaultCase{{"demo", "-o", "x", "--bare", "--player", "p"},
-                                "--bare and --player exclude each other"},
-                      FaultCase{{"demo", "-o", "x", "--compress"},
-                                "unknown option --compress (see tomelet-pack --help)"}));
+    ::testing::Values(
+        FaultCase{{}, "no publication folder given (see tomelet-pack --help)"},
+        FaultCase{{"demo"}, "no output file given: add -o OUTPUT"},
+        FaultCase{{"demo", "other", "-o", "x"},
+                  "more than one folder given: \"demo\" and \"other\""},
+        FaultCase{{"demo", "-o", "x", "--output", "y"}, "--output is given twice"},
+        FaultCase{{"demo", "-o", "x", "--bare", "--bare"}, "--bare is given twice"},
+        FaultCase{{"demo", "-o"}, "--output needs a value"},
+        FaultCase{{"demo", "--output="}, "--output needs a value"},
+        FaultCase{{"demo", "-o", "x", "--bare=yes"}, "--bare takes no value"},
+        FaultCase{{"demo", "-o", "x", "--bare", "--player", "p"},
+                  "--bare and --player exclude each other"},
+        FaultCase{{"--list", "a", "--extract", "b", "c"},
+                  "--list and --extract exclude each other"},
+        FaultCase{{"--list", "a", "b"}, "--list takes only the package; \"b\" is one too many"},
+        FaultCase{{"--extract", "a"}, "no folder to extract into given: --extract PACKAGE FOLDER"},
+        FaultCase{{"--extract", "a", "b", "-o", "c"}, "--output only applies to packing"},
+        FaultCase{{"--list"}, "--list needs a value"},
+        FaultCase{{"demo", "-o", "x", "--compress"},
+                  "unknown option --compress (see tomelet-pack --help)"}));
 
 } // namespace
 } // namespace tomelet

@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 #include "tools/PackCommandLine.h"
 #include "tools/PackError.h"
+#include "tools/PackageUnpacker.h"
 
 #include <filesystem>
 #include <iostream>
@@ -10,15 +11,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The player built beside the packer.
+// The player beside the packer: in the build folder its copy without debug information,
+// which keeps every packed publication small; where installed, the player itself, installed
+// without it.
 fs::path defaultPlayer() {
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path("tomelet") : self.parent_path() / "tomelet";
+    if (error) return "tomelet";
+    const fs::path stripped = self.parent_path() / "tomelet.stripped";
+    return fs::exists(stripped, error) ? stripped : self.parent_path() / "tomelet";
 }
 
-void listEntries(const tomelet::PackResult& result) {
-    for (const tomelet::LibRec& entry : result.entries) {
+void listEntries(const std::vector<tomelet::LibRec>& entries) {
+    for (const tomelet::LibRec& entry : entries) {
         std::cout << "  type " << int(entry.type) << "  ";
         if (entry.isCompressed())
             std::cout << entry.size << " -> " << entry.storedSize << " bytes";
@@ -33,6 +38,32 @@ void listEntries(const tomelet::PackResult& result) {
     }
 }
 
+std::string_view kindName(std::uint8_t kind) {
+    switch (kind) {
+    case tomelet::PublicationKind::ScreenSaver:
+        return "screen saver";
+    case tomelet::PublicationKind::TrayApplication:
+        return "tray application";
+    default:
+        return "application";
+    }
+}
+
+void listPackage(const fs::path& package) {
+    const tomelet::PackageContents contents = tomelet::readPackageContents(package);
+    std::cout << package.string() << ": " << kindName(contents.directory.publicationKind) << ", "
+              << contents.entries.size() << " entries, " << contents.fileSize << " bytes\n";
+    listEntries(contents.entries);
+}
+
+void extractPackage(const fs::path& package, const fs::path& folder) {
+    const std::vector<tomelet::ExtractedEntry> written = tomelet::extractPackage(package, folder);
+    for (const tomelet::ExtractedEntry& item : written)
+        std::cout << "  " << item.path.string() << "  <- "
+                  << tomelet::toUtf8(item.entry.directoryName) << "\n";
+    std::cout << "extracted " << written.size() << " entries into " << folder.string() << "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,12 +75,20 @@ int main(int argc, char** argv) {
             std::cout << tomelet::packUsage();
             return 0;
         }
+        if (command.action == tomelet::PackAction::List) {
+            listPackage(command.package);
+            return 0;
+        }
+        if (command.action == tomelet::PackAction::Extract) {
+            extractPackage(command.package, command.extractFolder);
+            return 0;
+        }
         if (command.request.player == player && !fs::exists(player))
             throw tomelet::PackError("no player executable beside tomelet-pack (" +
                                      player.string() +
                                      " does not exist): build it, or give --player FILE or --bare");
         const tomelet::PackResult result = tomelet::packPublication(command.request);
-        if (command.verbose) listEntries(result);
+        if (command.verbose) listEntries(result.entries);
         std::cout << "wrote " << command.request.output.string() << ": "
                   << (command.request.player.empty() ? "bare package" : "player executable") << ", "
                   << result.entries.size() << " entries, " << result.fileSize << " bytes\n";
