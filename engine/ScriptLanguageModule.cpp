@@ -1,7 +1,7 @@
 #include "engine/ScriptLanguage.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/ProgramModules.h"
 
-#include <filesystem>
 
 namespace tomelet {
 
@@ -10,15 +10,7 @@ namespace {
 constexpr const char* ModuleName = "libtomelet-javascript.so";
 
 std::string modulePath() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    // An installed player keeps the module beside it; tests and benchmarks find it where the
-    // build put it.
-    if (!error) {
-        const std::filesystem::path beside = program.parent_path() / ModuleName;
-        if (std::filesystem::exists(beside, error)) return beside.string();
-    }
-    return TOMELET_JAVASCRIPT_MODULE;
+    return findProgramModule(ModuleName, TOMELET_JAVASCRIPT_MODULE);
 }
 
 } // namespace

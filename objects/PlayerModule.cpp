@@ -1,15 +1,15 @@
 #include "objects/PlayerModule.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include "platform/ProgramModules.h"
+
 #include <QLibrary>
 
 namespace tomelet {
 
 QFunctionPointer resolveModuleEntry(const QString& fileName, const QString& buildPath,
                                     const char* symbol, std::string& error) {
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
-    QLibrary module(QFile::exists(beside) ? beside : buildPath);
+    QLibrary module(
+        QString::fromStdString(findProgramModule(fileName.toStdString(), buildPath.toStdString())));
     const QFunctionPointer entry = module.resolve(symbol);
     if (!entry) error = module.errorString().toStdString();
     return entry;

@@ -6,9 +6,9 @@
 
 namespace tomelet {
 
-// The entry point `symbol` of one of the player's modules (libraries it loads on first use):
-// the file `fileName` beside the program in an installed player, `buildPath` where tests and
-// benchmarks run. None, with the loader's reason in `error`, when it cannot be loaded.
+// The entry point `symbol` of one of the player's modules (libraries it loads on first use),
+// found by findProgramModule. None, with the loader's reason in `error`, when it cannot be
+// loaded.
 QFunctionPointer resolveModuleEntry(const QString& fileName, const QString& buildPath,
                                     const char* symbol, std::string& error);
 

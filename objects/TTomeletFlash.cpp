@@ -9,9 +9,9 @@
 #include "package/Package.h"
 #include "pages/ColourNames.h"
 #include "platform/CodePage.h"
+#include "platform/ProgramModules.h"
 #include "services/Messages.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -25,13 +25,12 @@ constexpr int ClosingNotification = 3;
 constexpr int WatchMilliseconds = 100;
 constexpr char PlaceholderText[] = "Requires Flash Player";
 
-// Where Ruffle's files are: beside an installed player, in the build where tests run.
+// Where Ruffle's files are, found as the player's modules are.
 QString ruffleFolder() {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/ruffle");
-    if (QFile::exists(beside + QStringLiteral("/ruffle.js"))) return beside;
-    const QString built = QStringLiteral(TOMELET_RUFFLE_FOLDER);
-    if (QFile::exists(built + QStringLiteral("/ruffle.js"))) return built;
-    return {};
+    const std::filesystem::path script =
+        findProgramModule("ruffle/ruffle.js", TOMELET_RUFFLE_FOLDER "/ruffle.js");
+    if (!QFile::exists(QString::fromStdString(script.string()))) return {};
+    return QString::fromStdString(script.parent_path().string());
 }
 
 // The page address the player's page is served under.

@@ -4,10 +4,9 @@
 #include "engine/AutomationVariables.h"
 #include "engine/VariableStore.h"
 #include "platform/CodePage.h"
+#include "platform/ProgramModules.h"
 #include "shell/TWorkForm.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QLibrary>
 #include <cstdlib>
 #include <filesystem>
@@ -21,11 +20,7 @@ constexpr std::uint8_t MacroSource = 59;
 constexpr std::uint8_t AutomationScriptSource = 60;
 
 QString modulePath() {
-    const QString beside =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/libtomelet-dbus.so");
-    // An installed player keeps the module beside it; tests and benchmarks find it where the
-    // build put it.
-    return QFile::exists(beside) ? beside : QStringLiteral(TOMELET_DBUS_MODULE);
+    return QString::fromStdString(findProgramModule("libtomelet-dbus.so", TOMELET_DBUS_MODULE));
 }
 
 // Without an address, the bus library would try to start a bus of its own for the display,

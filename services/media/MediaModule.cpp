@@ -1,19 +1,14 @@
 #include "services/media/MediaModule.h"
 
+#include "platform/ProgramModules.h"
+
 #include <dlfcn.h>
-#include <filesystem>
 
 namespace tomelet {
 namespace {
 
 std::string modulePath() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path beside = program.parent_path() / "libtomelet-media.so";
-    // An installed player keeps the module beside it; tests and benchmarks find it where
-    // the build put it.
-    if (!error && std::filesystem::exists(beside, error)) return beside.string();
-    return TOMELET_MEDIA_MODULE;
+    return findProgramModule("libtomelet-media.so", TOMELET_MEDIA_MODULE);
 }
 
 } // namespace

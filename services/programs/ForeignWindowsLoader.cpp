@@ -1,8 +1,7 @@
 #include "platform/DynamicLibrary.h"
+#include "platform/ProgramModules.h"
 #include "services/programs/ForeignWindows.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <cstdlib>
 #include <memory>
 
@@ -10,11 +9,7 @@ namespace tomelet {
 namespace {
 
 std::string modulePath() {
-    const QString beside =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/libtomelet-xwindows.so");
-    // An installed player keeps the module beside it; tests and benchmarks find it where the
-    // build put it.
-    return QFile::exists(beside) ? beside.toStdString() : std::string(TOMELET_XWINDOWS_MODULE);
+    return findProgramModule("libtomelet-xwindows.so", TOMELET_XWINDOWS_MODULE);
 }
 
 } // namespace

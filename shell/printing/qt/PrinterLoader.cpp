@@ -1,22 +1,17 @@
 #include "shell/printing/qt/PrinterLoader.h"
 
 #include "platform/Paths.h"
+#include "platform/ProgramModules.h"
 #include "shell/printing/qt/PrinterService.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLibrary>
 
 namespace tomelet {
 namespace {
 
 QString modulePath() {
-    const QString beside =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/libtomelet-print.so");
-    // An installed player keeps the module beside it; tests and benchmarks find it where the
-    // build put it.
-    return QFile::exists(beside) ? beside : QStringLiteral(TOMELET_PRINT_MODULE);
+    return QString::fromStdString(findProgramModule("libtomelet-print.so", TOMELET_PRINT_MODULE));
 }
 
 QString pdfFolder() {
