@@ -32,7 +32,8 @@ for file in usr/bin/tomelet usr/bin/tomelet-pack usr/bin/tomelet-script usr/bin/
     usr/share/mime/packages/tomelet.xml; do
     [[ -e "$root/$file" ]] || fail "the package lacks /$file"
 done
-file -L "$root/usr/lib/tomelet/tomelet" | grep -q "not stripped" && fail "the player is not stripped"
+readelf -S --wide "$root/usr/lib/tomelet/tomelet" | grep -q '\.debug_info' &&
+    fail "the installed player carries its debug information"
 grep -q "^MimeType=application/x-tomelet-package;" "$root/usr/share/applications/tomelet.desktop" ||
     fail "the desktop file does not open packages"
 grep -q 'type="application/x-tomelet-package"' "$root/usr/share/mime/packages/tomelet.xml" ||
