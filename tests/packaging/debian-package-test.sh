@@ -27,7 +27,8 @@ dpkg-deb -x "$package" "$root"
 for file in usr/bin/tomelet usr/bin/tomelet-pack usr/bin/tomelet-script usr/bin/tomelet-remote \
     usr/lib/tomelet/debugger/TLDebug.so usr/lib/tomelet/libtomelet-media.so \
     usr/lib/tomelet/libtomelet-webengine.so usr/include/tomelet/plugin.h \
-    usr/include/tomelet/debugger.h usr/share/man/man1/tomelet.1 \
+    usr/include/tomelet/debugger.h usr/share/doc/tomelet/sdk/Example.c \
+    usr/share/man/man1/tomelet.1 \
     usr/share/man/man1/tomelet-pack.1 usr/share/applications/tomelet.desktop \
     usr/share/mime/packages/tomelet.xml; do
     [[ -e "$root/$file" ]] || fail "the package lacks /$file"
