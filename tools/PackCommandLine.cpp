@@ -33,7 +33,8 @@ Options:
   --list PACKAGE       list the entries of a player executable or a bare
                        package
   --extract PACKAGE    write the files of a player executable or a bare package
-                       into FOLDER (created when missing); names that would
+                       into FOLDER (created when missing), with a
+                       package.manifest that packs them again; names that would
                        leave FOLDER, entries past the end of the file and files
                        that exist already are refused before anything is
                        written

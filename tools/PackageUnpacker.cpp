@@ -3,6 +3,8 @@
 #include "package/PackageReader.h"
 #include "platform/CodePage.h"
 #include "tools/EntryNaming.h"
+#include "tools/Manifest.h"
+#include "tools/ManifestWriter.h"
 #include "tools/PackError.h"
 
 #include <algorithm>
@@ -62,13 +64,28 @@ void checkBounds(const LibRec& entry, std::uintmax_t fileSize) {
                         " bytes)");
 }
 
-// Copies the entry's data into the new file `target`, which is removed again on failure.
-void writeEntry(const PackageReader& reader, const LibRec& entry, const fs::path& target) {
-    // O_EXCL and O_NOFOLLOW: neither a file nor a link that appeared meanwhile is followed.
+// O_EXCL and O_NOFOLLOW: neither a file nor a link that appeared meanwhile is followed.
+int createNewFile(const fs::path& target) {
     const int descriptor =
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (descriptor < 0)
         throw PackError("cannot create " + target.string() + ": " + std::strerror(errno));
+    return descriptor;
+}
+
+void writeAll(int descriptor, std::string_view bytes, const fs::path& target) {
+    for (std::size_t written = 0; written < bytes.size();) {
+        const ssize_t now = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (now < 0 && errno == EINTR) continue;
+        if (now <= 0)
+            throw PackError("cannot write " + target.string() + ": " + std::strerror(errno));
+        written += static_cast<std::size_t>(now);
+    }
+}
+
+// Copies the entry's data into the new file `target`, which is removed again on failure.
+void writeEntry(const PackageReader& reader, const LibRec& entry, const fs::path& target) {
+    const int descriptor = createNewFile(target);
     std::string failure;
     try {
         PackageResult<std::unique_ptr<InputStream>> stream = reader.openEntry(entry);
@@ -77,14 +94,7 @@ void writeEntry(const PackageReader& reader, const LibRec& entry, const fs::path
         std::int64_t total = 0;
         while (const std::size_t got = stream.value()->read(buffer.data(), buffer.size())) {
             total += static_cast<std::int64_t>(got);
-            for (std::size_t written = 0; written < got;) {
-                const ssize_t now = ::write(descriptor, buffer.data() + written, got - written);
-                if (now < 0 && errno == EINTR) continue;
-                if (now <= 0)
-                    throw PackError("cannot write " + target.string() + ": " +
-                                    std::strerror(errno));
-                written += static_cast<std::size_t>(now);
-            }
+            writeAll(descriptor, std::string_view(buffer.data(), got), target);
         }
         if (total != entry.dataSize())
             throw StreamError("the data ends after " + std::to_string(total) + " of " +
@@ -125,6 +135,8 @@ fs::path extractedPath(std::string_view entryName) {
     if (std::any_of(entryName.begin(), entryName.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
         throw refusedName(entryName, "its name holds control characters");
+    if (entryName.find('"') != std::string_view::npos)
+        throw refusedName(entryName, "no file name holds a double quote");
     if (entryName.front() == '/' || entryName.front() == '\\')
         throw refusedName(entryName, "an absolute name would write outside the folder");
     if (hasParentPart(entryName))
@@ -145,22 +157,30 @@ std::vector<ExtractedEntry> extractPackage(const fs::path& package, const fs::pa
 
     // Stored order: the way the packer wrote them.
     std::vector<ExtractedEntry> planned;
-    std::set<fs::path> targets;
+    const fs::path manifest = folder / ManifestFileName;
+    std::set<fs::path> targets = {fs::path(ManifestFileName)};
     for (auto entry = reader.entries().rbegin(); entry != reader.entries().rend(); ++entry) {
         checkBounds(*entry, fileSize);
         fs::path path = extractedPath(entry->directoryName);
+        if (path == ManifestFileName)
+            throw PackError("the entry " + shownName(entry->directoryName) + " would take the " +
+                            "place of the " + std::string(ManifestFileName) + " written beside " +
+                            "the files");
         if (!targets.insert(path).second)
             throw PackError("two entries would both be written to " + path.string() + ", the " +
                             "second one being " + shownName(entry->directoryName));
         const fs::path target = folder / path;
         if (!staysInside(target, folder))
-            throw PackError("the entry " + shownName(entry->directoryName) + " would be written to " +
-                            target.string() + ", which a link leads outside " + folder.string());
+            throw PackError("the entry " + shownName(entry->directoryName) +
+                            " would be written to " + target.string() +
+                            ", which a link leads outside " + folder.string());
         if (fs::exists(fs::symlink_status(target, error)))
             throw PackError(target.string() + " exists already; extract into a new or empty "
                                               "folder");
         planned.push_back({*entry, std::move(path)});
     }
+    if (fs::exists(fs::symlink_status(manifest, error)))
+        throw PackError(manifest.string() + " exists already; extract into a new or empty folder");
 
     for (const ExtractedEntry& item : planned) {
         const fs::path target = folder / item.path;
@@ -172,6 +192,16 @@ std::vector<ExtractedEntry> extractPackage(const fs::path& package, const fs::pa
             throw PackError(target.string() + " would be written outside " + folder.string());
         writeEntry(reader, item.entry, target);
     }
+    fs::create_directories(folder, error);
+    const int descriptor = createNewFile(manifest);
+    try {
+        writeAll(descriptor, manifestText(reader.directory(), planned), manifest);
+    } catch (...) {
+        ::close(descriptor);
+        throw;
+    }
+    if (::close(descriptor) != 0)
+        throw PackError("cannot write " + manifest.string() + ": " + std::strerror(errno));
     return planned;
 }
 

@@ -16,12 +16,13 @@ using testing::readFile;
 using testing::TemporaryFolder;
 using testing::writeFile;
 
-// Every regular file under `folder`, by its "/"-separated relative path, with its bytes.
+// Every regular file under `folder` but the manifest written beside them, by its
+// "/"-separated relative path, with its bytes.
 std::map<std::string, std::string> filesUnder(const fs::path& folder) {
     std::map<std::string, std::string> files;
     if (!fs::exists(folder)) return files;
     for (const auto& item : fs::recursive_directory_iterator(folder))
-        if (item.is_regular_file())
+        if (item.is_regular_file() && item.path() != folder / "package.manifest")
             files[item.path().lexically_relative(folder).generic_string()] = readFile(item.path());
     return files;
 }
@@ -93,6 +94,25 @@ TEST_F(PackageUnpackerTest, EmbeddedAndDriveNamesExtractByTheirFileName) {
     EXPECT_EQ(filesUnder(target()), expected);
 }
 
+TEST_F(PackageUnpackerTest, ExtractedFolderPacksIntoTheSamePackageAgain) {
+    // The demo: a tray publication, pictures with their sizes, a name with a drive letter
+    // that is stored uncompressed.
+    PackRequest request;
+    request.folder = fs::path(TOMELET_SOURCE_DIR) / "examples" / "demo";
+    request.output = package();
+    packPublication(request);
+    extractPackage(package(), target());
+    EXPECT_TRUE(fs::exists(target() / "package.manifest"));
+
+    PackRequest again;
+    again.folder = target();
+    again.output = temporary_ / "again.pkg";
+    packPublication(again);
+    EXPECT_EQ(readPackageContents(again.output).directory,
+              readPackageContents(package()).directory);
+    EXPECT_EQ(readFile(again.output), readFile(package()));
+}
+
 struct HostileName {
     const char* name;
     const char* reason;
@@ -124,7 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileName{"line\nbreak.txt", "control characters"},
                       HostileName{"pics\\", "names no file"},
                       HostileName{"embedded:\\\\\\", "names no file"},
-                      HostileName{"first.txt", "two entries would both be written to first.txt"}));
+                      HostileName{"first.txt", "two entries would both be written to first.txt"},
+                      HostileName{"say \"hi\".txt", "no file name holds a double quote"},
+                      HostileName{"package.manifest",
+                                  "would take the place of the package.manifest"}));
 
 TEST_F(PackageUnpackerTest, EntryPastTheEndOfTheFileIsRefusedBeforeAnythingIsWritten) {
     const std::string data = "good bytes";

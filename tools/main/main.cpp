@@ -61,7 +61,8 @@ void extractPackage(const fs::path& package, const fs::path& folder) {
     for (const tomelet::ExtractedEntry& item : written)
         std::cout << "  " << item.path.string() << "  <- "
                   << tomelet::toUtf8(item.entry.directoryName) << "\n";
-    std::cout << "extracted " << written.size() << " entries into " << folder.string() << "\n";
+    std::cout << "extracted " << written.size() << " entries into " << folder.string()
+              << ", with the package.manifest that packs them again\n";
 }
 
 } // namespace
