@@ -71,4 +71,9 @@ for module in libtomelet-mediaplayer.so libtomelet-javascript.so; do
     grep -q "file=$root/usr/lib/tomelet/$module " "$work/about.log" ||
         fail "the installed player did not load its own $module: $(grep -o "file=[^ ]*$module" "$work/about.log" | head -1)"
 done
+# The installed debugger, on the terminal, continuing at every stop.
+TOMELET_EXIT_AFTER_START=1 timeout 60 "$root/usr/bin/tomelet" --debug-text \
+    "$work/demo.tomelet" < <(yes c) >"$work/debug.log" 2>&1 ||
+    { cat "$work/debug.log" >&2; fail "the installed debugger did not run the demo"; }
+grep -q "^run 1: start-up" "$work/debug.log" || fail "the installed debugger reported no run"
 echo "the Debian package installs and plays the demo"
