@@ -17,6 +17,7 @@
 #include "objects/TTomeletObj.h"
 #include "objects/TimerCommands.h"
 #include "objects/TrackBarCommands.h"
+#include "pages/CartoonPause.h"
 #include "pages/ScreenTransition.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
@@ -43,6 +44,7 @@ void showOrHide(CommandCall& call, const ObjectPlaces& places, bool visible) {
     if (!found || isTimer(*found.object)) return;
     TTomeletObj& object = *found.object;
     if (!isOnShownPage(places.pages, found)) return object.setVisibleState(visible);
+    const CartoonPause cartoonsHold;
     const QRect area = object.pageRect();
     const std::string& effect = call.arguments[2];
     const bool animated = !effect.empty() && found.holder->isVisible();
@@ -177,6 +179,7 @@ bool routedHere(CommandId id) {
 
 void placeObject(const ObjectReference& found, const QRect& geometry, bool onShownPage) {
     TTomeletObj& object = *found.object;
+    const CartoonPause cartoonsHold;
     const QRect before = object.pageRect();
     object.placeAt(geometry);
     if (onShownPage) announceRepaint(found, before.united(object.pageRect()));

@@ -2,6 +2,7 @@
 
 #include "engine/VariableStore.h"
 #include "pages/ActionSources.h"
+#include "pages/CartoonPause.h"
 #include "pages/ScreenTransition.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
@@ -40,6 +41,7 @@ void PageDisplay::DisplayPage(int target) {
     if (target != current) host_.pageAboutToChange(target);
     {
         BusyCursor busy;
+        const CartoonPause cartoonsHold;
         const bool animated = pages_.validIndex(current) && target != current &&
                               pages_.isVisible() && !pages_.pageArea().isEmpty() &&
                               !pages_.page(target)->background().Effect().empty();

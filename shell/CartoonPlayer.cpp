@@ -1,5 +1,7 @@
 #include "shell/CartoonPlayer.h"
 
+#include "pages/CartoonPause.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -8,7 +10,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tomelet {
@@ -17,9 +21,18 @@ namespace {
 // How often a sleeping worker looks at its stop flag.
 constexpr auto StopCheck = std::chrono::milliseconds(10);
 
+class CartoonSprite;
+
+// The sprites on screen, for showing what a pause held back.
+std::set<CartoonSprite*>& liveSprites() {
+    static std::set<CartoonSprite*> sprites;
+    return sprites;
+}
+
 class CartoonSprite final : public QWidget {
 public:
     CartoonSprite(QWidget* window, const std::vector<Bitmap>& frames) : QWidget(window) {
+        liveSprites().insert(this);
         for (const Bitmap& frame : frames) {
             const QImage image(frame.row(0), frame.width(), frame.height(), frame.width() * 4,
                                QImage::Format_RGBA8888);
@@ -31,13 +44,21 @@ public:
         resize(frames_.front().size());
         hide();
     }
+    ~CartoonSprite() override { liveSprites().erase(this); }
+    CartoonSprite(const CartoonSprite&) = delete;
+    CartoonSprite& operator=(const CartoonSprite&) = delete;
 
+    // During a pause the frame is kept for its end.
     void showFrame(int frame, CartoonPoint centre) {
-        frame_ = frame;
-        move(centre.x - width() / 2, centre.y - height() / 2);
-        if (isHidden()) show();
-        raise();
-        update();
+        held_ = CartoonPause::active();
+        if (held_)
+            heldDrawing_ = {frame, centre};
+        else
+            show(frame, centre);
+    }
+
+    void showHeldFrame() {
+        if (std::exchange(held_, false)) show(heldDrawing_.frame, heldDrawing_.centre);
     }
 
 protected:
@@ -47,8 +68,18 @@ protected:
     }
 
 private:
+    void show(int frame, CartoonPoint centre) {
+        frame_ = frame;
+        move(centre.x - width() / 2, centre.y - height() / 2);
+        if (isHidden()) QWidget::show();
+        raise();
+        update();
+    }
+
     std::vector<QPixmap> frames_;
     int frame_ = 0;
+    CartoonDrawing heldDrawing_;
+    bool held_ = false;
 };
 
 struct CartoonWorker {
@@ -60,6 +91,10 @@ struct CartoonWorker {
 
 std::function<void()> startCartoon(QWidget* window, CartoonRequest request,
                                    std::function<void()> ended) {
+    CartoonPause::setResumed([] {
+        for (CartoonSprite* sprite : liveSprites())
+            sprite->showHeldFrame();
+    });
     auto* sprite = new CartoonSprite(window, request.frames);
     auto worker = std::make_shared<CartoonWorker>();
     const int frames = int(request.frames.size());
@@ -82,6 +117,8 @@ std::function<void()> startCartoon(QWidget* window, CartoonRequest request,
             while (!worker->stop && std::chrono::steady_clock::now() < wake)
                 std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
                     StopCheck, wake - std::chrono::steady_clock::now()));
+            while (!worker->stop && CartoonPause::active())
+                std::this_thread::sleep_for(StopCheck);
         }
     });
     QPointer<CartoonSprite> shown(sprite);

@@ -46,7 +46,9 @@ MediaPlayback::MediaPlayback(MediaCommandsHost host)
 MediaPlayback::~MediaPlayback() {
     stopAll();
     // The back end outlives the publication: its notices have nobody to go to any more.
-    if (loaded_) loaded_->setEndHandler({});
+    if (!loaded_) return;
+    loaded_->setEndHandler({});
+    loaded_->setWaiter({});
 }
 
 MediaDevices* MediaPlayback::devices(std::string& error) {
@@ -58,6 +60,8 @@ MediaDevices* MediaPlayback::devices(std::string& error) {
         list_.deviceEnded(device, end);
         mci_.deviceEnded(device, end);
     });
+    loaded_->setWaiter(
+        [this](const std::function<bool()>& done) { waitWhile([&] { return !done(); }); });
     return loaded_;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fluidsynth.h>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace tomelet {
@@ -60,7 +61,8 @@ QString generalMidiSoundFont() {
     return {};
 }
 
-bool renderMidiToWave(std::string_view bytes, const QString& target, std::string& error) {
+bool renderMidiToWave(std::string_view bytes, const QString& target,
+                      const std::atomic<bool>& cancelled, std::string& error) {
     const std::string_view music = standardMidiData(bytes, error);
     if (music.empty()) return false;
     const QString soundFont = generalMidiSoundFont();
@@ -69,8 +71,11 @@ bool renderMidiToWave(std::string_view bytes, const QString& target, std::string
         return false;
     }
     // FluidSynth speaks on its own about every oddity of a file; the player reports failures.
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, nullptr, nullptr);
+    static std::once_flag quietened;
+    std::call_once(quietened, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, nullptr, nullptr);
+    });
     std::unique_ptr<fluid_settings_t, SynthDeleter> settings(new_fluid_settings());
     fluid_settings_setnum(settings.get(), "synth.sample-rate", SampleRate);
     fluid_settings_setint(settings.get(), "synth.threadsafe-api", 0);
@@ -105,6 +110,10 @@ bool renderMidiToWave(std::string_view bytes, const QString& target, std::string
                (total > 0 && fluid_player_get_current_tick(player.get()) >= total);
     };
     while (!musicEnded() && frames < LongestMusicSeconds * SampleRate) {
+        if (cancelled) {
+            error = "The MIDI music was not rendered to its end.";
+            return false;
+        }
         fluid_synth_write_s16(synth.get(), BlockFrames, block.data(), 0, Channels, block.data(), 1,
                               Channels);
         file.write(reinterpret_cast<const char*>(block.data()),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,9 @@ QString generalMidiSoundFont();
 
 // Renders the music of a MIDI file (`bytes`, standard or RIFF-wrapped) through FluidSynth
 // into a 16-bit stereo wave file at `target`, as long as the music. False with `error` set
-// when the file or the sound font cannot be read.
-bool renderMidiToWave(std::string_view bytes, const QString& target, std::string& error);
+// when the file or the sound font cannot be read, or when `cancelled` turns true first. Runs
+// on any thread: the synthesizer is its own.
+bool renderMidiToWave(std::string_view bytes, const QString& target,
+                      const std::atomic<bool>& cancelled, std::string& error);
 
 } // namespace tomelet

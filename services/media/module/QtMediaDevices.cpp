@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVideoWidget>
+#include <atomic>
+#include <thread>
 
 namespace tomelet {
 namespace {
@@ -73,15 +75,42 @@ QString QtMediaDevices::playableFile(const QString& path, int& error, QString& r
         return {};
     }
     const QByteArray bytes = file.readAll();
-    rendered = renderedMusic_.filePath(QStringLiteral("music-%1.wav").arg(nextDevice_));
-    std::string reason;
-    if (!renderMidiToWave(std::string_view(bytes.constData(), std::size_t(bytes.size())), rendered,
-                          reason)) {
+    rendered = renderedMusic_.filePath(QStringLiteral("music-%1.wav").arg(++renderings_));
+    if (!renderMusic(bytes, rendered, error)) {
         QFile::remove(rendered);
         rendered.clear();
-        error = MediaError::CannotPlayFile;
         return {};
     }
+    return rendered;
+}
+
+bool QtMediaDevices::renderMusic(const QByteArray& bytes, const QString& target, int& error) {
+    std::atomic<bool> cancelled = false;
+    std::atomic<bool> done = false;
+    bool rendered = false;
+    std::thread worker([&] {
+        std::string reason;
+        rendered = renderMidiToWave(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                    target, cancelled, reason);
+        done = true;
+        // Wakes the waiting user-interface thread.
+        QMetaObject::invokeMethod(
+            this, [] {}, Qt::QueuedConnection);
+    });
+    const auto finished = [&done] { return done.load(); };
+    if (waiter_) {
+        waiter_(finished);
+    } else {
+        QEventLoop loop;
+        while (!finished())
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    // A wait given up (the player is closing) leaves the music unfinished: the device is not
+    // ready.
+    const bool givenUp = !finished();
+    cancelled = true;
+    worker.join();
+    if (!rendered) error = givenUp ? MediaError::DeviceNotReady : MediaError::CannotPlayFile;
     return rendered;
 }
 

@@ -37,6 +37,7 @@ public:
     std::int64_t positionMs(int device) override;
     std::int64_t lengthMs(int device) override;
     void setEndHandler(EndHandler handler) override { endHandler_ = std::move(handler); }
+    void setWaiter(Waiter waiter) override { waiter_ = std::move(waiter); }
     bool loopWave(const std::string& path) override;
     void stopLoopingWave() override;
     void tone(int frequency, int milliseconds) override;
@@ -59,11 +60,16 @@ private:
     void tellEnd(int device, MediaEnd end);
     // The file the device plays: the file itself, or its music rendered to a wave file.
     QString playableFile(const QString& path, int& error, QString& rendered);
+    // Renders on a worker while the waiter handles events; a wait given up cancels it.
+    bool renderMusic(const QByteArray& bytes, const QString& target, int& error);
     void watch(int number, Device& device);
 
     std::map<int, std::unique_ptr<Device>> devices_;
     int nextDevice_ = 1;
     EndHandler endHandler_;
+    Waiter waiter_;
+    // Names the rendered files apart, also when one is rendered while another waits.
+    int renderings_ = 0;
     double volume_ = 1.0;
     std::unique_ptr<QSoundEffect> loopingWave_;
     std::unique_ptr<QMediaPlayer> eventSound_;

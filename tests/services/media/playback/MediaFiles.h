@@ -2,6 +2,9 @@
 
 #include "tests/support/ShellCommand.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -53,6 +56,32 @@ inline std::string midiTune(const std::filesystem::path& folder, const std::stri
     std::ofstream(path, std::ios::binary)
         << "MThd" << bigEndian(6, 4) << bigEndian(0, 2) << bigEndian(1, 2) << bigEndian(480, 2)
         << "MTrk" << bigEndian(std::uint32_t(track.size()), 4) << track;
+    return path;
+}
+
+// A cartoon of `frames` frames, each a 20 x 10 picture of a red block on a magenta
+// background, which is the picture's transparent colour.
+inline std::string cartoonFile(const std::filesystem::path& folder, int frames) {
+    QImage sheet(20 * frames, 10, QImage::Format_RGB32);
+    sheet.fill(QColor(255, 0, 255));
+    for (int frame = 0; frame < frames; ++frame) {
+        QPainter painter(&sheet);
+        painter.fillRect(frame * 20 + 5, 2, 10, 6, Qt::red);
+    }
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    sheet.save(&buffer, "BMP");
+    std::string bytes("SN", 2);
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += char(value >> (8 * i) & 0xff);
+    };
+    put(12, 4);
+    put(0, 4);
+    put(std::uint32_t(frames), 2);
+    const std::string path = (folder / "walker.car").string();
+    std::ofstream(path, std::ios::binary) << bytes << picture.toStdString();
     return path;
 }
 

@@ -5,9 +5,8 @@
 #include "tests/services/media/playback/NullAudioServer.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QPainter>
+#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QVideoWidget>
@@ -129,6 +128,16 @@ TEST_F(MediaPlaybackTest, AMidiFileRendersAudibleMusicOfItsOwnLength) {
     EXPECT_TRUE(processUntil([&] { return recording.loudness() > Audible; }, SinkDelayMs + 1000));
 }
 
+TEST_F(MediaPlaybackTest, ThePlayerHandlesEventsWhileALongMidiFileIsRendered) {
+    // Twenty minutes of music take seconds to render. The player closing in the meantime is
+    // heard at once and gives up the music; rendered by the event thread itself, the music
+    // would be done before the close could be noticed.
+    const std::string tune = testing::midiTune(folder_.path(), "long.mid", 2400);
+    QTimer::singleShot(0, [this] { scripting_->stop(); });
+    run("MCICommand \"open [#34]" + tune + "[#34] alias long\"");
+    EXPECT_EQ(variable("MCIResult"), std::to_string(MediaError::DeviceNotReady));
+}
+
 TEST_F(MediaPlaybackTest, AVideoAtNaturalSizeIsCentredOnThePageAndItsFramesReachTheWindow) {
     const std::string clip = testing::ffmpegVideo(folder_.path(), "clip.mp4", 320, 240, 1.0);
     run("PlayVideoFile \"-1\" \"-1\" \"-1\" \"-1\" \"!" + clip + "\" \"\"");
@@ -154,34 +163,8 @@ TEST_F(MediaPlaybackTest, AVideoAtNaturalSizeIsCentredOnThePageAndItsFramesReach
     EXPECT_TRUE(processUntil([&] { return window_->findChild<QVideoWidget*>() == nullptr; }));
 }
 
-// A cartoon of `frames` frames, each a 20 x 10 picture of a red block on a magenta
-// background, which is the picture's transparent colour.
-std::string cartoonFile(const std::filesystem::path& folder, int frames) {
-    QImage sheet(20 * frames, 10, QImage::Format_RGB32);
-    sheet.fill(QColor(255, 0, 255));
-    for (int frame = 0; frame < frames; ++frame) {
-        QPainter painter(&sheet);
-        painter.fillRect(frame * 20 + 5, 2, 10, 6, Qt::red);
-    }
-    QByteArray picture;
-    QBuffer buffer(&picture);
-    buffer.open(QIODevice::WriteOnly);
-    sheet.save(&buffer, "BMP");
-    std::string bytes("SN", 2);
-    const auto put = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes += char(value >> (8 * i) & 0xff);
-    };
-    put(12, 4);
-    put(0, 4);
-    put(std::uint32_t(frames), 2);
-    const std::string path = (folder / "walker.car").string();
-    std::ofstream(path, std::ios::binary) << bytes << picture.toStdString();
-    return path;
-}
-
 TEST_F(MediaPlaybackTest, ACartoonPlaysItsCyclesInPlaceAndOnlyStopMediaVideoStopsIt) {
-    const std::string cartoon = cartoonFile(folder_.path(), 4);
+    const std::string cartoon = testing::cartoonFile(folder_.path(), 4);
     QElapsedTimer elapsed;
     elapsed.start();
     run("PlayCartoonFile \"100\" \"50\" \"100\" \"50\" \"!" + cartoon +
