@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes the demo's clip.mp4 (a short video with a tone, for the media player object) with
-# ffmpeg, and greeting.swf (the Flash movie) with make-flash-movie.py, so the player is shown
-# media it did not write. Not part of the build; the files are committed.
+# ffmpeg, greeting.swf (the Flash movie) with make-flash-movie.py, and theme.mid and click.wav
+# (the Welcome page's music and click) with make-sounds.py, so the player is shown media it did
+# not write. Not part of the build; the files are committed.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -12,3 +13,4 @@ ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=240x136:rate=15:duration=3"
     -movflags +faststart clip.mp4
 
 python3 make-flash-movie.py greeting.swf
+python3 make-sounds.py

@@ -54,7 +54,7 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
     };
     const std::vector<ExpectedPage> expected{
         {"", 0, "HeaderBar:5 HeaderTitle:8 Clock:8 PageCounter:8 BackButton:3 NextButton:3"},
-        {"Welcome", 1, "Logo:4 WelcomeTitle:8 Greeting:8 NameButton:3 TourButton:3"},
+        {"Welcome", 1, "Logo:4 WelcomeTitle:8 Greeting:8 NameButton:3 TourButton:3 MusicTimer:15"},
         {"Pictures", 1,
          "PicturesTitle:8 Photo:4 Star:4 Ball:19 ClipArt:4 Banner:4 TogglePhoto:3 PauseBall:3 "
          "ZoomStar:3"},
@@ -97,6 +97,21 @@ TEST(DemoPublication, PagesBackgroundsAndObjects) {
     EXPECT_EQ(model.pages[3].background.wallpaperFile, "embedded:\\\\\\tile.png");
     EXPECT_EQ(model.pages[4].background.colour, 15794175);
     EXPECT_EQ(model.pages[5].background.colour, 15790320);
+
+    // The Welcome page's music starts once the page shows and stops when it is left; the tour
+    // button clicks.
+    const auto classKey = [](const ObjectDefinition& object, PublicationKey key) {
+        for (const ObjectKeyValue& value : object.classKeys)
+            if (value.key == key) return value.value;
+        return std::string();
+    };
+    const std::vector<ObjectDefinition>& welcome = model.pages[1].objects;
+    EXPECT_EQ(classKey(welcome[5], PublicationKey::Action),
+              "PlaySoundFile \"embedded:\\\\\\theme.mid\" \"Loop\"");
+    EXPECT_EQ(classKey(welcome[5], PublicationKey::RunOnce), "Yes");
+    EXPECT_EQ(model.pages[1].background.exitAction, "StopMedia \"theme.mid\"");
+    EXPECT_TRUE(classKey(welcome[4], PublicationKey::Action)
+                    .starts_with("PlaySoundFile \"embedded:\\\\\\click.wav\" \"\"\r\n"));
 
     const ObjectDefinition& badgeText = model.pages[3].objects[8].children[1];
     EXPECT_EQ(badgeText.left, 16) << "coordinates inside a group stay relative to it";

@@ -61,6 +61,15 @@ TEST(DemoPublicationTest, PacksAndEveryFileItNamesIsInThePackage) {
     // The text file a script extracts to open it in the desktop's viewer.
     EXPECT_NE(text.find("ExtractFile \"embedded:\\\\\\notes.txt\""), std::string::npos);
     EXPECT_NE(package.reader().FindEntry("embedded:\\\\\\notes.txt"), nullptr);
+    // The sounds the Welcome page's scripts play, made by the demo's own generator.
+    for (const char* sound : {"theme.mid", "click.wav"}) {
+        EXPECT_NE(text.find(std::string("PlaySoundFile \"embedded:\\\\\\") + sound),
+                  std::string::npos)
+            << sound;
+        const LibRec* entry = package.reader().FindEntry(std::string("embedded:\\\\\\") + sound);
+        ASSERT_NE(entry, nullptr) << sound;
+        EXPECT_EQ(entry->type, EntryType::OrdinaryFile) << sound;
+    }
     // The function files the About page calls by their short names.
     for (const char* function : {"area.fn", "greeting.js"})
         EXPECT_NE(
