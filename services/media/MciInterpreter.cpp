@@ -131,6 +131,11 @@ MciResult MciInterpreter::open(const Words& words) {
     int error = MediaError::None;
     const int device = loaded_->open(element, error);
     if (device == 0) return fails(error);
+    // Events are handled while a file opens: another script may have taken the name meanwhile.
+    if (open_.contains(name)) {
+        loaded_->close(device);
+        return fails(MediaError::DuplicateAlias);
+    }
     open_[name] = OpenDevice{.device = device};
     return {MediaError::None, std::to_string(device)};
 }

@@ -4,6 +4,8 @@
 #include "platform/Paths.h"
 #include "services/media/MediaErrors.h"
 
+#include <algorithm>
+
 namespace tomelet {
 namespace {
 
@@ -42,6 +44,21 @@ MediaList::Item MediaList::find(std::string_view file) {
     return items_.end();
 }
 
+MediaList::Item MediaList::findNumber(std::uint64_t number) {
+    return std::find_if(items_.begin(), items_.end(),
+                        [number](const MediaRec& item) { return item.number == number; });
+}
+
+MediaRec& MediaList::add(std::string_view path, PlayMode mode) {
+    MediaRec added;
+    added.mode = mode;
+    added.file = upper(path);
+    added.number = ++lastNumber_;
+    items_.push_front(std::move(added));
+    ++changes_;
+    return items_.front();
+}
+
 bool MediaList::playing(std::string_view file) const {
     for (const MediaRec& item : items_)
         if (sameFileName(item.file, file)) return true;
@@ -58,14 +75,16 @@ std::string MediaList::start(const PlayRequest& request) {
     else if (isMidi(request.path))
         stopWhere([](const MediaRec& item) { return isMidi(item.file); });
 
-    MediaRec added;
-    added.mode = request.mode;
-    added.file = upper(request.path);
-    items_.push_front(std::move(added));
-    ++changes_;
-    const Item item = items_.begin();
+    const std::uint64_t number = add(request.path, request.mode).number;
+    // Events are handled while a file loads: a script may stop the new item meanwhile.
     if (request.mode == PlayMode::Loop && hasExtension(request.path, ".WAV")) {
-        if (devices->loopWave(request.path)) {
+        const bool looping = devices->loopWave(request.path);
+        const Item item = findNumber(number);
+        if (item == items_.end()) {
+            if (looping) devices->stopLoopingWave();
+            return {};
+        }
+        if (looping) {
             item->kind = MediaKind::LoopingWave;
             return {};
         }
@@ -74,18 +93,25 @@ std::string MediaList::start(const PlayRequest& request) {
         return mediaErrorTextWithoutFirstWord(MediaError::CannotPlayFile);
     }
     try {
-        return startDevice(item, request, *devices);
+        return startDevice(number, request, *devices);
     } catch (const std::exception&) {
         // The item goes as if its device had failed; the script goes on.
-        stopItem(item);
+        if (const Item item = findNumber(number); item != items_.end()) stopItem(item);
         return {};
     }
 }
 
-std::string MediaList::startDevice(Item item, const PlayRequest& request, MediaDevices& devices) {
+std::string MediaList::startDevice(std::uint64_t number, const PlayRequest& request,
+                                   MediaDevices& devices) {
     int error = MediaError::None;
-    item->device = devices.open(request.path, error);
-    if (item->device == 0) {
+    const int device = devices.open(request.path, error);
+    const Item item = findNumber(number);
+    if (item == items_.end()) {
+        if (device != 0) devices.close(device);
+        return {};
+    }
+    item->device = device;
+    if (device == 0) {
         stopItem(item);
         return mediaErrorTextWithoutFirstWord(error);
     }
@@ -100,25 +126,15 @@ std::string MediaList::startDevice(Item item, const PlayRequest& request, MediaD
 }
 
 std::uint64_t MediaList::addCartoon(std::string path, PlayMode mode, std::function<void()> stop) {
-    MediaRec added;
-    added.mode = mode;
-    added.file = upper(path);
+    MediaRec& added = add(path, mode);
     added.kind = MediaKind::Cartoon;
     added.hasVideo = true;
     added.stopCartoon = std::move(stop);
-    added.cartoon = ++lastCartoon_;
-    items_.push_front(std::move(added));
-    ++changes_;
-    return lastCartoon_;
+    return added.number;
 }
 
 void MediaList::cartoonEnded(std::uint64_t cartoon) {
-    for (Item item = items_.begin(); item != items_.end(); ++item) {
-        if (item->kind == MediaKind::Cartoon && item->cartoon == cartoon) {
-            stopItem(item);
-            return;
-        }
-    }
+    if (const Item item = findNumber(cartoon); item != items_.end()) stopItem(item);
 }
 
 void MediaList::stopItem(Item item) {

@@ -27,9 +27,11 @@ struct MediaRec {
     MediaKind kind = MediaKind::Device;
     bool hasVideo = false;
     int loopCount = 0;
-    // A cartoon's worker: asked to stop, then joined; and its number in the list.
+    // A cartoon's worker: asked to stop, then joined.
     std::function<void()> stopCartoon;
-    std::uint64_t cartoon = 0;
+    // Its own number, which finds it again after events were handled: a file opening or a
+    // cartoon's end.
+    std::uint64_t number = 0;
 };
 
 // Where a video goes, in the publication window's coordinates.
@@ -86,15 +88,19 @@ private:
     using Item = std::list<MediaRec>::iterator;
     MediaDevices* devices(std::string& error);
     Item find(std::string_view file);
+    Item findNumber(std::uint64_t number);
+    // Puts a new item at the head of the list.
+    MediaRec& add(std::string_view path, PlayMode mode);
     void stopItem(Item item);
     void stopWhere(const std::function<bool(const MediaRec&)>& matches);
-    std::string startDevice(Item item, const PlayRequest& request, MediaDevices& devices);
+    std::string startDevice(std::uint64_t number, const PlayRequest& request,
+                            MediaDevices& devices);
 
     DeviceSource devices_;
     MediaDevices* loaded_ = nullptr;
     std::list<MediaRec> items_;
     std::uint64_t changes_ = 0;
-    std::uint64_t lastCartoon_ = 0;
+    std::uint64_t lastNumber_ = 0;
 };
 
 } // namespace tomelet

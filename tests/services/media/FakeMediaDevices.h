@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tomelet::testing {
@@ -25,6 +26,7 @@ public:
 
     int open(const std::string& path, int& error) override {
         calls.push_back("open " + path);
+        if (whileOpening) std::exchange(whileOpening, {})();
         if (path.find("missing") != std::string::npos) {
             error = MediaError::FileNotFound;
             return 0;
@@ -70,6 +72,7 @@ public:
     void setWaiter(Waiter) override {}
     bool loopWave(const std::string& path) override {
         calls.push_back("loopWave " + path);
+        if (whileOpening) std::exchange(whileOpening, {})();
         loopingWave = path.find("broken") == std::string::npos ? path : "";
         return !loopingWave.empty();
     }
@@ -104,6 +107,8 @@ public:
     std::string loopingWave;
     double outputVolume = 1;
     EndHandler endHandler;
+    // What the player's events do while the next file loads, once.
+    std::function<void()> whileOpening;
 };
 
 } // namespace tomelet::testing

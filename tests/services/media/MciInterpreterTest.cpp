@@ -98,6 +98,16 @@ TEST_F(MciInterpreterTest, CloseAllClosesEveryDeviceAndANameWithoutAliasIsTheFil
     EXPECT_EQ(mci_.execute("play b").code, MediaError::InvalidDeviceName);
 }
 
+TEST_F(MciInterpreterTest, ANameTakenWhileAFileOpensLeavesTheLaterOpenFailedAndClosed) {
+    devices_.whileOpening = [this] { EXPECT_EQ(mci_.execute("open /m/b.mp3 alias tune").code, 0); };
+    EXPECT_EQ(mci_.execute("open /m/a.mid alias tune").code, MediaError::DuplicateAlias);
+    // The inner open got the first device.
+    EXPECT_FALSE(devices_.devices.at(1).closed) << "the open that took the name keeps it";
+    EXPECT_TRUE(devices_.devices.at(2).closed);
+    EXPECT_EQ(mci_.execute("play tune").code, 0);
+    EXPECT_EQ(devices_.devices.at(1).mode, MediaMode::Playing);
+}
+
 TEST_F(MciInterpreterTest, EveryCodeHasATextThatStartsWithAWordTheCommandsDrop) {
     for (int code : {MediaError::FileNotFound, MediaError::UnrecognizedCommand, 999}) {
         const std::string text = mediaErrorText(code);

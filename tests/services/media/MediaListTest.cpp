@@ -57,6 +57,19 @@ TEST_F(MediaListTest, AFileThatPlaysAlreadyIsNotStartedAgainWhicheverFolderItCom
     EXPECT_EQ(devices_.devices.at(1).plays, 1);
 }
 
+TEST_F(MediaListTest, AnItemStoppedWhileItsFileLoadsIsGoneWithWhatItOpened) {
+    const std::pair<const char*, PlayMode> cases[] = {{"/m/song.mid", PlayMode::Normal},
+                                                      {"/m/loop.wav", PlayMode::Loop}};
+    for (const auto& [file, mode] : cases) {
+        devices_.whileOpening = [this] { list_.stop(""); };
+        EXPECT_EQ(start(file, mode), "") << file;
+        EXPECT_EQ(list_.count(), 0u) << file;
+        EXPECT_EQ(devices_.playingCount(), 0) << file;
+        EXPECT_EQ(devices_.loopingWave, "") << file;
+    }
+    EXPECT_TRUE(devices_.devices.at(1).closed);
+}
+
 TEST_F(MediaListTest, MusicFilesAreNotAskedForVideoAndVideosGoWhereTheyArePlaced) {
     ASSERT_EQ(start("/m/voice.mp3"), "");
     PlayRequest video;
