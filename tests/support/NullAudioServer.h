@@ -62,6 +62,8 @@ public:
 
     // Empty when the server did not start.
     const std::string& address() const { return address_; }
+    // Where what the sink plays can be recorded from.
+    static constexpr const char* Monitor = "silent.monitor";
 
 private:
     TemporaryFolder folder_;

@@ -2,7 +2,7 @@
 #include "pages/TTomeletBackground.h"
 #include "services/media/MediaErrors.h"
 #include "tests/services/media/playback/MediaFiles.h"
-#include "tests/services/media/playback/NullAudioServer.h"
+#include "tests/services/media/playback/SinkRecording.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@ namespace tomelet {
 namespace {
 
 [[maybe_unused]] ::testing::Environment* const audioServer =
-    ::testing::AddGlobalTestEnvironment(new testing::NullAudioServer);
+    ::testing::AddGlobalTestEnvironment(new testing::NullAudioEnvironment);
 
 // Loud enough to be the tone, far above the null sink's silence of 0.
 constexpr double Audible = 500;

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <chrono>
+#include "tests/support/NullAudioServer.h"
+
 #include <cmath>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -40,38 +40,18 @@ inline void endChild(pid_t pid) {
     ::waitpid(pid, nullptr, 0);
 }
 
-// A PulseAudio server of the test's own with one null sink and no sound card, on a private
-// socket that PULSE_SERVER points every client of the process at. The test binary starts it
-// before anything sounds and ends it after the last test; should the binary die first, the
-// server ends by itself once its clients have gone.
-class NullAudioServer final : public ::testing::Environment {
+// The sound server of the whole test binary: started before anything sounds (Qt Multimedia
+// keeps talking to the first server it finds) and ended after the last test.
+class NullAudioEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tomelet-pulse-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        const std::string socket = (folder_ / "native").string();
-        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-        setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
-        pid_ = spawnQuietly({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=20",
-                             "--use-pid-file=no", "--disallow-exit", "-L", "module-null-sink", "-L",
-                             "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
-        ASSERT_GT(pid_, 0) << "pulseaudio cannot be started";
-        for (int tries = 0; tries < 100; ++tries) {
-            if (std::system("pactl info > /dev/null 2>&1") == 0) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        FAIL() << "the PulseAudio server did not come up";
+        server_ = std::make_unique<NullAudioServer>();
+        ASSERT_FALSE(server_->address().empty()) << "the PulseAudio server did not come up";
     }
-    void TearDown() override {
-        endChild(pid_);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void TearDown() override { server_.reset(); }
 
 private:
-    pid_t pid_ = -1;
-    std::filesystem::path folder_;
+    std::unique_ptr<NullAudioServer> server_;
 };
 
 // What reaches the null sink, recorded from its monitor as 8 kHz mono samples.
@@ -79,9 +59,9 @@ class SinkRecording {
 public:
     static constexpr int Rate = 8000;
     explicit SinkRecording(std::filesystem::path file) : file_(std::move(file)) {
-        pid_ =
-            spawnQuietly({"parec", "-d", "null.monitor", "--raw", "--format=s16le", "--channels=1",
-                          "--rate=" + std::to_string(Rate), "--latency-msec=20", file_.string()});
+        pid_ = spawnQuietly({"parec", "-d", NullAudioServer::Monitor, "--raw", "--format=s16le",
+                             "--channels=1", "--rate=" + std::to_string(Rate), "--latency-msec=20",
+                             file_.string()});
     }
     ~SinkRecording() { stop(); }
     SinkRecording(const SinkRecording&) = delete;
