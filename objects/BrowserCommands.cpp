@@ -32,6 +32,15 @@ WebView* viewOrReport(CommandCall& call, TTomeletWebBrowser& browser) {
     return nullptr;
 }
 
+// Scripts act on the page being loaded, not on the one it replaces. The page may be left
+// while they wait, taking its view along.
+WebView* readyViewOrReport(CommandCall& call, TTomeletWebBrowser& browser) {
+    WebView* view = viewOrReport(call, browser);
+    if (!view) return nullptr;
+    view->waitUntilInteractive();
+    return viewOrReport(call, browser);
+}
+
 // "|" stands for a line break in scripts' texts.
 std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
     std::string result;
@@ -45,7 +54,7 @@ std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
 }
 
 void execScript(CommandCall& call, TTomeletWebBrowser& browser) {
-    WebView* view = viewOrReport(call, browser);
+    WebView* view = readyViewOrReport(call, browser);
     if (!view) return;
     const std::string& language = argument(call, 3);
     if (!language.empty() && !equalsIgnoreCase(language, "JavaScript") &&
@@ -59,7 +68,7 @@ void execScript(CommandCall& call, TTomeletWebBrowser& browser) {
 }
 
 void element(CommandCall& call, TTomeletWebBrowser& browser, bool setting) {
-    WebView* view = viewOrReport(call, browser);
+    WebView* view = readyViewOrReport(call, browser);
     if (!view) return;
     const std::string& path = argument(call, 2);
     const QString value = toQString(argument(call, 3));
@@ -97,6 +106,10 @@ void print(CommandCall& call, TTomeletWebBrowser& browser) {
     const std::string& mode = call.arguments.count >= 2 ? argument(call, 2) : std::string();
     const bool prompt = !browser.SilentMode() && !containsIgnoreCase(mode, "NoPrompt");
     QString error;
+    if (equalsIgnoreCase(mode, "PrintPreview")) {
+        if (!view->printPreview(error)) call.variables.SetLastError(fromQString(error));
+        return;
+    }
     if (!view->printerAvailable()) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QDir().mkpath(folder);
@@ -164,8 +177,7 @@ void runBrowserCommand(CommandCall& call, TTomeletObj& object) {
         browser->goHome();
         return;
     case CommandId::BrowserSearch:
-        call.variables.SetLastError("BrowserSearch is not supported on this platform: there is no "
-                                    "system search page.");
+        browser->goSearch();
         return;
     case CommandId::BrowserPrint:
         print(call, *browser);

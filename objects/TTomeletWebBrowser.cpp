@@ -4,12 +4,17 @@
 #include "engine/BrowserOrigin.h"
 #include "engine/VariableStore.h"
 #include "objects/BrowserPopupWindow.h"
+#include "objects/BrowserStatusBar.h"
+#include "objects/BrowserToolBar.h"
+#include "objects/MenuShortcuts.h"
 #include "objects/PlayerText.h"
 #include "objects/WebEngineLoader.h"
 #include "package/Package.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QWidget>
 
@@ -17,6 +22,8 @@ namespace tomelet {
 namespace {
 
 constexpr std::string_view EmbeddedPrefix = "tomelet-ie:";
+// Where BrowserSearch goes: the system has no search page of its own to offer.
+constexpr std::string_view SearchPageAddress = "https://duckduckgo.com/";
 // The publication is closing.
 constexpr int ClosingNotification = 3;
 
@@ -95,7 +102,10 @@ std::string decodeScriptLink(std::string_view encoded) {
 TTomeletWebBrowser::TTomeletWebBrowser(QWidget* parent, ObjectEnvironment& environment)
     : TTomeletObj(parent, ObjectType::WebBrowser, environment) {}
 
-TTomeletWebBrowser::~TTomeletWebBrowser() = default;
+TTomeletWebBrowser::~TTomeletWebBrowser() {
+    // Before the members go: the key filter must not outlive the view it serves.
+    destroyView();
+}
 
 void TTomeletWebBrowser::applyClassKey(PublicationKey key, const std::string& value) {
     switch (key) {
@@ -116,9 +126,10 @@ void TTomeletWebBrowser::applyClassKey(PublicationKey key, const std::string& va
         trapPopupWindows_ = readBooleanValue(value);
         return;
     case PublicationKey::ShowToolBar:
+        showToolBar_ = readBooleanValue(value);
+        return;
     case PublicationKey::ShowStatusBar:
-        // The browser's own tool and status bars are not built yet: the page takes the whole
-        // object.
+        showStatusBar_ = readBooleanValue(value);
         return;
     case PublicationKey::EnhancedSecurity:
         enhancedSecurity_ = readBooleanValue(value);
@@ -165,12 +176,19 @@ void TTomeletWebBrowser::ObjRepaint(const std::optional<QRect>& area) {
 }
 
 void TTomeletWebBrowser::ObjPageLeave() {
-    view_.reset();
+    destroyView();
 }
 
 void TTomeletWebBrowser::ObjHostNotify(int code) {
     TTomeletObj::ObjHostNotify(code);
-    if (code == ClosingNotification) view_.reset();
+    if (code == ClosingNotification) destroyView();
+}
+
+void TTomeletWebBrowser::destroyView() {
+    if (view_) qApp->removeEventFilter(this);
+    view_.reset();
+    toolBar_.reset();
+    statusBar_.reset();
 }
 
 void TTomeletWebBrowser::createView() {
@@ -182,13 +200,79 @@ void TTomeletWebBrowser::createView() {
     view_->setScrollBarsShown(!hideScrollBars_);
     view_->setContextMenuAllowed(allowContextMenu_);
     view_->setSilent(silentMode_);
-    view_->widget()->setGeometry(rect());
+    if (showToolBar_) {
+        toolBar_ = std::make_unique<BrowserToolBar>(this, environment().images(), look());
+        toolBar_->onClicked = [this](BrowserToolBar::Button button) { toolBarClicked(button); };
+        toolBar_->show();
+    }
+    if (showStatusBar_) {
+        statusBar_ = std::make_unique<BrowserStatusBar>(this, look(), qFont(), fontColour());
+        statusBar_->setText(toQString(statusText_));
+        statusBar_->show();
+    }
+    layoutParts();
     view_->widget()->show();
+    // Keys reach the page through whatever widget the engine gives the focus to, which may
+    // change: the application's filter sees them all.
+    qApp->installEventFilter(this);
+}
+
+void TTomeletWebBrowser::layoutParts() {
+    QRect page = rect();
+    if (toolBar_) {
+        toolBar_->setGeometry(0, 0, width(), toolBar_->stripHeight());
+        page.setTop(toolBar_->height());
+    }
+    if (statusBar_) {
+        statusBar_->setGeometry(0, height() - BrowserStatusBar::StripHeight, width(),
+                                BrowserStatusBar::StripHeight);
+        page.setBottom(statusBar_->y() - 1);
+    }
+    view_->widget()->setGeometry(page);
 }
 
 void TTomeletWebBrowser::resizeEvent(QResizeEvent* event) {
     TTomeletObj::resizeEvent(event);
-    if (view_) view_->widget()->setGeometry(rect());
+    if (view_) layoutParts();
+}
+
+bool TTomeletWebBrowser::eventFilter(QObject* watched, QEvent* event) {
+    // Shortcuts are offered to the menus of the window first; the engine would otherwise keep
+    // those it has a use for (select all, copy, undo and the like) for the page.
+    if (event->type() == QEvent::ShortcutOverride && view_) {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* page = view_->widget();
+        if (focus && (focus == page || page->isAncestorOf(focus)) &&
+            menuHasShortcut(*window(), *static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+    }
+    return TTomeletObj::eventFilter(watched, event);
+}
+
+void TTomeletWebBrowser::toolBarClicked(int button) {
+    if (!view_) return;
+    switch (button) {
+    case BrowserToolBar::Back:
+        view_->back();
+        return;
+    case BrowserToolBar::Forward:
+        view_->forward();
+        return;
+    case BrowserToolBar::Stop:
+        view_->stop();
+        return;
+    default:
+        view_->reload();
+        return;
+    }
+}
+
+void TTomeletWebBrowser::showHistoryState() {
+    if (!toolBar_ || !view_) return;
+    toolBar_->setButtonEnabled(BrowserToolBar::Back, view_->canGoBack());
+    toolBar_->setButtonEnabled(BrowserToolBar::Forward, view_->canGoForward());
 }
 
 std::string TTomeletWebBrowser::embeddedAddress(std::string_view address) const {
@@ -221,6 +305,10 @@ void TTomeletWebBrowser::loadHtml(std::string html) {
 void TTomeletWebBrowser::goHome() {
     url_.clear();
     setURL(defaultUrl_);
+}
+
+void TTomeletWebBrowser::goSearch() {
+    if (view_) setURL(SearchPageAddress);
 }
 
 void TTomeletWebBrowser::navigate() {
@@ -308,10 +396,25 @@ bool TTomeletWebBrowser::acceptNavigation(const QUrl& url, bool mainFrame) {
 }
 
 void TTomeletWebBrowser::loadStarted() {
+    if (toolBar_) {
+        toolBar_->setButtonEnabled(BrowserToolBar::Stop, true);
+        toolBar_->setButtonEnabled(BrowserToolBar::Refresh, false);
+    }
+    if (statusBar_) statusBar_->setProgress(0);
     postEventScript(downloadBeginAction_, BrowserSource::DownloadBegin);
 }
 
+void TTomeletWebBrowser::loadProgress(int percent) {
+    if (statusBar_) statusBar_->setProgress(percent);
+}
+
 void TTomeletWebBrowser::loadFinished(bool succeeded) {
+    if (toolBar_) {
+        toolBar_->setButtonEnabled(BrowserToolBar::Stop, false);
+        toolBar_->setButtonEnabled(BrowserToolBar::Refresh, true);
+        showHistoryState();
+    }
+    if (statusBar_) statusBar_->setProgress(100);
     // The engine also finishes, unsuccessfully, the navigations that were refused or stopped.
     if (!view_ || !succeeded) return;
     setVariableNamed(urlVarName_, shownAddress(fromUrl(view_->url())));
@@ -322,6 +425,7 @@ void TTomeletWebBrowser::loadFinished(bool succeeded) {
 void TTomeletWebBrowser::urlChanged(const QUrl& url) {
     // Pages the engine keeps for Back and Forward come back without loading again.
     setVariableNamed(urlVarName_, shownAddress(fromUrl(url)));
+    showHistoryState();
 }
 
 void TTomeletWebBrowser::titleChanged(const QString& title) {
@@ -362,6 +466,7 @@ void TTomeletWebBrowser::linkHovered(const QString& url) {
     // A script link shows nothing: its text is the script, not an address.
     statusText_ = scriptLinkOf(address) ? std::string() : shownAddress(address);
     setVariableNamed(varName(), statusText_);
+    if (statusBar_) statusBar_->setText(toQString(statusText_));
     const std::string lower = tomelet::lower(address);
     if (lower.rfind("tomelet-ie:", 0) == 0 || lower.find("http:") != std::string::npos ||
         lower.find("www.") != std::string::npos || lower.find("file:") != std::string::npos ||

@@ -11,6 +11,9 @@
 
 namespace tomelet {
 
+class BrowserStatusBar;
+class BrowserToolBar;
+
 // Action sources of the browser's events.
 namespace BrowserSource {
 inline constexpr std::uint8_t BeforeNavigation = 8;
@@ -44,8 +47,13 @@ public:
     // The engine's view while the page shows; none otherwise (and when the engine cannot be
     // loaded, with the reason in engineError()).
     WebView* view() const { return view_.get(); }
+    // The bars, while the page shows and the object has them.
+    BrowserToolBar* toolBar() const { return toolBar_.get(); }
+    BrowserStatusBar* statusBar() const { return statusBar_.get(); }
     const std::string& engineError() const { return engineError_; }
     void goHome();
+    // BrowserSearch: the search page.
+    void goSearch();
     // The browser of a pop-up window that a page of `opener` opened: with `trapped`, it takes
     // over the opener's scripts and settings; its view exists at once.
     void openAsPopup(const TTomeletWebBrowser& opener, bool trapped);
@@ -68,6 +76,8 @@ public:
 protected:
     void applyClassKey(PublicationKey key, const std::string& value) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Menu shortcuts pressed in the page.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The download scripts take the hover keys' place: a browser has no hover scripts.
     void mouseEntered() override {}
     void mouseLeft() override {}
@@ -75,7 +85,7 @@ protected:
 private:
     bool acceptNavigation(const QUrl& url, bool mainFrame) override;
     void loadStarted() override;
-    void loadProgress(int) override {}
+    void loadProgress(int percent) override;
     void loadFinished(bool succeeded) override;
     void titleChanged(const QString& title) override;
     WebView* newWindowRequested() override;
@@ -85,6 +95,11 @@ private:
                          QString& error) override;
 
     void createView();
+    void destroyView();
+    // The tool bar at the top, the status bar at the bottom, the page between them.
+    void layoutParts();
+    void toolBarClicked(int button);
+    void showHistoryState();
     // "tomelet-ie:" in front of the name of an embedded file.
     std::string embeddedAddress(std::string_view address) const;
     void navigate();
@@ -101,6 +116,8 @@ private:
     bool hideScrollBars_ = false;
     bool silentMode_ = false;
     bool trapPopupWindows_ = false;
+    bool showToolBar_ = false;
+    bool showStatusBar_ = false;
     bool enhancedSecurity_ = true;
     std::string titleVarName_;
     std::string urlVarName_;
@@ -115,6 +132,8 @@ private:
     std::optional<std::string> pendingHtml_;
     bool suppressBeforeAction_ = false;
     std::unique_ptr<WebView> view_;
+    std::unique_ptr<BrowserToolBar> toolBar_;
+    std::unique_ptr<BrowserStatusBar> statusBar_;
     std::string engineError_;
 };
 

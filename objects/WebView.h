@@ -75,6 +75,9 @@ public:
     virtual bool canGoForward() const = 0;
     virtual QUrl url() const = 0;
     virtual QString title() const = 0;
+    // Waits, handling messages, until the page being loaded is interactive; false when it was
+    // not within the bound or the view was destroyed meanwhile (then it must not be used).
+    virtual bool waitUntilInteractive() = 0;
     // Runs JavaScript in the page's window: the text of its completion value, or the error.
     virtual WebScriptResult runScript(const QString& code) = 0;
     // The page's document as HTML.
@@ -83,6 +86,8 @@ public:
     virtual bool printToPdf(const QString& path, QString& error) = 0;
     // Whether the system has a printer set up.
     virtual bool printerAvailable() const = 0;
+    // Shows the page as it would print, in a dialog from which the user may print it.
+    virtual bool printPreview(QString& error) = 0;
     // Prints on a printer of the system; with `prompt` through the print dialog.
     virtual bool printOnPrinter(bool prompt, QString& error) = 0;
     // Highlights the next occurrence of `text`; an empty text clears the highlight.

@@ -3,11 +3,13 @@
 #include "services/webengine/BridgePage.h"
 #include "services/webengine/EmbeddedFileSchemeHandler.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTimer>
@@ -39,6 +41,10 @@ template <typename Start> bool waitFor(Start start) {
     return *finished;
 }
 
+// How long scripts wait for a page that is loading before they act on it as it stands.
+constexpr int PageReadyTimeoutMs = 15000;
+constexpr int ReadyPollIntervalMs = 20;
+
 int nextViewNumber = 0;
 
 } // namespace
@@ -53,8 +59,10 @@ EngineWebView::EngineWebView(QWidget* parent, WebViewEvents& events, QWebEngineP
                      [&events] { events.loadStarted(); });
     QObject::connect(page_, &QWebEnginePage::loadProgress, view_,
                      [&events](int percent) { events.loadProgress(percent); });
-    QObject::connect(page_, &QWebEnginePage::loadFinished, view_,
-                     [&events](bool succeeded) { events.loadFinished(succeeded); });
+    QObject::connect(page_, &QWebEnginePage::loadFinished, view_, [this, &events](bool succeeded) {
+        loadRequested_ = false;
+        events.loadFinished(succeeded);
+    });
     QObject::connect(page_, &QWebEnginePage::titleChanged, view_,
                      [&events](const QString& title) { events.titleChanged(title); });
     QObject::connect(page_, &QWebEnginePage::linkHovered, view_,
@@ -72,18 +80,22 @@ QWidget* EngineWebView::widget() {
 }
 
 void EngineWebView::navigate(const QUrl& url) {
+    loadRequested_ = true;
     page_->load(url);
 }
 
 void EngineWebView::showHtml(const QByteArray& html) {
+    loadRequested_ = true;
     page_->load(scheme_.keepPage(key_, html));
 }
 
 void EngineWebView::back() {
+    loadRequested_ = loadRequested_ || canGoBack();
     page_->triggerAction(QWebEnginePage::Back);
 }
 
 void EngineWebView::forward() {
+    loadRequested_ = loadRequested_ || canGoForward();
     page_->triggerAction(QWebEnginePage::Forward);
 }
 
@@ -92,6 +104,7 @@ void EngineWebView::stop() {
 }
 
 void EngineWebView::reload() {
+    loadRequested_ = true;
     page_->triggerAction(QWebEnginePage::Reload);
 }
 
@@ -109,6 +122,23 @@ QUrl EngineWebView::url() const {
 
 QString EngineWebView::title() const {
     return page_->title();
+}
+
+bool EngineWebView::waitUntilInteractive() {
+    // The end of the load: until the new document commits, the engine still answers with the
+    // one being left, and it tells no earlier moment that surely belongs to the new one.
+    QElapsedTimer waited;
+    waited.start();
+    const QPointer<QWebEngineView> alive(view_);
+    while (loadRequested_ || page_->isLoading()) {
+        if (waited.elapsed() > PageReadyTimeoutMs) return false;
+        QEventLoop loop;
+        QTimer::singleShot(ReadyPollIntervalMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        // The page may have been left meanwhile, and this view with it.
+        if (!alive) return false;
+    }
+    return true;
 }
 
 WebScriptResult EngineWebView::runScript(const QString& code) {
@@ -170,13 +200,8 @@ bool EngineWebView::printerAvailable() const {
     return !QPrinterInfo::availablePrinters().isEmpty();
 }
 
-bool EngineWebView::printOnPrinter(bool prompt, QString& error) {
+bool EngineWebView::printAndWait(const std::shared_ptr<QPrinter>& printer) {
     // The engine prints into it after the waiting may have given up: it lives until then.
-    auto printer = std::make_shared<QPrinter>();
-    if (prompt) {
-        QPrintDialog dialog(printer.get(), view_);
-        if (dialog.exec() != QDialog::Accepted) return true;
-    }
     auto printed = std::make_shared<bool>(false);
     const bool answered = waitFor([&](auto done) {
         QObject::connect(
@@ -188,8 +213,34 @@ bool EngineWebView::printOnPrinter(bool prompt, QString& error) {
             Qt::SingleShotConnection);
         view_->print(printer.get());
     });
-    if (answered && *printed) return true;
+    return answered && *printed;
+}
+
+bool EngineWebView::printOnPrinter(bool prompt, QString& error) {
+    auto printer = std::make_shared<QPrinter>();
+    if (prompt) {
+        QPrintDialog dialog(printer.get(), view_);
+        if (dialog.exec() != QDialog::Accepted) return true;
+    }
+    if (printAndWait(printer)) return true;
     error = QStringLiteral("The page could not be printed.");
+    return false;
+}
+
+bool EngineWebView::printPreview(QString& error) {
+    auto printer = std::make_shared<QPrinter>();
+    QPrintPreviewDialog dialog(printer.get(), view_);
+    bool failed = false;
+    // The dialog asks for the pages again whenever its settings change, and draws what the
+    // printer received when the request returns: the engine's printing is waited for.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [this, &printer, &failed](QPrinter* target) {
+                         // The target is the dialog's printer: held, not owned.
+                         failed = !printAndWait(std::shared_ptr<QPrinter>(printer, target));
+                     });
+    dialog.exec();
+    if (!failed) return true;
+    error = QStringLiteral("The page could not be shown as printed.");
     return false;
 }
 

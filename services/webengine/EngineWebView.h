@@ -3,7 +3,9 @@
 #include "objects/WebView.h"
 
 #include <QString>
+#include <memory>
 
+class QPrinter;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -30,10 +32,12 @@ public:
     bool canGoForward() const override;
     QUrl url() const override;
     QString title() const override;
+    bool waitUntilInteractive() override;
     WebScriptResult runScript(const QString& code) override;
     WebScriptResult documentHtml() override;
     bool printToPdf(const QString& path, QString& error) override;
     bool printerAvailable() const override;
+    bool printPreview(QString& error) override;
     bool printOnPrinter(bool prompt, QString& error) override;
     void findText(const QString& text) override;
     void setScrollBarsShown(bool shown) override;
@@ -43,10 +47,15 @@ public:
     BridgePage* page() const { return page_; }
 
 private:
+    // Prints the page on `printer` and waits for the engine to finish.
+    bool printAndWait(const std::shared_ptr<QPrinter>& printer);
+
     EmbeddedFileSchemeHandler& scheme_;
     QWebEngineView* view_;
     BridgePage* page_;
     QString key_;
+    // A load was asked for and has not finished: the engine may not have started it yet.
+    bool loadRequested_ = false;
 };
 
 } // namespace tomelet

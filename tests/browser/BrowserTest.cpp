@@ -1,4 +1,6 @@
 #include "engine/VariableStore.h"
+#include "objects/BrowserStatusBar.h"
+#include "objects/BrowserToolBar.h"
 #include "objects/FindObject.h"
 #include "objects/TTomeletWebBrowser.h"
 #include "package/Package.h"
@@ -11,16 +13,24 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTest>
+#include <QTimer>
 
 namespace tomelet::testing {
 namespace {
 
 // Page One shows the embedded help page, with a picture beside it in a folder the package
-// does not have, a script link and a form; a second browser without enhanced security; page
-// Two has a browser that never shows.
+// does not have, a script link and a form; a second browser without enhanced security, with
+// tool bar and status bar; page Two has a browser that never shows. A menu item takes Ctrl+A.
 constexpr std::string_view Publication =
     "TITLE=My Book\nSCREENWIDTH=800\nSCREENHEIGHT=600\nSHOWERRORS=No\n"
     "SUBROUTINEACTION=:Refused\xB6LoadVariables \"vars.txt\"\xB6SetVar \"[Sub]\" \"ran on\"\n"
+    "MENUBEGIN\nMENUNAME=Edit\nMENUBEGIN\nMENUNAME=All\nMENUTEXT=Everything\nMENUKEY=16449\n"
+    "MENUACTION=SetVar \"[Menu]\" \"[Menu]chosen;\"\n"
+    "MENUNAME=Undo\nMENUKEY=16474\nMENUACTION=SetVar \"[Menu]\" \"[Menu]undo;\"\n"
+    "MENUNAME=Copy\nMENUKEY=16451\nMENUACTION=SetVar \"[Menu]\" \"[Menu]copy;\"\nMENUEND\nMENUEND\n"
     "NEWPAGE=One\n"
     "OBJECTTYPE=14\nNAME=Web\nX=0\nY=0\nW=500\nH=400\nFILENAME=help.htm\nURLVARNAME=Url\n"
     "TITLEVARNAME=Title\nNAVCOMPACTION=SetVar \"[Loads]\" \"[Loads]+1\"\n"
@@ -28,6 +38,7 @@ constexpr std::string_view Publication =
     "SetVar \"[Url]\" \"\"\xB6"
     "EndIf\n"
     "OBJECTTYPE=14\nNAME=Open\nX=500\nY=0\nW=300\nH=300\nENHSECURITY=No\nFILENAME=about:blank\n"
+    "SHOWTOOLBAR=Yes\nSHOWSTATUSBAR=Yes\nVARNAME=Status\n"
     "NEWPAGE=Two\n"
     "OBJECTTYPE=14\nNAME=Hidden\nX=0\nY=0\nW=100\nH=100\nFILENAME=help.htm\n";
 
@@ -45,10 +56,14 @@ protected:
         // No GPU where tests run; the engine draws in software.
         setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage", 0);
         const std::filesystem::path packageFile = folder_ / "book.pkg";
-        writePackage(packageFile, {stored("help.htm", HelpPage),
-                                   stored("logo.gif", pngBytes(QSize(16, 12), Qt::red)),
-                                   stored("secret.txt", "embedded secret")});
+        writePackage(packageFile,
+                     {stored("help.htm", HelpPage),
+                      stored("logo.gif", pngBytes(QSize(16, 12), Qt::red)),
+                      stored("secret.txt", "embedded secret"),
+                      stored("BrowserPrevBtn.png", pngBytes(QSize(60, 24), Qt::blue))});
         EXPECT_TRUE(succeeded(Package::instance().OpenPackage(packageFile)));
+        // The window's pictures come through the fixture's own package.
+        EXPECT_TRUE(succeeded(package_.OpenPackage(packageFile)));
         createScriptedWindow(Publication);
         showAndStart();
     }
@@ -319,6 +334,137 @@ TEST_F(BrowserTest, APagesNewWindowOpensInAWindowOfItsOwn) {
         return popup != nullptr;
     }));
     if (popup) popup->close();
+}
+
+TEST_F(BrowserTest, ScriptsWaitForThePageBeingLoaded) {
+    LoopbackHttpServer server({{"/slow", "<title>Slow</title><form><input name=arrived "
+                                         "value=late></form>"}},
+                              1500);
+    ASSERT_TRUE(server.listening());
+    ASSERT_TRUE(waitFor([&] { return variable("Loads") == "1"; }));
+    // Each script follows its navigation at once, with no waiting of its own.
+    const std::string scripts[] = {
+        "BrowserGoTo \"Web\" \"" + server.url("/slow").toStdString() +
+            "\"\nBrowserGetElement \"Web\" \"arrived\" \"[V]\"",
+        "BrowserLoadFromStr \"Web\" \"<form><input name=arrived value=text></form>\"\n"
+        "BrowserExecScript \"Web\" \"document.forms.item(0).arrived.value += '!'\" \"\"\n"
+        "BrowserGetElement \"Web\" \"arrived\" \"[V]\"",
+        "RefreshObject \"Web\"\nBrowserSetElement \"Web\" \"arrived\" \"set\"\n"
+        "BrowserGetElement \"Web\" \"arrived\" \"[V]\"",
+    };
+    const char* const values[] = {"late", "text!", "set"};
+    for (std::size_t index = 0; index < std::size(scripts); ++index) {
+        SCOPED_TRACE(scripts[index]);
+        run("SetVar \"[LastError]\" \"\"\nSetVar \"[V]\" \"\"");
+        run(scripts[index]);
+        EXPECT_EQ(variable("LastError"), "");
+        EXPECT_EQ(variable("V"), values[index]);
+    }
+}
+
+TEST_F(BrowserTest, BrowserSearchGoesToTheSearchPageAsAnyNavigation) {
+    ASSERT_TRUE(waitFor([&] { return variable("Loads") == "1"; }));
+    // The BeforeAction sees the address and turns it away: no test reaches the internet.
+    run("SetVar \"[Block]\" \"yes\"\nBrowserSearch \"Web\"");
+    EXPECT_TRUE(waitFor([&] { return variable("Before") == "https://duckduckgo.com/;"; }))
+        << variable("Before");
+    EXPECT_EQ(variable("LastError"), "");
+    run("BrowserSearch \"Hidden\"");
+    EXPECT_EQ(variable("LastError"), "");
+}
+
+TEST_F(BrowserTest, PrintPreviewShowsThePagesOfThePage) {
+    ASSERT_TRUE(waitFor([&] { return variable("Loads") == "1"; }));
+    int pages = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(widget);
+            if (!dialog || !dialog->isVisible()) continue;
+            const auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+            if (preview && preview->pageCount() > 0) {
+                pages = preview->pageCount();
+                dialog->reject();
+            }
+        }
+    });
+    watch.start(50);
+    run("BrowserPrint \"Web\" \"printpreview\"");
+    EXPECT_GT(pages, 0);
+    EXPECT_EQ(variable("LastError"), "");
+}
+
+TEST_F(BrowserTest, TheToolBarAndTheStatusBarFrameThePageAndNavigate) {
+    LoopbackHttpServer server({{"/a", "<title>A</title>"}, {"/b", "<title>B</title>"}});
+    ASSERT_TRUE(server.listening());
+    ASSERT_TRUE(waitFor([&] { return browser("Open").view() != nullptr; }));
+    TTomeletWebBrowser& open = browser("Open");
+    BrowserToolBar* bar = open.toolBar();
+    BrowserStatusBar* status = open.statusBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(browser("Web").toolBar(), nullptr);
+    // The picture strip gives Back its size; the others have no picture. The object's border
+    // adds the line under the strip.
+    EXPECT_EQ(bar->button(BrowserToolBar::Back).size(), QSize(20, 24));
+    EXPECT_EQ(bar->button(BrowserToolBar::Forward).size(), QSize(20, 20));
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, 300, 25));
+    EXPECT_EQ(bar->button(BrowserToolBar::Forward).geometry(), QRect(20, 2, 20, 20));
+    EXPECT_EQ(status->geometry(), QRect(0, 277, 300, 23));
+    EXPECT_EQ(open.view()->widget()->geometry(), QRect(0, 25, 300, 252));
+
+    const auto shows = [&](const QString& path) {
+        return waitFor([&] {
+            return open.view()->url() == server.url(path) &&
+                   !bar->button(BrowserToolBar::Stop).isEnabled();
+        });
+    };
+    run("BrowserGoTo \"Open\" \"" + server.url("/a").toStdString() + "\"");
+    ASSERT_TRUE(shows("/a"));
+    run("BrowserGoTo \"Open\" \"" + server.url("/b").toStdString() + "\"");
+    ASSERT_TRUE(shows("/b"));
+    EXPECT_TRUE(waitFor([&] { return bar->button(BrowserToolBar::Back).isEnabled(); }));
+    EXPECT_FALSE(bar->button(BrowserToolBar::Forward).isEnabled());
+    EXPECT_FALSE(bar->button(BrowserToolBar::Stop).isEnabled());
+    QTest::mouseClick(&bar->button(BrowserToolBar::Back), Qt::LeftButton);
+    EXPECT_TRUE(shows("/a"));
+    EXPECT_TRUE(waitFor([&] { return bar->button(BrowserToolBar::Forward).isEnabled(); }));
+    QTest::mouseClick(&bar->button(BrowserToolBar::Forward), Qt::LeftButton);
+    EXPECT_TRUE(shows("/b"));
+
+    // Leaving the page takes the bars away with the view.
+    run("GotoPage \"Two\"");
+    EXPECT_EQ(open.toolBar(), nullptr);
+    EXPECT_EQ(open.statusBar(), nullptr);
+}
+
+TEST_F(BrowserTest, KeysInThePageGoToTheMenusFirst) {
+    ASSERT_TRUE(waitFor([&] { return variable("Loads") == "1"; }));
+    // The page's title records the keys the page sees; typing goes into its field, where the
+    // engine would keep undo and copy for itself.
+    run("BrowserLoadFromStr \"Web\" \"<title>Keys:</title><input id=typed><script>"
+        "document.addEventListener('keydown', function (e) { if (e.key.length === 1) "
+        "document.title += e.key; });</script>\"");
+    ASSERT_TRUE(waitFor([&] { return variable("Title") == "Keys:"; }));
+    window_->activateWindow();
+    run("FocusObject \"Web\"\n"
+        "BrowserExecScript \"Web\" \"document.getElementById('typed').focus()\" \"\"");
+    ASSERT_TRUE(waitFor([&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && browser("Web").view()->widget()->isAncestorOf(focus);
+    }));
+    // As the system delivers keys: to the window, which hands them to its focus.
+    QWindow* window = window_->windowHandle();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_B);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return variable("Menu") == "chosen;undo;copy;"; }))
+        << variable("Menu");
+    // The page saw the letter only, and nothing undid its typing.
+    EXPECT_TRUE(waitFor([&] { return variable("Title") == "Keys:b"; })) << variable("Title");
+    run("BrowserGetElement \"Web\" \"typed\" \"[Typed]\"");
+    EXPECT_EQ(variable("Typed"), "b");
 }
 
 } // namespace

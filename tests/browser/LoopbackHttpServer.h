@@ -5,14 +5,17 @@
 #include <QMap>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace tomelet::testing {
 
 // A web server on 127.0.0.1 for the life of a test: answers GET requests for the pages it was
-// given, 404 for others, and closes each connection after its answer.
+// given, 404 for others, each after `answerDelayMs`, and closes each connection after its
+// answer.
 class LoopbackHttpServer {
 public:
-    explicit LoopbackHttpServer(QMap<QString, QByteArray> pages) : pages_(std::move(pages)) {
+    explicit LoopbackHttpServer(QMap<QString, QByteArray> pages, int answerDelayMs = 0)
+        : pages_(std::move(pages)), answerDelayMs_(answerDelayMs) {
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection())
                 serve(socket);
@@ -34,13 +37,16 @@ private:
             const QList<QByteArray> words = request.split(' ');
             const QString path = words.size() > 1 ? QString::fromLatin1(words[1]) : QString();
             requests_.remove(socket);
-            const auto page = pages_.constFind(path);
-            const QByteArray body = page == pages_.constEnd() ? QByteArray("missing") : *page;
-            socket->write(
-                (page == pages_.constEnd() ? "HTTP/1.1 404 Not Found\r\n" : "HTTP/1.1 200 OK\r\n") +
-                QByteArray("Content-Type: text/html\r\nContent-Length: ") +
-                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-            socket->disconnectFromHost();
+            QTimer::singleShot(answerDelayMs_, socket, [this, socket, path] {
+                const auto page = pages_.constFind(path);
+                const QByteArray body = page == pages_.constEnd() ? QByteArray("missing") : *page;
+                socket->write((page == pages_.constEnd() ? "HTTP/1.1 404 Not Found\r\n"
+                                                         : "HTTP/1.1 200 OK\r\n") +
+                              QByteArray("Content-Type: text/html\r\nContent-Length: ") +
+                              QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                              body);
+                socket->disconnectFromHost();
+            });
         });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
             requests_.remove(socket);
@@ -49,6 +55,7 @@ private:
     }
 
     QMap<QString, QByteArray> pages_;
+    int answerDelayMs_;
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> requests_;
 };
