@@ -8,6 +8,7 @@
 #include "objects/PlayerText.h"
 #include "objects/TTomeletWebBrowser.h"
 #include "platform/CodePage.h"
+#include "platform/Paths.h"
 #include "services/Messages.h"
 
 #include <QDir>
@@ -82,6 +83,14 @@ void element(CommandCall& call, TTomeletWebBrowser& browser, bool setting) {
     if (answer.isEmpty() || answer[0].toString() != QLatin1String("ok")) {
         call.variables.SetLastError("\"" + path + "\"||" +
                                     GetMessageText(MessageId::ElementDoesNotExist));
+        return;
+    }
+    // A file input takes its file as the user gives it: through the chooser a click opens.
+    if (const QJsonArray point = answer.at(2).toArray(); setting && point.size() == 2) {
+        const QString file = QString::fromStdString(resolvePublicationPath(argument(call, 3)));
+        if (!view->chooseFilesAt(QPointF(point[0].toDouble(), point[1].toDouble()), {file}))
+            call.variables.SetLastError("\"" + path +
+                                        "\"||The page did not open its file chooser.");
         return;
     }
     if (!setting) call.variables.SetVariable(argument(call, 3), fromQString(answer[1].toString()));

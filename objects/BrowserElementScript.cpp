@@ -57,8 +57,23 @@ constexpr char ElementFunction[] =
                       .map(function (o) { return o.text; }).join("\r")];
     return ["ok", first.value];
   }
+  var fileAt = null;
   elements.forEach(function (element) {
     var type = (element.type || "").toLowerCase();
+    if (type === "file") {
+      // Only a user's click opens the file chooser: where to click, in the middle of the view.
+      if (fileAt === null) {
+        element.scrollIntoView({ block: "center", inline: "center" });
+        var box = element.getBoundingClientRect();
+        fileAt = [box.left + box.width / 2, box.top + box.height / 2];
+        for (var view = element.ownerDocument.defaultView; view.frameElement; view = view.parent) {
+          var frameBox = view.frameElement.getBoundingClientRect();
+          fileAt[0] += frameBox.left;
+          fileAt[1] += frameBox.top;
+        }
+      }
+      return;
+    }
     if (type === "radio") {
       if (element.value === value) element.checked = true;
     } else if (type === "checkbox") {
@@ -68,12 +83,12 @@ constexpr char ElementFunction[] =
       Array.prototype.forEach.call(element.options, function (o) {
         o.selected = wanted.indexOf(o.text.toUpperCase() + "\r") >= 0;
       });
-    } else if (type !== "file") {
+    } else {
       element.value = value;
     }
     element.dispatchEvent(new Event("change", { bubbles: true }));
   });
-  return ["ok", ""];
+  return fileAt === null ? ["ok", ""] : ["ok", "", fileAt];
 }))";
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -90,6 +91,9 @@ public:
     virtual bool printPreview(QString& error) = 0;
     // Prints on a printer of the system; with `prompt` through the print dialog.
     virtual bool printOnPrinter(bool prompt, QString& error) = 0;
+    // Clicks the page at `point` (in the view's coordinates) as the user would, and answers the
+    // file chooser the click opens with `files`; false when no chooser opened.
+    virtual bool chooseFilesAt(QPointF point, const QStringList& files) = 0;
     // Highlights the next occurrence of `text`; an empty text clears the highlight.
     virtual void findText(const QString& text) = 0;
     virtual void setScrollBarsShown(bool shown) = 0;

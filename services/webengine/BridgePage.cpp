@@ -46,6 +46,25 @@ QWebEnginePage* BridgePage::createWindow(WebWindowType) {
     return view ? view->page() : nullptr;
 }
 
+void BridgePage::answerNextFileChooser(const QStringList& files, std::function<void()> chosen) {
+    filesToChoose_ = files;
+    filesChosen_ = std::move(chosen);
+}
+
+void BridgePage::forgetFileChooserAnswer() {
+    filesToChoose_.reset();
+    filesChosen_ = nullptr;
+}
+
+QStringList BridgePage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                                    const QStringList& acceptedMimeTypes) {
+    if (!filesToChoose_) return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
+    QStringList files = *std::exchange(filesToChoose_, std::nullopt);
+    if (mode != FileSelectOpenMultiple && files.size() > 1) files = files.mid(0, 1);
+    if (const auto chosen = std::exchange(filesChosen_, nullptr)) chosen();
+    return files;
+}
+
 bool BridgePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     return events_.acceptNavigation(url, isMainFrame);
 }

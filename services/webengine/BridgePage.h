@@ -3,6 +3,8 @@
 #include "objects/WebView.h"
 
 #include <QWebEnginePage>
+#include <functional>
+#include <optional>
 
 namespace tomelet {
 
@@ -19,6 +21,10 @@ public:
     BridgePage(QWebEngineProfile* profile, WebViewEvents& events, QObject* parent);
 
     void setSilent(bool silent) { silent_ = silent; }
+    // The next file chooser the page opens is answered with `files` instead of a dialog;
+    // `chosen` is called when it is.
+    void answerNextFileChooser(const QStringList& files, std::function<void()> chosen);
+    void forgetFileChooserAnswer();
 
 protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
@@ -29,10 +35,14 @@ protected:
                           QString* result) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override {}
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& acceptedMimeTypes) override;
 
 private:
     WebViewEvents& events_;
     bool silent_ = false;
+    std::optional<QStringList> filesToChoose_;
+    std::function<void()> filesChosen_;
 };
 
 // The script that defines window.external in every document.

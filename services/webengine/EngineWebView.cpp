@@ -3,10 +3,12 @@
 #include "services/webengine/BridgePage.h"
 #include "services/webengine/EmbeddedFileSchemeHandler.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -26,7 +28,7 @@ constexpr int PageAnswerTimeoutMs = 30000;
 
 // Runs the event loop until `done` is called or the time is up; true when it was called.
 // An answer may come after the time is up, when the waiting is over: what it reaches is shared.
-template <typename Start> bool waitFor(Start start) {
+template <typename Start> bool waitFor(Start start, int timeoutMs = PageAnswerTimeoutMs) {
     QEventLoop loop;
     auto finished = std::make_shared<bool>(false);
     QPointer<QEventLoop> waiting(&loop);
@@ -35,12 +37,14 @@ template <typename Start> bool waitFor(Start start) {
         if (waiting) waiting->quit();
     });
     if (!*finished) {
-        QTimer::singleShot(PageAnswerTimeoutMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return *finished;
 }
 
+// How long a click waits for the file chooser it should open.
+constexpr int FileChooserTimeoutMs = 5000;
 // How long scripts wait for a page that is loading before they act on it as it stands.
 constexpr int PageReadyTimeoutMs = 15000;
 constexpr int ReadyPollIntervalMs = 20;
@@ -242,6 +246,27 @@ bool EngineWebView::printPreview(QString& error) {
     if (!failed) return true;
     error = QStringLiteral("The page could not be shown as printed.");
     return false;
+}
+
+bool EngineWebView::chooseFilesAt(QPointF point, const QStringList& files) {
+    // The engine draws into a child widget that takes the mouse; before its first page it has
+    // none.
+    QWidget* surface = view_->focusProxy();
+    if (!surface) return false;
+    const QPointF at = point * page_->zoomFactor();
+    const bool chosen = waitFor(
+        [&](auto done) {
+            page_->answerNextFileChooser(files, done);
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent click(type, at, surface->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                  Qt::NoModifier);
+                QCoreApplication::sendEvent(surface, &click);
+            }
+        },
+        FileChooserTimeoutMs);
+    if (!chosen) page_->forgetFileChooserAnswer();
+    return chosen;
 }
 
 void EngineWebView::findText(const QString& text) {

@@ -39,6 +39,7 @@ public:
     bool printerAvailable() const override;
     bool printPreview(QString& error) override;
     bool printOnPrinter(bool prompt, QString& error) override;
+    bool chooseFilesAt(QPointF point, const QStringList& files) override;
     void findText(const QString& text) override;
     void setScrollBarsShown(bool shown) override;
     void setContextMenuAllowed(bool allowed) override;

@@ -467,5 +467,21 @@ TEST_F(BrowserTest, KeysInThePageGoToTheMenusFirst) {
     EXPECT_EQ(variable("Typed"), "b");
 }
 
+TEST_F(BrowserTest, AFileInputTakesItsFileThroughTheChooserAsAUserWouldGiveIt) {
+    ASSERT_TRUE(waitFor([&] { return variable("Loads") == "1"; }));
+    const std::filesystem::path file = folder_ / "upload.txt";
+    writeFile(file.string(), "to send");
+    // Far down the page, out of sight until the command scrolls to it.
+    run("BrowserLoadFromStr \"Web\" \"<title>Upload</title><form name=send><div "
+        "style='height:3000px'></div><input type=file name=upload onchange='document.title = "
+        "this.files.item(0).name + this.files.item(0).size'></form>\"");
+    ASSERT_TRUE(waitFor([&] { return variable("Title") == "Upload"; }));
+    run("BrowserSetElement \"Web\" \"send:upload\" \"" + file.string() + "\"");
+    EXPECT_EQ(variable("LastError"), "");
+    EXPECT_TRUE(waitFor([&] { return variable("Title") == "upload.txt7"; })) << variable("Title");
+    run("BrowserGetElement \"Web\" \"upload\" \"[V]\"");
+    EXPECT_TRUE(variable("V").ends_with("upload.txt")) << variable("V");
+}
+
 } // namespace
 } // namespace tomelet::testing
