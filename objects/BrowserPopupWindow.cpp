@@ -20,6 +20,9 @@ WebView* openBrowserPopup(const TTomeletWebBrowser& opener, bool trapped) {
     browser->onTitleChanged = [window](const std::string& title) {
         window->setWindowTitle(toQString(title));
     };
+    browser->onGeometryRequested = [window](const QRect& geometry) {
+        window->setGeometry(geometry);
+    };
     browser->openAsPopup(opener, trapped);
     if (!browser->view()) {
         delete window;

@@ -303,6 +303,7 @@ void TTomeletWebBrowser::loadHtml(std::string html) {
 }
 
 void TTomeletWebBrowser::goHome() {
+    if (!view_) return;
     url_.clear();
     setURL(defaultUrl_);
 }
@@ -426,6 +427,15 @@ void TTomeletWebBrowser::urlChanged(const QUrl& url) {
     // Pages the engine keeps for Back and Forward come back without loading again.
     setVariableNamed(urlVarName_, shownAddress(fromUrl(url)));
     showHistoryState();
+}
+
+void TTomeletWebBrowser::geometryRequested(const QRect& geometry) {
+    if (!onGeometryRequested) return;
+    // The page's own size leaves room for the bars around it.
+    QRect window = geometry;
+    if (toolBar_) window.setHeight(window.height() + toolBar_->height());
+    if (statusBar_) window.setHeight(window.height() + statusBar_->height());
+    onGeometryRequested(window);
 }
 
 void TTomeletWebBrowser::titleChanged(const QString& title) {

@@ -59,6 +59,9 @@ public:
     void openAsPopup(const TTomeletWebBrowser& opener, bool trapped);
     // Told the page's title, for the window that holds the browser.
     std::function<void(const std::string&)> onTitleChanged;
+    // Told where the page's scripts want the window that holds the browser; only a window of
+    // the browser's own listens.
+    std::function<void(const QRect&)> onGeometryRequested;
 
     void ObjInit() override;
     void ObjRepaint(const std::optional<QRect>& area) override;
@@ -91,6 +94,7 @@ private:
     WebView* newWindowRequested() override;
     void linkHovered(const QString& url) override;
     void urlChanged(const QUrl& url) override;
+    void geometryRequested(const QRect& geometry) override;
     QString externalCall(const QString& method, const QString& first, const QString& second,
                          QString& error) override;
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -32,6 +33,10 @@ public:
     virtual void linkHovered(const QString& url) = 0;
     // The address shown changed: a navigation committed, or came back from the history.
     virtual void urlChanged(const QUrl& url) = 0;
+    // A page script asks to move or size the window that holds the view (window.moveTo and
+    // the like, which the engine allows windows that scripts opened). Ignored unless the view
+    // has a window of its own.
+    virtual void geometryRequested(const QRect&) {}
     // A page script called window.external's `method`; the answer, or the failure's text in
     // `error`.
     virtual QString externalCall(const QString& method, const QString& first, const QString& second,

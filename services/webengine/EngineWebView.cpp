@@ -71,6 +71,8 @@ EngineWebView::EngineWebView(QWidget* parent, WebViewEvents& events, QWebEngineP
                      [&events](const QString& title) { events.titleChanged(title); });
     QObject::connect(page_, &QWebEnginePage::linkHovered, view_,
                      [&events](const QString& url) { events.linkHovered(url); });
+    QObject::connect(page_, &QWebEnginePage::geometryChangeRequested, view_,
+                     [&events](const QRect& geometry) { events.geometryRequested(geometry); });
     QObject::connect(page_, &QWebEnginePage::urlChanged, view_,
                      [&events](const QUrl& url) { events.urlChanged(url); });
 }

@@ -333,7 +333,14 @@ TEST_F(BrowserTest, APagesNewWindowOpensInAWindowOfItsOwn) {
                 popup = widget;
         return popup != nullptr;
     }));
-    if (popup) popup->close();
+    ASSERT_NE(popup, nullptr);
+    // Its page's scripts may size the window, as the engine lets windows that scripts opened.
+    auto* popupBrowser = popup->findChild<TTomeletWebBrowser*>();
+    ASSERT_NE(popupBrowser, nullptr);
+    popupBrowser->view()->runScript(QStringLiteral("window.resizeTo(320, 240)"));
+    EXPECT_TRUE(waitFor([&] { return popup->size() == QSize(320, 240); }))
+        << popup->width() << "x" << popup->height();
+    popup->close();
 }
 
 TEST_F(BrowserTest, ScriptsWaitForThePageBeingLoaded) {
@@ -395,7 +402,9 @@ TEST_F(BrowserTest, PrintPreviewShowsThePagesOfThePage) {
 }
 
 TEST_F(BrowserTest, TheToolBarAndTheStatusBarFrameThePageAndNavigate) {
-    LoopbackHttpServer server({{"/a", "<title>A</title>"}, {"/b", "<title>B</title>"}});
+    LoopbackHttpServer server(
+        {{"/a", "<title>A</title>"},
+         {"/b", "<title>B</title><a href='/a' style='display:block;height:200px'>a</a>"}});
     ASSERT_TRUE(server.listening());
     ASSERT_TRUE(waitFor([&] { return browser("Open").view() != nullptr; }));
     TTomeletWebBrowser& open = browser("Open");
@@ -431,6 +440,13 @@ TEST_F(BrowserTest, TheToolBarAndTheStatusBarFrameThePageAndNavigate) {
     EXPECT_TRUE(waitFor([&] { return bar->button(BrowserToolBar::Forward).isEnabled(); }));
     QTest::mouseClick(&bar->button(BrowserToolBar::Forward), Qt::LeftButton);
     EXPECT_TRUE(shows("/b"));
+    // The link under the mouse shows in the status bar and its variable.
+    QWidget* surface = open.view()->widget()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    QTest::mouseMove(surface, QPoint(40, 60));
+    EXPECT_TRUE(waitFor([&] { return status->text() == server.url("/a"); }))
+        << status->text().toStdString();
+    EXPECT_EQ(variable("Status"), server.url("/a").toStdString());
 
     // Leaving the page takes the bars away with the view.
     run("GotoPage \"Two\"");
