@@ -238,7 +238,7 @@ void TTomeletWebBrowser::resizeEvent(QResizeEvent* event) {
 
 bool TTomeletWebBrowser::eventFilter(QObject* watched, QEvent* event) {
     // Shortcuts are offered to the menus of the window first; the engine would otherwise keep
-    // those it has a use for (select all, copy, undo and the like) for the page.
+    // those it has a use for (copy, undo and the like) for the page.
     if (event->type() == QEvent::ShortcutOverride && view_) {
         QWidget* focus = QApplication::focusWidget();
         QWidget* page = view_->widget();
