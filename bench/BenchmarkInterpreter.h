@@ -34,6 +34,24 @@ public:
     std::string subroutines;
 };
 
+// Each pass of countingLoop runs Loop, SetVar, Math, If, EndIf and EndLoop, and every second
+// pass one more SetVar: [n] ends as `iterations`, [odd] as half of them.
+inline constexpr double LoopLinesPerIteration = 6.5;
+
+inline std::string countingLoop(long iterations) {
+    return "SetVar \"[n]\" \"0\"\r\n"
+           "SetVar \"[odd]\" \"0\"\r\n"
+           "Loop \"1\" \"" +
+           std::to_string(iterations) +
+           "\" \"[i]\"\r\n"
+           "  SetVar \"[n]\" \"[n]+1\"\r\n"
+           "  Math \"[i]&2\" \"0\" \"[r]\"\r\n"
+           "  If \"[r]\" \"=\" \"1\"\r\n"
+           "    SetVar \"[odd]\" \"[odd]+1\"\r\n"
+           "  EndIf\r\n"
+           "EndLoop\r\n";
+}
+
 // An interpreter with the control-flow, math and core commands, without a window.
 struct BenchmarkInterpreter {
     BenchmarkInterpreter() {

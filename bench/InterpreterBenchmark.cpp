@@ -19,23 +19,6 @@ using Clock = std::chrono::steady_clock;
 constexpr long Iterations = 1'000'000;
 // Bash needs about a hundred times longer per line; a tenth of the loop gives its rate.
 constexpr long BashIterations = 100'000;
-// Each pass runs Loop, SetVar, Math, If, EndIf and EndLoop, and every second pass one more
-// SetVar: the same lines are counted for every language.
-constexpr double LinesPerIteration = 6.5;
-
-std::string tomeletLoop(long iterations) {
-    return "SetVar \"[n]\" \"0\"\r\n"
-           "SetVar \"[odd]\" \"0\"\r\n"
-           "Loop \"1\" \"" +
-           std::to_string(iterations) +
-           "\" \"[i]\"\r\n"
-           "  SetVar \"[n]\" \"[n]+1\"\r\n"
-           "  Math \"[i]&2\" \"0\" \"[r]\"\r\n"
-           "  If \"[r]\" \"=\" \"1\"\r\n"
-           "    SetVar \"[odd]\" \"[odd]+1\"\r\n"
-           "  EndIf\r\n"
-           "EndLoop\r\n";
-}
 
 // On a shared machine the wall clock depends on what else runs; the processor time each
 // side used gives a second rate that holds still.
@@ -46,7 +29,7 @@ double threadCpuSeconds() {
 }
 
 void reportRate(benchmark::State& state, long iterations, double wallSeconds, double cpuSeconds) {
-    const double lines = LinesPerIteration * double(iterations);
+    const double lines = tomelet::bench::LoopLinesPerIteration * double(iterations);
     state.SetIterationTime(wallSeconds);
     state.counters["lines_per_second"] = lines / wallSeconds;
     state.counters["lines_per_cpu_second"] = lines / cpuSeconds;
@@ -56,7 +39,7 @@ void BM_TomeletScript(benchmark::State& state) {
     tomelet::bench::BenchmarkInterpreter bench;
     tomelet::VariableStore& variables = bench.variables;
     tomelet::Interpreter& interpreter = bench.interpreter;
-    const std::string script = tomeletLoop(Iterations);
+    const std::string script = tomelet::bench::countingLoop(Iterations);
     for (auto _ : state) {
         const auto start = Clock::now();
         const double cpuStart = threadCpuSeconds();

@@ -1,11 +1,11 @@
 #include "engine/ActionEval.h"
 
 #include "engine/BrowserOrigin.h"
-#include "engine/DebuggerLink.h"
 #include "engine/PlugIns.h"
 #include "engine/ScriptBlocks.h"
 #include "engine/ScriptHost.h"
 #include "engine/ScriptLabels.h"
+#include "engine/ScriptObserver.h"
 #include "engine/VariableStore.h"
 #include "platform/CodePage.h"
 #include "platform/MessagePump.h"
@@ -41,9 +41,9 @@ void copyArguments(const ParsedScript& script, const ParsedLine& line, ScriptArg
 // and every run but the outermost ends.
 constexpr int MaximumRefusedNestings = 64;
 
-// The debugger that still listens; one that failed is as none.
-DebuggerLink* listening(DebuggerLink* debugger) {
-    return debugger && debugger->active() ? debugger : nullptr;
+// The observer that still listens; one that failed is as none.
+ScriptObserver* listening(ScriptObserver* observer) {
+    return observer && observer->listening() ? observer : nullptr;
 }
 
 } // namespace
@@ -75,17 +75,15 @@ Interpreter::Interpreter(VariableStore& variables, CommandRegistry& registry, Me
                          ScriptHost& host)
     : variables_(variables), registry_(registry), pump_(pump), host_(host) {
     variables_.setLastErrorHandler([this](std::string_view text) {
-        if (listening(debugger_)) {
-            const std::string shown(text);
-            debugger_->addAction(static_cast<std::int32_t>(runsAlive_), &shown, 2);
-        }
+        if (ScriptObserver* observer = listening(observer_))
+            observer->lastErrorSet(runsAlive_, text);
         if (errorDisplay_ && !reportingToDebugger_) host_.showError(text);
     });
 }
 
 Interpreter::~Interpreter() {
     variables_.setLastErrorHandler({});
-    if (debugger_) variables_.setDebuggerReporter({});
+    if (observer_) variables_.setDebuggerReporter({});
 }
 
 void Interpreter::setTestRun(bool testRun, std::string functionFolder) {
@@ -93,24 +91,25 @@ void Interpreter::setTestRun(bool testRun, std::string functionFolder) {
     functionFolder_ = std::move(functionFolder);
 }
 
-void Interpreter::setDebugger(DebuggerLink* debugger) {
-    debugger_ = debugger;
-    if (!debugger) {
+void Interpreter::setObserver(ScriptObserver* observer) {
+    observer_ = observer;
+    if (!observer) {
         variables_.setDebuggerReporter({});
         return;
     }
-    variables_.setDebuggerReporter([debugger](VariableEvent event, std::string_view name,
+    variables_.setDebuggerReporter([observer](VariableEvent event, std::string_view name,
                                               std::string_view value, bool local, char letter) {
-        if (event == VariableEvent::Cleared) {
-            debugger->setVariable(static_cast<std::int32_t>(event), nullptr, nullptr, false,
-                                  letter);
-            return;
-        }
-        const std::string nameText(name);
-        const std::string valueText(value);
-        debugger->setVariable(static_cast<std::int32_t>(event), &nameText, &valueText, local,
-                              letter);
+        if (observer->listening()) observer->variableChanged(event, name, value, local, letter);
     });
+}
+
+ScriptObserver* Interpreter::observer() const {
+    return listening(observer_);
+}
+
+bool Interpreter::errorsGoToObserver() const {
+    const ScriptObserver* observer = listening(observer_);
+    return observer && observer->answersErrors();
 }
 
 TFunctionLoader& Interpreter::functionLoader() {
@@ -120,8 +119,10 @@ TFunctionLoader& Interpreter::functionLoader() {
 
 bool Interpreter::reportToDebugger(TActionEval& run, std::string_view message, bool breakpoint,
                                    std::int32_t line, std::uint8_t actionSource) {
-    const std::int32_t answer = debugger_->errorReport(run.scriptText(), message, run.name(),
+    host_.holdForDebugger(true);
+    const std::int32_t answer = observer_->errorReport(run.scriptText(), message, run.name(),
                                                        breakpoint, line, actionSource);
+    host_.holdForDebugger(false);
     if (answer == TOMELET_DEBUG_STOP_RUN) return true;
     if (answer != TOMELET_DEBUG_STOP_ALL) return false;
     if (shutdownRuns_ == 0) {
@@ -160,10 +161,10 @@ bool Interpreter::mayNest(TActionEval* caller) {
 }
 
 void Interpreter::run(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
-                      std::uint8_t actionSource, std::string_view name, int startLine,
-                      const std::vector<LocalStart>& locals) {
+                      std::uint8_t actionSource, int objectType, std::string_view name,
+                      int startLine, const std::vector<LocalStart>& locals) {
     if (browserOriginatedCommandRunning()) flags |= RunFromWebBrowser;
-    TActionEval run(*this, std::move(script), flags, actionSource, name, startLine);
+    TActionEval run(*this, std::move(script), flags, actionSource, objectType, name, startLine);
     for (const auto& [localName, value] : locals) {
         variables_.DefineVariable(localName, "Undefined", {}, true);
         variables_.SetVariable(localName, value);
@@ -176,13 +177,21 @@ void Interpreter::run(std::shared_ptr<const ParsedScript> script, std::uint8_t f
 void Interpreter::RunFunction(std::string_view body, std::uint8_t flags, std::string_view name,
                               const std::vector<LocalStart>& locals, TActionEval* caller) {
     if (!mayNest(caller)) return;
-    run(parsedScripts_.parse(body), flags, FunctionSource, name, 0, locals);
+    run(parsedScripts_.parse(body), flags, FunctionSource, objectTypeOfSource(FunctionSource), name,
+        0, locals);
 }
 
 void Interpreter::RunScript(std::string_view script, std::uint8_t flags, std::uint8_t actionSource,
                             std::string_view name, TActionEval* caller) {
     if (!mayNest(caller)) return;
-    run(parsedScripts_.parse(script), flags, actionSource, name, 0);
+    run(parsedScripts_.parse(script), flags, actionSource, objectTypeOfSource(actionSource), name,
+        0);
+}
+
+void Interpreter::RunEventScript(std::string_view script, std::uint8_t flags,
+                                 std::uint8_t actionSource, int objectType, std::string_view name) {
+    if (!mayNest(nullptr)) return;
+    run(parsedScripts_.parse(script), flags, actionSource, objectType, name, 0);
 }
 
 bool Interpreter::RunSubroutine(std::string_view label, std::uint8_t flags, TActionEval* caller) {
@@ -190,20 +199,21 @@ bool Interpreter::RunSubroutine(std::string_view label, std::uint8_t flags, TAct
     const std::optional<int> line = FindLabel(script->lines(), label);
     if (!line) return false;
     if (!mayNest(caller)) return true;
-    run(std::move(script), flags, SubroutineSource, label, *line);
+    run(std::move(script), flags, SubroutineSource, objectTypeOfSource(SubroutineSource), label,
+        *line);
     return true;
 }
 
 // ---- TActionEval ----
 
 TActionEval::TActionEval(Interpreter& interpreter, std::shared_ptr<const ParsedScript> script,
-                         std::uint8_t flags, std::uint8_t actionSource, std::string_view name,
-                         int startLine)
+                         std::uint8_t flags, std::uint8_t actionSource, int objectType,
+                         std::string_view name, int startLine)
     : interpreter_(interpreter), script_(std::move(script)), lineCount_(script_->lineCount()),
-      name_(name), flags_(flags), actionSource_(actionSource),
-      objectType_(objectTypeOfSource(actionSource)), serial_(++interpreter.runsAlive_),
-      generation_(interpreter.generation_), depth_(++interpreter.nesting_), currentLine_(startLine),
-      announced_(announce()), locals_(interpreter.variables_) {
+      name_(name), flags_(flags), actionSource_(actionSource), objectType_(objectType),
+      serial_(++interpreter.runsAlive_), generation_(interpreter.generation_),
+      depth_(++interpreter.nesting_), currentLine_(startLine), announced_(announce()),
+      locals_(interpreter.variables_) {
     if (actionSource_ > 0 && actionSource_ < 27 && interpreter_.self_ != name_) {
         interpreter_.self_ = name_;
         setsSelf_ = true;
@@ -219,33 +229,30 @@ TActionEval::~TActionEval() {
 }
 
 bool TActionEval::announce() {
-    DebuggerLink* debugger = listening(interpreter_.debugger_);
-    if (!debugger) return false;
-    if (interpreter_.runsAlive_ == 1)
-        debugger->addAction(static_cast<std::int32_t>(serial_), nullptr, 4);
-    if (script_->announcedToDebugger())
-        debugger->actionStart(static_cast<std::int32_t>(serial_), name_, objectType_,
-                              actionSource_);
-    return script_->announcedToDebugger();
+    ScriptObserver* observer = listening(interpreter_.observer_);
+    if (!observer) return false;
+    const bool announced = script_->announcedToDebugger();
+    observer->runStarted({static_cast<std::int32_t>(serial_), name_, objectType_, actionSource_,
+                          interpreter_.runsAlive_ == 1, announced});
+    return announced;
 }
 
 void TActionEval::traceLine(int number, LineKind kind, bool skippingBefore) {
-    DebuggerLink* debugger = listening(interpreter_.debugger_);
-    if (!debugger || debugOffDepth_ > 0 || kind == LineKind::Empty) return;
-    int traced = 1;
+    ScriptObserver* observer = listening(interpreter_.observer_);
+    if (!observer || debugOffDepth_ > 0 || kind == LineKind::Empty) return;
+    PassedLine passed = PassedLine::Executed;
     if (kind == LineKind::Comment || kind == LineKind::Label)
-        traced = 3;
+        passed = PassedLine::CommentOrLabel;
     else if (skippingBefore && skipper_.skipping())
-        traced = 0;
-    const std::string text(GetLine(script_->lines(), number));
-    debugger->addAction(static_cast<std::int32_t>(serial_), &text, traced);
+        passed = PassedLine::Skipped;
     TomeletDebugRun run{};
     run.serial = static_cast<std::int32_t>(serial_);
     run.line = number;
     run.lineCount = lineCount_;
     run.name = name_.c_str();
     run.actionSource = actionSource_;
-    pendingSkip_ = std::max(0, debugger->actionComplete(run));
+    pendingSkip_ =
+        std::max(0, observer->linePassed(run, GetLine(script_->lines(), number), passed));
 }
 
 bool TActionEval::takeLoopContinue() {
@@ -420,7 +427,7 @@ void TActionEval::executeCommand(const ParsedLine& line) {
 
 void TActionEval::ReportError(int code, std::string_view text, long long number) {
     const int stop = code == 0 ? -1 : code;
-    if (!listening(interpreter_.debugger_)) {
+    if (!interpreter_.errorsGoToObserver()) {
         interpreter_.variables_.SetLastError(ComposeErrorReport(upper(word_), code, text, number));
         stopCode_ = stop;
         return;
@@ -437,7 +444,7 @@ void TActionEval::ReportError(int code, std::string_view text, long long number)
 
 void TActionEval::breakPoint(std::string_view text) {
     if (!interpreter_.testRun_) return;
-    if (!listening(interpreter_.debugger_)) {
+    if (!interpreter_.errorsGoToObserver()) {
         interpreter_.host_.showBreakPoint(text);
         return;
     }

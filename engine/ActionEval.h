@@ -23,7 +23,7 @@
 
 namespace tomelet {
 
-class DebuggerLink;
+class ScriptObserver;
 class EmbeddedFileMap;
 class MessagePump;
 class Package;
@@ -69,6 +69,10 @@ public:
     // starts it, if any: it receives the error when the nesting limit is reached.
     void RunScript(std::string_view script, std::uint8_t flags, std::uint8_t actionSource,
                    std::string_view name, TActionEval* caller = nullptr);
+    // An event's script: as RunScript, with the type of the object (or page) whose event it
+    // is, which the debugger is told instead of the type the source gives.
+    void RunEventScript(std::string_view script, std::uint8_t flags, std::uint8_t actionSource,
+                        int objectType, std::string_view name);
     // Runs the subroutine `label` of the host's subroutine script as a run of its own (source
     // 58, named by the label), from the line after the label. False, without running, when
     // the label does not exist.
@@ -100,14 +104,18 @@ public:
     // `functionFolder` (a publication path).
     void setTestRun(bool testRun, std::string functionFolder = {});
     bool testRun() const { return testRun_; }
-    // The debugger of a test run, or none; it must outlive its use here.
-    void setDebugger(DebuggerLink* debugger);
-    DebuggerLink* debugger() const { return debugger_; }
+    // The debugger of a test run or the author's trace, or none; it must outlive its use here.
+    void setObserver(ScriptObserver* observer);
+    // The observer, while it listens.
+    ScriptObserver* observer() const;
+    // Whether errors and break points go to the observer, which decides how the run goes on.
+    bool errorsGoToObserver() const;
     // Created on the first Call, dropped when the window is created anew.
     TFunctionLoader& functionLoader();
     FunctionFileSource functionSource() const { return {package_, functionFolder_}; }
-    // Error `message` and the script where it happened to the debugger, which must be on, and
-    // its answer applied: true when the run must stop. `breakpoint` for DebugBreakPoint.
+    // Error `message` and the script where it happened to the observer, which must answer
+    // errors, and its answer applied: true when the run must stop. `breakpoint` for
+    // DebugBreakPoint.
     bool reportToDebugger(TActionEval& run, std::string_view message, bool breakpoint,
                           std::int32_t line, std::uint8_t actionSource);
 
@@ -127,7 +135,7 @@ private:
     // event) fails with the error, reported the first time only.
     bool mayNest(TActionEval* caller);
     void run(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
-             std::uint8_t actionSource, std::string_view name, int startLine,
+             std::uint8_t actionSource, int objectType, std::string_view name, int startLine,
              const std::vector<LocalStart>& locals = {});
 
     VariableStore& variables_;
@@ -153,7 +161,7 @@ private:
     bool testRun_ = false;
     std::string functionFolder_;
     std::unique_ptr<TFunctionLoader> functionLoader_;
-    DebuggerLink* debugger_ = nullptr;
+    ScriptObserver* observer_ = nullptr;
     // While an error goes to the debugger, [LastError] shows no dialog.
     bool reportingToDebugger_ = false;
     // Shut-down actions on the stack: the debugger's "stop everything" closes nothing then.
@@ -165,8 +173,8 @@ class TActionEval final : public ScriptRun {
 public:
     // `startLine` is the line before the first one executed (0: the script's first line).
     TActionEval(Interpreter& interpreter, std::shared_ptr<const ParsedScript> script,
-                std::uint8_t flags, std::uint8_t actionSource, std::string_view name,
-                int startLine = 0);
+                std::uint8_t flags, std::uint8_t actionSource, int objectType,
+                std::string_view name, int startLine = 0);
     ~TActionEval();
     TActionEval(const TActionEval&) = delete;
     TActionEval& operator=(const TActionEval&) = delete;

@@ -150,6 +150,35 @@ void DebuggerLink::setVariable(std::int32_t kind, const std::string* name, const
     });
 }
 
+void DebuggerLink::runStarted(const RunStart& start) {
+    if (start.firstAlive) addAction(start.serial, nullptr, 4);
+    if (start.announced)
+        actionStart(start.serial, start.name, start.objectType, start.actionSource);
+}
+
+std::int32_t DebuggerLink::linePassed(const TomeletDebugRun& run, std::string_view text,
+                                      PassedLine kind) {
+    const std::string line(text);
+    addAction(run.serial, &line, static_cast<std::int32_t>(kind));
+    return actionComplete(run);
+}
+
+void DebuggerLink::lastErrorSet(std::uint32_t runsAlive, std::string_view text) {
+    const std::string shown(text);
+    addAction(static_cast<std::int32_t>(runsAlive), &shown, 2);
+}
+
+void DebuggerLink::variableChanged(VariableEvent event, std::string_view name,
+                                   std::string_view value, bool local, char typeLetter) {
+    if (event == VariableEvent::Cleared) {
+        setVariable(static_cast<std::int32_t>(event), nullptr, nullptr, false, typeLetter);
+        return;
+    }
+    const std::string nameText(name);
+    const std::string valueText(value);
+    setVariable(static_cast<std::int32_t>(event), &nameText, &valueText, local, typeLetter);
+}
+
 void DebuggerLink::message(std::int32_t code, std::intptr_t value) {
     if (message_) call("Debug_Message", [&] { message_(code, value); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ScriptObserver.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +17,7 @@ class DynamicLibrary;
 // The library a test run reports to: its entry points, called where the interpreter, the
 // variables and the window say. A crash or an exception escaping the debugger switches the
 // link off for the rest of the run, the player goes on.
-class DebuggerLink {
+class DebuggerLink final : public ScriptObserver {
 public:
     // The name the library has in its folder.
     static constexpr const char* LibraryName = "TLDebug.so";
@@ -32,7 +34,7 @@ public:
                                                const StartInfo& info,
                                                const CommandRegistry& registry, std::string& error);
     // Debug_Stop, then the library is unloaded.
-    ~DebuggerLink();
+    ~DebuggerLink() override;
     DebuggerLink(const DebuggerLink&) = delete;
     DebuggerLink& operator=(const DebuggerLink&) = delete;
 
@@ -46,13 +48,23 @@ public:
     void setVariable(std::int32_t kind, const std::string* name, const std::string* value,
                      bool local, char typeLetter);
     void message(std::int32_t code, std::intptr_t value);
-    // The debugger's answer; "continue" when it cannot answer.
-    std::int32_t errorReport(std::string_view script, std::string_view message,
-                             std::string_view runName, bool breakpoint, std::int32_t line,
-                             std::uint8_t actionSource);
 
     // Whether the calls still reach the debugger.
     bool active() const { return active_; }
+
+    // ScriptObserver
+    bool listening() const override { return active_; }
+    void runStarted(const RunStart& start) override;
+    std::int32_t linePassed(const TomeletDebugRun& run, std::string_view text,
+                            PassedLine kind) override;
+    void lastErrorSet(std::uint32_t runsAlive, std::string_view text) override;
+    void variableChanged(VariableEvent event, std::string_view name, std::string_view value,
+                         bool local, char typeLetter) override;
+    bool answersErrors() const override { return true; }
+    // The debugger's answer; "continue" when it cannot answer.
+    std::int32_t errorReport(std::string_view script, std::string_view message,
+                             std::string_view runName, bool breakpoint, std::int32_t line,
+                             std::uint8_t actionSource) override;
 
 private:
     DebuggerLink(std::unique_ptr<DynamicLibrary> library, const CommandRegistry& registry);

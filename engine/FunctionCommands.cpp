@@ -2,7 +2,6 @@
 
 #include "engine/ActionEval.h"
 #include "engine/ArgumentPreparation.h"
-#include "engine/DebuggerLink.h"
 #include "engine/LenientNumber.h"
 #include "engine/ScriptLanguage.h"
 #include "engine/TextReplace.h"
@@ -66,7 +65,7 @@ void runInScriptLanguage(TActionEval& run, const std::string& language, std::str
     if (!failure) return;
     const std::string description = fromUtf8(failure->description);
     variables.SetLastError(description);
-    if (interpreter.debugger() && interpreter.debugger()->active() &&
+    if (interpreter.errorsGoToObserver() &&
         !interpreter.reportToDebugger(run, description, false, failure->line,
                                       ScriptLanguageErrorSource))
         return;

@@ -31,6 +31,9 @@ public:
     // DebugBreakPoint in a test run without a debugger: the dialog titled "BreakPoint". Only
     // a host that plays test runs shows it.
     virtual void showBreakPoint(std::string_view /*text*/) {}
+    // The debugger holds the publication at an error or break point (true) and lets it go
+    // again (false): what ticks on its own, timers above all, waits meanwhile.
+    virtual void holdForDebugger(bool /*held*/) {}
 };
 
 } // namespace tomelet

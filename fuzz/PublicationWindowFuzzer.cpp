@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         TWorkForm window(variables, images);
         window.setScriptRunner(
-            [](std::string_view, std::uint8_t, std::uint8_t, std::string_view) {});
+            [](std::string_view, std::uint8_t, std::uint8_t, int, std::string_view) {});
         window.setPositionRegistry(registry);
         window.createFromPublication(read.model, {});
         window.present();

@@ -265,7 +265,8 @@ void ObjectDragging::drop(QPoint globalPoint) {
         // this drag.
         const QPointer<TTomeletObj> alive(&object_);
         object_.environment().runObjectScript(dropAction_, ObjectRunFlag::RefusesPageChange,
-                                              ObjectSource::Dropped, object_.name());
+                                              ObjectSource::Dropped, int(object_.ObjType()),
+                                              object_.name());
         if (!alive) return;
         accepted = equalsIgnoreCase(variables.LookupVariable("DropAccept"), "TRUE");
         landing =

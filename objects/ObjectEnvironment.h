@@ -36,9 +36,9 @@ public:
     virtual std::string localisedText(LocalisedText id) const = 0;
     // LINKCOLOR: the colour of links in rich text.
     virtual Colour linkColour() const = 0;
-    // Runs `script` to its end as the event script of the object `name`.
+    // Runs `script` to its end as the event script of the object `name` of `objectType`.
     virtual void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
-                                 std::string_view name) = 0;
+                                 int objectType, std::string_view name) = 0;
     // Whether the publication's subroutine script has the label `label`.
     virtual bool hasSubroutine(std::string_view) const { return false; }
     // Runs the subroutine `label` to its end as a run of its own.

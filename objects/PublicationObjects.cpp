@@ -82,6 +82,10 @@ void PublicationObjects::closing() {
     forAllPages([](TTomeletObj& object) { object.ObjHostNotify(PublicationClosing); });
 }
 
+void PublicationObjects::timerPause(std::string_view resume) {
+    forAllPages([resume](TTomeletObj& object) { object.ObjTimerPause(resume); });
+}
+
 void PublicationObjects::variableChanged(std::string_view bracketName,
                                          std::optional<std::string_view> value) {
     const auto notify = [&](TTomeletObj& object) { object.ObjVarChanged(bracketName, value); };

@@ -32,6 +32,8 @@ public:
     void pageShown(int index);
     // The publication is about to close.
     void closing();
+    // The debugger holds the publication ("0") or lets it go ("1"): every page hears it.
+    void timerPause(std::string_view resume);
 
 private:
     void forPage(int index, const std::function<void(TTomeletObj&)>& notify) const;

@@ -214,7 +214,7 @@ void TTomeletObj::RunObjectAction(std::string_view script, std::uint8_t source,
                                   std::uint8_t flags) {
     if (script.empty()) return;
     if (flags & ObjectRunFlag::Immediate) {
-        environment_.runObjectScript(script, flags, source, name_);
+        environment_.runObjectScript(script, flags, source, int(type_), name_);
         return;
     }
     // Posted by a command of a web page's script, it runs with that script's restrictions.
@@ -225,7 +225,8 @@ void TTomeletObj::RunObjectAction(std::string_view script, std::uint8_t source,
 bool TTomeletObj::event(QEvent* event) {
     if (event->type() == RunActionEvent::kind()) {
         const auto& request = static_cast<const RunActionEvent&>(*event);
-        environment_.runObjectScript(request.script, request.flags, request.source, name_);
+        environment_.runObjectScript(request.script, request.flags, request.source, int(type_),
+                                     name_);
         return true;
     }
     if (anchor_ != int(Anchor::None) && changesDocking(event->type()) && parentWidget())

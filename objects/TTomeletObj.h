@@ -92,6 +92,8 @@ public:
     virtual void ObjLayout();
     // The holder (a container) has a new size.
     virtual void ObjParentResized() {}
+    // The debugger holds the publication ("0") and lets it go (anything else).
+    virtual void ObjTimerPause(std::string_view /*resume*/) {}
     // The publication is closing (code 3) and the like.
     virtual void ObjHostNotify(int code);
 

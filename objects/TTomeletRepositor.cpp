@@ -56,6 +56,10 @@ void TTomeletRepositor::ObjVarChanged(std::string_view bracketName,
     forEachChild([&](TTomeletObj& child) { child.ObjVarChanged(bracketName, value); });
 }
 
+void TTomeletRepositor::ObjTimerPause(std::string_view resume) {
+    forEachChild([resume](TTomeletObj& child) { child.ObjTimerPause(resume); });
+}
+
 void TTomeletRepositor::ObjPageLeave() {
     forEachChild([](TTomeletObj& child) { child.ObjPageLeave(); });
 }

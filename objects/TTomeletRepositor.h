@@ -33,6 +33,7 @@ public:
     void ObjLayout() override;
     void ObjParentResized() override;
     void ObjHostNotify(int code) override;
+    void ObjTimerPause(std::string_view resume) override;
 
 protected:
     void forEachChild(const std::function<void(TTomeletObj&)>& notify);

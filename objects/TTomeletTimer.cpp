@@ -99,7 +99,8 @@ void TTomeletTimer::tick() {
     if (!timerAction_.empty()) {
         // The script may close the publication, and this timer with it.
         const QPointer<TTomeletTimer> alive(this);
-        environment().runObjectScript(timerAction_, 0, ObjectSource::TimerFired, name());
+        environment().runObjectScript(timerAction_, 0, ObjectSource::TimerFired, int(ObjType()),
+                                      name());
         if (!alive) return;
     }
     // TimerStop inside the script, or RunOnce, ends the ticking here.

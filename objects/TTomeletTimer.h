@@ -36,9 +36,8 @@ public:
     // Whether a tick is pending now.
     bool ticking() const { return timer_->isActive(); }
 
-    // The debugger holds the publication ("0") and lets it go (anything else); a timer that is
-    // not running stays as it is.
-    void ObjTimerPause(std::string_view resume);
+    // A timer that is not running stays as it is.
+    void ObjTimerPause(std::string_view resume) override;
 
     // The player's timers follow the GUI thread's clock; tests give one they advance.
     void setObjectClock(ObjectClock& clock);

@@ -194,7 +194,7 @@ void TTomeletTrackBar::changing() {
     const QPointer<TTomeletTrackBar> alive(this);
     changingActionRunning_ = true;
     environment().runObjectScript(changingAction_, ObjectRunFlag::RefusesPageChange,
-                                  ObjectSource::ValueChanging, name());
+                                  ObjectSource::ValueChanging, int(ObjType()), name());
     if (alive) changingActionRunning_ = false;
 }
 

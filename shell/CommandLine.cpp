@@ -2,6 +2,8 @@
 
 #include "platform/CodePage.h"
 
+#include <algorithm>
+
 namespace tomelet {
 
 std::string commandLineText(const std::vector<std::string>& parameters) {
@@ -35,6 +37,15 @@ int chooseStartPage(RunMode mode, const std::vector<std::string>& parameters,
     const std::optional<std::string> startName = switchValue(parameters, 'K');
     if (startName && !startName->empty()) return pageNamed(upper(*startName));
     return directoryStartPage >= 1 && directoryStartPage <= lastPage ? directoryStartPage : 1;
+}
+
+std::optional<std::string> takeTraceFile(std::vector<std::string>& parameters) {
+    const auto found = std::find(parameters.begin(), parameters.end(), "--trace");
+    if (found == parameters.end()) return std::nullopt;
+    const auto end = found + 1 == parameters.end() ? found + 1 : found + 2;
+    std::string file = end - found == 2 ? *(found + 1) : std::string();
+    parameters.erase(found, end);
+    return file;
 }
 
 } // namespace tomelet

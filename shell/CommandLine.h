@@ -19,6 +19,11 @@ std::string commandLineText(const std::vector<std::string>& parameters);
 // letter; otherwise the value of the last one that has a value (empty when none has).
 std::optional<std::string> switchValue(const std::vector<std::string>& parameters, char letter);
 
+// "--trace FILE" anywhere among the parameters is the author's trace: both are taken out,
+// so the publication sees its own parameters only, and FILE is returned (empty when the
+// switch ends the line). None without the switch.
+std::optional<std::string> takeTraceFile(std::vector<std::string>& parameters);
+
 // The page the publication starts on, out of pages 1..`lastPage`: in the configure modes the
 // page "Config" (else page 1); with "/K" the page of that name (upper-cased; page 1 when none
 // has it; "/K" alone the directory's choice); otherwise the directory's start page. A start

@@ -8,6 +8,7 @@
 #include "shell/TWorkForm.h"
 
 #include <QLibrary>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -65,6 +66,12 @@ void PlayerAutomation::start() {
     std::string error;
     service_.reset(startService(this, busName_.c_str(), &error));
     if (!service_) std::cerr << "tomelet: no automation service: " << error << '\n';
+}
+
+void PlayerAutomation::lastClientGone() {
+    if (!endsWithLastClient_) return;
+    // Outside the bus's own call, which may still be answering.
+    QTimer::singleShot(0, &window_, [this] { window_.requestClose(ShutdownSource::Tomelet); });
 }
 
 void PlayerAutomation::execute(std::string_view macro) {

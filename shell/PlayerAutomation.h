@@ -27,6 +27,9 @@ public:
     // Offers the service, once; without a session bus there is none to offer, and a failure
     // is told on standard error: the publication plays on either way.
     void start();
+    // The bus started the publication for a client ("/AUTOMATION", "/EMBEDDING"): it closes
+    // once every program that called it has left the bus.
+    void setEndsWithLastClient(bool ends) { endsWithLastClient_ = ends; }
 
 private:
     // AutomationHost
@@ -35,6 +38,7 @@ private:
     bool execAction(std::string_view script) override;
     std::optional<std::string> getVariable(std::string_view name, std::string& error) override;
     bool setVariable(std::string_view name, std::string_view value, std::string& error) override;
+    void lastClientGone() override;
 
     TWorkForm& window_;
     Interpreter& interpreter_;
@@ -42,6 +46,7 @@ private:
     std::string busName_;
     AutomationConversation conversation_;
     bool started_ = false;
+    bool endsWithLastClient_ = false;
     std::unique_ptr<AutomationService> service_;
 };
 

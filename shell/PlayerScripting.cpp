@@ -3,10 +3,13 @@
 #include "commands/CoreCommands.h"
 #include "engine/DebuggerLink.h"
 #include "engine/MathCommands.h"
+#include "engine/ScriptObserverPair.h"
+#include "engine/ScriptTrace.h"
 #include "engine/VariableStore.h"
 #include "objects/MovementCommands.h"
 #include "objects/ObjectCommands.h"
 #include "objects/PublicationFile.h"
+#include "objects/PublicationObjects.h"
 #include "objects/TTomeletObj.h"
 #include "package/Package.h"
 #include "pages/TTLPage.h"
@@ -118,9 +121,10 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
         bindPublicationCommands();
         applyTestRun();
     };
-    window_.setScriptRunner(
-        [this](std::string_view script, std::uint8_t flags, std::uint8_t source,
-               std::string_view name) { interpreter_.RunScript(script, flags, source, name); });
+    window_.setScriptRunner([this](std::string_view script, std::uint8_t flags, std::uint8_t source,
+                                   int objectType, std::string_view name) {
+        interpreter_.RunEventScript(script, flags, source, objectType, name);
+    });
     registry_.bind(CommandId::HelpTopic, [this](CommandCall&) { showHelp(); });
     bindPrograms();
     bindNetwork();
@@ -135,8 +139,10 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
 }
 
 PlayerScripting::~PlayerScripting() {
-    interpreter_.setDebugger(nullptr);
+    interpreter_.setObserver(nullptr);
+    observers_.reset();
     debugger_.reset();
+    trace_.reset();
     window_.onPageShown = {};
     window_.closeFloatingWindows = {};
     window_.stopMedia = {};
@@ -248,8 +254,29 @@ std::optional<std::string> PlayerScripting::startDebugger(const std::string& nat
     std::string error;
     debugger_ = DebuggerLink::start(folder, {window, window, mode}, registry_, error);
     if (!debugger_) return error;
-    interpreter_.setDebugger(debugger_.get());
+    observeScripts();
     return std::nullopt;
+}
+
+std::optional<std::string> PlayerScripting::startTrace(const std::string& file) {
+    std::string error;
+    trace_ = ScriptTrace::open(file, error);
+    if (!trace_) return error;
+    observeScripts();
+    return std::nullopt;
+}
+
+void PlayerScripting::observeScripts() {
+    interpreter_.setObserver(nullptr);
+    observers_.reset();
+    if (debugger_ && trace_) {
+        observers_ = std::make_unique<ScriptObserverPair>(*debugger_, *trace_);
+        interpreter_.setObserver(observers_.get());
+    } else if (debugger_) {
+        interpreter_.setObserver(debugger_.get());
+    } else {
+        interpreter_.setObserver(trace_.get());
+    }
 }
 
 void PlayerScripting::bindMedia() {
@@ -291,6 +318,12 @@ void PlayerScripting::showHelp() {
     if (const std::optional<std::string> path =
             helpFilePath(window_.settings().helpFile, variables_, package_))
         showHelpFile(*path);
+}
+
+void PlayerScripting::holdForDebugger(bool held) {
+    const std::string_view resume = held ? "0" : "1";
+    if (PublicationObjects* objects = window_.objects()) objects->timerPause(resume);
+    windowList_->timerPause(resume);
 }
 
 void PlayerScripting::receiveCommandLine(const std::string& text) {

@@ -26,6 +26,8 @@ namespace tomelet {
 
 class DebuggerLink;
 class Package;
+class ScriptObserverPair;
+class ScriptTrace;
 class TWorkForm;
 class VariableStore;
 
@@ -47,6 +49,9 @@ public:
     // run would (break points stop, [TLMode] is "D") with its own embedded files. The reason,
     // when the debugger cannot start.
     std::optional<std::string> startDebugger(const std::string& nativeFolder = {});
+    // Every run, line and [LastError] change is written to `file` from now on (tomelet
+    // --trace); the reason, when the file cannot be written.
+    std::optional<std::string> startTrace(const std::string& file);
     // Another start of the publication handed over its command-line text: it becomes
     // [CommandLine]'s, and the subroutine CommandLine_OnChange, if there is one, is called
     // after the current message.
@@ -67,6 +72,7 @@ public:
     void restartIdleTimer() override;
     void setInputEnabled(bool enabled) override;
     void showBreakPoint(std::string_view text) override;
+    void holdForDebugger(bool held) override;
 
 private:
     // What the playing publication's package says of test runs.
@@ -80,6 +86,8 @@ private:
     // Transfers and mail.
     void bindNetwork();
     void bindMedia();
+    // The debugger, the trace, both or none hear the interpreter.
+    void observeScripts();
 
     // PublicationProvider
     std::string pageTitle() const override;
@@ -117,6 +125,9 @@ private:
     std::unique_ptr<DebuggerLink> debugger_;
     // Started by tomelet --debug rather than by the package.
     bool debugRun_ = false;
+    std::unique_ptr<ScriptTrace> trace_;
+    // When both the debugger and the trace listen.
+    std::unique_ptr<ScriptObserverPair> observers_;
 };
 
 } // namespace tomelet

@@ -112,6 +112,12 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
     window_ = std::make_unique<TWorkForm>(VariableStore::instance(), ImageCache::instance());
     createWindowFromPublication();
     createScripting();
+    if (!traceFile_.empty())
+        if (const std::optional<std::string> failure = scripting_->startTrace(traceFile_)) {
+            splash_.reset();
+            std::cerr << "tomelet: " << *failure << '\n';
+            return 1;
+        }
     if (const std::optional<std::string> failure = scripting_->startDebugger(debuggerFolder_)) {
         splash_.reset();
         reportStartupFailure({window_->settings().title,
@@ -127,6 +133,7 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
     automation_ = std::make_unique<PlayerAutomation>(*window_, scripting_->interpreter(),
                                                      VariableStore::instance(),
                                                      automationBusName(program_.string()));
+    automation_->setEndsWithLastClient(startedForClient_);
     window_->onStarted = [this] { automation_->start(); };
     window_->onClosed = [this] {
         scripting_->stop();

@@ -44,6 +44,10 @@ public:
     PlayerScripting& idleScripting();
     // The publication plays reporting to the debugger in `nativeFolder` (tomelet --debug).
     void setDebuggerFolder(std::string nativeFolder) { debuggerFolder_ = std::move(nativeFolder); }
+    // The bus started the publication for a client: it ends when its last client has gone.
+    void setStartedForClient(bool started) { startedForClient_ = started; }
+    // Every script run, line and [LastError] change goes to `file` (tomelet --trace).
+    void setTraceFile(std::string file) { traceFile_ = std::move(file); }
     // Once the window has closed: what [AppExitCode] held.
     int exitCode() const;
 
@@ -80,6 +84,8 @@ private:
     std::unique_ptr<PlayerAutomation> automation_;
     bool chainFailed_ = false;
     std::string debuggerFolder_;
+    std::string traceFile_;
+    bool startedForClient_ = false;
 };
 
 } // namespace tomelet

@@ -1,5 +1,6 @@
 #include "shell/TWorkForm.h"
 
+#include "engine/ActionEval.h"
 #include "engine/BrowserOrigin.h"
 #include "engine/ScriptLabels.h"
 #include "engine/ScriptRun.h"
@@ -191,13 +192,13 @@ void TWorkForm::startInTray() {
 void TWorkForm::RunAction(std::string_view script, std::string_view parameter, std::uint8_t flags,
                           std::uint8_t source) {
     if (shuttingDown() || script.empty() || !scriptRunner_) return;
-    scriptRunner_(script, flags, source, parameter);
+    scriptRunner_(script, flags, source, objectTypeOfSource(source), parameter);
 }
 
 void TWorkForm::runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
-                                std::string_view name) {
+                                int objectType, std::string_view name) {
     if (shuttingDown() || script.empty() || !scriptRunner_) return;
-    scriptRunner_(script, flags, source, name);
+    scriptRunner_(script, flags, source, objectType, name);
 }
 
 bool TWorkForm::hasSubroutine(std::string_view label) const {

@@ -38,9 +38,11 @@ enum class ShutdownSource : std::uint8_t { Windows = 0, Tomelet = 1, CloseButton
 // the window's scripts. Its parts are implemented in the files the sections below name.
 class TWorkForm final : public QWidget, private PageChangeHost, private ObjectEnvironment {
 public:
-    // Starts a script run to its end: the interpreter's RunScript.
-    using ScriptRunner = std::function<void(std::string_view script, std::uint8_t flags,
-                                            std::uint8_t source, std::string_view name)>;
+    // Starts a script run to its end: the interpreter's RunEventScript. `objectType` is the
+    // type of the object whose event it is, or the one its source gives.
+    using ScriptRunner =
+        std::function<void(std::string_view script, std::uint8_t flags, std::uint8_t source,
+                           int objectType, std::string_view name)>;
 
     // Runs the subroutine of that label of the publication's subroutine script; false when
     // there is none.
@@ -83,6 +85,8 @@ public:
     void restartAutoReturn();
 
     TTLPageList& pageList() const { return publication_->pages(); }
+    // Null until the publication's objects are made.
+    PublicationObjects* objects() const { return publication_->objects(); }
     PageDisplay& pageDisplay() const { return *publication_->pageDisplay(); }
     const PublicationSettings& settings() const { return publication_->settings; }
     // A screen saver on show that ends on the user's first key or mouse move (MOUSEEXIT).
@@ -221,7 +225,7 @@ private:
         return publication_->localisedTexts[std::size_t(id)];
     }
     void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
-                         std::string_view name) override;
+                         int objectType, std::string_view name) override;
     bool hasSubroutine(std::string_view label) const override;
     void runSubroutine(std::string_view label, std::uint8_t flags) override;
     bool objectEventsSuppressed() const override { return publication_->loading(); }

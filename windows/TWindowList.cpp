@@ -394,6 +394,12 @@ void TWindowList::publicationMinimised(bool minimised) {
     hiddenWithPublication_.clear();
 }
 
+void TWindowList::timerPause(std::string_view resume) {
+    for (QWidget* background : customBackgrounds())
+        for (TTomeletObj* object : directObjects(*background))
+            object->ObjTimerPause(resume);
+}
+
 void TWindowList::variableChanged(std::string_view bracketName,
                                   std::optional<std::string_view> value) {
     for (QWidget* background : customBackgrounds())

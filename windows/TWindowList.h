@@ -55,6 +55,9 @@ public:
     void closeEverything();
 
     const FloatingWindowHost& host() const { return host_; }
+    // The debugger holds the publication ("0") or lets it go ("1"): the objects of every
+    // custom window hear it.
+    void timerPause(std::string_view resume);
     TFloatingWindowForm* find(std::string_view name) const;
     std::vector<TFloatingWindowForm*> windows() const;
     // The backgrounds of the custom windows, where FindObject looks first.

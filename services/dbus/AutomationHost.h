@@ -23,6 +23,8 @@ public:
     virtual std::optional<std::string> getVariable(std::string_view name, std::string& error) = 0;
     // Assigns as a script would; false, with the reason in `error`, on failure.
     virtual bool setVariable(std::string_view name, std::string_view value, std::string& error) = 0;
+    // Every program that called the service has left the bus since the last one came.
+    virtual void lastClientGone() {}
 };
 
 // The service on the bus, as its module hands it out: unregistered when deleted.

@@ -18,15 +18,19 @@
 //
 // "/REGSERVER" registers the publication with the session bus, so that a client calling its
 // bus name starts it (with "/AUTOMATION"), and "/UNREGSERVER" removes that registration;
-// both end at once, without a display. The stand-alone player registers the package after
-// "/R" ("tomelet /R package /REGSERVER").
+// both end at once, without a display. Started with "/AUTOMATION" or "/EMBEDDING", the
+// publication closes once every program that called it has left the bus. The stand-alone
+// player registers the package after "/R" ("tomelet /R package /REGSERVER").
 // Started with --debug and a publication, it plays it as a test run with the project's
 // debugger in a window; with --debug-text, with the debugger on the terminal (standard output,
 // answers read from standard input).
+// "--trace FILE" among the parameters writes every script run and line, and every change of
+// [LastError], to FILE.
 
 #include "platform/qt/QtApplication.h"
 #include "services/dbus/AutomationNames.h"
 #include "services/dbus/AutomationRegistration.h"
+#include "shell/CommandLine.h"
 #include "shell/PlayerScripting.h"
 #include "shell/PlayerStartup.h"
 #include "shell/PlayerUsage.h"
@@ -112,7 +116,12 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) program = std::filesystem::absolute(argv[0]);
-    const std::vector<std::string> parameters(argv + 1, argv + argc);
+    std::vector<std::string> parameters(argv + 1, argv + argc);
+    const std::optional<std::string> traceFile = tomelet::takeTraceFile(parameters);
+    if (traceFile && traceFile->empty()) {
+        std::cerr << "tomelet: --trace needs the file to write the trace to\n";
+        return 1;
+    }
     const tomelet::AutomationSwitch automation = tomelet::automationSwitch(parameters);
     if (automation == tomelet::AutomationSwitch::Register ||
         automation == tomelet::AutomationSwitch::Unregister)
@@ -163,6 +172,9 @@ int main(int argc, char** argv) {
                                       runMode);
     // The debugger lives in a folder of its own beside the player.
     if (debugging) player.setDebuggerFolder((program.parent_path() / "debugger").string());
+    if (traceFile) player.setTraceFile(*traceFile);
+    player.setStartedForClient(automation == tomelet::AutomationSwitch::Automation ||
+                               automation == tomelet::AutomationSwitch::Embedding);
     if (const std::optional<int> ended = player.start(choice.packageFile)) return *ended;
     tomelet::TWorkForm& window = player.window();
 

@@ -10,6 +10,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -25,7 +26,11 @@ public:
     void showError(std::string_view text) override { errors.emplace_back(text); }
     void closeByScript() override { ++closeRequests; }
     void showBreakPoint(std::string_view text) override { breakPoints.emplace_back(text); }
+    void holdForDebugger(bool held) override {
+        if (onHold) onHold(held);
+    }
 
+    std::function<void(bool held)> onHold;
     std::vector<std::string> errors;
     std::vector<std::string> breakPoints;
     int closeRequests = 0;
@@ -48,11 +53,11 @@ protected:
         std::string error;
         link = DebuggerLink::start(debuggerFolder, {1, 2, 2}, registry, error);
         ASSERT_TRUE(link) << error;
-        interpreter.setDebugger(link.get());
+        interpreter.setObserver(link.get());
         clear();
     }
 
-    void TearDown() override { interpreter.setDebugger(nullptr); }
+    void TearDown() override { interpreter.setObserver(nullptr); }
 
     void clear() { reinterpret_cast<void (*)()>(recorder.symbol("tlTestClear"))(); }
     void answer(const char* answers) {
@@ -80,7 +85,7 @@ protected:
 };
 
 TEST_F(DebuggerLinkTest, StartHandsOverTheKeywordsAndStopEndsIt) {
-    interpreter.setDebugger(nullptr);
+    interpreter.setObserver(nullptr);
     link.reset();
     EXPECT_EQ(calls(), std::vector<std::string>{"Stop"});
     clear();
@@ -146,6 +151,12 @@ TEST_F(DebuggerLinkTest, ErrorsAndBreakPointsFollowTheDebuggersAnswer) {
     std::ofstream(folder / "fails.fn") << "{Tomelet Function}\r\nParam=[P]|Text\r\n{End}\r\n"
                                           "Bogus \"[P]\"\r\nHelpTopic \"not reached\"\r\n";
     answer("0,0,1,3");
+    std::vector<std::string> holds;
+    host.onHold = [&](bool held) {
+        const std::vector<std::string> made = calls();
+        if (!held && !made.empty()) holds.push_back(made.back().substr(0, 11));
+        holds.emplace_back(held ? "hold" : "release");
+    };
     interpreter.RunScript("Bogus\r\n"
                           "DebugBreakPoint \"look here\"\r\n"
                           "Call \"fails.fn\" \"v\"\r\n"
@@ -182,6 +193,10 @@ TEST_F(DebuggerLinkTest, ErrorsAndBreakPointsFollowTheDebuggersAnswer) {
     EXPECT_EQ(calls(), expected);
     EXPECT_EQ(variables.LookupVariable("LastError"), unknown);
     EXPECT_TRUE(host.errors.empty());
+    // The publication is held for exactly the time of each report.
+    EXPECT_EQ(holds, (std::vector<std::string>{"hold", "ErrorReport", "release", "hold",
+                                               "ErrorReport", "release", "hold", "ErrorReport",
+                                               "release", "hold", "ErrorReport", "release"}));
     EXPECT_EQ(host.closeRequests, 1);
     EXPECT_TRUE(interpreter.stopFlag());
 }
@@ -215,7 +230,7 @@ TEST_F(DebuggerLinkTest, TheDebuggerMayPassOverLines) {
 }
 
 TEST_F(DebuggerLinkTest, WithoutTheLinkABreakPointShowsOnlyInATestRun) {
-    interpreter.setDebugger(nullptr);
+    interpreter.setObserver(nullptr);
     interpreter.RunScript("DebugBreakPoint \"in a test run\"\r\n", 0, 52, "Start");
     interpreter.setTestRun(false);
     interpreter.RunScript("DebugBreakPoint \"in a normal run\"\r\n", 0, 52, "Start");

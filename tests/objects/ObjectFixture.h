@@ -50,7 +50,7 @@ public:
     std::string localisedText(LocalisedText id) const override {
         return std::string(standardLocalisedText(id));
     }
-    void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
+    void runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source, int,
                          std::string_view name) override {
         runs.push_back({std::string(script), flags, source, std::string(name)});
         if (onRun) onRun(runs.back());

@@ -53,6 +53,26 @@ TEST(CommandLineTest, LastSwitchWithAValueWins) {
     EXPECT_EQ(switchValue({"/"}, 'B'), std::nullopt);
 }
 
+// The trace's switch and file leave the parameters the publication sees.
+TEST(CommandLineTest, TheTraceSwitchIsTakenOutWithItsFile) {
+    struct Case {
+        std::vector<std::string> parameters;
+        std::optional<std::string> file;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {{"/R", "book.pkg"}, std::nullopt, {"/R", "book.pkg"}},
+        {{"/R", "--trace", "t.txt", "book.pkg"}, "t.txt", {"/R", "book.pkg"}},
+        {{"--trace", "t.txt"}, "t.txt", {}},
+        {{"/K", "--trace"}, "", {"/K"}},
+    };
+    for (const Case& testCase : cases) {
+        std::vector<std::string> parameters = testCase.parameters;
+        EXPECT_EQ(takeTraceFile(parameters), testCase.file);
+        EXPECT_EQ(parameters, testCase.left);
+    }
+}
+
 TEST(CommandLineTest, StartPage) {
     const std::map<std::string, int> names = {{"INTRO", 1}, {"ABOUT", 2}, {"CONFIG", 3}};
     const auto indexOfName = [&](std::string_view name) {

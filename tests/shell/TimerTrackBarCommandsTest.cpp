@@ -140,5 +140,29 @@ TEST_F(TimerTrackBarCommandsTest, TheValueOutlivesAPageChangeAndTheTimerStopsWit
     EXPECT_FALSE(timer().running()) << "no AutoStart";
 }
 
+// While the debugger holds the publication at an error, a running timer waits, on its page
+// and in a custom window alike; a stopped one is not started by the release.
+TEST_F(TimerTrackBarCommandsTest, TimersWaitWhileTheDebuggerHoldsThePublication) {
+    TTomeletTimer& tick = timer();
+    run("TimerStart \"Tick\" \"1000\"");
+    const auto expectHeldAndReleased = [&] {
+        scripting_->holdForDebugger(true);
+        EXPECT_TRUE(tick.running());
+        EXPECT_FALSE(tick.ticking());
+        scripting_->holdForDebugger(false);
+        EXPECT_TRUE(tick.ticking());
+    };
+    expectHeldAndReleased();
+    run("CustomWindow \"Tools\" \"10\" \"20\" \"Tick\" \"\"");
+    ASSERT_NE(tick.window(), window_.get()) << "the timer is in the custom window";
+    // Leaving its page stopped it.
+    run("TimerStart \"Tick\" \"1000\"");
+    expectHeldAndReleased();
+    run("TimerStop \"Tick\"");
+    scripting_->holdForDebugger(true);
+    scripting_->holdForDebugger(false);
+    EXPECT_FALSE(tick.ticking());
+}
+
 } // namespace
 } // namespace tomelet::testing

@@ -138,7 +138,7 @@ TEST_F(WorkFormBehaviourTest, ShutdownScriptMayKeepThePublicationRunning) {
     std::string source;
     std::string answer = "FALSE";
     window_->setScriptRunner(
-        [&](std::string_view script, std::uint8_t, std::uint8_t, std::string_view) {
+        [&](std::string_view script, std::uint8_t, std::uint8_t, int, std::string_view) {
             if (script != "ask") return;
             source = variables_.LookupVariable("ShutdownSource");
             EXPECT_EQ(variables_.LookupVariable("ShutdownStatus"), "TRUE");

@@ -69,7 +69,7 @@ TEST_F(WorkFormChainingTest, TheWindowAlreadyShowsSoTheChainedStartDoesNotWaitTo
 TEST_F(WorkFormChainingTest, AShutdownScriptThatRefusesKeepsThePublicationPlaying) {
     createWindow(first);
     window_->setScriptRunner(
-        [this](std::string_view script, std::uint8_t, std::uint8_t, std::string_view) {
+        [this](std::string_view script, std::uint8_t, std::uint8_t, int, std::string_view) {
             if (script == "shutdown") variables_.SetVariable("ShutdownStatus", "FALSE");
         });
     showAndStart();

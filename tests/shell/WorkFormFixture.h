@@ -45,7 +45,7 @@ protected:
         closed_ = false;
         window_ = std::make_unique<TWorkForm>(variables_, images_);
         window_->setScriptRunner([this](std::string_view script, std::uint8_t flags,
-                                        std::uint8_t source, std::string_view name) {
+                                        std::uint8_t source, int, std::string_view name) {
             scripts_.push_back(std::string(script) + " (" + std::to_string(source) + ", " +
                                std::string(name) + ", " + std::to_string(flags) + ")");
         });

@@ -75,6 +75,36 @@ TEST_F(TestRunDebuggerTest, ATestRunReportsToTheDebuggerOfItsFolder) {
     EXPECT_EQ(calls.back(), "Stop");
 }
 
+// An object's event tells the debugger the object's own type: the edit field's change (9,
+// source 6) and the button's click (3, source 1), not the publication's type.
+TEST_F(TestRunDebuggerTest, AnObjectsEventTellsTheDebuggerTheObjectsType) {
+    const std::string text =
+        "TITLE=Objects\r\nSCREENWIDTH=200\r\nSCREENHEIGHT=100\r\nNEWPAGE=One\r\n" +
+        key("PGENTERACTION", "SetObjectCaption \"Field\" \"typed\"|"
+                             "SetMousePos \"20\" \"60\"|ClickMouse") +
+        "OBJECTTYPE=9\r\nNAME=Field\r\nX=0\r\nY=0\r\nW=100\r\nH=24\r\n" +
+        key("OBJACTION", "SetVar \"[changed]\" \"1\"") +
+        "OBJECTTYPE=3\r\nNAME=Go\r\nX=0\r\nY=50\r\nW=80\r\nH=24\r\nTEXT=Go\r\n" +
+        key("OBJACTION", "SetVar \"[AppExitCode]\" \"[changed]3\"|Exit \"\" \"\"");
+
+    const ProcessOutput output = run(
+        "TOMELET_DEBUG_RECORD=" + quoted(record) + " QT_QPA_PLATFORM=offscreen timeout -k 5 60 " +
+            quoted(playerBinary) + " /R " + quoted(testRunPackage(text)),
+        folder_.path());
+
+    EXPECT_EQ(output.exitCode, 13) << output.standardError << readFile(record);
+    const std::vector<std::string> calls = linesOf(readFile(record));
+    // The serial depends on what else runs at the time: only the rest is compared.
+    for (const std::string expected : {" Field 9 6", " Go 3 1"})
+        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                [&](const std::string& line) {
+                                    return line.starts_with("ActionStart ") &&
+                                           line.ends_with(expected);
+                                }))
+            << expected << "\n"
+            << readFile(record);
+}
+
 TEST_F(TestRunDebuggerTest, AnExclusiveWindowTellsTheDebuggerItsHandleAndItsClose) {
     const std::string text =
         "TITLE=Exclusive\r\nSCREENWIDTH=200\r\nSCREENHEIGHT=100\r\nNEWPAGE=One\r\n" +

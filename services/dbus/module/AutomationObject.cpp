@@ -2,6 +2,7 @@
 
 #include "services/dbus/AutomationNames.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QThread>
 
@@ -21,6 +22,27 @@ QString text(const std::string& utf8) {
 
 } // namespace
 
+AutomationObject::AutomationObject(AutomationHost& host, QDBusConnection connection)
+    : host_(host), connection_(std::move(connection)),
+      clientWatcher_(QString(), connection_, QDBusServiceWatcher::WatchForUnregistration) {
+    connect(&clientWatcher_, &QDBusServiceWatcher::serviceUnregistered, this,
+            &AutomationObject::clientLeft);
+}
+
+void AutomationObject::clientCalled(const QString& uniqueName) {
+    if (uniqueName.isEmpty() || clients_.contains(uniqueName)) return;
+    clients_.insert(uniqueName);
+    clientWatcher_.addWatchedService(uniqueName);
+    // A caller that did not wait for its answer may have left before the watch began.
+    if (!connection_.interface()->isServiceRegistered(uniqueName).value()) clientLeft(uniqueName);
+}
+
+void AutomationObject::clientLeft(const QString& uniqueName) {
+    clientWatcher_.removeWatchedService(uniqueName);
+    if (!clients_.remove(uniqueName) || !clients_.isEmpty()) return;
+    host_.lastClientGone();
+}
+
 QString AutomationObject::introspect(const QString&) const {
     return QStringLiteral(R"(<interface name="org.tomelet.Runtime">
   <method name="Execute"><arg name="macro" type="s" direction="in"/></method>
@@ -38,6 +60,7 @@ bool AutomationObject::handleMessage(const QDBusMessage& message, const QDBusCon
     if (!message.interface().isEmpty() && message.interface() != QLatin1String(AutomationInterface))
         return false;
     const auto reply = [this, message] {
+        clientCalled(message.service());
         const QDBusMessage answered = answer(message);
         if (message.isReplyRequired()) connection_.send(answered);
     };

@@ -81,28 +81,24 @@ protected:
             quoted(program_.parent_path() / "player-errors.txt"));
     }
 
-    // The process that owns `busName` on the test's bus; -1 when none does.
-    pid_t busProcessOf(const std::string& busName) {
+    // Whether `busName` has an owner on the test's bus.
+    bool onTheBus(const std::string& busName) {
         const ProcessOutput output = testing::run(
             bus_.environment() +
                 "dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus "
-                "/org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID string:" +
+                "/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:" +
                 busName,
             folder_.path());
-        // Answered as "   uint32 4242".
-        const std::size_t number = output.standardOutput.find("uint32 ");
-        return number == std::string::npos ? -1
-                                           : std::stoi(output.standardOutput.substr(number + 7));
+        return output.standardOutput.find("boolean true") != std::string::npos;
     }
 
-    // Whether the process `pid` (not a child of the test) ended in time; ended otherwise.
-    static bool endsWithin(pid_t pid, std::chrono::seconds time) {
+    // Whether `busName` leaves the bus within `time`.
+    bool leavesTheBusWithin(const std::string& busName, std::chrono::seconds time) {
         const auto deadline = std::chrono::steady_clock::now() + time;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (::kill(pid, 0) != 0) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (!onTheBus(busName)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ::kill(pid, SIGKILL);
         return false;
     }
 
@@ -242,18 +238,47 @@ TEST_F(SessionBusTest, ARegisteredPublicationIsStartedByTheBusWhenCalled) {
               "[D-BUS Service]\nName=org.tomelet.Runtime.remotebook\nExec='" + program_.string() +
                   "' '/AUTOMATION'\n");
 
-    // Not running: the call starts it, and waits for it.
+    // Not running: the call starts it, and waits for it; started for that client, the
+    // publication closes once the client has left.
     output = client("RemoteBook --get Started --get PageTitle");
     EXPECT_EQ(output.exitCode, 0) << output.standardError;
     EXPECT_EQ(output.standardOutput, "yes\nIntro\n");
-    const pid_t started = busProcessOf("org.tomelet.Runtime.remotebook");
-    ASSERT_GT(started, 0);
-    client("RemoteBook --run 'Exit \"\" \"\"'");
-    EXPECT_TRUE(endsWithin(started, std::chrono::seconds(30)));
+    EXPECT_TRUE(leavesTheBusWithin("org.tomelet.Runtime.remotebook", std::chrono::seconds(30)));
 
     output = testing::run(environment + quoted(program_) + " /UnRegServer", folder_.path());
     EXPECT_EQ(output.exitCode, 0) << output.standardError;
     EXPECT_FALSE(fs::exists(serviceFile));
+}
+
+// Started for clients, the publication stays while any of them is on the bus: one that
+// comes and goes while another waits for its lines leaves it playing; the last one's leaving
+// closes it.
+TEST_F(SessionBusTest, StartedForClientsThePublicationEndsWithTheLastOfThem) {
+    program_ = writePackage("RemoteBook", publicationText, true);
+    BackgroundCommand player(bus_.environment() + "QT_QPA_PLATFORM=offscreen " + quoted(program_) +
+                             " /AUTOMATION");
+    const std::string busName = "org.tomelet.Runtime.remotebook";
+    ASSERT_EQ(client("RemoteBook --wait 30 --set Waiting yes").exitCode, 0);
+    ASSERT_TRUE(leavesTheBusWithin(busName, std::chrono::seconds(30)))
+        << "the first client's leaving ends it";
+    EXPECT_EQ(player.exitCode(), 0);
+
+    BackgroundCommand again(bus_.environment() + "QT_QPA_PLATFORM=offscreen " + quoted(program_) +
+                            " -automation");
+    ASSERT_EQ(client("RemoteBook --wait 30").exitCode, 0);
+    BackgroundCommand waiting(bus_.environment() + quoted(clientBinary) +
+                              " RemoteBook --run 'Delay \"4000\"' --get Started >" +
+                              quoted(folder_ / "waiting.txt"));
+    for (int wait = 0; wait < 100; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const ProcessOutput passing = client("RemoteBook --get PageTitle");
+    EXPECT_EQ(passing.standardOutput, "Intro\n") << passing.standardError;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(onTheBus(busName)) << "a client still waits";
+    EXPECT_EQ(waiting.exitCode(), 0);
+    EXPECT_EQ(testing::readFile(folder_ / "waiting.txt"), "yes\n");
+    EXPECT_TRUE(leavesTheBusWithin(busName, std::chrono::seconds(30)));
+    EXPECT_EQ(again.exitCode(), 0);
 }
 
 // The stand-alone player registers the package it plays, and needs one only to register.
