@@ -8,6 +8,7 @@
 #include "engine/VariableStore.h"
 #include "objects/MovementCommands.h"
 #include "objects/ObjectCommands.h"
+#include "objects/ObjectLookup.h"
 #include "objects/PublicationFile.h"
 #include "objects/PublicationObjects.h"
 #include "objects/TTomeletObj.h"
@@ -29,6 +30,7 @@
 #include "shell/IconCommands.h"
 #include "shell/NavigationCommands.h"
 #include "shell/PageCommands.h"
+#include "shell/ProgramHostPanel.h"
 #include "shell/PublicationMenus.h"
 #include "shell/SlideShow.h"
 #include "shell/TWorkForm.h"
@@ -187,10 +189,21 @@ void PlayerScripting::bindPrograms() {
     if (!programFile_.empty()) places.programFolder = program.parent_path().string();
     places.extractionFolder = package_.extractor().extractionFolder();
     bindProgramCommands(
-        registry_, {interpreter_, programs_, ProgramTable::standard(), std::move(places),
-                    program.stem().string(), [this] {
-                        return window_.localisedTexts()[std::size_t(LocalisedText::InternetError)];
-                    }});
+        registry_,
+        {interpreter_, programs_, ProgramTable::standard(), std::move(places),
+         program.stem().string(),
+         [this] { return window_.localisedTexts()[std::size_t(LocalisedText::InternetError)]; },
+         // The rectangle is the call's first argument.
+         [this](CommandCall& call, bool coverSizeGrip) -> std::shared_ptr<ProgramHost> {
+             const ObjectReference found = findOrReport(
+                 call, {window_.pageList(), [this] { return windowList_->customBackgrounds(); }});
+             if (!found) return nullptr;
+             std::string error;
+             std::shared_ptr<ProgramHost> host =
+                 createProgramHostPanel(*found.object, coverSizeGrip, error);
+             if (!host) call.variables.SetLastError(error);
+             return host;
+         }});
 }
 
 void PlayerScripting::bindNetwork() {

@@ -63,13 +63,16 @@ private:
     struct Application {
         std::vector<pid_t> processes;
         std::string fileName;
+        // The window of a program inside the page, which no search of the desktop finds.
+        ForeignWindow embedded = 0;
     };
     // The application the first argument names, started first when `start` and it runs
     // nowhere.
     std::optional<Application> lookUp(CommandCall& call, bool start) {
         const std::string& app = call.arguments[1];
         if (const TApplicationRecord* record = host_.programs.find(app))
-            return Application{processFamily(record->pid), record->programName};
+            return Application{processFamily(record->pid), record->programName,
+                               record->host ? record->window : 0};
         if (RunningPrograms::isRecordNumber(app)) return std::nullopt;
         const std::string fileName(programFileName(app));
         std::optional<pid_t> process = findProcess(fileName);
@@ -98,7 +101,9 @@ private:
             return std::nullopt;
         }
         const ForeignWindow window =
-            windows_->mainWindow(application->processes, application->fileName);
+            application->embedded != 0
+                ? application->embedded
+                : windows_->mainWindow(application->processes, application->fileName);
         if (window == 0) {
             call.variables.SetLastError(GetMessageText(MessageId::MainWindowNotIdentified));
             return std::nullopt;

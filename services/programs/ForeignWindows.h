@@ -21,6 +21,9 @@ struct WindowGeometry {
     int height = 0;
 };
 
+// How a started program's window is first shown.
+enum class ShowState { Normal, Minimized, Hidden };
+
 // Other programs' windows: finding a program's main window and acting on it. The player
 // reaches them through the X server; the implementation lives in a module loaded on the
 // first command that needs it.
@@ -47,6 +50,15 @@ public:
     virtual WindowGeometry workArea(ForeignWindow window) = 0;
     // Moves and sizes the window without raising or activating it.
     virtual void place(ForeignWindow window, const WindowGeometry& geometry) = 0;
+
+    // Minimises or hides the window without activating it; nothing for Normal.
+    virtual void show(ForeignWindow window, ShowState state) = 0;
+    // Takes the window out of the desktop into `host` (a window of the player's), at
+    // `placement` in the host's coordinates. False when the window could not be moved there.
+    virtual bool embed(ForeignWindow window, ForeignWindow host,
+                       const WindowGeometry& placement) = 0;
+    // Moves and sizes an embedded window inside its host.
+    virtual void fit(ForeignWindow window, const WindowGeometry& placement) = 0;
 
     // Shows it if it was minimised, raises it and gives it the keyboard.
     virtual void bringToFront(ForeignWindow window) = 0;

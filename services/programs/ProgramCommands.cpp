@@ -11,6 +11,7 @@
 #include "services/programs/ChildProcess.h"
 #include "services/programs/ForeignWindows.h"
 #include "services/programs/ProcessList.h"
+#include "services/programs/ProgramHost.h"
 #include "services/programs/RunningPrograms.h"
 
 #include <QCursor>
@@ -48,6 +49,18 @@ std::string withoutQuotesAndBlanks(std::string_view program) {
     return text;
 }
 
+ShowState showStateOf(std::string_view options) {
+    if (containsIgnoreCase(options, "Minimized")) return ShowState::Minimized;
+    if (containsIgnoreCase(options, "Hidden")) return ShowState::Hidden;
+    return ShowState::Normal;
+}
+
+// Where a program's window goes in its host: all of it. X programs draw their menu bars and
+// size grips inside their windows, so there is no frame or menu bar to push out of sight.
+WindowGeometry placementIn(const ProgramHost& host) {
+    return host.area();
+}
+
 // The hourglass over the player while a script waits for a program.
 class BusyPointer {
 public:
@@ -73,6 +86,8 @@ public:
             self->run(call, call.arguments[1], call.arguments[2], call.arguments[3],
                       call.arguments[4], call.arguments[5]);
         });
+        registry.bind(CommandId::RunInRectangle,
+                      [self](CommandCall& call) { self->runInRectangle(call); });
         registry.bind(CommandId::DOSCommand, [self](CommandCall& call) {
             self->run(call, call.arguments[1], call.arguments[2], call.arguments[3], {}, {});
         });
@@ -95,31 +110,61 @@ public:
     }
 
 private:
+    void runInRectangle(CommandCall& call) {
+        call.variables.SetLastError({});
+        const std::string& rectangle = call.arguments[1];
+        if (host_.programs.hostedIn(rectangle)) {
+            call.variables.SetLastError(
+                GetMessageText(MessageId::ApplicationAlreadyAttached, rectangle));
+            return;
+        }
+        std::string error;
+        if (!foreignWindows(error)) {
+            call.variables.SetLastError(error);
+            return;
+        }
+        std::shared_ptr<ProgramHost> host =
+            host_.hostIn(call, containsIgnoreCase(call.arguments[4], "HideSizeBox"));
+        if (!host) return;
+        run(call, call.arguments[2], call.arguments[3], call.arguments[4], call.arguments[5],
+            call.arguments[6], {rectangle, std::move(host)});
+    }
+
+    struct Hosting {
+        std::string rectangle;
+        std::shared_ptr<ProgramHost> host;
+    };
+
     void run(CommandCall& call, std::string_view program, std::string_view parameters,
-             std::string_view options, std::string_view exitAction, std::string_view variable) {
+             std::string_view options, std::string_view exitAction, std::string_view variable,
+             Hosting hosting = {}) {
         VariableStore& variables = call.variables;
         variables.SetLastError({});
+        const ShowState showState = showStateOf(options);
         const std::string written = withoutQuotesAndBlanks(program);
         TApplicationRecord record;
         record.programName = std::string(programFileName(written));
         record.variable = std::string(variable);
         record.exitAction = std::string(exitAction);
+        record.rectangle = std::move(hosting.rectangle);
+        record.host = std::move(hosting.host);
         const bool runOnce = containsIgnoreCase(options, "RunOnce");
-        if (runOnce && !RunningPrograms::isRecordNumber(record.programName)) {
+        if (runOnce && !record.host && !RunningPrograms::isRecordNumber(record.programName)) {
             if (const TApplicationRecord* running = host_.programs.find(record.programName)) {
-                bringForward(running->pid, running->programName);
+                bringForward(running->pid, running->programName, showState);
                 return;
             }
         }
 
         const LaunchPlan plan = planLaunch(program, parameters, host_.table, host_.places);
         std::optional<pid_t> running;
-        if (runOnce && !plan.consoleCommand)
+        // A program that runs already is not taken into the page: its window belongs where it is.
+        if (runOnce && !plan.consoleCommand && !record.host)
             running = findProcess(programFileName(plan.arguments.front()));
         if (running) {
             record.pid = *running;
             record.child = false;
-            bringForward(record.pid, record.programName);
+            bringForward(record.pid, record.programName, showState);
         } else {
             const SpawnResult started = spawnProgram(plan.arguments);
             if (started.pid < 0) {
@@ -130,13 +175,30 @@ private:
         }
         record.number = RunningPrograms::nextNumber();
 
-        if (!record.variable.empty() || containsIgnoreCase(options, "LoadComplete"))
+        const bool started = !running;
+        if (!record.variable.empty() || containsIgnoreCase(options, "LoadComplete") ||
+            record.host || (started && showState != ShowState::Normal))
             settle(record, plan.consoleCommand);
+        if (record.host) {
+            if (!embed(record)) {
+                variables.SetLastError(GetMessageText(MessageId::MainWindowNotIdentified));
+                // It was started for the page alone.
+                if (record.child) {
+                    ::kill(record.pid, SIGKILL);
+                    host_.programs.reapLater(record.pid);
+                }
+                return;
+            }
+        } else if (started && showState != ShowState::Normal && record.window != 0) {
+            std::string error;
+            if (ForeignWindows* windows = foreignWindows(error))
+                windows->show(record.window, showState);
+        }
         if (containsIgnoreCase(options, "Wait")) {
             waitFor(record);
             return;
         }
-        if (!record.variable.empty() || !record.exitAction.empty()) {
+        if (!record.variable.empty() || !record.exitAction.empty() || record.host) {
             host_.programs.watch(std::move(record));
             return;
         }
@@ -174,6 +236,23 @@ private:
         if (!shown) return;
         host_.interpreter.pump().waitUntil(MessagePump::Clock::now() + SettleTime, over);
         record.window = windows->mainWindow(processFamily(record.pid), record.programName);
+    }
+
+    // Takes the program's main window into its host, and keeps it fitted there.
+    static bool embed(TApplicationRecord& record) {
+        std::string error;
+        ForeignWindows* windows = foreignWindows(error);
+        ProgramHost& host = *record.host;
+        if (!windows || record.window == 0 ||
+            !windows->embed(record.window, host.window(), placementIn(host)))
+            return false;
+        host.embedded();
+        host.resized = [&host, window = record.window] {
+            std::string error;
+            if (ForeignWindows* windows = foreignWindows(error))
+                windows->fit(window, placementIn(host));
+        };
+        return true;
     }
 
     static bool processRuns(const TApplicationRecord& record) {
@@ -245,7 +324,8 @@ private:
         if (const TApplicationRecord* record = host_.programs.find(app)) {
             if (!request)
                 host_.programs.close(record->number, true);
-            else if (!requestWindowClose(record->pid, record->programName))
+            else if (!(record->host ? requestHostedClose(record->window)
+                                    : requestWindowClose(record->pid, record->programName)))
                 ::kill(record->pid, SIGTERM);
             return;
         }
@@ -260,14 +340,18 @@ private:
             call.variables.SetLastError(systemErrorText(errno));
     }
 
-    // The copy of a program that runs already comes forward in its place; one without a window
-    // the player can reach stays as it is.
-    static void bringForward(pid_t process, std::string_view fileName) {
+    // The copy of a program that runs already comes forward in its place, or is minimised or
+    // hidden as the options ask; one without a window the player can reach stays as it is.
+    static void bringForward(pid_t process, std::string_view fileName, ShowState state) {
         std::string error;
         ForeignWindows* windows = foreignWindows(error);
         if (!windows) return;
-        if (const ForeignWindow window = windows->mainWindow(processFamily(process), fileName))
+        const ForeignWindow window = windows->mainWindow(processFamily(process), fileName);
+        if (window == 0) return;
+        if (state == ShowState::Normal)
             windows->bringToFront(window);
+        else
+            windows->show(window, state);
     }
 
     // Asks the program's main window to close, brought to the top first, as its user would;
@@ -280,6 +364,13 @@ private:
         if (window == 0) return false;
         windows->bringToFront(window);
         return windows->requestClose(window);
+    }
+
+    // A program inside the page is asked where it is, without being raised.
+    static bool requestHostedClose(ForeignWindow window) {
+        std::string error;
+        ForeignWindows* windows = foreignWindows(error);
+        return windows && window != 0 && windows->requestClose(window);
     }
 
     ProgramCommandsHost host_;

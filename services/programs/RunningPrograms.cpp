@@ -79,6 +79,12 @@ const TApplicationRecord* RunningPrograms::find(std::string_view app) const {
     return nullptr;
 }
 
+const TApplicationRecord* RunningPrograms::hostedIn(std::string_view rectangle) const {
+    for (const auto& [number, record] : records_)
+        if (record.host && equalsIgnoreCase(record.rectangle, rectangle)) return &record;
+    return nullptr;
+}
+
 void RunningPrograms::finish(const TApplicationRecord& record, std::optional<int> exitCode) {
     if (publicationEnding_) return;
     if (!record.variable.empty()) {
@@ -95,6 +101,7 @@ void RunningPrograms::close(int number, bool terminate) {
     if (found == records_.end()) return;
     const TApplicationRecord record = found->second;
     records_.erase(found);
+    terminate = terminate || record.host;
     std::optional<int> exitCode;
     if (record.child) {
         exitCode = endedChildExitCode(record.pid);
@@ -118,8 +125,10 @@ void RunningPrograms::publicationEnding() {
     publicationEnding_ = true;
     // The programs keep running; their ends are of no interest any more, but children are
     // still reaped while the player lives.
-    for (const auto& [number, record] : records_)
+    for (const auto& [number, record] : records_) {
+        if (record.host) ::kill(record.pid, SIGKILL);
         if (record.child) unwatched_.insert(record.pid);
+    }
     records_.clear();
 }
 

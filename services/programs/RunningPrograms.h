@@ -1,11 +1,13 @@
 #pragma once
 
 #include "services/programs/ForeignWindows.h"
+#include "services/programs/ProgramHost.h"
 
 #include <QObject>
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,6 +31,10 @@ struct TApplicationRecord {
     std::string exitAction;
     // Its main window, where one was looked for and found.
     ForeignWindow window = 0;
+    // For a program that runs inside a rectangle of the page: the rectangle's name and the
+    // host its window lives in. Closing the record ends such a program.
+    std::string rectangle;
+    std::shared_ptr<ProgramHost> host;
 };
 
 // The running list: records by number, watched every 500 ms. When a program ends its record
@@ -55,13 +61,16 @@ public:
 
     // By record number (digits), else by program file name without case.
     const TApplicationRecord* find(std::string_view app) const;
-    // Closes the record: its program is ended first when `terminate`; exit code -1 (ended
-    // by the player) unless the program had ended already.
+    // The record of the program that runs inside the rectangle of that name (without case).
+    const TApplicationRecord* hostedIn(std::string_view rectangle) const;
+    // Closes the record: its program is ended first when `terminate` or when it runs inside
+    // the page; exit code -1 (ended by the player) unless the program had ended already.
     void close(int number, bool terminate);
     // Ends the wait for a program the player waited for: writes the exit variables and posts
     // the exit action, as the watch would have.
     void finish(const TApplicationRecord& record, std::optional<int> exitCode);
-    // The publication closes: every record closes without variables or actions.
+    // The publication closes: every record closes without variables or actions, and the
+    // programs that run inside its page end.
     void publicationEnding();
 
 private:

@@ -9,13 +9,16 @@
 
 namespace tomelet::testing {
 
-// The one application object of a test binary, on Qt's offscreen platform, so widget tests
-// run without a display. Call before creating any widget.
+// The one application object of a test binary, on Qt's offscreen platform unless the binary
+// made one of its own, so widget tests run without a display. Call before creating any widget.
 inline QApplication& qtApplication() {
     static int argc = 1;
     static char name[] = "tomelet-test";
     static char* argv[] = {name, nullptr};
     static QApplication* application = [] {
+        // A binary whose windows must be on a real display made its application first.
+        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return existing;
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         auto* created = new QApplication(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);

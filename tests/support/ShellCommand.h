@@ -26,4 +26,12 @@ inline ShellCommandOutcome runShellCommand(const std::string& commandLine) {
     return outcome;
 }
 
+// What a shell command line writes to both streams, without its last line breaks.
+inline std::string shellOutput(const std::string& commandLine) {
+    std::string output = runShellCommand(commandLine + " 2>&1").output;
+    while (!output.empty() && output.back() == '\n')
+        output.pop_back();
+    return output;
+}
+
 } // namespace tomelet::testing

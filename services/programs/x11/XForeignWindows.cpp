@@ -1,10 +1,12 @@
 #include "services/programs/ForeignWindows.h"
+#include "services/programs/MonitorWorkArea.h"
 #include "services/programs/x11/XFileDrop.h"
 #include "services/programs/x11/XKeyTyper.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -16,6 +18,8 @@ namespace tomelet {
 namespace {
 
 constexpr auto FocusWait = std::chrono::milliseconds(500);
+// The longest wait for a window manager to let go of a window taken into the page.
+constexpr auto ReleaseWait = std::chrono::milliseconds(1000);
 
 // Xlib ends the process on an error it is not told to expect; a foreign window can vanish
 // between any two requests, so each use of one runs with errors noted instead.
@@ -112,13 +116,20 @@ public:
                               int(attributes.height + top + bottom)};
     }
 
-    WindowGeometry workArea(ForeignWindow) override {
+    WindowGeometry workArea(ForeignWindow window) override {
         const ErrorTrap trap(display_);
-        const std::vector<long> area = cardinals(root_, atom("_NET_WORKAREA"));
-        if (area.size() >= 4) return {int(area[0]), int(area[1]), int(area[2]), int(area[3])};
-        XWindowAttributes screen{};
-        XGetWindowAttributes(display_, root_, &screen);
-        return {0, 0, screen.width, screen.height};
+        WindowGeometry area;
+        const std::vector<long> desktop = cardinals(root_, atom("_NET_WORKAREA"));
+        if (desktop.size() >= 4) {
+            area = {int(desktop[0]), int(desktop[1]), int(desktop[2]), int(desktop[3])};
+        } else {
+            XWindowAttributes screen{};
+            XGetWindowAttributes(display_, root_, &screen);
+            area = {0, 0, screen.width, screen.height};
+        }
+        // The window manager tells one work area for the whole desktop.
+        const std::optional<WindowGeometry> frame = geometry(window);
+        return frame ? monitorWorkArea(area, monitors(), *frame) : area;
     }
 
     void place(ForeignWindow window, const WindowGeometry& geometry) override {
@@ -130,6 +141,47 @@ public:
         XMoveResizeWindow(display_, Window(window), geometry.x, geometry.y,
                           unsigned(std::max(1L, geometry.width - across)),
                           unsigned(std::max(1L, geometry.height - down)));
+    }
+
+    void show(ForeignWindow window, ShowState state) override {
+        const ErrorTrap trap(display_);
+        const int screen = DefaultScreen(display_);
+        if (state == ShowState::Hidden) {
+            XWithdrawWindow(display_, Window(window), screen);
+        } else if (state == ShowState::Minimized) {
+            // Without a window manager nobody keeps an icon: the window is simply not shown.
+            if (windowManagerRuns())
+                XIconifyWindow(display_, Window(window), screen);
+            else
+                XUnmapWindow(display_, Window(window));
+        }
+    }
+
+    bool embed(ForeignWindow window, ForeignWindow host, const WindowGeometry& placement) override {
+        ErrorTrap trap(display_);
+        if (topLevel(Window(window)) != Window(window)) {
+            // A window manager that still frames the window would take it back; once the
+            // window is withdrawn it hands it back to the root.
+            XWithdrawWindow(display_, Window(window), DefaultScreen(display_));
+            XSync(display_, False);
+            const auto until = std::chrono::steady_clock::now() + ReleaseWait;
+            while (topLevel(Window(window)) != Window(window) &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        XReparentWindow(display_, Window(window), Window(host), placement.x, placement.y);
+        XMoveResizeWindow(display_, Window(window), placement.x, placement.y,
+                          unsigned(std::max(1, placement.width)),
+                          unsigned(std::max(1, placement.height)));
+        XMapWindow(display_, Window(window));
+        return !trap.failed();
+    }
+
+    void fit(ForeignWindow window, const WindowGeometry& placement) override {
+        const ErrorTrap trap(display_);
+        XMoveResizeWindow(display_, Window(window), placement.x, placement.y,
+                          unsigned(std::max(1, placement.width)),
+                          unsigned(std::max(1, placement.height)));
     }
 
     void bringToFront(ForeignWindow window) override {
@@ -368,6 +420,20 @@ private:
             if (parent == root_ || parent == 0) return current;
             current = parent;
         }
+    }
+
+    // The monitors the server tells of; none without its RandR extension.
+    std::vector<WindowGeometry> monitors() {
+        int eventBase = 0;
+        int errorBase = 0;
+        if (!XRRQueryExtension(display_, &eventBase, &errorBase)) return {};
+        int count = 0;
+        XRRMonitorInfo* list = XRRGetMonitors(display_, root_, True, &count);
+        std::vector<WindowGeometry> result;
+        for (int index = 0; index < count; ++index)
+            result.push_back({list[index].x, list[index].y, list[index].width, list[index].height});
+        if (list) XRRFreeMonitors(list);
+        return result;
     }
 
     bool windowManagerRuns() { return hasProperty(root_, atom("_NET_SUPPORTING_WM_CHECK")); }

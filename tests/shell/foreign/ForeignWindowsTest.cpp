@@ -1,7 +1,7 @@
 #include "services/Messages.h"
 #include "tests/shell/ScriptedWindowFixture.h"
-#include "tests/support/ScratchXServer.h"
 #include "tests/support/ShellCommand.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <algorithm>
 #include <csignal>
@@ -14,23 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A virtual X server for every test of the binary; the player's own window stays on the
-// offscreen platform, the programs it starts show theirs on the server.
-class VirtualDisplay : public ::testing::Environment {
-public:
-    void SetUp() override {
-        server_ = std::make_unique<testing::ScratchXServer>(folder_.path(), "800x600x24");
-        ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-        setenv("DISPLAY", server_->display().c_str(), 1);
-    }
-    void TearDown() override { server_.reset(); }
-
-private:
-    testing::TemporaryFolder folder_;
-    std::unique_ptr<testing::ScratchXServer> server_;
-};
-
-const auto* const display = ::testing::AddGlobalTestEnvironment(new VirtualDisplay);
+// The player's own window stays on the offscreen platform, the programs it starts show theirs
+// on the virtual display.
+const auto* const display = ::testing::AddGlobalTestEnvironment(new testing::VirtualDisplay);
 
 const std::string testWindow =
     (fs::path(TOMELET_BINARY_DIR) / "bin" / "tomelet-test-window").string();
@@ -39,7 +25,7 @@ class ForeignWindowsTest : public testing::ScriptedWindowFixture {
 protected:
     ForeignWindowsTest() {
         createScriptedWindow("TITLE=Windows\nSCREENWIDTH=120\nSCREENHEIGHT=80\nSHOWERRORS=No\n"
-                             "NEWPAGE=One\n");
+                             "NEWPAGE=One\nOBJECTTYPE=5\nNAME=Box\nX=5\nY=5\nW=50\nH=40\n");
     }
     ~ForeignWindowsTest() override {
         for (const std::string& pid : started_)
@@ -65,12 +51,7 @@ protected:
             milliseconds);
     }
 
-    static std::string shell(const std::string& command) {
-        std::string output = testing::runShellCommand(command + " 2>&1").output;
-        while (!output.empty() && output.back() == '\n')
-            output.pop_back();
-        return output;
-    }
+    static std::string shell(const std::string& command) { return testing::shellOutput(command); }
 
     // Top-level windows of the server, bottom to top.
     static std::vector<std::string> stacking() {
@@ -216,6 +197,43 @@ TEST_F(ForeignWindowsTest, FilesAreDroppedOnTheWindowAsOneDrop) {
     EXPECT_EQ(lastError(), "");
     EXPECT_TRUE(logShows(log, "drop " + (folder_ / "first.txt").string()));
     EXPECT_TRUE(logShows(log, "drop " + (folder_ / "two words" / "second 50%.txt").string()));
+}
+
+TEST_F(ForeignWindowsTest, MinimizedAndHiddenProgramsStartOutOfSightUntilBroughtForward) {
+    struct Case {
+        std::string state;
+        std::string variable; // none: the start state alone makes the start wait for the window
+    };
+    for (const Case& testCase : {Case{"Minimized", ""}, Case{"Hidden", "Hid"}}) {
+        const std::string& state = testCase.state;
+        const std::string log = (folder_ / (state + ".log")).string();
+        run("Run \"" + testWindow + "\" \"[#34]" + log + "[#34] [#34]" + state + "[#34]\" \"" +
+            state + "\" \"\" \"" + testCase.variable + "\"");
+        EXPECT_EQ(lastError(), "") << state;
+        const std::string window = shell("xdotool search --name '^" + state + "$'");
+        ASSERT_NE(window, "") << state;
+        started_.push_back(shell("xdotool getwindowpid " + window));
+        const auto mapState = [&] {
+            return shell("xwininfo -id " + window + " | grep 'Map State'");
+        };
+        EXPECT_EQ(mapState(), "  Map State: IsUnMapped") << state;
+        if (testCase.variable.empty()) continue;
+        EXPECT_EQ(variable(testCase.variable + ".WinHandle"), window);
+        run("BringAppToFront \"[" + testCase.variable + "]\"");
+        EXPECT_EQ(lastError(), "");
+        EXPECT_EQ(mapState(), "  Map State: IsViewable") << state;
+    }
+}
+
+TEST_F(ForeignWindowsTest, ProgramsRunInsideThePageOnlyWhereThePlayersWindowIsOnTheDisplay) {
+    const std::string log = (folder_ / "inside.log").string();
+    run("RunInRectangle \"Box\" \"" + testWindow + "\" \"[#34]" + log +
+        "[#34]\" \"\" \"\" \"Prog\"");
+    EXPECT_EQ(lastError(), "A program can only run inside the page when the player's window is "
+                           "on an X display.");
+    EXPECT_EQ(variable("Prog"), "");
+    processUntil([] { return false; }, 300);
+    EXPECT_FALSE(fs::exists(log)) << "nothing started";
 }
 
 TEST_F(ForeignWindowsTest, ApplicationsWithoutWindowMenuOrDropsSayWhy) {
