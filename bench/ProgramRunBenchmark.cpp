@@ -4,8 +4,11 @@
 // 10 MB through the shell's redirection against the same shell line spawned directly.
 
 #include "bench/BenchmarkInterpreter.h"
+#include "engine/CommandCall.h"
+#include "engine/VariableStore.h"
 #include "platform/qt/QtMessagePump.h"
 #include "services/programs/ProgramCommands.h"
+#include "services/programs/ProgramHost.h"
 #include "services/programs/RunningPrograms.h"
 #include "tests/support/TestFiles.h"
 
@@ -38,10 +41,17 @@ struct ProgramScripts {
     ProgramScripts() {
         bindControlFlowCommands(registry);
         bindCoreCommands(registry);
-        bindProgramCommands(registry,
-                            {interpreter, programs, ProgramTable::builtIn(), {}, "bench", [] {
-                                 return std::string("cannot open");
-                             }});
+        bindProgramCommands(registry, {interpreter,
+                                       programs,
+                                       ProgramTable::builtIn(),
+                                       {},
+                                       "bench",
+                                       [] { return std::string("cannot open"); },
+                                       // No page here to run a program in.
+                                       [](CommandCall& call, bool) -> std::shared_ptr<ProgramHost> {
+                                           call.variables.SetLastError("There is no page here.");
+                                           return nullptr;
+                                       }});
     }
     void run(const std::string& script) {
         interpreter.RunScript(script, 0, 0, "Bench");
