@@ -4,6 +4,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,6 +19,9 @@ public:
     explicit VirtualDisplay(bool playerOnDisplay = false) : playerOnDisplay_(playerOnDisplay) {}
 
     void SetUp() override {
+        // The server goes before the binary ends, while a program-window connection may still be
+        // open: its last write must not end the binary with SIGPIPE after every test passed.
+        std::signal(SIGPIPE, SIG_IGN);
         server_ = std::make_unique<ScratchXServer>(folder_.path(), "800x600x24");
         ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
         setenv("DISPLAY", server_->display().c_str(), 1);
