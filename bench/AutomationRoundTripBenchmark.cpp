@@ -5,6 +5,7 @@
 // per call is what the player's side adds: the hand-over to the user-interface thread, the
 // variable's lookup and the text conversions.
 
+#include "BuildFolders.h"
 #include "bench/ChildProcess.h"
 #include "package/InputStream.h"
 #include "package/PackageWriter.h"

@@ -8,6 +8,7 @@
 //   with the same reader, which every check and every play does first; what the check adds
 //   shows as the difference.
 
+#include "BuildFolders.h"
 #include "bench/ChildProcess.h"
 #include "bench/OffscreenBenchmark.h"
 #include "bench/StartedWindow.h"

@@ -16,6 +16,7 @@
 // The counters are the processor time of the process that plays as a share of one core over
 // the playing time (target: ours within 1.2 times the anchor's), and that time.
 
+#include "BuildFolders.h"
 #include "bench/ChildProcess.h"
 #include "bench/ProcessorShare.h"
 #include "bench/StartedWindow.h"

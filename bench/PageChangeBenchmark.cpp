@@ -6,6 +6,7 @@
 //
 // The objects are live widgets: the rectangles draw their fill, the pictures the demo's logo.
 
+#include "BuildFolders.h"
 #include "bench/StartedWindow.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"

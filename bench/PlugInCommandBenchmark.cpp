@@ -5,6 +5,7 @@
 // difference between the two per call is what crossing into the plug-in costs: copying the
 // arguments into memory the plug-in may read, the crash guard, and the callback.
 
+#include "BuildFolders.h"
 #include "bench/BenchmarkInterpreter.h"
 #include "engine/PlugInHost.h"
 #include "engine/PlugIns.h"

@@ -6,6 +6,7 @@
 // ratio, by the wall clock and by the processor time of each child, which the load of a
 // shared machine moves less. Target: the player at most 1.5 times the bare window.
 
+#include "BuildFolders.h"
 #include "bench/ChildProcess.h"
 #include "package/InputStream.h"
 #include "package/PublicationTextReader.h"

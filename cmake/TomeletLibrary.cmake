@@ -30,6 +30,12 @@ function(tomelet_tree_view target folder)
     target_include_directories(${target} PRIVATE ${view})
 endfunction()
 
+# tomelet_build_folders(<target>): the generated BuildFolders.h, which names this build's
+# folders and module paths, on the target's private include path.
+function(tomelet_build_folders target)
+    target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/include/generated)
+endfunction()
+
 # tomelet_library(<name> [DEPENDS <targets...>]): a static library from every .cpp in the
 # calling folder, which may include its own folder and those of its dependencies.
 function(tomelet_library name)
@@ -60,8 +66,7 @@ function(tomelet_test name)
     add_executable(${name} ${sources})
     tomelet_tree_view(${name} tests)
     target_link_libraries(${name} PRIVATE ${arg_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${name} PRIVATE
-        TOMELET_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TOMELET_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    tomelet_build_folders(${name})
     # Test code is compiled for build speed: the product libraries it drives keep their own
     # optimisation, and most of a test file's time goes to the same gtest and Qt headers.
     target_compile_options(${name} PRIVATE -Og -g1)

@@ -1,7 +1,7 @@
+#include "BuildFolders.h"
 #include "engine/ScriptLanguage.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/ProgramModules.h"
-
 
 namespace tomelet {
 

@@ -1,5 +1,6 @@
 #include "objects/MediaDeviceLoader.h"
 
+#include "BuildFolders.h"
 #include "objects/PlayerModule.h"
 
 namespace tomelet {

@@ -1,5 +1,6 @@
 #include "objects/TTomeletFlash.h"
 
+#include "BuildFolders.h"
 #include "engine/VariableStore.h"
 #include "objects/FlashHostPage.h"
 #include "objects/ObjectFileName.h"

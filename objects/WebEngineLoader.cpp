@@ -1,5 +1,6 @@
 #include "objects/WebEngineLoader.h"
 
+#include "BuildFolders.h"
 #include "objects/PlayerModule.h"
 #include "package/Package.h"
 #include "platform/CodePage.h"

@@ -1,5 +1,6 @@
 #include "shell/PlayerAutomation.h"
 
+#include "BuildFolders.h"
 #include "engine/ActionEval.h"
 #include "engine/AutomationVariables.h"
 #include "engine/VariableStore.h"

@@ -1,5 +1,6 @@
 #include "services/media/MediaModule.h"
 
+#include "BuildFolders.h"
 #include "platform/ProgramModules.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+#include "BuildFolders.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/ProgramModules.h"
 #include "services/programs/ForeignWindows.h"

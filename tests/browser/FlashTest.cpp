@@ -1,3 +1,4 @@
+#include "BuildFolders.h"
 #include "objects/FindObject.h"
 #include "objects/TTomeletFlash.h"
 #include "tests/shell/ScriptedWindowFixture.h"

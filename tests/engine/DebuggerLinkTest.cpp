@@ -1,5 +1,6 @@
 #include "engine/DebuggerLink.h"
 
+#include "BuildFolders.h"
 #include "engine/ActionEval.h"
 #include "engine/ControlFlowCommands.h"
 #include "engine/FunctionCommands.h"

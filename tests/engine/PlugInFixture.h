@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuildFolders.h"
 #include "engine/ActionEval.h"
 #include "engine/PlugInHost.h"
 #include "engine/PlugIns.h"

@@ -1,6 +1,7 @@
 // Finding and loading plug-in libraries, the failures shown for each code, and the messages
 // plug-ins hear.
 
+#include "BuildFolders.h"
 #include "tests/engine/PlugInFixture.h"
 
 #include <fstream>

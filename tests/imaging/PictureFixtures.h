@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BuildFolders.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>

@@ -1,3 +1,4 @@
+#include "BuildFolders.h"
 #include "objects/ObjectTree.h"
 #include "objects/PublicationObjects.h"
 #include "package/PublicationTextReader.h"

@@ -1,3 +1,4 @@
+#include "BuildFolders.h"
 #include "package/LocalisedTexts.h"
 #include "package/PublicationTextReader.h"
 #include "tests/support/TestFiles.h"

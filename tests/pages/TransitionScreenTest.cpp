@@ -1,5 +1,6 @@
 // On a real X server, every frame of a transition reaches the screen as it is drawn.
 
+#include "BuildFolders.h"
 #include "tests/support/ScratchXServer.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/TestFiles.h"

@@ -1,5 +1,6 @@
 // What plug-ins learn of the publication window: its pages, objects and events.
 
+#include "BuildFolders.h"
 #include "pages/PlayTransition.h"
 #include "tests/pages/RecordingEffectTarget.h"
 #include "tests/shell/ScriptedWindowFixture.h"

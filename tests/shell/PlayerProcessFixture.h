@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuildFolders.h"
 #include "package/PackageWriter.h"
 #include "tests/support/TestFiles.h"
 

@@ -1,5 +1,6 @@
 // Publications that carry plug-ins, played by the player nobody watches.
 
+#include "BuildFolders.h"
 #include "tests/shell/PlayerProcessFixture.h"
 
 #include <fstream>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BuildFolders.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>

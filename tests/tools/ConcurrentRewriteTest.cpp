@@ -1,6 +1,7 @@
 // Two copies of the player editing one data file at the same time: every edit of both must
 // be in the file afterwards, each line whole.
 
+#include "BuildFolders.h"
 #include "tests/support/TestFiles.h"
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // Test runs with a debugger: the test's recording debugger from the folder the package names,
 // and the project's own debugger on the terminal through tomelet --debug-text.
 
+#include "BuildFolders.h"
 #include "tests/shell/PlayerProcessFixture.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "BuildFolders.h"
 #include "package/Package.h"
 #include "package/PublicationKeys.h"
 #include "package/PublicationTextReader.h"

@@ -1,3 +1,4 @@
+#include "BuildFolders.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/TestFiles.h"
 

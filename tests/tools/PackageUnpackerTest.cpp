@@ -1,5 +1,6 @@
 #include "tools/PackageUnpacker.h"
 
+#include "BuildFolders.h"
 #include "tests/package/PackageFixture.h"
 #include "tests/tools/ToolsFixture.h"
 #include "tools/PackError.h"

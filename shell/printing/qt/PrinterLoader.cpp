@@ -1,5 +1,6 @@
 #include "shell/printing/qt/PrinterLoader.h"
 
+#include "BuildFolders.h"
 #include "platform/Paths.h"
 #include "platform/ProgramModules.h"
 #include "shell/printing/qt/PrinterService.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuildFolders.h"
 #include "objects/richtext/RichTextFormat.h"
 #include "objects/richtext/RtfReader.h"
 #include "tests/support/QtTestApplication.h"

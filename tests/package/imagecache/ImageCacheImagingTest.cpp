@@ -1,3 +1,4 @@
+#include "BuildFolders.h"
 #include "tests/package/imagecache/ImageCacheFixture.h"
 #include "tests/support/LargePictures.h"
 

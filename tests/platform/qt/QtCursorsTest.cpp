@@ -1,5 +1,6 @@
 #include "platform/qt/QtCursors.h"
 
+#include "BuildFolders.h"
 #include "tests/support/QtTestApplication.h"
 #include "tests/support/TestFiles.h"
 

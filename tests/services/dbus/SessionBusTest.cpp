@@ -1,3 +1,4 @@
+#include "BuildFolders.h"
 #include "tests/shell/PlayerProcessFixture.h"
 #include "tests/support/PrivateSessionBus.h"
 

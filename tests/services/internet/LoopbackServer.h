@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BuildFolders.h"
+
 #include <csignal>
 #include <cstdio>
 #include <spawn.h>

@@ -1,3 +1,4 @@
+#include "BuildFolders.h"
 #include "services/Messages.h"
 #include "services/mail/MailCommands.h"
 #include "services/mail/MailServerSetting.h"

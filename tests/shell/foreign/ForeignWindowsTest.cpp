@@ -1,3 +1,4 @@
+#include "BuildFolders.h"
 #include "services/Messages.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/support/ShellCommand.h"

@@ -1,3 +1,4 @@
+#include "BuildFolders.h"
 #include "objects/FindObject.h"
 #include "objects/TTomeletObj.h"
 #include "services/Messages.h"
