@@ -111,26 +111,37 @@ private:
         job.start();
         std::unique_ptr<TransferProgressView> view;
         std::int64_t shown = job.progress();
+        bool cancelled = false;
+        const auto publish = [&] {
+            if (job.progress() == shown) return;
+            shown = job.progress();
+            variables.SetVariable("[DownloadProgress]",
+                                  std::to_string(shown >= 0 ? shown : -shown));
+            if (view) view->showProgress(shown);
+        };
         const bool finished = waitForWorker(
             interpreter, signal, [&job] { return job.done(); },
             [&] {
-                if (!reportsProgress || job.progress() == shown) return;
-                shown = job.progress();
+                if (!reportsProgress || cancelled) return;
+                // Asked on every turn, not only when a block came: a stalled server must not
+                // keep the script from cancelling.
+                if (equalsIgnoreCase(variables.LookupVariable("DownloadProgress"), "Cancel") ||
+                    (view && view->cancelled())) {
+                    cancelled = true;
+                    job.cancel();
+                    return;
+                }
+                if (job.progress() == shown) return;
                 if (progressWindow && !view && host_.openProgressView)
                     view = host_.openProgressView(
                         {host_.publicationTitle(),
                          withUrl(host_.downloadingText(), transferCall.url), host_.cancelText()});
-                if (equalsIgnoreCase(variables.LookupVariable("DownloadProgress"), "Cancel") ||
-                    (view && view->cancelled())) {
-                    job.cancel();
-                    return;
-                }
-                variables.SetVariable("[DownloadProgress]",
-                                      std::to_string(shown >= 0 ? shown : -shown));
-                if (view) view->showProgress(shown);
+                publish();
             });
         if (!finished) job.cancel();
         job.join();
+        // The worker may have ended before the last look at it: its last word counts.
+        if (finished && reportsProgress && !cancelled) publish();
         view.reset();
         store(variables, transferCall, job);
     }
@@ -147,7 +158,9 @@ private:
         request.referrer = variables.LookupVariable("HTTPReferrer");
         request.userName = variables.LookupVariable("HTTPUserID");
         request.password = variables.LookupVariable("HTTPUserPassword");
-        request.timeout = readInteger(variables.LookupVariable("HTTPTimeOut")).value_or(0);
+        const long timeout = readInteger(variables.LookupVariable("HTTPTimeOut")).value_or(0);
+        // 0 (or nothing usable) means the default, never waiting for ever.
+        request.timeout = timeout > 0 ? timeout : host_.defaultTimeout;
         request.port = readInteger(variables.LookupVariable("HTTPPort")).value_or(-1);
         if (call.command == TransferCommand::InternetPost) {
             request.verb = "POST";

@@ -9,6 +9,9 @@
 
 namespace tomelet {
 
+// What "the system's default" time-out is here: a minute, as browsers wait for a server.
+constexpr long DefaultTransferTimeout = 60'000;
+
 class CommandRegistry;
 class Interpreter;
 
@@ -28,6 +31,8 @@ struct InternetCommandsHost {
     std::function<void()> wake;
     // Certificates to trust instead of the system's; empty = the system's.
     std::string certificateFile;
+    // Milliseconds to connect and to wait for data when [HTTPTimeOut] gives none.
+    long defaultTimeout = DefaultTransferTimeout;
 };
 
 // DownloadFile, InternetGet, InternetPost, InternetFileSize, InternetFileExists,

@@ -5,9 +5,11 @@
 #include "services/Messages.h"
 #include "services/internet/AnswerHeader.h"
 #include "services/internet/CurlLibrary.h"
+#include "services/internet/DiskFloor.h"
 #include "services/internet/TransferUrl.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -38,6 +40,14 @@ bool unreachable(CURLcode code) {
     }
 }
 
+// A header value on one line: a line break in it would start a header of the caller's choice.
+std::string headerValue(std::string_view text) {
+    std::string value;
+    for (const char c : text)
+        if (c != '\r' && c != '\n' && c != '\0') value += c;
+    return value;
+}
+
 } // namespace
 
 struct TTomeletHTTP::Transfer {
@@ -49,6 +59,8 @@ struct TTomeletHTTP::Transfer {
     std::int64_t received = 0;
     std::unique_ptr<AtomicFileWriter> file;
     int fileError = 0;
+    // The floor the download stopped at; 0 while there is room.
+    std::uint64_t floorReached = 0;
     bool tooLarge = false;
     bool timedOut = false;
     curl_off_t lastSeen = 0;
@@ -71,6 +83,7 @@ struct TTomeletHTTP::Transfer {
         if (owner.request_.mode == TransferMode::HeaderQuery) return false;
         if (header.status < 100 || header.status >= 300 || owner.cancelRequest_) return false;
         if (!owner.request_.targetFile.empty()) {
+            if (!roomFor(block.size())) return false;
             if (!openFile() || file->write(block) != 0) {
                 fileError = file->error();
                 return false;
@@ -88,6 +101,24 @@ struct TTomeletHTTP::Transfer {
                               std::memory_order_release);
         if (owner.progressed_) owner.progressed_();
         return true;
+    }
+
+    // Asked before every block: other programs write to the same disk meanwhile.
+    bool roomFor(std::size_t blockSize) {
+        const std::string folder =
+            std::filesystem::path(job.request_.targetFile).parent_path().string();
+        const std::optional<DiskSpace> space = diskSpaceOf(folder);
+        // A file system that cannot be asked still reports a full disk when writing.
+        if (!space) return true;
+        // What the server announced counts at once: a download too large for the disk stops
+        // before it has filled it.
+        std::uint64_t coming = blockSize;
+        if (header.length > received)
+            coming = std::max(coming, std::uint64_t(header.length - received));
+        const std::uint64_t floor = diskFloor(space->total);
+        if (space->available >= floor && space->available - floor >= coming) return true;
+        floorReached = std::max<std::uint64_t>(floor, 1);
+        return false;
     }
 
     bool openFile() {
@@ -168,8 +199,10 @@ void TTomeletHTTP::perform(Transfer& transfer) {
     set(CURLOPT_FRESH_CONNECT, 1L);
     set(CURLOPT_FORBID_REUSE, 1L);
     set(CURLOPT_BUFFERSIZE, BlockSize);
-    set(CURLOPT_USERAGENT, request_.agent.c_str());
-    if (!request_.referrer.empty()) set(CURLOPT_REFERER, request_.referrer.c_str());
+    const std::string agent = headerValue(request_.agent);
+    const std::string referrer = headerValue(request_.referrer);
+    set(CURLOPT_USERAGENT, agent.c_str());
+    if (!referrer.empty()) set(CURLOPT_REFERER, referrer.c_str());
     const std::string& userName = request_.userName.empty() ? url.userName : request_.userName;
     const std::string& password = request_.userName.empty() ? url.password : request_.password;
     if (!userName.empty()) {
@@ -223,6 +256,8 @@ void TTomeletHTTP::finish(Transfer& transfer, int outcome) {
         if (transfer.tooLarge)
             errorText_ = "The answer is larger than " + std::to_string(LargestResultText >> 20) +
                          " MB; DownloadFile stores large answers in a file.";
+        else if (transfer.floorReached != 0)
+            errorText_ = diskFloorMessage(request_.targetFile, transfer.floorReached);
         else if (transfer.fileError != 0)
             errorText_ = fileErrorMessage(transfer.fileError);
         else

@@ -22,13 +22,14 @@ struct TransferRequest {
     std::string referrer;
     std::string userName;
     std::string password;
-    // Milliseconds for connecting and for each wait for data; 0 = the library's default.
-    long timeout = 0;
+    // Milliseconds for connecting and for each wait for data.
+    long timeout = 60'000;
     // -1 = the port the URL implies.
     int port = -1;
     std::string verb = "GET";
     std::string postData;
-    // Native path; when set the body goes into this file, else into the result text.
+    // Native path; when set the body goes into this file, else into the result text. The
+    // download stops before the disk that holds it falls under its floor (DiskFloor.h).
     std::string targetFile;
     // Certificates to trust instead of the system's; empty = the system's.
     std::string certificateFile;

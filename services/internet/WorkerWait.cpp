@@ -8,7 +8,7 @@
 namespace tomelet {
 namespace {
 
-// A wake-up that got lost costs no more than this.
+// A wake-up that got lost costs no more than this; the waiting side looks at least this often.
 constexpr auto LongestSleep = std::chrono::milliseconds(100);
 
 } // namespace
@@ -29,12 +29,11 @@ bool waitForWorker(Interpreter& interpreter, WorkerSignal& signal,
         return interpreter.stopFlag() || interpreter.generation() != generation ||
                pump.terminated();
     };
-    bool signalled = false;
     for (;;) {
         if (interrupted()) return false;
-        if (signalled) step();
+        step();
         if (done()) return true;
-        signalled = false;
+        bool signalled = false;
         pump.waitUntil(MessagePump::Clock::now() + LongestSleep, [&] {
             signalled = signalled || signal.take();
             return signalled || done() || interrupted();

@@ -25,8 +25,8 @@ private:
 };
 
 // Keeps the publication's messages flowing until `done()` answers true, running `step` on
-// this thread after each signal of the worker. False when the publication closes or the
-// application ends first: the caller then stops the worker.
+// this thread after each signal of the worker and at least every tenth of a second. False when the
+// publication closes or the application ends first: the caller then stops the worker.
 bool waitForWorker(Interpreter& interpreter, WorkerSignal& signal,
                    const std::function<bool()>& done, const std::function<void()>& step);
 

@@ -105,6 +105,10 @@ private:
         const std::string& attachments = call.arguments[5];
         const bool hideProgress = equalsIgnoreCase(call.arguments[6], "HideProgress");
 
+        // Checked before anything else: an address that could smuggle commands to the server
+        // is the script's fault, not the server's, so the server is neither asked nor forgotten.
+        const std::string refusal = mailEnvelope(to, from, {}, {}).refusal;
+        if (!refusal.empty()) return refusal;
         const std::string serverName = server();
         if (serverName.empty()) return GetMessageText(MessageId::NoMailServer);
         variables.SetVariable("[MailProgress]", "0");
@@ -134,8 +138,8 @@ private:
         std::snprintf(boundary, sizeof boundary, "----=_TL_%08X%08X", random(), random());
 
         SmtpRequest request;
-        request.server = serverName;
-        request.port = readIntegerOrZero(variables.LookupVariable("MailPort"));
+        request.server =
+            mailServerAddress(serverName, readIntegerOrZero(variables.LookupVariable("MailPort")));
         request.localHostName = envelope.localHostName;
         const std::string userName = variables.LookupVariable("MailUserID");
         const std::string password = variables.LookupVariable("MailUserPassword");
@@ -151,7 +155,7 @@ private:
     }
 
     std::string transfer(VariableStore& variables, SmtpRequest request, bool hideProgress) {
-        const std::string serverName = request.server;
+        const std::string serverName = request.server.host;
         WorkerSignal signal(host_.wake);
         SmtpTransfer job(std::move(request), signal.notifier());
         job.start();
@@ -161,17 +165,19 @@ private:
         const bool finished = waitForWorker(
             host_.interpreter, signal, [&job] { return job.done(); },
             [&] {
-                if (cancelled || job.percentSent() < 0 || job.percentSent() == shown) return;
-                shown = job.percentSent();
-                if (!hideProgress && !view && host_.openProgressView)
-                    view = host_.openProgressView(
-                        {host_.publicationTitle(), host_.sendingText(), host_.cancelText()});
+                if (cancelled) return;
+                // Asked on every turn: a server that reads slowly must not delay the cancel.
                 if (equalsIgnoreCase(variables.LookupVariable("MailProgress"), "Cancel") ||
                     (view && view->cancelled())) {
                     cancelled = true;
                     job.cancel();
                     return;
                 }
+                if (job.percentSent() < 0 || job.percentSent() == shown) return;
+                shown = job.percentSent();
+                if (!hideProgress && !view && host_.openProgressView)
+                    view = host_.openProgressView(
+                        {host_.publicationTitle(), host_.sendingText(), host_.cancelText()});
                 variables.SetVariable("[MailProgress]", std::to_string(shown));
                 if (view) view->showProgress(shown);
             });

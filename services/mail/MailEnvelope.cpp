@@ -2,6 +2,9 @@
 
 #include "platform/CodePage.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace tomelet {
 namespace {
 
@@ -24,7 +27,38 @@ std::string after(std::string_view text, char mark) {
     return at == std::string_view::npos ? std::string() : std::string(text.substr(at + 1));
 }
 
+// What the client greets the server with: a host name, or "localhost" when the text is none.
+std::string greetingName(std::string name) {
+    const bool hostName =
+        !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+            return (std::isalnum(c) != 0 && c < 0x80) || c == '.' || c == '-' || c == '_';
+        });
+    return hostName ? name : "localhost";
+}
+
+std::string refusalFor(std::string_view mailbox) {
+    std::string shown;
+    for (const char c : mailbox)
+        shown += (c == '\r' || c == '\n' || c == '\0') ? ' ' : c;
+    return "The mail address \"" + shown +
+           "\" cannot be used: it holds a line break, a NUL or a stray \"<\" or \">\". Nothing was "
+           "sent.";
+}
+
 } // namespace
+
+bool usableMailbox(std::string_view mailbox) {
+    if (mailbox.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        return false;
+    const std::size_t open = mailbox.find('<');
+    const std::size_t close = mailbox.find('>');
+    if (open == std::string_view::npos) return close == std::string_view::npos;
+    // One pair, in order, with nothing but blanks after it.
+    return mailbox.find('<', open + 1) == std::string_view::npos &&
+           close != std::string_view::npos && close > open &&
+           mailbox.find('>', close + 1) == std::string_view::npos &&
+           mailbox.find_first_not_of(" \t", close + 1) == std::string_view::npos;
+}
 
 std::string mailAddressOf(std::string_view recipient) {
     const std::size_t open = recipient.find('<');
@@ -38,6 +72,7 @@ MailEnvelope mailEnvelope(std::string_view to, std::string_view from, std::strin
                           std::string_view server) {
     MailEnvelope envelope;
     const std::string sender = trimmed(from);
+    if (!usableMailbox(sender)) envelope.refusal = refusalFor(sender);
     if (!sender.empty()) {
         envelope.senderAddress = mailAddressOf(sender);
         const std::size_t open = sender.find('<');
@@ -51,7 +86,7 @@ MailEnvelope mailEnvelope(std::string_view to, std::string_view from, std::strin
         envelope.localHostName =
             server.find('@') != std::string_view::npos ? after(server, '@') : after(server, '.');
     }
-    if (envelope.localHostName.empty()) envelope.localHostName = "localhost";
+    envelope.localHostName = greetingName(envelope.localHostName);
 
     std::string list(to);
     for (char& c : list)
@@ -70,6 +105,7 @@ MailEnvelope mailEnvelope(std::string_view to, std::string_view from, std::strin
             shown = &envelope.cc;
             item = trimmed(item.substr(3));
         }
+        if (!usableMailbox(item) && envelope.refusal.empty()) envelope.refusal = refusalFor(item);
         const std::string address = mailAddressOf(item);
         if (address.empty()) continue;
         if (shown != nullptr) shown->push_back(item);

@@ -17,6 +17,9 @@ struct MailEnvelope {
     std::vector<std::string> cc;
     // Every address the server is given, blind copies included.
     std::vector<std::string> recipientAddresses;
+    // Why the mail cannot go (an address that could smuggle commands to the server); empty
+    // when it can.
+    std::string refusal;
 };
 
 // `from` is "address" or "Name <address>"; without one the mail goes from `userName` with
@@ -27,5 +30,10 @@ MailEnvelope mailEnvelope(std::string_view to, std::string_view from, std::strin
 
 // The address of "Name <address>", or the whole text trimmed.
 std::string mailAddressOf(std::string_view recipient);
+
+// False for a sender or recipient that holds a line break or a NUL, or a "<" or ">" other
+// than the one pair around the address at its end: the server would read more than an
+// address.
+bool usableMailbox(std::string_view mailbox);
 
 } // namespace tomelet

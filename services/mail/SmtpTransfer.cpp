@@ -2,14 +2,15 @@
 
 #include "platform/CodePage.h"
 #include "services/internet/CurlLibrary.h"
+#include "services/mail/LoopbackAddress.h"
 
 #include <algorithm>
 #include <cstring>
+#include <sys/socket.h>
 
 namespace tomelet {
 namespace {
 
-constexpr int SmtpPort = 25;
 constexpr long ConnectTimeout = 30'000;
 
 bool cannotConnect(CURLcode code) {
@@ -25,6 +26,9 @@ struct SmtpTransfer::Session {
 
     SmtpTransfer& job;
     std::size_t sent = 0;
+    // A log-in in clear text may go to the loopback only: set when it would, so that a name
+    // that resolves elsewhere by the time of connecting is not connected to.
+    bool loopbackOnly = false;
     // The mechanisms of the server's AUTH line, upper case; empty when it named none.
     std::string authLine;
 
@@ -44,6 +48,12 @@ struct SmtpTransfer::Session {
 
     static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
         return static_cast<Session*>(self)->job.cancelRequest_ ? 1 : 0;
+    }
+
+    static curl_socket_t onOpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
+        if (static_cast<Session*>(self)->loopbackOnly && !isLoopbackAddress(address->addr))
+            return CURL_SOCKET_BAD;
+        return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     }
 
     // Watches the server's answers for the AUTH line of its greeting.
@@ -93,17 +103,22 @@ bool SmtpTransfer::send(bool loginOnly) {
     }
     Session session(*this);
     const auto set = [&](CURLoption option, auto value) { curl->easySetopt(easy, option, value); };
+    const MailServerAddress& server = request_.server;
     // The path names the host the client greets the server with.
-    const std::string url = "smtp://" + request_.server + ":" +
-                            std::to_string(request_.port > 0 ? request_.port : SmtpPort) + "/" +
-                            request_.localHostName;
+    const std::string url = server.url(request_.localHostName);
     set(CURLOPT_URL, url.c_str());
-    set(CURLOPT_PROTOCOLS_STR, "smtp");
+    set(CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeout);
-    set(CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
-    if (!request_.certificateFile.empty()) set(CURLOPT_CAINFO, request_.certificateFile.c_str());
     const bool login = !request_.userName.empty() && !request_.password.empty();
+    // A password goes in clear text to nobody but this machine.
+    const bool clearTextLogin = login && !server.implicitTls && resolvesOnlyToLoopback(server.host);
+    session.loopbackOnly = clearTextLogin;
+    const bool tlsRequired = login && !clearTextLogin;
+    set(CURLOPT_USE_SSL, long(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    set(CURLOPT_OPENSOCKETFUNCTION, &Session::onOpenSocket);
+    set(CURLOPT_OPENSOCKETDATA, &session);
+    if (!request_.certificateFile.empty()) set(CURLOPT_CAINFO, request_.certificateFile.c_str());
     if (login) {
         set(CURLOPT_USERNAME, request_.userName.c_str());
         set(CURLOPT_PASSWORD, request_.password.c_str());
@@ -133,6 +148,11 @@ bool SmtpTransfer::send(bool loginOnly) {
         outcome_ = SmtpOutcome::Cancelled;
     } else if (code == CURLE_OK) {
         outcome_ = SmtpOutcome::Sent;
+    } else if (code == CURLE_USE_SSL_FAILED && tlsRequired) {
+        outcome_ = SmtpOutcome::Failed;
+        errorText_ = "The mail server " + server.host +
+                     " offers no encrypted connection (STARTTLS): the user name and password "
+                     "are not sent in clear text, and the mail was not sent.";
     } else if (cannotConnect(code)) {
         outcome_ = SmtpOutcome::CannotConnect;
     } else if (code == CURLE_LOGIN_DENIED) {

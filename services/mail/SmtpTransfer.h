@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/mail/MailServerAddress.h"
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -9,11 +11,10 @@
 namespace tomelet {
 
 struct SmtpRequest {
-    std::string server;
-    // 0 = the SMTP port, 25.
-    int port = 0;
+    MailServerAddress server;
     std::string localHostName;
-    // Both empty: no log-in.
+    // Both empty: no log-in. A log-in goes only over an encrypted connection (STARTTLS or
+    // smtps:), or to a server on this machine's loopback.
     std::string userName;
     std::string password;
     std::string senderAddress;
@@ -27,8 +28,8 @@ struct SmtpRequest {
 enum class SmtpOutcome { Sent, CannotConnect, LoginRejected, Cancelled, Failed };
 
 // One mail sent through an SMTP server on a worker thread of its own: greeting, STARTTLS
-// where the server offers it, AUTH LOGIN when a user is given (another mechanism only where
-// the server offers no LOGIN), the envelope, the message, goodbye.
+// where the server offers it (required before a log-in), AUTH LOGIN when a user is given (another
+// mechanism only where the server offers no LOGIN), the envelope, the message, goodbye.
 class SmtpTransfer {
 public:
     // `progressed` is called on the worker thread as the message goes out and at the end.

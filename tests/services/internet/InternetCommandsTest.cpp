@@ -1,6 +1,7 @@
 #include "services/internet/InternetCommands.h"
 
 #include "services/Messages.h"
+#include "services/internet/DiskFloor.h"
 #include "tests/services/internet/LoopbackServer.h"
 #include "tests/services/internet/TransferFixture.h"
 #include "tests/support/ShellCommand.h"
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace tomelet::testing {
 namespace {
@@ -24,15 +26,21 @@ const std::string NotFound = "404 " + GetMessageText(MessageId::FileNotFound);
 
 class InternetCommandsTest : public TransferFixture {
 protected:
-    InternetCommandsTest() {
+    InternetCommandsTest() { bindTransfers(progressWindow(), DefaultTransferTimeout); }
+
+    // Binds the commands again with another progress window or default time-out.
+    void bindTransfers(
+        std::function<std::unique_ptr<TransferProgressView>(const TransferProgressTexts&)> window,
+        long defaultTimeout) {
         bindInternetCommands(registry, {interpreter,
                                         busy,
                                         [] { return std::string("Demo Title"); },
                                         [] { return std::string("Downloading: %s"); },
                                         [] { return std::string("Cancel"); },
-                                        progressWindow(),
+                                        std::move(window),
                                         wake(),
-                                        {}});
+                                        {},
+                                        defaultTimeout});
     }
 
     // A file name for scripts, in the test's folder.
@@ -102,6 +110,22 @@ TEST_F(InternetCommandsTest, RequestsCarryTheVerbVersionAgentReferrerLogInAndFor
     EXPECT_NE(value("reply").find("GET /echo HTTP/1.0"), std::string::npos) << value("reply");
     EXPECT_NE(value("reply").find("User-Agent: Demo Title"), std::string::npos);
     EXPECT_NE(value("reply").find("Authorization: Basic Ym9iOnB3"), std::string::npos);
+}
+
+TEST_F(InternetCommandsTest, HeaderValuesCannotAddHeadersOfTheirOwn) {
+    variables.SetVariable("[HTTPAgent]", "Agent 7\r\nX-Injected: agent");
+    variables.SetVariable("[HTTPReferrer]", "http://referrer.test/\nX-Injected: referrer\r");
+    variables.SetVariable("[HTTPUserID]", "anna\r\nX-Injected: user");
+    variables.SetVariable("[HTTPUserPassword]", "pw");
+    run("InternetGet \"" + server.url("/echo") + "\" \"[reply]\" \"HideProgress\"");
+    const std::string reply = value("reply");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_NE(reply.find("GET /echo HTTP/1.0\n"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("\nX-Injected"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("\nUser-Agent: Agent 7X-Injected: agent\n"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("\nReferer: http://referrer.test/X-Injected: referrer\n"),
+              std::string::npos)
+        << reply;
 }
 
 TEST_F(InternetCommandsTest, ThePortComesFromHttpPortOrTheUrlAndASchemeIsOptional) {
@@ -236,6 +260,128 @@ TEST_F(InternetCommandsTest, TimeOutsEndSilentServers) {
     run("InternetGet \"" + server.url("/silent") + "\" \"[x]\" \"HideProgress\"");
     EXPECT_EQ(lastError(), NotFound);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+}
+
+TEST_F(InternetCommandsTest, WithoutATimeOutAStalledServerEndsAtTheDefault) {
+    bindTransfers({}, 400);
+    for (const std::string timeout : {"0", "", "not a number", "-5"}) {
+        variables.SetVariable("[HTTPTimeOut]", timeout);
+        const auto started = std::chrono::steady_clock::now();
+        run("InternetGet \"" + server.url("/stall") + "\" \"[x]\" \"HideProgress\"");
+        EXPECT_EQ(lastError(), "Timeout was reached") << timeout;
+        EXPECT_EQ(value("x"), "");
+        run("DownloadFile \"" + server.url("/silent") + "\" \"" + file("silent.bin") + "\" \"\"");
+        EXPECT_EQ(lastError(), NotFound) << timeout;
+        // The server holds on for 30 seconds.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << timeout;
+    }
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{});
+}
+
+TEST_F(InternetCommandsTest, AStalledTransferCanBeCancelledWithoutItsWindow) {
+    // Five bytes of a hundred, then nothing for 30 seconds.
+    const std::string stalled = server.url("/stall");
+    const auto started = std::chrono::steady_clock::now();
+    variables.SetVariable("[x]", "old");
+    pump.postAfter(std::chrono::milliseconds(500),
+                   [this] { variables.SetVariable("[DownloadProgress]", "Cancel"); });
+    run("InternetGet \"" + stalled + "\" \"[x]\" \"HideProgress\"");
+    EXPECT_EQ(value("x"), "");
+    EXPECT_EQ(lastError(), "");
+    pump.postAfter(std::chrono::milliseconds(500),
+                   [this] { variables.SetVariable("[DownloadProgress]", "cancel"); });
+    run("DownloadFile \"" + stalled + "\" \"" + file("stalled.bin") + "\" \"HideProgress\"");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{});
+    EXPECT_TRUE(progress.opened.empty());
+}
+
+TEST_F(InternetCommandsTest, TheFinalProgressIsPublishedWhenTheWorkerEndsFirst) {
+    // A window that takes long to open: the worker ends meanwhile, after the first look.
+    bindTransfers(
+        [this](const TransferProgressTexts& texts) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            return progressWindow()(texts);
+        },
+        DefaultTransferTimeout);
+    run("DownloadFile \"" + server.url("/slow?size=5000&piece=1000&pause=20") + "\" \"" +
+        file("slow.bin") + "\" \"\"");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_TRUE(readFile(folder / "slow.bin") == pattern(5000));
+    EXPECT_EQ(value("DownloadProgress"), "100");
+    ASSERT_FALSE(progress.shown.empty());
+    EXPECT_EQ(progress.shown.back(), 100);
+
+    // Without a window, a transfer that ends at once.
+    run("InternetGet \"" + server.url("/large?size=300") + "\" \"[x]\" \"HideProgress\"");
+    EXPECT_EQ(value("DownloadProgress"), "100");
+}
+
+// A small disk of its own, mounted for the test (the tests run as root).
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::filesystem::path& mountPoint) : path_(mountPoint) {
+        std::filesystem::create_directories(path_);
+        const ShellCommandOutcome mounted =
+            runShellCommand("mount -t tmpfs -o size=8m tmpfs '" + path_.string() + "' 2>&1");
+        mounted_ = mounted.exitCode == 0;
+        output_ = mounted.output;
+    }
+    ~SmallDisk() {
+        if (mounted_) runShellCommand("umount '" + path_.string() + "' 2>&1");
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& output() const { return output_; }
+    static constexpr std::uint64_t Size = 8 << 20;
+
+private:
+    std::filesystem::path path_;
+    bool mounted_ = false;
+    std::string output_;
+};
+
+TEST(DiskFloorTest, TheFloorIsFivePercentUpTo256Megabytes) {
+    EXPECT_EQ(diskFloor(0), 0U);
+    EXPECT_EQ(diskFloor(SmallDisk::Size), SmallDisk::Size / 20);
+    EXPECT_EQ(diskFloor(std::uint64_t(1) << 30), (std::uint64_t(1) << 30) / 20);
+    EXPECT_EQ(diskFloor(std::uint64_t(6) << 30), LargestDiskFloor);
+    EXPECT_EQ(diskFloor(std::uint64_t(1) << 42), LargestDiskFloor);
+}
+
+TEST_F(InternetCommandsTest, DownloadsStopBeforeTheDiskFallsUnderItsFloor) {
+    const SmallDisk disk(folder / "disk");
+    ASSERT_TRUE(disk.mounted()) << disk.output();
+    const std::string target = file("disk/big.bin");
+    const std::string stopped = diskFloorMessage(target, SmallDisk::Size / 20);
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        // Announced too large: stopped before the first byte is written.
+        {"/large?size=8000000", stopped},
+        // Not announced: stopped on the way.
+        {"/nolength?size=8000000", stopped},
+        {"/large?size=4000000", ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(target);
+        run("DownloadFile \"" + server.url(c.path) + "\" \"" + target + "\" \"HideProgress\"");
+        EXPECT_EQ(lastError(), c.error) << c.path;
+        const std::optional<DiskSpace> space = diskSpaceOf((folder / "disk").string());
+        ASSERT_TRUE(space.has_value());
+        EXPECT_GE(space->available, SmallDisk::Size / 20) << c.path;
+        EXPECT_EQ(std::filesystem::exists(target), c.error.empty()) << c.path;
+    }
+    // What is already there counts: a second copy does not fit.
+    run("DownloadFile \"" + server.url("/nolength?size=4000000") + "\" \"" + file("disk/two.bin") +
+        "\" \"HideProgress\"");
+    EXPECT_EQ(lastError(), diskFloorMessage(file("disk/two.bin"), SmallDisk::Size / 20));
+    EXPECT_FALSE(std::filesystem::exists(folder / "disk" / "two.bin"));
 }
 
 TEST_F(InternetCommandsTest, HostileAnswersEndInClearErrors) {

@@ -4,6 +4,9 @@
   loopback_servers.py http [--certificate FILE --key FILE]
   loopback_servers.py smtp --record FOLDER [--auth "LOGIN PLAIN"] [--password SECRET]
                            [--slow-data] [--fail-rcpt]
+                           [--certificate FILE --key FILE [--starttls]]
+      with a certificate the server speaks TLS from the start, or with --starttls offers
+      STARTTLS (and AUTH only once the connection is encrypted).
   loopback_servers.py decode --record FOLDER
       reads FOLDER/message.eml with Python's own mail parser and writes what it finds:
       headers.txt (one "Name: decoded value" a line), text (the decoded text part) and
@@ -152,6 +155,7 @@ class SmtpHandler(socketserver.StreamRequestHandler):
 
     def converse(self):
         options = self.server.options
+        encrypted = options.certificate is not None and not options.starttls
         self.say("220 sink.test ESMTP ready")
         while True:
             command = self.line()
@@ -160,11 +164,24 @@ class SmtpHandler(socketserver.StreamRequestHandler):
             verb = command.split(" ")[0].upper()
             self.note(command)
             if verb in ("EHLO", "HELO"):
-                if verb == "HELO" or not options.auth:
+                offers = []
+                if options.starttls and not encrypted:
+                    offers.append("STARTTLS")
+                elif options.auth:
+                    offers.append("AUTH " + options.auth)
+                if verb == "HELO" or not offers:
                     self.say("250 sink.test")
                 else:
                     self.say("250-sink.test")
-                    self.say("250 AUTH " + options.auth)
+                    for index, offer in enumerate(offers):
+                        self.say(("250 " if index == len(offers) - 1 else "250-") + offer)
+            elif verb == "STARTTLS" and options.starttls and not encrypted:
+                self.say("220 Ready to start TLS")
+                self.connection = self.server.tls.wrap_socket(self.connection, server_side=True)
+                self.rfile = self.connection.makefile("rb")
+                self.wfile = self.connection.makefile("wb", buffering=0)
+                encrypted = True
+                self.note("ENCRYPTED")
             elif verb == "AUTH":
                 self.authenticate(command)
             elif verb in ("MAIL", "RCPT"):
@@ -232,6 +249,11 @@ def serve_smtp(arguments):
     server = Server(("127.0.0.1", 0), SmtpHandler)
     server.record = arguments.record
     server.options = arguments
+    if arguments.certificate:
+        server.tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        server.tls.load_cert_chain(arguments.certificate, arguments.key)
+        if not arguments.starttls:
+            server.socket = server.tls.wrap_socket(server.socket, server_side=True)
     if arguments.slow_data:
         # A small window keeps the client's upload waiting for the slow reader.
         server.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
@@ -277,6 +299,7 @@ def main():
     parser.add_argument("--password", default="secret")
     parser.add_argument("--slow-data", action="store_true")
     parser.add_argument("--fail-rcpt", action="store_true")
+    parser.add_argument("--starttls", action="store_true")
     arguments = parser.parse_args()
     threading.current_thread().name = arguments.kind
     {"http": serve_http, "smtp": serve_smtp, "decode": decode}[arguments.kind](arguments)

@@ -80,5 +80,41 @@ TEST(MailEnvelopeTest, SplitsSenderAndRecipients) {
     }
 }
 
+TEST(MailMessageTest, EnvelopesRefuseAddressesThatCouldCarryCommands) {
+    struct Case {
+        std::string mailbox;
+        bool usable;
+    };
+    const std::vector<Case> cases = {
+        {"anna@a.test", true},
+        {"Anna <anna@a.test>", true},
+        {"\"Anna B\" <anna@a.test>  ", true},
+        {"", true},
+        {"anna@a.test\r\nRCPT TO:<evil@x.test>", false},
+        {"anna@a.test\nDATA", false},
+        {"anna@a.test\rDATA", false},
+        {std::string("anna@a.test\0evil", 16), false},
+        {"anna@a.test>", false},
+        {"<anna@a.test", false},
+        {"Anna <anna@<a.test>", false},
+        {"Anna <anna@a.test>>", false},
+        {"<anna@a.test> <evil@x.test>", false},
+        {"Anna <anna@a.test> evil", false},
+        {"Anna >anna@a.test<", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(usableMailbox(c.mailbox), c.usable) << c.mailbox;
+        EXPECT_EQ(mailEnvelope("bob@b.test|" + c.mailbox, "", "User", "x.test").refusal.empty(),
+                  c.usable)
+            << c.mailbox;
+        EXPECT_EQ(mailEnvelope("bob@b.test", c.mailbox, "User", "x.test").refusal.empty(), c.usable)
+            << c.mailbox;
+    }
+    // What the client greets with is a host name or "localhost".
+    EXPECT_EQ(mailEnvelope("a@x.test", "eve@bad host", "", "").localHostName, "localhost");
+    EXPECT_EQ(mailEnvelope("a@x.test", "eve@b\xfcro.test", "", "").localHostName, "localhost");
+    EXPECT_EQ(mailEnvelope("a@x.test", "eve@sender-1.test", "", "").localHostName, "sender-1.test");
+}
+
 } // namespace
 } // namespace tomelet::testing

@@ -24,21 +24,21 @@ protected:
     SendMailTest() {
         setting.setMailServer("127.0.0.1");
         variables.SetVariable("[MailPort]", std::to_string(sink->port()));
-        bindMailCommands(registry, {interpreter,
-                                    busy,
-                                    setting,
-                                    [] { return std::string("Demo Title"); },
-                                    [] { return std::string("Sending Mail..."); },
-                                    [] { return std::string("Server?"); },
-                                    [] { return std::string("Cancel"); },
-                                    [this](const std::string& title, const std::string& prompt,
-                                           const std::string& initial) {
-                                        questions.push_back({title, prompt, initial});
-                                        return answer;
-                                    },
-                                    progressWindow(),
-                                    wake(),
-                                    {}});
+        bindMail({});
+    }
+
+    // Binds SendMail again, trusting `certificateFile` instead of the system's certificates.
+    void bindMail(const std::string& certificateFile) {
+        bindMailCommands(
+            registry, {interpreter, busy, setting, [] { return std::string("Demo Title"); },
+                       [] { return std::string("Sending Mail..."); },
+                       [] { return std::string("Server?"); }, [] { return std::string("Cancel"); },
+                       [this](const std::string& title, const std::string& prompt,
+                              const std::string& initial) {
+                           questions.push_back({title, prompt, initial});
+                           return answer;
+                       },
+                       progressWindow(), wake(), certificateFile});
     }
 
     void startSink(std::vector<std::string> options) {
@@ -236,6 +236,119 @@ TEST_F(SendMailTest, CancellingStopsTheSendingWithItsMessage) {
     EXPECT_EQ(progress.opened[0].caption, "Demo Title");
     EXPECT_EQ(progress.opened[0].message, "Sending Mail...");
     EXPECT_FALSE(busy.any());
+}
+
+TEST_F(SendMailTest, AddressesThatCouldCarryCommandsAreRefusedBeforeAnythingIsSent) {
+    const auto refusal = [](const std::string& shown) {
+        return "The mail address \"" + shown +
+               "\" cannot be used: it holds a line break, a NUL or a stray \"<\" or \">\". "
+               "Nothing was sent.";
+    };
+    struct Case {
+        std::string to;
+        std::string from;
+        // The address as the refusal shows it.
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"anna@a.test\r\nRCPT TO:<evil@x.test>", "eve@sender.test",
+         "anna@a.test  RCPT TO:<evil@x.test>"},
+        {"bob@b.test|Anna <anna@a.test>\nRCPT TO:<evil@x.test>", "eve@sender.test",
+         "Anna <anna@a.test> RCPT TO:<evil@x.test>"},
+        {"cc:anna@a.test>\rRCPT TO:<evil@x.test", "eve@sender.test",
+         "anna@a.test> RCPT TO:<evil@x.test"},
+        {"<anna@a.test> <evil@x.test>", "eve@sender.test", "<anna@a.test> <evil@x.test>"},
+        {"anna@a.test>", "eve@sender.test", "anna@a.test>"},
+        {"anna@a.test", "eve@sender.test\r\nRCPT TO:<evil@x.test>",
+         "eve@sender.test  RCPT TO:<evil@x.test>"},
+        {"anna@a.test", "Eve <eve@sender.test>\r\nDATA", "Eve <eve@sender.test>  DATA"},
+        {"anna@a.test", "Eve <eve@<sender.test>", "Eve <eve@<sender.test>"},
+    };
+    for (const Case& c : cases) {
+        sendMail(c.to, c.from, "s", "b", "");
+        EXPECT_EQ(lastError(), refusal(c.shown)) << c.to << " from " << c.from;
+        EXPECT_EQ(dialogue(), "") << "nothing was sent for " << c.to << " from " << c.from;
+        EXPECT_EQ(value("MailProgress"), "");
+    }
+    // The server stays chosen and is not asked for: the address was at fault, not the server.
+    EXPECT_EQ(setting.mailServer(), "127.0.0.1");
+    EXPECT_TRUE(setting.chosen());
+    EXPECT_TRUE(questions.empty());
+
+    // A sender whose domain is no host name greets as "localhost" and is sent.
+    sendMail("anna@a.test", "eve@bad host", "s", "b", "");
+    EXPECT_EQ(lastError(), "");
+    const std::string said = dialogue();
+    for (const std::string line :
+         {"EHLO localhost\n", "MAIL FROM:<eve@bad host>\n", "RCPT TO:<anna@a.test>\n"})
+        EXPECT_NE(said.find(line), std::string::npos) << line << " in\n" << said;
+    EXPECT_EQ(said.find("evil"), std::string::npos) << said;
+}
+
+TEST_F(SendMailTest, APasswordGoesOnlyEncryptedOrToALoopbackServer) {
+    const std::string certificate = (folder / "server.pem").string();
+    const std::string key = (folder / "server.key").string();
+    const ShellCommandOutcome made =
+        runShellCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=0.0.0.0 "
+                        "-addext subjectAltName=IP:0.0.0.0 -keyout '" +
+                        key + "' -out '" + certificate + "' 2>&1");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    bindMail(certificate);
+    variables.SetVariable("[MailUserID]", "anna");
+    variables.SetVariable("[MailUserPassword]", "secret");
+    const std::string loggedIn = "LOGGED IN AS anna WITH secret USING LOGIN";
+    // 0.0.0.0 reaches this machine's 127.0.0.1 on Linux, but it is no loopback address: the
+    // player treats it as any server elsewhere, so these servers stand in for remote ones.
+    struct Case {
+        std::string server;
+        std::vector<std::string> sinkOptions;
+        std::string error;
+        // What the dialogue holds, in this order; "-" before a line: what it must not hold.
+        std::vector<std::string> dialogue;
+    };
+    const std::vector<Case> cases = {
+        {"0.0.0.0",
+         {"--auth", "LOGIN"},
+         "The mail server 0.0.0.0 offers no encrypted connection (STARTTLS): the user name and "
+         "password are not sent in clear text, and the mail was not sent.",
+         {"EHLO", "-AUTH", "-LOGGED IN", "-MAIL FROM"}},
+        {"0.0.0.0",
+         {"--auth", "LOGIN", "--certificate", certificate, "--key", key, "--starttls"},
+         "",
+         {"STARTTLS", "ENCRYPTED", "EHLO", loggedIn, "MAIL FROM"}},
+        {"smtps://0.0.0.0",
+         {"--auth", "LOGIN", "--certificate", certificate, "--key", key},
+         "",
+         {"EHLO", loggedIn, "MAIL FROM", "-STARTTLS"}},
+        {"127.0.0.1", {"--auth", "LOGIN"}, "", {"EHLO", loggedIn, "MAIL FROM"}},
+        {"localhost", {"--auth", "LOGIN"}, "", {"EHLO", loggedIn, "MAIL FROM"}},
+    };
+    for (const Case& c : cases) {
+        setting.setMailServer(c.server);
+        startSink(c.sinkOptions);
+        sendMail("anna@a.test", "eve@sender.test", "s", "b", "");
+        EXPECT_EQ(lastError(), c.error) << c.server;
+        const std::string said = dialogue();
+        std::size_t at = 0;
+        for (const std::string& line : c.dialogue) {
+            if (line.starts_with("-")) {
+                EXPECT_EQ(said.find(line.substr(1)), std::string::npos) << line << " in\n" << said;
+                continue;
+            }
+            const std::size_t found = said.find(line, at);
+            EXPECT_NE(found, std::string::npos) << line << " after " << at << " in\n" << said;
+            if (found != std::string::npos) at = found + line.size();
+        }
+        EXPECT_EQ(setting.mailServer(), c.server) << "the server is not forgotten";
+    }
+
+    // Without a log-in a server elsewhere gets the mail as before.
+    variables.SetVariable("[MailUserID]", "");
+    setting.setMailServer("0.0.0.0");
+    startSink({"--auth", "LOGIN"});
+    sendMail("anna@a.test", "eve@sender.test", "s", "b", "");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_NE(dialogue().find("DATA"), std::string::npos) << dialogue();
 }
 
 TEST_F(SendMailTest, ASecondNetworkActionIsRefusedWhileOneRuns) {
