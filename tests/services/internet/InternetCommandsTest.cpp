@@ -297,12 +297,25 @@ TEST_F(InternetCommandsTest, AStalledTransferCanBeCancelledWithoutItsWindow) {
     EXPECT_TRUE(progress.opened.empty());
 }
 
+// A progress window that takes long to draw its first step: the worker ends meanwhile,
+// after the waiting side's last look at it.
+class SlowFirstStepView final : public TransferProgressView {
+public:
+    explicit SlowFirstStepView(RecordedProgress& record) : record_(record) {}
+    void showProgress(std::int64_t progress) override {
+        if (record_.shown.empty()) std::this_thread::sleep_for(std::chrono::seconds(1));
+        record_.shown.push_back(progress);
+    }
+    bool cancelled() const override { return false; }
+
+private:
+    RecordedProgress& record_;
+};
+
 TEST_F(InternetCommandsTest, TheFinalProgressIsPublishedWhenTheWorkerEndsFirst) {
-    // A window that takes long to open: the worker ends meanwhile, after the first look.
     bindTransfers(
-        [this](const TransferProgressTexts& texts) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            return progressWindow()(texts);
+        [this](const TransferProgressTexts&) {
+            return std::make_unique<SlowFirstStepView>(progress);
         },
         DefaultTransferTimeout);
     run("DownloadFile \"" + server.url("/slow?size=5000&piece=1000&pause=20") + "\" \"" +
