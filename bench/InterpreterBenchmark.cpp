@@ -3,6 +3,9 @@
 // loop in bash, Tcl and Python run as child processes. Tcl and Python run it both at the top
 // level of a plain script and inside a procedure or function, where they compile variables to
 // local slots: the top-level rates are the ones a script language of our kind compares with.
+// Two more loops have their Tcl and Python twins: one that builds and searches texts, and one
+// that calls a subroutine with a local and a result. Our loops spend lines on EndIf and EndLoop
+// where the others spend none, so the rates to compare are the passes per processor second.
 
 #include "bench/BenchmarkInterpreter.h"
 #include "bench/ChildProcess.h"
@@ -28,44 +31,59 @@ double threadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-void reportRate(benchmark::State& state, long iterations, double wallSeconds, double cpuSeconds) {
-    const double lines = tomelet::bench::LoopLinesPerIteration * double(iterations);
+void reportRate(benchmark::State& state, long iterations, double wallSeconds, double cpuSeconds,
+                double linesPerPass = tomelet::bench::LoopLinesPerIteration) {
+    const double lines = linesPerPass * double(iterations);
     state.SetIterationTime(wallSeconds);
     state.counters["lines_per_second"] = lines / wallSeconds;
     state.counters["lines_per_cpu_second"] = lines / cpuSeconds;
+    state.counters["passes_per_cpu_second"] = double(iterations) / cpuSeconds;
 }
 
-void BM_TomeletScript(benchmark::State& state) {
+// Runs `script` once per benchmark iteration in a fresh interpreter whose subroutine script is
+// `subroutines`; `check` answers the error to skip with, or nothing when the result is right.
+template <typename Check>
+void runOurs(benchmark::State& state, const std::string& script, const std::string& subroutines,
+             long iterations, double linesPerPass, Check check) {
     tomelet::bench::BenchmarkInterpreter bench;
-    tomelet::VariableStore& variables = bench.variables;
-    tomelet::Interpreter& interpreter = bench.interpreter;
-    const std::string script = tomelet::bench::countingLoop(Iterations);
+    bench.host.subroutines = subroutines;
     for (auto _ : state) {
         const auto start = Clock::now();
         const double cpuStart = threadCpuSeconds();
-        interpreter.RunScript(script, 0, 52, {});
-        reportRate(state, Iterations, std::chrono::duration<double>(Clock::now() - start).count(),
-                   threadCpuSeconds() - cpuStart);
+        bench.interpreter.RunScript(script, 0, 52, {});
+        reportRate(state, iterations, std::chrono::duration<double>(Clock::now() - start).count(),
+                   threadCpuSeconds() - cpuStart, linesPerPass);
     }
-    if (variables.LookupVariable("odd") != std::to_string(Iterations / 2) ||
-        variables.LookupVariable("n") != std::to_string(Iterations))
-        state.SkipWithError("the loop computed a wrong result");
+    if (const std::string error = check(bench.variables); !error.empty())
+        state.SkipWithError(error.c_str());
+}
+
+void BM_TomeletScript(benchmark::State& state) {
+    runOurs(state, tomelet::bench::countingLoop(Iterations), {}, Iterations,
+            tomelet::bench::LoopLinesPerIteration, [](const tomelet::VariableStore& variables) {
+                return variables.LookupVariable("odd") == std::to_string(Iterations / 2) &&
+                               variables.LookupVariable("n") == std::to_string(Iterations)
+                           ? std::string()
+                           : std::string("the loop computed a wrong result");
+            });
 }
 
 void childBenchmark(benchmark::State& state, const std::string& interpreter,
-                    const std::string& fileName, const std::string& program, long iterations) {
+                    const std::string& fileName, const std::string& program, long iterations,
+                    std::string expected = {},
+                    double linesPerPass = tomelet::bench::LoopLinesPerIteration) {
     const tomelet::bench::BenchmarkFolder folder;
     const std::string commandLine =
         interpreter + " " + tomelet::bench::quoted(folder.write(fileName, program));
-    const std::string expected =
-        std::to_string(iterations) + " " + std::to_string(iterations / 2) + "\n";
+    if (expected.empty())
+        expected = std::to_string(iterations) + " " + std::to_string(iterations / 2) + "\n";
     for (auto _ : state) {
         const tomelet::bench::ChildRun run = tomelet::bench::runChild(commandLine);
         if (run.status != 0 || run.output != expected) {
             state.SkipWithError(("unexpected output: " + run.outcome()).c_str());
             return;
         }
-        reportRate(state, iterations, run.seconds, run.cpuSeconds);
+        reportRate(state, iterations, run.seconds, run.cpuSeconds, linesPerPass);
     }
 }
 
@@ -119,6 +137,163 @@ void BM_PythonInFunction(benchmark::State& state) {
                    Iterations);
 }
 
+// ---- The string loop: a text built from variables, measured, cut, replaced in and searched ----
+
+constexpr long StringIterations = 200'000;
+// Loop, SetVar, StrLen, SubStr, StrReplace, SearchStr and EndLoop.
+constexpr double StringLinesPerPass = 7;
+
+// About a kilobyte of plain words (nothing any of the languages reads as markup), with a
+// needle now and then.
+std::string kilobyteText() {
+    std::string text;
+    while (text.size() < 1000)
+        text +=
+            text.size() % 300 < 60 ? "the quick brown fox finds a needle " : "over the lazy dog ";
+    return text;
+}
+
+struct StringLoopResult {
+    std::size_t length;
+    std::string part;
+    std::size_t position;
+
+    std::string line() const {
+        return std::to_string(length) + " " + part + " " + std::to_string(position) + "\n";
+    }
+};
+
+// What the last pass leaves, worked out here.
+StringLoopResult expectedStringLoop() {
+    const std::string built = "item " + std::to_string(StringIterations) + " of " + kilobyteText();
+    std::string replaced = kilobyteText();
+    for (std::size_t at = replaced.find("needle"); at != std::string::npos;
+         at = replaced.find("needle", at + 3))
+        replaced.replace(at, 6, "pin");
+    return {built.size(), built.substr(5, 3), replaced.find("pin") + 1};
+}
+
+void BM_TomeletStrings(benchmark::State& state) {
+    const std::string script =
+        "SetVar \"[big]\" \"" + kilobyteText() +
+        "\"\r\n"
+        "Loop \"1\" \"" +
+        std::to_string(StringIterations) +
+        "\" \"[i]\"\r\n"
+        "  SetVar \"[s]\" \"item [i] of [big]\"\r\n"
+        "  StrLen \"[s]\" \"[len]\"\r\n"
+        "  SubStr \"[s]\" \"6\" \"3\" \"[part]\"\r\n"
+        "  StrReplace \"[big]\" \"needle\" \"pin\" \"[t]\" \"CaseSensitive\"\r\n"
+        "  SearchStr \"pin\" \"[t]\" \"[p]\" \"CaseSensitive\"\r\n"
+        "EndLoop\r\n";
+    runOurs(state, script, {}, StringIterations, StringLinesPerPass,
+            [](const tomelet::VariableStore& variables) {
+                const StringLoopResult got{std::stoul(variables.LookupVariable("len")),
+                                           variables.LookupVariable("part"),
+                                           std::stoul(variables.LookupVariable("p"))};
+                return got.line() == expectedStringLoop().line()
+                           ? std::string()
+                           : "the string loop computed " + got.line();
+            });
+}
+
+void BM_TclStrings(benchmark::State& state) {
+    const std::string program = "set big \"" + kilobyteText() +
+                                "\"\nfor {set i 1} {$i <= " + std::to_string(StringIterations) +
+                                "} {incr i} {\n"
+                                "  set s \"item $i of $big\"\n"
+                                "  set len [string length $s]\n"
+                                "  set part [string range $s 5 7]\n"
+                                "  set t [string map {needle pin} $big]\n"
+                                "  set p [expr {[string first pin $t] + 1}]\n"
+                                "}\n"
+                                "puts \"$len $part $p\"\n";
+    childBenchmark(state, "tclsh", "strings.tcl", program, StringIterations,
+                   expectedStringLoop().line(), StringLinesPerPass);
+}
+
+void BM_PythonStrings(benchmark::State& state) {
+    const std::string program = "big = \"" + kilobyteText() + "\"\nfor i in range(1, " +
+                                std::to_string(StringIterations) +
+                                " + 1):\n"
+                                "    s = f\"item {i} of {big}\"\n"
+                                "    length = len(s)\n"
+                                "    part = s[5:8]\n"
+                                "    t = big.replace(\"needle\", \"pin\")\n"
+                                "    p = t.find(\"pin\") + 1\n"
+                                "print(length, part, p)\n";
+    childBenchmark(state, "python3", "strings.py", program, StringIterations,
+                   expectedStringLoop().line(), StringLinesPerPass);
+}
+
+// ---- The call loop: a subroutine with a local variable that leaves a result ----
+
+constexpr long CallIterations = 200'000;
+// Loop, GoSub, SetVar and EndLoop in the caller; DefineVar, two SetVar and Return in the
+// subroutine.
+constexpr double CallLinesPerPass = 8;
+
+// The sum of 2i + 1 over the passes, and the last result.
+std::string expectedCallLoop() {
+    const long long n = CallIterations;
+    return std::to_string(n * n + 2 * n) + " " + std::to_string(2 * n + 1) + "\n";
+}
+
+void BM_TomeletCalls(benchmark::State& state) {
+    const std::string subroutines = ":Twice\r\n"
+                                    "DefineVar \"[x]\" \"Undefined\" \"\" \"Local\" \"\"\r\n"
+                                    "SetVar \"[x]\" \"[i]*2\"\r\n"
+                                    "SetVar \"[result]\" \"[x]+1\"\r\n"
+                                    "Return\r\n";
+    const std::string script = "SetVar \"[total]\" \"0\"\r\n"
+                               "Loop \"1\" \"" +
+                               std::to_string(CallIterations) +
+                               "\" \"[i]\"\r\n"
+                               "  GoSub \"Twice\"\r\n"
+                               "  SetVar \"[total]\" \"[total]+[result]\"\r\n"
+                               "EndLoop\r\n";
+    runOurs(state, script, subroutines, CallIterations, CallLinesPerPass,
+            [](const tomelet::VariableStore& variables) {
+                const std::string got = variables.LookupVariable("total") + " " +
+                                        variables.LookupVariable("result") + "\n";
+                return got == expectedCallLoop() && variables.LookupVariable("x").empty()
+                           ? std::string()
+                           : "the call loop computed " + got;
+            });
+}
+
+void BM_TclCalls(benchmark::State& state) {
+    const std::string program = "proc twice {i} {\n"
+                                "  set x [expr {$i * 2}]\n"
+                                "  return [expr {$x + 1}]\n"
+                                "}\n"
+                                "set total 0\n"
+                                "for {set i 1} {$i <= " +
+                                std::to_string(CallIterations) +
+                                "} {incr i} {\n"
+                                "  set result [twice $i]\n"
+                                "  set total [expr {$total + $result}]\n"
+                                "}\n"
+                                "puts \"$total $result\"\n";
+    childBenchmark(state, "tclsh", "calls.tcl", program, CallIterations, expectedCallLoop(),
+                   CallLinesPerPass);
+}
+
+void BM_PythonCalls(benchmark::State& state) {
+    const std::string program = "def twice(i):\n"
+                                "    x = i * 2\n"
+                                "    return x + 1\n"
+                                "total = 0\n"
+                                "for i in range(1, " +
+                                std::to_string(CallIterations) +
+                                " + 1):\n"
+                                "    result = twice(i)\n"
+                                "    total = total + result\n"
+                                "print(total, result)\n";
+    childBenchmark(state, "python3", "calls.py", program, CallIterations, expectedCallLoop(),
+                   CallLinesPerPass);
+}
+
 } // namespace
 
 BENCHMARK(BM_TomeletScript)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -127,5 +302,11 @@ BENCHMARK(BM_TclInProc)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillis
 BENCHMARK(BM_PythonTopLevel)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PythonInFunction)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bash)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TomeletStrings)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TclStrings)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PythonStrings)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TomeletCalls)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TclCalls)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PythonCalls)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
