@@ -15,8 +15,12 @@ const std::string& argument(const CommandCall& call, int number) {
     return call.arguments.values[number - 1];
 }
 
+// Whether `word` appears in `options` without regard to case; looked at in place, as most
+// lines pass options on every run.
 bool optionsSay(std::string_view options, std::string_view word) {
-    return upper(options).find(upper(word)) != std::string::npos;
+    for (std::size_t at = 0; at + word.size() <= options.size(); ++at)
+        if (equalsIgnoreCase(options.substr(at, word.size()), word)) return true;
+    return false;
 }
 
 void assign(CommandCall& call, int number, std::string_view value) {
@@ -67,12 +71,15 @@ void strLowerCommand(CommandCall& call) {
 }
 
 void searchStrCommand(CommandCall& call) {
-    std::string find = argument(call, 1);
-    std::string text = argument(call, 2);
+    std::string_view find = argument(call, 1);
+    std::string_view text = argument(call, 2);
+    // Only a search without regard to case needs copies, of upper-case forms.
+    std::string upperFind;
+    std::string upperText;
     if (!optionsSay(argument(call, 4), "CaseSensitive")) {
         // An argument marked "!" keeps its case even then.
-        if (!call.literal[0]) find = upper(find);
-        if (!call.literal[1]) text = upper(text);
+        if (!call.literal[0]) find = upperFind = upper(find);
+        if (!call.literal[1]) text = upperText = upper(text);
     }
     const std::size_t place = find.empty() ? std::string::npos : text.find(find);
     assign(call, 3, std::to_string(place == std::string::npos ? 0 : place + 1));
@@ -80,8 +87,10 @@ void searchStrCommand(CommandCall& call) {
 
 void strReplaceCommand(CommandCall& call) {
     const bool respectCase = optionsSay(argument(call, 5), "CaseSensitive") || call.literal[1];
-    assign(call, 4,
-           replaceAll(argument(call, 1), argument(call, 2), argument(call, 3), respectCase));
+    // The result is new: the variable takes it over instead of a copy of it.
+    call.variables.moveIntoVariable(
+        argument(call, 4),
+        replaceAll(argument(call, 1), argument(call, 2), argument(call, 3), respectCase));
 }
 
 void strParseCommand(CommandCall& call) {

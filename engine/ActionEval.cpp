@@ -4,7 +4,6 @@
 #include "engine/PlugIns.h"
 #include "engine/ScriptBlocks.h"
 #include "engine/ScriptHost.h"
-#include "engine/ScriptLabels.h"
 #include "engine/ScriptObserver.h"
 #include "engine/VariableStore.h"
 #include "platform/CodePage.h"
@@ -196,7 +195,7 @@ void Interpreter::RunEventScript(std::string_view script, std::uint8_t flags,
 
 bool Interpreter::RunSubroutine(std::string_view label, std::uint8_t flags, TActionEval* caller) {
     std::shared_ptr<const ParsedScript> script = parsedScripts_.parse(host_.subroutineScript());
-    const std::optional<int> line = FindLabel(script->lines(), label);
+    const std::optional<int> line = script->findLabel(label);
     if (!line) return false;
     if (!mayNest(caller)) return true;
     run(std::move(script), flags, SubroutineSource, objectTypeOfSource(SubroutineSource), label,

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -195,6 +196,7 @@ public:
     Interpreter& interpreter() const { return interpreter_; }
     const ScriptLines& lines() const { return script_->lines(); }
     const std::string& scriptText() const { return script_->text(); }
+    std::optional<int> findLabel(std::string_view label) const { return script_->findLabel(label); }
     int currentLine() const { return currentLine_; }
     std::uint8_t actionSource() const { return actionSource_; }
     std::int32_t stopCode() const { return stopCode_; }

@@ -14,6 +14,8 @@ namespace tomelet {
 
 namespace {
 
+constexpr std::size_t LargestSpareRoom = 64 * 1024;
+
 bool isFileNameKind(ArgumentKind kind) {
     return kind == ArgumentKind::FileName || kind == ArgumentKind::FileNameAlternative;
 }
@@ -26,8 +28,17 @@ void expand(ArgumentKind kind, std::string& text, const ArgumentContext& context
         }
         return;
     }
-    text = context.variables.ExpandVariables(text, kind == ArgumentKind::Number,
-                                             kind == ArgumentKind::Variable);
+    // The expansion goes into the room the previous one left behind, and the written text's
+    // room is kept for the next: a line's long texts cost no allocation each time it runs.
+    // Taken out while in use, so an expansion within this one finds none and makes its own.
+    thread_local std::string spare;
+    std::string expanded = std::move(spare);
+    context.variables.expandVariablesInto(text, expanded, kind == ArgumentKind::Number,
+                                          kind == ArgumentKind::Variable);
+    spare = std::move(text);
+    text = std::move(expanded);
+    // A huge text read once is not held on to.
+    if (spare.capacity() > LargestSpareRoom) spare = std::string();
 }
 
 // Applied after expansion, so a "!" that came from a variable's value marks the argument too.

@@ -108,8 +108,11 @@ void exitCommand(CommandCall& call, BlockKind kind, SkipState skip) {
 
 void gotoLineCommand(CommandCall& call) {
     TActionEval& run = runOf(call);
-    if (const std::optional<int> line = GotoLineDestination(run.lines(), call.arguments[1]))
-        run.continueAt(*line);
+    const std::string& argument = call.arguments[1];
+    if (const std::optional<int> number = GotoLineNumber(argument))
+        run.continueAt(*number);
+    else if (const std::optional<int> label = run.findLabel(argument))
+        run.continueAt(*label + 1);
     else
         run.ReportError(MissingLabelCode);
 }

@@ -436,11 +436,34 @@ bool evaluateWholeFormula(std::string_view text, bool stripCurrency, std::int64_
     return true;
 }
 
+// Whether the parser would stop at the first token of `text` with a syntax error because it
+// is a letter no function name begins with ("Hello [Name]" in a SetVar), which is known
+// without preparing a copy of a text that may be long. Preparing cannot change that first
+// letter unless the decimal or the currency symbol holds a letter, and then this says no.
+bool beginsWithForeignLetter(std::string_view text, bool stripCurrency) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    const char letter = static_cast<char>(text[first] & ~0x20);
+    if (letter < 'A' || letter > 'Z' ||
+        std::string_view("ACELRSTF").find(letter) != std::string_view::npos)
+        return false;
+    const auto holdsLetter = [](std::string_view symbols) {
+        return std::any_of(symbols.begin(), symbols.end(), [](char character) {
+            const char folded = static_cast<char>(character & ~0x20);
+            return folded >= 'A' && folded <= 'Z';
+        });
+    };
+    const char decimal = decimalSymbol();
+    if (holdsLetter(std::string_view(&decimal, 1))) return false;
+    return !stripCurrency || !holdsLetter(currentLocale().currencySymbol);
+}
+
 } // namespace
 
 FormulaResult EvaluateFormula(std::string_view formula, int decimals, bool stripCurrency) {
     if (std::int64_t whole = 0; evaluateWholeFormula(formula, stripCurrency, whole))
         return {writeFormulaWhole(whole, decimals), false};
+    if (beginsWithForeignLetter(formula, stripCurrency)) return {"Error", true};
     const RoundToNearest rounding;
     long double value = 0;
     const Outcome outcome = FormulaParser(prepareFormula(formula, stripCurrency)).run(value);

@@ -4,6 +4,8 @@
 #include "engine/ScriptArguments.h"
 #include "engine/ScriptBlocks.h"
 #include "engine/ScriptCommandWord.h"
+#include "engine/ScriptLabels.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 
@@ -33,9 +35,32 @@ const ParsedLine& ParsedScript::line(int number, const CommandRegistry& registry
     return entry;
 }
 
+namespace {
+
+// A script names few labels; texts built at run time could name any number, of any length.
+constexpr std::size_t RememberedLabels = 16;
+constexpr std::size_t LongestRememberedLabel = 64;
+
+} // namespace
+
+std::optional<int> ParsedScript::findLabel(std::string_view label) const {
+    const CodePage* codePage = &CodePage::current();
+    for (const FoundLabel& found : foundLabels_)
+        if (found.label == label && found.codePage == codePage) return found.line;
+    const std::optional<int> line = FindLabel(lines_, label);
+    if (label.size() > LongestRememberedLabel) return line;
+    if (foundLabels_.size() == RememberedLabels) foundLabels_.erase(foundLabels_.begin());
+    foundLabels_.push_back({std::string(label), codePage, line});
+    return line;
+}
+
 std::size_t ParsedScript::footprint() const {
+    std::size_t labels = foundLabels_.capacity() * sizeof(FoundLabel);
+    for (const FoundLabel& found : foundLabels_)
+        labels += found.label.capacity();
     return sizeof(*this) + lines_.footprint() - sizeof(lines_) +
-           parsed_.capacity() * sizeof(ParsedLine) + arguments_.capacity() * sizeof(TextSpan);
+           parsed_.capacity() * sizeof(ParsedLine) + arguments_.capacity() * sizeof(TextSpan) +
+           labels;
 }
 
 void ParsedScript::parse(ParsedLine& entry, int number) const {

@@ -6,10 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace tomelet {
+
+class CodePage;
 
 // A stretch of a script's text, by position: a script keeps one copy of its text, and its
 // lines point into it instead of holding copies.
@@ -43,7 +47,8 @@ struct ParsedLine {
 
 // A script split into lines, with the textual work on each line done once however often the
 // line runs. Shared by every run of the same text; lines are parsed when first reached, into
-// room set aside when the script is split, so what a script holds never grows.
+// room set aside when the script is split, so what a script holds grows only by the few short
+// labels it remembers.
 class ParsedScript {
 public:
     explicit ParsedScript(std::string_view text);
@@ -64,6 +69,9 @@ public:
     std::string_view settledArgument(const ParsedLine& line, int index) const {
         return textOf(arguments_[line.firstArgument + static_cast<std::size_t>(index)]);
     }
+    // The line of the label as FindLabel finds it. Subroutines and GotoLine targets are asked
+    // for on every call: the answers are remembered, so a long script is not searched each time.
+    std::optional<int> findLabel(std::string_view label) const;
     // The bytes this holds, itself included.
     std::size_t footprint() const;
 
@@ -80,6 +88,13 @@ private:
     // Every line's arguments, in line order, as settled for its command.
     mutable std::vector<TextSpan> arguments_;
     ParsedLine outside_;
+    // Labels asked for lately, as written, with the code page their case was compared in.
+    struct FoundLabel {
+        std::string label;
+        const CodePage* codePage;
+        std::optional<int> line;
+    };
+    mutable std::vector<FoundLabel> foundLabels_;
 };
 
 } // namespace tomelet

@@ -14,6 +14,10 @@ std::size_t ParsedScriptCache::bytesOf(const ParsedScript& script) {
 }
 
 std::shared_ptr<const ParsedScript> ParsedScriptCache::parse(std::string_view text) {
+    // A subroutine script is asked for on every GoSub: comparing it with the script asked for
+    // last costs less than hashing it.
+    if (!entries_.empty() && entries_.front().script->text() == text)
+        return entries_.front().script;
     if (const auto found = index_.find(text); found != index_.end()) {
         entries_.splice(entries_.begin(), entries_, found->second);
         return found->second->script;

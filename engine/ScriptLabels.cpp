@@ -37,9 +37,14 @@ std::optional<int> FindLabel(const ScriptLines& lines, std::string_view label) {
     return std::nullopt;
 }
 
+std::optional<int> GotoLineNumber(std::string_view argument) {
+    const std::optional<int> number = readLineNumber(argument);
+    if (!number) return std::nullopt;
+    return *number < 1 ? 1 : *number;
+}
+
 std::optional<int> GotoLineDestination(const ScriptLines& lines, std::string_view argument) {
-    if (const std::optional<int> number = readLineNumber(argument))
-        return *number < 1 ? 1 : *number;
+    if (const std::optional<int> number = GotoLineNumber(argument)) return number;
     const std::optional<int> label = FindLabel(lines, argument);
     if (!label) return std::nullopt;
     return *label + 1;

@@ -177,16 +177,22 @@ bool VariableStore::expandFlatReferences(std::string_view text, bool numeric, bo
 
 std::string VariableStore::ExpandVariables(std::string_view text, bool numeric,
                                            bool nameOnly) const {
+    std::string expanded;
+    expandVariablesInto(text, expanded, numeric, nameOnly);
+    return expanded;
+}
+
+void VariableStore::expandVariablesInto(std::string_view text, std::string& expanded, bool numeric,
+                                        bool nameOnly) const {
     std::optional<ExpansionTime> now;
     // Most texts hold only references without others inside ("[Count]", "[Total]+1"), or
     // none; they are expanded in one pass, the others by the general expansion.
-    std::string expanded;
+    expanded.clear();
     if (!expandFlatReferences(text, numeric, nameOnly, expanded, now)) {
         expanded = expandVariableReferences(
             text, numeric, nameOnly,
             [&](std::string_view name, std::string& target) { appendValue(name, target, now); });
     }
-    return expanded;
 }
 
 std::string VariableStore::LookupVariable(std::string_view name) const {

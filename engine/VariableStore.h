@@ -63,6 +63,9 @@ public:
     // the clock is read at most once per call, so all clock variables of one text agree.
     std::string ExpandVariables(std::string_view text, bool numeric = false,
                                 bool nameOnly = false) const;
+    // The same into `expanded`, whose room is reused; `text` must not lie in it.
+    void expandVariablesInto(std::string_view text, std::string& expanded, bool numeric = false,
+                             bool nameOnly = false) const;
     // The value of the variable `name` (no brackets), "#NN" the character NN, else empty.
     std::string LookupVariable(std::string_view name) const;
     // A variable found by name once, for a command that reads its type and then assigns to

@@ -219,6 +219,28 @@ TEST_F(FormulaTest, WholeNumbersAroundOneOperator) {
     expectResults({{"21+31", -1, "5"}}, true);
 }
 
+// A text that begins with a letter no function name begins with is refused before it is
+// prepared; one that begins with a function's letter is read, and so is one whose first
+// letter the decimal or currency symbol takes away.
+TEST_F(FormulaTest, TextsBeginningWithALetter) {
+    expectSyntaxErrors({"Hello 5", "item 3 of 5", "  Name+1", "x", "Zero"});
+    expectResults({{"abs(0-2)", -1, "2"},
+                   {"  sqrt(16)", -1, "4"},
+                   {"exp(0)", -1, "1"},
+                   {"Trunc(2.7)+Frac(0.5)", 1, "2.5"},
+                   {"ln(1)", -1, "0"},
+                   {"Cos(0)", -1, "1"},
+                   {"round(1.4)", -1, "1"}});
+    LocaleSettings locale;
+    locale.currencySymbol = "kr";
+    setCurrentLocale(locale);
+    expectResults({{"kr5*2", -1, "10"}}, true);
+    expectSyntaxErrors({"kr5*2"});
+    setCurrentLocale(LocaleSettings{});
+    assignDecimalSymbol("X");
+    expectResults({{"x5*2", -1, "1"}});
+}
+
 TEST_F(FormulaTest, RoundingModeIsNearestAndRestored) {
     std::fesetround(FE_UPWARD);
     const FormulaResult result = EvaluateFormula("ROUND(2.5)+1/3", 16, false);

@@ -1,5 +1,8 @@
 #include "engine/ParsedScript.h"
 
+#include "engine/ScriptLabels.h"
+#include "platform/CodePage.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -46,6 +49,39 @@ TEST_F(ParsedScriptTest, AParsedLineCostsASmallMultipleOfItsText) {
         ASSERT_EQ(script.line(line, registry).argumentCount, 2);
     EXPECT_EQ(script.footprint(), before);
     EXPECT_LE(script.footprint(), 6 * text.size());
+}
+
+// Labels are remembered once asked for: asked again, in any order, they answer as a search
+// of the lines would, also for labels that do not exist and labels too long to remember.
+TEST_F(ParsedScriptTest, RememberedLabelsAnswerAsTheSearchDoes) {
+    const std::string longLabel(100, 'x');
+    const std::string text =
+        "SetVar \"[a]\" \"1\"\r\n:First\r\n  :second  \r\n:" + longLabel + "\r\n:First\r\nReturn";
+    const ParsedScript script(text);
+    const std::string labels[] = {"First",   ":FIRST",  " second ",      "Second",
+                                  "missing", longLabel, ":" + longLabel, "SetVar"};
+    for (int round = 0; round < 3; ++round)
+        for (const std::string& label : labels)
+            EXPECT_EQ(script.findLabel(label), FindLabel(script.lines(), label)) << label;
+    EXPECT_EQ(script.findLabel("first"), 2);
+    EXPECT_EQ(script.findLabel(longLabel), 4);
+    EXPECT_EQ(script.findLabel("missing"), std::nullopt);
+}
+
+// Case is compared in the current code page: a label remembered under one is looked for again
+// under another.
+TEST_F(ParsedScriptTest, ARememberedLabelFollowsTheCodePage) {
+    struct RestoreCodePage {
+        ~RestoreCodePage() { CodePage::setCurrent(CodePage::windows1252()); }
+    } restore;
+    // S with caron in Windows-1252, a control character without case in ISO-8859-1.
+    const ParsedScript script(":\x8A\r\nReturn");
+    EXPECT_EQ(script.findLabel("\x9A"), 1);
+    CodePage::setCurrent(CodePage::latin1());
+    EXPECT_EQ(script.findLabel("\x9A"), std::nullopt);
+    EXPECT_EQ(script.findLabel("\x8A"), 1);
+    CodePage::setCurrent(CodePage::windows1252());
+    EXPECT_EQ(script.findLabel("\x9A"), 1);
 }
 
 } // namespace
