@@ -356,7 +356,8 @@ bool VariableStore::DefineVariable(std::string_view reference, std::string_view 
         SetLastError(GetMessageText(MessageId::CannotChangeGlobalVariableType, "[" + name + "]"));
         return false;
     }
-    if (local && !locals_) locals_ = std::make_unique<TVarStringList>();
+    if (local && !locals_)
+        locals_ = spareLocals_ ? std::move(spareLocals_) : std::make_unique<TVarStringList>();
     TVarStringList& list = local ? *locals_ : globals_;
     if (VarLine* line = list.find(name)) {
         const VariableType oldType = line->info ? line->info->type : VariableType::Undefined;
@@ -470,7 +471,11 @@ std::unique_ptr<TVarStringList> VariableStore::takeLocals() {
 
 void VariableStore::restoreLocals(std::unique_ptr<TVarStringList> saved) {
     reportLocals(VariableEvent::Deleted);
-    if (locals_) keepNotified(*locals_);
+    if (locals_) {
+        keepNotified(*locals_);
+        locals_->clear();
+        spareLocals_ = std::move(locals_);
+    }
     locals_ = std::move(saved);
     reportLocals(VariableEvent::Created);
 }

@@ -172,6 +172,9 @@ private:
     void reportLocals(VariableEvent event) const;
 
     std::unique_ptr<TVarStringList> locals_;
+    // The emptied list of a run that has ended, which the next run to make a local takes: a
+    // subroutine with a local variable then costs no new list per call.
+    std::unique_ptr<TVarStringList> spareLocals_;
     TVarStringList globals_;
     SystemVariableSource* systemVariables_ = nullptr;
     LastErrorHandler lastErrorHandler_;

@@ -2,6 +2,7 @@
 #include "engine/LocalVariableScope.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <tuple>
 
 namespace tomelet::test {
@@ -24,6 +25,29 @@ TEST_F(VariableStoreTest, LocalIsSeenOnlyByTheRunThatMadeIt) {
         EXPECT_EQ(store.GetVariableType("[n]"), VariableType::String);
     }
     EXPECT_EQ(store.LookupVariable("n"), "global");
+    EXPECT_EQ(store.locals(), nullptr);
+}
+
+// The list of a run that ended is emptied and taken by the next run that makes a local:
+// nothing of the last run shows through, neither its values nor its types nor names it found.
+TEST_F(VariableStoreTest, ARunAfterAnotherStartsWithNoneOfItsLocals) {
+    store.SetVariable("[g]", "global");
+    for (int call = 1; call <= 3; ++call) {
+        LocalVariableScope run(store);
+        EXPECT_EQ(store.locals(), nullptr) << call;
+        EXPECT_EQ(store.LookupVariable("x"), "") << call;
+        EXPECT_EQ(store.LookupVariable("g"), "global") << call;
+        ASSERT_TRUE(store.DefineVariable("[x]", call == 2 ? "Integer" : "Undefined", "", true));
+        EXPECT_EQ(store.GetVariableType("[x]"),
+                  call == 2 ? VariableType::Integer : VariableType::Undefined);
+        store.SetVariable("[x]", std::to_string(call));
+        ASSERT_TRUE(store.DefineVariable("[g]", "Undefined", "", true));
+        store.SetVariable("[g]", "local");
+        EXPECT_EQ(store.LookupVariable("g"), "local");
+        EXPECT_EQ(store.LookupVariable("x"), std::to_string(call));
+    }
+    EXPECT_EQ(store.LookupVariable("x"), "");
+    EXPECT_EQ(store.LookupVariable("g"), "global");
     EXPECT_EQ(store.locals(), nullptr);
 }
 
