@@ -37,8 +37,9 @@ inline bool sameMergeField(const QTextCharFormat& first, const QTextCharFormat& 
 
 // Hidden text is kept in the document as one object character (U+FFFC) of this type per run,
 // which takes no room in the layout and carries the run's format and, in HiddenText, its text.
-// A bookmark is such an object with the bookmark's name in its anchor names (bookmark text is
-// hidden, and a bookmark without text is an object with an empty HiddenText).
+// A bookmark is such an object with the bookmark's name in its anchor names, before the text
+// the bookmark holds; its HiddenText is empty, or the hidden text the bookmark starts with
+// (the anchor text the player's markup converter writes is hidden).
 inline constexpr int HiddenTextObject = QTextFormat::UserObject + 1;
 
 } // namespace tomelet

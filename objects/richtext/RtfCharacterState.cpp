@@ -58,6 +58,8 @@ bool applyCharacterWord(const RtfToken& token, RtfCharacterState& state, int def
         state.smallCaps = switchedOn(token);
     } else if (word == "caps") {
         state.allCaps = switchedOn(token);
+    } else if (word == "shad") {
+        state.shadow = switchedOn(token);
     } else if (word == "f") {
         state.font = value;
     } else if (word == "fs") {

@@ -25,6 +25,8 @@ struct RtfCharacterState {
     bool hidden = false;
     bool smallCaps = false;
     bool allCaps = false;
+    // Not drawn: the player's markup converter marks the anchors of its bookmarks with it.
+    bool shadow = false;
     RtfUnderline underline = RtfUnderline::None;
     RtfPosition position = RtfPosition::Normal;
 

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextTable>
 #include <algorithm>
+#include <cstdlib>
 
 namespace tomelet {
 namespace {
@@ -18,11 +19,20 @@ constexpr int MaximumCells = 4096;
 } // namespace
 
 void RtfTableBuilder::beginRowDefinition() {
-    cellEdges_.clear();
+    cells_.clear();
 }
 
-void RtfTableBuilder::addCellEdge(int twips) {
-    if (cellEdges_.size() < std::size_t(MaximumColumns)) cellEdges_.push_back(twips);
+void RtfTableBuilder::addCell(int rightEdge, std::optional<QColor> fill) {
+    if (cells_.size() < std::size_t(MaximumColumns)) cells_.push_back({rightEdge, fill});
+}
+
+// Edges less than a pixel apart are the same on the screen.
+bool RtfTableBuilder::sameEdges() const {
+    if (cells_.empty()) return true;
+    if (cells_.size() != tableEdges_.size()) return false;
+    for (std::size_t index = 0; index < cells_.size(); ++index)
+        if (std::abs(cells_[index].rightEdge - tableEdges_[index]) >= TwipsPerPixel) return false;
+    return true;
 }
 
 void RtfTableBuilder::startTable() {
@@ -32,29 +42,44 @@ void RtfTableBuilder::startTable() {
     if (block.length() == 1 && block.previous().isValid() &&
         QTextCursor(block.previous()).currentFrame() == cursor_.currentFrame())
         cursor_.deletePreviousChar();
-    const int columns = std::max<int>(1, int(cellEdges_.size()));
+    const int columns = std::max<int>(1, int(cells_.size()));
     QTextTableFormat format;
     format.setCellPadding(2);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     table_ = cursor_.insertTable(1, columns, format);
     row_ = 0;
+    tableEdges_.clear();
+    for (const Cell& cell : cells_)
+        tableEdges_.push_back(cell.rightEdge);
+    applyColumnWidths();
+    startRow();
+}
+
+// The cursor goes to the first cell of row `row_`, whose cells take their fills.
+void RtfTableBuilder::startRow() {
     column_ = 0;
     rowEnded_ = false;
     cellEnded_ = false;
-    applyColumnWidths();
+    const int shaded = std::min<int>(int(cells_.size()), table_->columns());
+    for (int column = 0; column < shaded; ++column) {
+        if (!cells_[std::size_t(column)].fill) continue;
+        QTextTableCell cell = table_->cellAt(row_, column);
+        QTextTableCellFormat format = cell.format().toTableCellFormat();
+        format.setBackground(*cells_[std::size_t(column)].fill);
+        cell.setFormat(format);
+    }
+    cursor_ = table_->cellAt(row_, 0).firstCursorPosition();
 }
 
 void RtfTableBuilder::applyColumnWidths() {
-    if (cellEdges_.empty() || table_->rows() != 1) return;
+    if (tableEdges_.empty()) return;
     QList<QTextLength> widths;
     int left = 0;
-    for (const int edge : cellEdges_) {
+    for (const int edge : tableEdges_) {
         widths.append(
             QTextLength(QTextLength::FixedLength, pixelsFromTwips(std::max(edge - left, 0))));
         left = std::max(edge, left);
     }
-    while (widths.size() < table_->columns())
-        widths.append(QTextLength());
     QTextTableFormat format = table_->format();
     format.setColumnWidthConstraints(widths);
     table_->setFormat(format);
@@ -64,15 +89,15 @@ void RtfTableBuilder::enterCell() {
     if (table_ == nullptr) {
         startTable();
     } else if (rowEnded_) {
-        if ((row_ + 2) * table_->columns() > MaximumCells) {
+        if (!sameEdges() || (row_ + 2) * table_->columns() > MaximumCells) {
+            // Qt keeps an empty paragraph between two tables, and lays it out without height:
+            // the rows of the next table meet those of this one.
             leaveTable();
             startTable();
         } else {
             table_->appendRows(1);
             ++row_;
-            column_ = 0;
-            rowEnded_ = false;
-            cursor_ = table_->cellAt(row_, 0).firstCursorPosition();
+            startRow();
         }
     }
     if (!cellEnded_) return;

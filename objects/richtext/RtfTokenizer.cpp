@@ -138,6 +138,7 @@ bool RtfTokenizer::skipGroup() {
             if (word.kind == RtfTokenKind::End) return false;
         }
     }
+    truncated_ = true;
     return false;
 }
 

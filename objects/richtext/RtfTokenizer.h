@@ -41,7 +41,8 @@ public:
     // closing brace, without making tokens of it; false when the input ends first.
     bool skipGroup();
 
-    // The input ended inside a token ("\'" without its digits, "\binN" past the end).
+    // The input ended inside a token ("\'" without its digits, "\binN" past the end) or inside
+    // a group being skipped.
     bool truncated() const { return truncated_; }
 
 private:

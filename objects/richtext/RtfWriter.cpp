@@ -195,6 +195,9 @@ void Writer::writeTable(const QTextTable& table) {
                 column < widths.size() && widths[column].type() == QTextLength::FixedLength;
             edge +=
                 fixed ? twipsFromPixels(widths[column].rawValue()) : DefaultTableTwips / columns;
+            const QBrush fill = table.cellAt(row, column).format().background();
+            if (fill.style() != Qt::NoBrush)
+                appendNumber(body_, "\\clcbpat", colourIndex(fill.color()));
             appendNumber(body_, "\\cellx", edge);
         }
         body_ += '\n';

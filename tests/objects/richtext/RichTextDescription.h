@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
+#include <map>
 #include <string>
 
 namespace tomelet::testing {
@@ -68,6 +69,7 @@ inline QString colourName(const QBrush& brush) {
 // compare as texts: paragraph formats, table places, and each run's text and formats.
 inline QString describe(const QTextDocument& document) {
     QString out;
+    std::map<const QTextTable*, int> tables;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat paragraph = block.blockFormat();
         out += QStringLiteral("P align=%1 l=%2 r=%3 fi=%4 sb=%5 sa=%6 lh=%7:%8 rtl=%9")
@@ -84,7 +86,12 @@ inline QString describe(const QTextDocument& document) {
             out += QStringLiteral(" tab=%1:%2").arg(tab.position).arg(tab.type);
         if (const auto* table = qobject_cast<QTextTable*>(QTextCursor(block).currentTable())) {
             const QTextTableCell cell = table->cellAt(block.position());
-            out += QStringLiteral(" cell=%1,%2").arg(cell.row()).arg(cell.column());
+            const int number = tables.emplace(table, int(tables.size())).first->second;
+            out += QStringLiteral(" table=%1 cell=%2,%3 fill=%4")
+                       .arg(number)
+                       .arg(cell.row())
+                       .arg(cell.column())
+                       .arg(colourName(cell.format().background()));
         }
         out += u'\n';
         for (auto it = block.begin(); !it.atEnd(); ++it) {

@@ -209,13 +209,16 @@ TEST(FixtureTest, HyperlinkFieldsBecomeLinksToTheirTarget) {
     }
 }
 
-TEST(FixtureTest, LibreOfficeBookmarkHidesItsTextAndNamesItsPlace) {
+TEST(FixtureTest, LibreOfficeBookmarkShowsItsTextAndNamesItsPlace) {
     const auto document = readFixture(LibreOffice);
     const std::vector<QTextCharFormat> hidden = testing::hiddenObjects(*document);
     ASSERT_EQ(hidden.size(), 1u);
     EXPECT_EQ(hidden[0].anchorNames(), QStringList{"Chapter"});
-    EXPECT_EQ(hidden[0].stringProperty(RichTextProperty::HiddenText), "Marked");
-    EXPECT_TRUE(testing::visibleText(*document).contains("\n place.\n"));
+    EXPECT_EQ(hidden[0].stringProperty(RichTextProperty::HiddenText), "");
+    EXPECT_TRUE(testing::visibleText(*document).contains("\nMarked place.\n"));
+    EXPECT_EQ(
+        document->find("Marked place.").block().text().indexOf(QChar::ObjectReplacementCharacter),
+        0);
 }
 
 TEST(FixtureTest, TablesKeepTheirCellsInRowsAndColumns) {

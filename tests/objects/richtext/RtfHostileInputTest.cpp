@@ -33,6 +33,25 @@ TEST(RtfHostileInputTest, EveryTruncationOfTheFixturesReadsWithoutFault) {
     }
 }
 
+// Notes, shapes and tables cut anywhere; every 13th length keeps the time in proportion.
+TEST(RtfHostileInputTest, TruncatedWordProcessorFixturesReadWithoutFault) {
+    for (const char* fixture :
+         {"pandoc-notes.rtf", "libreoffice-word-processor.rtf", "abiword-word-processor.rtf"}) {
+        const std::string bytes = testing::fixtureBytes(fixture);
+        ASSERT_FALSE(bytes.empty());
+        for (std::size_t length = 0; length < bytes.size(); length += 13) {
+            const std::string_view prefix(bytes.data(), length);
+            QTextDocument document;
+            const RtfReadResult result = readInto(document, prefix);
+            ASSERT_EQ(result.success, isRtf(prefix)) << fixture << " cut at " << length;
+            const bool complete = length > bytes.rfind('}');
+            if (result.success) {
+                ASSERT_EQ(result.message.isEmpty(), complete) << fixture << " cut at " << length;
+            }
+        }
+    }
+}
+
 TEST(RtfHostileInputTest, CorruptedFixturesReadWithoutFault) {
     const std::string bytes = testing::fixtureBytes("libreoffice-article.rtf");
     for (const char replacement : {'{', '}', '\\', '\0', '\xff'}) {
@@ -79,7 +98,9 @@ TEST(RtfHostileInputTest, HugeNumbersAreHeldToSaneValues) {
 TEST(RtfHostileInputTest, BinaryDataPastTheEndEndsTheDocument) {
     for (const std::string_view rtf :
          {"{\\rtf1 a{\\pict\\pngblip\\bin999999 \x89PNG", "{\\rtf1 a\\bin2147483647 ",
-          "{\\rtf1 a{\\*\\x\\bin99 }", "{\\rtf1 a\\'4", "{\\rtf1 a\\"}) {
+          "{\\rtf1 a{\\*\\x\\bin99 }", "{\\rtf1 a\\'4", "{\\rtf1 a\\",
+          // A destination skipped to its group's end, which the input does not reach.
+          "{\\rtf1 a\\header b", "{\\rtf1 a{\\footnote b{\\footnote c"}) {
         QTextDocument document;
         const RtfReadResult result = readInto(document, rtf);
         EXPECT_TRUE(result.success);
@@ -109,6 +130,26 @@ TEST(RtfHostileInputTest, TablesAreBoundedInColumnsAndRows) {
     EXPECT_EQ(first->columns(), 64);
     EXPECT_EQ(first->rows(), 4096 / 64);
     EXPECT_EQ(testing::visibleText(document).count(u'r'), 300);
+}
+
+TEST(RtfHostileInputTest, ManyNotesAndTablesOfChangingRowsAreAllRead) {
+    std::string rtf = "{\\rtf1 ";
+    for (int row = 0; row < 500; ++row)
+        rtf += row % 2 == 0 ? "\\trowd\\cellx100\\clcbpat1\\cellx200\\intbl a\\cell b\\cell\\row "
+                            : "\\trowd\\cellx300\\intbl c\\cell\\row ";
+    rtf += "\\pard ";
+    for (int note = 0; note < 500; ++note)
+        rtf += "x{\\super\\chftn}{\\footnote{\\footnote{\\footnote deeper}}\\chftn\\tab n}";
+    rtf += "}";
+    QTextDocument document;
+    ASSERT_TRUE(readInto(document, rtf).message.isEmpty());
+    int tables = 0;
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        tables += qobject_cast<QTextTable*>(frame) != nullptr;
+    EXPECT_EQ(tables, 500);
+    const QString text = testing::visibleText(document);
+    EXPECT_TRUE(text.contains(u"\n500\tn")) << "the last note";
+    EXPECT_FALSE(text.contains(u"deeper"));
 }
 
 TEST(RtfTokenizerTest, SplitsWordsSymbolsTextAndBinaryData) {
