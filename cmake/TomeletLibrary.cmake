@@ -73,6 +73,9 @@ function(tomelet_test name)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <filesystem>
         <functional> <memory> <string> <vector>)
     if(Qt6::Test IN_LIST arg_DEPENDS)
+        # Qt's test library would name this checkout's folders on every compile command, which
+        # no test reads (no QFINDTESTDATA) and which keeps a second checkout from the cache.
+        set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
         target_precompile_headers(${name} PRIVATE <QApplication> <QImage> <QPainter> <QTest>
             <QTimer> <QWidget>)
     endif()
