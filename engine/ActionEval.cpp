@@ -162,7 +162,14 @@ bool Interpreter::mayNest(TActionEval* caller) {
 void Interpreter::run(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
                       std::uint8_t actionSource, int objectType, std::string_view name,
                       int startLine, const std::vector<LocalStart>& locals) {
+    // What a web page's command runs itself (PlayAction, GoSub, Call) is the page's doing.
     if (browserOriginatedCommandRunning()) flags |= RunFromWebBrowser;
+    runAsGiven(std::move(script), flags, actionSource, objectType, name, startLine, locals);
+}
+
+void Interpreter::runAsGiven(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
+                             std::uint8_t actionSource, int objectType, std::string_view name,
+                             int startLine, const std::vector<LocalStart>& locals) {
     TActionEval run(*this, std::move(script), flags, actionSource, objectType, name, startLine);
     for (const auto& [localName, value] : locals) {
         variables_.DefineVariable(localName, "Undefined", {}, true);
@@ -190,7 +197,9 @@ void Interpreter::RunScript(std::string_view script, std::uint8_t flags, std::ui
 void Interpreter::RunEventScript(std::string_view script, std::uint8_t flags,
                                  std::uint8_t actionSource, int objectType, std::string_view name) {
     if (!mayNest(nullptr)) return;
-    run(parsedScripts_.parse(script), flags, actionSource, objectType, name, 0);
+    // The publication's own script of an event (a page change, an object's action) is the
+    // author's even when a web page's command set it off: it carries only the flags given.
+    runAsGiven(parsedScripts_.parse(script), flags, actionSource, objectType, name, 0, {});
 }
 
 bool Interpreter::RunSubroutine(std::string_view label, std::uint8_t flags, TActionEval* caller) {
@@ -403,9 +412,18 @@ void TActionEval::executeCommand(const ParsedLine& line) {
         ReportError(WrongArgumentCountCode, {}, action.minimum);
         return;
     }
+    const bool fromBrowser = (flags_ & RunFromWebBrowser) != 0;
+    // The page's restrictions hold while its arguments are read too: they may name variables
+    // kept from web pages.
+    const BrowserOriginScope origin(fromBrowser);
+    const std::uint64_t keptBefore = interpreter_.variables_.keptAccesses();
     copyArguments(*script_, line, arguments_);
     PrepareArguments(action, group.kind, arguments_, literal_, interpreter_.argumentContext(),
                      line.settledMask);
+    if (fromBrowser && reachedKeptVariables(keptBefore)) {
+        ReportError(RefusedForWebBrowserCode, action.name);
+        return;
+    }
     if (!builtIn) {
         if (PlugIns* plugIns = PlugIns::current(); plugIns && group.plugIn)
             plugIns->ExecuteCommand(group, action, arguments_, *this);
@@ -420,8 +438,23 @@ void TActionEval::executeCommand(const ParsedLine& line) {
                      interpreter_.variables_,
                      interpreter_.package_,
                      line.settledMask};
-    const BrowserOriginScope origin((flags_ & RunFromWebBrowser) != 0);
+    if (fromBrowser && interpreter_.registry_.refusesForWebBrowser(call)) {
+        ReportError(RefusedForWebBrowserCode, action.name);
+        return;
+    }
     interpreter_.registry_.Dispatch(call);
+    // Commands that read their own arguments reach the variables only now; what they tried
+    // was not done, and the run ends as for any refused command.
+    if (fromBrowser && reachedKeptVariables(keptBefore))
+        ReportError(RefusedForWebBrowserCode, action.name);
+}
+
+bool TActionEval::reachedKeptVariables(std::uint64_t before) {
+    // A run the command started (GoSub, PlayAction) reported its own attempts already.
+    const std::uint64_t now = interpreter_.variables_.keptAccesses();
+    if (now == std::max(before, interpreter_.keptAccessesReported_)) return false;
+    interpreter_.keptAccessesReported_ = now;
+    return true;
 }
 
 void TActionEval::ReportError(int code, std::string_view text, long long number) {

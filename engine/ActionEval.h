@@ -71,7 +71,8 @@ public:
     void RunScript(std::string_view script, std::uint8_t flags, std::uint8_t actionSource,
                    std::string_view name, TActionEval* caller = nullptr);
     // An event's script: as RunScript, with the type of the object (or page) whose event it
-    // is, which the debugger is told instead of the type the source gives.
+    // is, which the debugger is told instead of the type the source gives. It runs with the
+    // flags given only, whichever command set the event off.
     void RunEventScript(std::string_view script, std::uint8_t flags, std::uint8_t actionSource,
                         int objectType, std::string_view name);
     // Runs the subroutine `label` of the host's subroutine script as a run of its own (source
@@ -135,9 +136,14 @@ private:
     // False when one more nested run would pass the limit: `caller` (or, without one, the
     // event) fails with the error, reported the first time only.
     bool mayNest(TActionEval* caller);
+    // Runs started by a command of a web page's run take on its restrictions.
     void run(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
              std::uint8_t actionSource, int objectType, std::string_view name, int startLine,
              const std::vector<LocalStart>& locals = {});
+    // With exactly the flags given.
+    void runAsGiven(std::shared_ptr<const ParsedScript> script, std::uint8_t flags,
+                    std::uint8_t actionSource, int objectType, std::string_view name, int startLine,
+                    const std::vector<LocalStart>& locals);
 
     VariableStore& variables_;
     CommandRegistry& registry_;
@@ -158,6 +164,9 @@ private:
     // Set when the limit was reached too often for the recursion to end by itself: every run
     // but the outermost ends at its next line.
     bool unwinding_ = false;
+    // The count of attempts on kept variables (VariableStore::keptAccesses) when a run last
+    // reported one.
+    std::uint64_t keptAccessesReported_ = 0;
     ParsedScriptCache parsedScripts_;
     bool testRun_ = false;
     std::string functionFolder_;
@@ -220,6 +229,9 @@ private:
     void executeLine(int number);
     void runLine(const ParsedLine& line, int number);
     void executeCommand(const ParsedLine& line);
+    // Whether the command of a web page's run reached a variable kept from such runs since
+    // the count `before` (VariableStore::keptAccesses) that no run has reported yet.
+    bool reachedKeptVariables(std::uint64_t before);
     void returnSuspensions();
     // What the debugger hears as the run starts, and after each line.
     bool announce();

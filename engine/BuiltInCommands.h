@@ -29,9 +29,12 @@ enum class CommandTrait : std::uint8_t {
     // Of a command that prepares its own arguments: the handler prepares the first one just by
     // its kind, so it may reach the handler settled.
     FirstArgumentByKind = 1U << 3,
-    // Reaches files, the registry, other programs or the input devices: a run that came from a
-    // web browser may not use it.
+    // Reaches files, the registry, other programs or their windows, or the input devices: a
+    // run that came from a web browser may not use it.
     RefusedForWebBrowser = 1U << 4,
+    // A run that came from a web browser may use it only as far as the check bound for it
+    // allows (which browser it aims at, which address it opens).
+    CheckedForWebBrowser = 1U << 5,
 };
 
 constexpr CommandTrait operator|(CommandTrait left, CommandTrait right) {

@@ -20,7 +20,7 @@ void reportNotAvailable(CommandCall& call) {
 
 // Every built-in id has its slot from the start, so that binding never moves a handler while
 // it runs.
-CommandRegistry::CommandRegistry() : handlers_(BuiltInIdLimit) {
+CommandRegistry::CommandRegistry() : handlers_(BuiltInIdLimit), webBrowserChecks_(BuiltInIdLimit) {
     RegisterBuiltInCommands();
 }
 
@@ -142,6 +142,17 @@ const CommandHandler* CommandRegistry::handlerOf(CommandId id) const {
     const auto index = static_cast<std::size_t>(id);
     if (index >= handlers_.size() || !handlers_[index]) return nullptr;
     return &handlers_[index];
+}
+
+void CommandRegistry::bindWebBrowserCheck(CommandId id, WebBrowserCheck check) {
+    webBrowserChecks_[static_cast<std::size_t>(id)] = std::move(check);
+}
+
+bool CommandRegistry::refusesForWebBrowser(const CommandCall& call) const {
+    const auto id = static_cast<CommandId>(call.command.id);
+    if (!hasTrait(id, CommandTrait::CheckedForWebBrowser)) return false;
+    const WebBrowserCheck& check = webBrowserChecks_[static_cast<std::size_t>(id)];
+    return check && check(call);
 }
 
 bool CommandRegistry::isBound(CommandId id) const {

@@ -119,6 +119,14 @@ public:
         return group.kind == GroupKind::PlugIn ||
                hasTrait(static_cast<CommandId>(action.id), CommandTrait::RefusedForWebBrowser);
     }
+    // Decides, from its prepared arguments, whether a call of a command a web browser's run
+    // may use only in part is refused to such a run.
+    using WebBrowserCheck = std::function<bool(const CommandCall& call)>;
+    // Binds the check of a command that has the trait CheckedForWebBrowser; the subsystem
+    // that carries the command out knows what its arguments reach.
+    void bindWebBrowserCheck(CommandId id, WebBrowserCheck check);
+    // Whether a built-in call of a run that came from a web browser is refused by its check.
+    bool refusesForWebBrowser(const CommandCall& call) const;
 
     void setSinglePageTestRun(bool singlePage) { singlePageTestRun_ = singlePage; }
 
@@ -147,6 +155,8 @@ private:
     // Indexed by id, a slot for every built-in id: found without hashing on every command a
     // script runs.
     std::vector<CommandHandler> handlers_;
+    // Indexed by id like the handlers.
+    std::vector<WebBrowserCheck> webBrowserChecks_;
     CommandHandler objectCommands_;
     std::function<bool(CommandId id)> objectCommandsCarriedOut_;
     bool singlePageTestRun_ = false;

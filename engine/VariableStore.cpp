@@ -1,8 +1,10 @@
 #include "engine/VariableStore.h"
 
+#include "engine/BrowserOrigin.h"
 #include "engine/LenientNumber.h"
 #include "engine/VariableExpansion.h"
 #include "engine/VariablesFile.h"
+#include "engine/WebPageVariables.h"
 #include "platform/CodePage.h"
 #include "services/Messages.h"
 
@@ -86,6 +88,8 @@ void VariableStore::notifyListeners(std::string_view name, std::optional<std::st
     notifiedValues_.push_back(&notified);
     ++notifying_;
     const Under under{*this};
+    // What the publication's objects do about a change is the author's, whoever changed it.
+    const BrowserOriginScope authorsObjects(false);
     const std::size_t count = subscriptions_.size();
     for (std::size_t index = 0; index < count; ++index) {
         const std::shared_ptr<ChangeListener> listener = subscriptions_[index].listener;
@@ -124,8 +128,15 @@ const VarLine* VariableStore::findVariable(std::string_view name, bool& local) c
     return globals_.find(name);
 }
 
+bool VariableStore::keptFromRun(std::string_view name) const {
+    if (!browserOriginatedCommandRunning() || !isKeptFromWebPages(name)) return false;
+    ++keptAccesses_;
+    return true;
+}
+
 void VariableStore::appendValue(std::string_view name, std::string& target,
                                 std::optional<ExpansionTime>& now) const {
+    if (keptFromRun(name)) return;
     bool local = false;
     if (const VarLine* line = findVariable(name, local)) {
         target += line->value;
@@ -259,7 +270,7 @@ void VariableStore::assignSlot(const Slot& slot, std::string_view value) {
 }
 
 void VariableStore::assignText(const Slot& slot, AssignedText value) {
-    if (slot.name.empty()) return;
+    if (slot.name.empty() || keptFromRun(slot.name)) return;
     // The length rules out most names without a call.
     if (!value.text.empty() && lastErrorHandler_ && slot.name.size() == LastErrorName.size() &&
         equalsIgnoreCase(slot.name, LastErrorName)) {
@@ -349,7 +360,7 @@ bool VariableStore::DefineVariable(std::string_view reference, std::string_view 
         return false;
     }
     const std::string name = nameOfReference(reference);
-    if (name.empty()) return false;
+    if (name.empty() || keptFromRun(name)) return false;
     // [LastError] stays untyped: a type that refused an error text would report the refusal
     // through [LastError] again, without end.
     if (equalsIgnoreCase(name, LastErrorName)) {
@@ -441,6 +452,7 @@ void VariableStore::ClearVariables(std::string_view list) {
             names.push_back(line.name);
         // Only the global list: a local of the same name stays as it is.
         for (const std::string& name : names) {
+            if (keptFromRun(name)) continue;
             if (VarLine* line = globals_.find(name)) assignInList(globals_, *line, {}, false);
         }
         return;

@@ -104,6 +104,10 @@ public:
     // global variable (locals are left alone).
     void ClearVariables(std::string_view list);
     void SetLastError(std::string_view text);
+    // How often a command of a run from a web page tried to read or change a variable kept
+    // from such runs (isKeptFromWebPages); the read gave nothing and the change was not made.
+    // The run compares the count before and after a command to refuse it.
+    std::uint64_t keptAccesses() const { return keptAccesses_; }
     // The SaveVariables command: every global variable to `file` (a publication path).
     // Success clears [LastError]; failure sets it to the failure's message.
     void SaveVariables(std::string_view file);
@@ -152,6 +156,9 @@ private:
                               std::string& expanded, std::optional<ExpansionTime>& now) const;
     void appendValue(std::string_view name, std::string& target,
                      std::optional<ExpansionTime>& now) const;
+    // True, counting the attempt, when a command of a run from a web page reaches a variable
+    // kept from it.
+    bool keptFromRun(std::string_view name) const;
     const VarLine* findVariable(std::string_view name, bool& local) const;
     Slot slotOfName(std::string name);
     void assignByName(const std::string& name, std::string_view value);
@@ -182,6 +189,7 @@ private:
     std::vector<Subscription> subscriptions_;
     int nextSubscription_ = 1;
     int notifying_ = 0;
+    mutable std::uint64_t keptAccesses_ = 0;
     // The notifications under way, the innermost last.
     std::vector<NotifiedValue*> notifiedValues_;
 };

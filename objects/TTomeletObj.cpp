@@ -1,6 +1,5 @@
 #include "objects/TTomeletObj.h"
 
-#include "engine/BrowserOrigin.h"
 #include "engine/VariableStore.h"
 #include "objects/AnchorLayout.h"
 #include "objects/ObjectFramePainter.h"
@@ -217,8 +216,8 @@ void TTomeletObj::RunObjectAction(std::string_view script, std::uint8_t source,
         environment_.runObjectScript(script, flags, source, int(type_), name_);
         return;
     }
-    // Posted by a command of a web page's script, it runs with that script's restrictions.
-    if (browserOriginatedCommandRunning()) flags |= ObjectRunFlag::FromWebBrowser;
+    // An object's own script is the author's, even when a web page's command set it off: it
+    // carries only the flags given.
     QCoreApplication::postEvent(this, new RunActionEvent(std::string(script), source, flags));
 }
 

@@ -170,6 +170,87 @@ TEST_F(ActionEvalTest, RunsStartedByABrowserRunAreRefusedTheSameCommands) {
     EXPECT_EQ(variables.LookupVariable("LastError").find("Web Browser"), std::string::npos);
 }
 
+// The variables that hold credentials or decide where data goes read as nothing to a web
+// page's run and keep their values; the command that tried is refused like a refused command.
+TEST_F(ActionEvalTest, ABrowserRunNeitherReadsNorChangesTheVariablesKeptFromPages) {
+    variables.SetVariable("[MailUserPassword]", "secret");
+    variables.SetVariable("[HTTPAgent]", "Player");
+    host.subroutines = ":Agent\r\nHelpTopic \"[HttpAgent]\"";
+    std::vector<std::string> probed;
+    probe = [&](CommandCall& call) {
+        probed.push_back(call.arguments[1]);
+        if (call.arguments[1] == "change") call.variables.SetVariable("[MailUserPassword]", "x");
+    };
+    const struct {
+        const char* script;
+        const char* refused;
+    } cases[] = {
+        {"HelpTopic \"[MailUserPassword]\"", "HelpTopic"},
+        {"HelpTopic \"change\"", "HelpTopic"},
+        {"If \"[mailuserpassword]\" \"=\" \"secret\"\r\nHelpTopic \"guessed\"\r\nEndIf", "If"},
+        {"GoSub \"Agent\"", "HelpTopic"},
+        {"Loop \"1\" \"2\" \"[HTTPAgent]\"\r\nEndLoop", "Loop"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        variables.SetLastError("");
+        run(test.script, 20, "Browser", RunFromWebBrowser);
+        EXPECT_NE(variables.LookupVariable("LastError")
+                      .find("The " + std::string(test.refused) +
+                            " action cannot originate from a Web Browser link."),
+                  std::string::npos)
+            << variables.LookupVariable("LastError");
+    }
+    EXPECT_EQ(probed, std::vector<std::string>{"change"});
+    EXPECT_EQ(variables.LookupVariable("MailUserPassword"), "secret");
+    EXPECT_EQ(variables.LookupVariable("HTTPAgent"), "Player");
+    // The publication's own scripts reach them as always.
+    variables.SetLastError("");
+    run("HelpTopic \"[MailUserPassword]\"\r\nHelpTopic \"change\"");
+    EXPECT_EQ(variables.LookupVariable("LastError"), "");
+    EXPECT_EQ(probed.back(), "change");
+    EXPECT_EQ(variables.LookupVariable("MailUserPassword"), "x");
+}
+
+// A page's run may use some commands only as far as their check allows; the check is asked
+// for its runs alone.
+TEST_F(ActionEvalTest, CheckedCommandsAreRefusedToBrowserRunsWhereTheirCheckSays) {
+    std::vector<std::string> opened;
+    registry.bind(CommandId::InternetLink,
+                  [&](CommandCall& call) { opened.push_back(call.arguments[1]); });
+    int asked = 0;
+    registry.bindWebBrowserCheck(CommandId::InternetLink, [&](const CommandCall& call) {
+        ++asked;
+        return call.arguments[1] == "file:///etc/passwd";
+    });
+    run("InternetLink \"file:///etc/passwd\"", 20, "Browser", RunFromWebBrowser);
+    EXPECT_NE(variables.LookupVariable("LastError")
+                  .find("The InternetLink action cannot originate from a Web Browser link."),
+              std::string::npos);
+    run("InternetLink \"https://example.org/\"", 20, "Browser", RunFromWebBrowser);
+    EXPECT_EQ(asked, 2);
+    run("InternetLink \"file:///etc/passwd\"");
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/", "file:///etc/passwd"}));
+}
+
+// What a page's command runs itself carries the page's restrictions; the script of an event
+// it sets off (a page change, an object's action) is the author's and runs as given.
+TEST_F(ActionEvalTest, EventScriptsABrowserRunSetsOffRunAsTheAuthorsOwn) {
+    std::map<std::string, std::uint8_t> flags;
+    probe = [&](CommandCall& call) {
+        flags[call.arguments[1]] = call.run.flags();
+        if (call.arguments[1] == "event")
+            interpreter.RunEventScript("HelpTopic \"in event\"", 0, 50, 0, "Page");
+        if (call.arguments[1] == "played")
+            interpreter.RunScript("HelpTopic \"in played\"", 0, 0, "PlayAction");
+    };
+    run("HelpTopic \"event\"\r\nHelpTopic \"played\"", 20, "Browser", RunFromWebBrowser);
+    ASSERT_EQ(flags.size(), 4u);
+    EXPECT_EQ(flags["in event"] & RunFromWebBrowser, 0);
+    EXPECT_NE(flags["in played"] & RunFromWebBrowser, 0);
+}
+
 TEST_F(ActionEvalTest, AReportedErrorSetsLastErrorShowsItAndEndsOnlyThatRun) {
     probe = [](CommandCall& call) { call.run.ReportError(-12, "Sum", 0); };
     run("HelpTopic \"x\"\r\nGoSub \"next\"");
@@ -269,8 +350,7 @@ TEST_F(ActionEvalTest, AScriptRunAgainFindsTheCommandsTheRegistryHoldsNow) {
         registry.RegisterGroup("Extras", "extras.so", nullptr, GroupKind::PlugIn);
     registry.AddAction(plugIn, 1, "Extra", {ArgumentKind::Text}, 1, 1);
     run(script);
-    EXPECT_EQ(variables.LookupVariable("LastError"),
-              "EXTRA\r\rThe plug-in Extras is not loaded.");
+    EXPECT_EQ(variables.LookupVariable("LastError"), "EXTRA\r\rThe plug-in Extras is not loaded.");
     registry.RemoveGroup(plugIn);
     run(script);
     EXPECT_EQ(variables.LookupVariable("LastError"), "EXTRA\r\rI don't understand this command!");

@@ -66,6 +66,27 @@ const std::set<std::string> RefusedForWebBrowser = {
     "InternetPost",
     "InternetGet",
     "MCICommand",
+    // Other programs and their windows: a page could start, end or steer them.
+    "CloseApp",
+    "IsAppRunning",
+    "SendMenuCommand",
+    "DropFile",
+    "SetWindowPos",
+    "GetWindowPos",
+    "BringAppToFront",
+    "SendAppToBack",
+    "DisableApp",
+    "EnableApp",
+    "SetMousePos",
+    // The user's files, listed, probed or printed.
+    "FileList",
+    "FileExists",
+    "FileSize",
+    "FolderExists",
+    "PrintImageFile",
+    "PrintImageFileWH",
+    "PrintTextFile",
+    "PrintDataFile",
 };
 
 // Which routine received a dispatched command.
