@@ -3,6 +3,8 @@
 #include "engine/BooleanWords.h"
 #include "engine/CommandCall.h"
 #include "engine/CommandRegistry.h"
+#include "engine/ScriptErrors.h"
+#include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
 #include "objects/BrowserElementScript.h"
 #include "objects/PlayerText.h"
@@ -87,6 +89,11 @@ void element(CommandCall& call, TTomeletWebBrowser& browser, bool setting) {
     }
     // A file input takes its file as the user gives it: through the chooser a click opens.
     if (const QJsonArray point = answer.at(2).toArray(); setting && point.size() == 2) {
+        // A web page would have the user's file sent wherever its form goes.
+        if (call.run.flags() & RunFromWebBrowser) {
+            call.run.ReportError(RefusedForWebBrowserCode, call.command.name);
+            return;
+        }
         const QString file = QString::fromStdString(resolvePublicationPath(argument(call, 3)));
         if (!view->chooseFilesAt(QPointF(point[0].toDouble(), point[1].toDouble()), {file}))
             call.variables.SetLastError("\"" + path +
@@ -159,6 +166,27 @@ bool isBrowserCommand(CommandId id) {
     case CommandId::BrowserGetElement:
     case CommandId::BrowserSetElement:
         return true;
+    default:
+        return false;
+    }
+}
+
+bool refusedToWebPages(const CommandCall& call, const TTomeletObj& object) {
+    const auto* browser = dynamic_cast<const TTomeletWebBrowser*>(&object);
+    if (!browser) return false;
+    if (!browser->EnhancedSecurity()) return true;
+    switch (static_cast<CommandId>(call.command.id)) {
+    case CommandId::BrowserGoTo:
+    case CommandId::SetObjectFileName:
+        return !browser->leadsToWebPage(argument(call, 2));
+    case CommandId::BrowserLoadFromStr:
+        // The text becomes a page of the player's own, which may load the user's files.
+        return true;
+    case CommandId::BrowserExecScript:
+    case CommandId::BrowserExport:
+    case CommandId::BrowserGetElement:
+    case CommandId::BrowserSetElement:
+        return browser->showsFileOnDisk();
     default:
         return false;
     }

@@ -210,6 +210,14 @@ void bindObjectCommands(CommandRegistry& registry, ObjectPlaces places) {
     bind(CommandId::SetObjectFileName, setObjectFileName);
     registry.bindObjectCommands([places](CommandCall& call) { routeToObject(call, places); },
                                 routedHere);
+    const auto refusedToWebPagesHere = [places](const CommandCall& call) {
+        const ObjectReference found =
+            FindObject(places.pages, places.windowBackgrounds(), call.arguments[1]);
+        return found && refusedToWebPages(call, *found.object);
+    };
+    for (const BuiltInCommand& command : BuiltInCommands)
+        if (command.id == CommandId::SetObjectFileName || isBrowserCommand(command.id))
+            registry.bindWebBrowserCheck(command.id, refusedToWebPagesHere);
 }
 
 } // namespace tomelet

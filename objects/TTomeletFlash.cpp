@@ -311,7 +311,7 @@ void TTomeletFlash::watchEnd() {
 // ---- what the movie tells ----
 
 QString TTomeletFlash::externalCall(const QString& method, const QString& first,
-                                    const QString& second, QString& error) {
+                                    const QString& second, ExternalCallError& error) {
     if (method == QLatin1String("fsCommand")) {
         movieCommand(fromQString(first), fromQString(second));
         return {};
@@ -322,7 +322,7 @@ QString TTomeletFlash::externalCall(const QString& method, const QString& first,
             RunObjectAction(loadedAction_, FlashSource::Loaded, 0);
         return {};
     }
-    error = QStringLiteral("A Flash movie has no method ") + method + QLatin1Char('.');
+    error.text = QStringLiteral("A Flash movie has no method ") + method + QLatin1Char('.');
     return {};
 }
 

@@ -74,7 +74,7 @@ private:
     void linkHovered(const QString&) override {}
     void urlChanged(const QUrl&) override {}
     QString externalCall(const QString& method, const QString& first, const QString& second,
-                         QString& error) override;
+                         ExternalCallError& error) override;
 
     void createPlayer();
     void destroyPlayer();

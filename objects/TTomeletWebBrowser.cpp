@@ -2,6 +2,7 @@
 
 #include "engine/AutomationVariables.h"
 #include "engine/BrowserOrigin.h"
+#include "engine/ScriptErrors.h"
 #include "engine/VariableStore.h"
 #include "objects/BrowserPopupWindow.h"
 #include "objects/BrowserStatusBar.h"
@@ -292,6 +293,17 @@ void TTomeletWebBrowser::setURL(std::string_view address) {
     navigate();
 }
 
+bool TTomeletWebBrowser::leadsToWebPage(std::string_view address) const {
+    const std::string target = embeddedAddress(address);
+    if (target.empty() || target == "about:blank") return true;
+    const QString scheme = engineUrl(target).scheme();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool TTomeletWebBrowser::showsFileOnDisk() const {
+    return view_ && view_->url().isLocalFile();
+}
+
 bool TTomeletWebBrowser::setScriptFileName(const std::string& fileName) {
     setURL(fileName);
     return true;
@@ -485,27 +497,38 @@ void TTomeletWebBrowser::linkHovered(const QString& url) {
 }
 
 QString TTomeletWebBrowser::externalCall(const QString& method, const QString& first,
-                                         const QString& second, QString& error) {
+                                         const QString& second, ExternalCallError& error) {
     VariableStore& variables = environment().variables();
     if (method == QLatin1String("tlExecAction")) {
         runPageScript(fromQString(first));
         return QStringLiteral("true");
     }
+    const bool reading = method == QLatin1String("tlGetVar");
+    if (!reading && method != QLatin1String("tlSetVar")) {
+        error.text =
+            QStringLiteral("The external object has no method ") + method + QLatin1Char('.');
+        return {};
+    }
     const std::string name = automationVariableName(fromQString(first));
     if (name.empty()) {
-        error = QString::fromLatin1(MissingAutomationVariableName);
+        error.text = QString::fromLatin1(MissingAutomationVariableName);
         return {};
     }
-    if (method == QLatin1String("tlGetVar"))
-        return toQString(readAutomationVariable(variables, name).value_or(std::string()));
-    if (method == QLatin1String("tlSetVar")) {
-        // Scripts the assignment starts (objects showing the variable) come from the page too.
-        const BrowserOriginScope origin(enhancedSecurity_);
+    // The page reaches the variables with the restrictions of its scripts: what it may not
+    // read it is not told, and what it may not change stays as it is.
+    const BrowserOriginScope origin(enhancedSecurity_);
+    const std::uint64_t keptBefore = variables.keptAccesses();
+    QString answer;
+    if (reading)
+        answer = toQString(readAutomationVariable(variables, name).value_or(std::string()));
+    else
         variables.SetVariable(name, fromQString(second));
+    if (variables.keptAccesses() != keptBefore) {
+        error.text = toQString(ErrorMessage(RefusedForWebBrowserCode, fromQString(method)));
+        error.number = RefusedForWebBrowserCode;
         return {};
     }
-    error = QStringLiteral("The external object has no method ") + method + QLatin1Char('.');
-    return {};
+    return answer;
 }
 
 } // namespace tomelet

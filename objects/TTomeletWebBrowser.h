@@ -40,6 +40,11 @@ public:
     // BrowserLoadFromStr: `html` becomes the page.
     void loadHtml(std::string html);
     bool EnhancedSecurity() const { return enhancedSecurity_; }
+    // Whether BrowserGoTo with `address` shows a page of the web (or the blank page), where
+    // a web page may send a browser; files on disk and the player's own schemes are not.
+    bool leadsToWebPage(std::string_view address) const;
+    // Whether the page shown is a file on disk, whose scripts may read the user's files.
+    bool showsFileOnDisk() const;
     bool SilentMode() const { return silentMode_; }
     const std::string& title() const { return title_; }
     const std::string& statusText() const { return statusText_; }
@@ -96,7 +101,7 @@ private:
     void urlChanged(const QUrl& url) override;
     void geometryRequested(const QRect& geometry) override;
     QString externalCall(const QString& method, const QString& first, const QString& second,
-                         QString& error) override;
+                         ExternalCallError& error) override;
 
     void createView();
     void destroyView();

@@ -18,6 +18,14 @@ inline constexpr char EmbeddedFileScheme[] = "tomelet-ie";
 // pages served from it have an origin of their own, which the engine's fetch needs.
 inline constexpr char PlayerFileScheme[] = "tomelet-files";
 
+// Why a page's call of window.external failed: the text and, where the call was refused as a
+// command is, the number such a command fails with; the page's script sees both in the error
+// it catches (message and number).
+struct ExternalCallError {
+    QString text;
+    int number = 0;
+};
+
 // What a web view tells the browser object that shows it. Everything arrives on the
 // user-interface thread.
 class WebViewEvents {
@@ -37,10 +45,9 @@ public:
     // the like, which the engine allows windows that scripts opened). Ignored unless the view
     // has a window of its own.
     virtual void geometryRequested(const QRect&) {}
-    // A page script called window.external's `method`; the answer, or the failure's text in
-    // `error`.
+    // A page script called window.external's `method`; the answer, or the failure in `error`.
     virtual QString externalCall(const QString& method, const QString& first, const QString& second,
-                                 QString& error) = 0;
+                                 ExternalCallError& error) = 0;
 
 protected:
     ~WebViewEvents() = default;

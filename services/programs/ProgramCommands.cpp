@@ -97,6 +97,15 @@ public:
         });
         registry.bind(CommandId::InternetLink,
                       [self](CommandCall& call) { self->internetLink(call); });
+        // The system's "open" starts whatever a file or a scheme is bound to: a web page may
+        // open web pages and mail links only.
+        registry.bindWebBrowserCheck(CommandId::InternetLink, [](const CommandCall& call) {
+            const std::string& target = call.arguments[1];
+            const std::size_t colon = target.find(':');
+            const std::string scheme =
+                colon == std::string::npos ? std::string() : lower(target.substr(0, colon));
+            return scheme != "http" && scheme != "https" && scheme != "mailto";
+        });
         registry.bind(CommandId::IsAppRunning, [self](CommandCall& call) {
             call.variables.SetVariable(call.arguments[2],
                                        self->isRunning(call.arguments[1]) ? "True" : "False");

@@ -21,7 +21,11 @@ QString externalObjectScript() {
         second === undefined ? "" : String(second)]), "");
     if (answer === null) throw new Error("The publication did not answer " + method + ".");
     var result = JSON.parse(answer);
-    if (result[0] !== "ok") throw new Error(result[1]);
+    if (result[0] !== "ok") {
+      var error = new Error(result[1]);
+      if (result[2]) error.number = result[2];
+      throw error;
+    }
     return result[1];
   }
   var external = {
@@ -84,15 +88,16 @@ bool BridgePage::javaScriptPrompt(const QUrl& origin, const QString& message,
     }
     const QJsonArray call =
         QJsonDocument::fromJson(message.mid(CallMarker.size()).toUtf8()).array();
-    QString error;
+    ExternalCallError error;
     QString answer;
     if (call.size() != 3)
-        error = QStringLiteral("The call of the external object is not readable.");
+        error.text = QStringLiteral("The call of the external object is not readable.");
     else
         answer =
             events_.externalCall(call[0].toString(), call[1].toString(), call[2].toString(), error);
-    const QJsonArray reply{error.isEmpty() ? QStringLiteral("ok") : QStringLiteral("error"),
-                           error.isEmpty() ? answer : error};
+    const QJsonArray reply = error.text.isEmpty()
+                                 ? QJsonArray{QStringLiteral("ok"), answer}
+                                 : QJsonArray{QStringLiteral("error"), error.text, error.number};
     *result = QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
     return true;
 }

@@ -28,15 +28,26 @@ void provideSharedContext() {
     qt_gl_set_global_share_context(context);
 }
 
-// Both schemes read like paths ("tomelet-ie:help.htm"), so that relative links resolve
-// against them, and count as secure and local, so that pages served from them may use their
-// neighbours and web pages may link to them.
-void registerScheme(const char* name,
+// Who may load what a scheme serves.
+enum class SchemeReach {
+    // The publication's files and pages: only pages of these schemes (and files on disk) may
+    // load them; a page from the web can neither show nor read them.
+    PlayerOnly,
+    // Script links: any page may follow them, so that its browser object is asked first.
+    AnyPage,
+};
+
+// The schemes read like paths ("tomelet-ie:help.htm"), so that relative links resolve
+// against them, and count as secure, so that pages served from them may use their neighbours.
+void registerScheme(const char* name, SchemeReach reach,
                     QWebEngineUrlScheme::Syntax syntax = QWebEngineUrlScheme::Syntax::Path) {
     QWebEngineUrlScheme scheme(name);
     scheme.setSyntax(syntax);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
-                    QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::Flags flags = QWebEngineUrlScheme::SecureScheme |
+                                       QWebEngineUrlScheme::LocalAccessAllowed |
+                                       QWebEngineUrlScheme::CorsEnabled;
+    if (reach == SchemeReach::PlayerOnly) flags |= QWebEngineUrlScheme::LocalScheme;
+    scheme.setFlags(flags);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -44,11 +55,12 @@ class QtWebEngine final : public WebEngine {
 public:
     QtWebEngine(EmbeddedFileSource& files, const QStringList& linkSchemes) {
         provideSharedContext();
-        registerScheme(EmbeddedFileScheme);
-        registerScheme(LoadedPageScheme);
-        registerScheme(PlayerFileScheme, QWebEngineUrlScheme::Syntax::Host);
+        registerScheme(EmbeddedFileScheme, SchemeReach::PlayerOnly);
+        registerScheme(LoadedPageScheme, SchemeReach::PlayerOnly);
+        registerScheme(PlayerFileScheme, SchemeReach::PlayerOnly,
+                       QWebEngineUrlScheme::Syntax::Host);
         for (const QString& scheme : linkSchemes)
-            registerScheme(scheme.toLatin1().constData());
+            registerScheme(scheme.toLatin1().constData(), SchemeReach::AnyPage);
         // One profile for the run, kept in memory: the player leaves nothing behind.
         profile_ = new QWebEngineProfile();
         scheme_ = new EmbeddedFileSchemeHandler(files, profile_);
