@@ -1,0 +1,37 @@
+#include "shell/WebViewWindow.h"
+
+#include "package/PublicationModel.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <algorithm>
+
+namespace tomelet {
+namespace {
+
+bool holdsWebView(const std::vector<ObjectDefinition>& objects) {
+    return std::any_of(objects.begin(), objects.end(), [](const ObjectDefinition& object) {
+        return object.type == ObjectType::WebBrowser || object.type == ObjectType::Flash ||
+               holdsWebView(object.children);
+    });
+}
+
+} // namespace
+
+void prepareForWebViews(QWidget& window, const PublicationModel& model) {
+    const bool needed =
+        std::any_of(model.pages.begin(), model.pages.end(),
+                    [](const PageDefinition& page) { return holdsWebView(page.objects); });
+    if (!needed || window.findChild<QOpenGLWidget*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    // Where the platform has no OpenGL (Qt's offscreen platform), web views draw without it
+    // and the window stays as it is made.
+    QOpenGLContext probe;
+    if (!probe.create()) return;
+    // A widget that draws through OpenGL, never shown: Qt makes the window that holds it ready
+    // for OpenGL drawing when it makes it, as it does for the web views later.
+    auto* surface = new QOpenGLWidget(&window);
+    surface->setObjectName(QStringLiteral("web view surface"));
+    surface->hide();
+}
+
+} // namespace tomelet
