@@ -252,15 +252,18 @@ void FileLineCommands::editLine(CommandCall& call, LineEdit edit) {
     struct stat status {};
     const bool exists = ::stat(path.c_str(), &status) == 0;
     if (!exists) {
-        const int created = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (created < 0) return call.variables.SetLastError(creationErrorMessage(errno));
-        ::close(created);
+        // Never through a link someone put there since the path was resolved.
+        const int created =
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (created < 0 && errno != EEXIST)
+            return call.variables.SetLastError(creationErrorMessage(errno));
+        if (created >= 0) ::close(created);
     }
     // Held from the read to the rename, so that another copy's edit is never overwritten.
     const FileLock lock(path);
     if (!lock.held())
         return call.variables.SetLastError(FileErrorText(FileErrorCode::AccessDenied));
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return call.variables.SetLastError(FileErrorText(FileErrorCode::AccessDenied));
 

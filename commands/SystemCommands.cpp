@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/PointerDevice.h"
+#include "platform/PrivateTempFolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,7 @@ std::optional<std::string> environmentValue(const std::string& name) {
             return fromUtf8(definition.substr(equals + 1));
     }
     const std::string windowsName = upper(name);
-    if (windowsName == "TEMP" || windowsName == "TMP") return folderValue(tempFolder());
+    if (windowsName == "TEMP" || windowsName == "TMP") return folderValue(privateTempFolder());
     if (windowsName == "APPDATA") return folderValue(configFolder());
     if (windowsName == "LOCALAPPDATA") return folderValue(dataFolder());
     if (windowsName == "USERPROFILE") return environmentValue("HOME");

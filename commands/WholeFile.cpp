@@ -1,9 +1,9 @@
 #include "commands/WholeFile.h"
 
 #include "platform/FileIO.h"
+#include "platform/SafePaths.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,13 +34,11 @@ int openRegularFile(const std::string& nativePath) {
 }
 
 std::optional<std::string> replaceableTarget(const std::string& nativePath) {
+    std::string resolved;
+    if (resolveForWriting(nativePath, resolved) != 0) return std::nullopt;
     struct stat status {};
-    if (::stat(nativePath.c_str(), &status) != 0) return nativePath;
+    if (::stat(resolved.c_str(), &status) != 0) return resolved;
     if (!S_ISREG(status.st_mode) || (status.st_mode & 0222) == 0) return std::nullopt;
-    char* target = ::realpath(nativePath.c_str(), nullptr);
-    if (target == nullptr) return nativePath;
-    std::string resolved(target);
-    std::free(target);
     return resolved;
 }
 

@@ -14,7 +14,8 @@ int openRegularFile(const std::string& nativePath);
 // Where a write that replaces the file at `nativePath` goes: the path itself, or for a link the
 // file it points to. Nothing when an existing file there must be kept: a read-only one (no
 // write permission for anyone; Windows' read-only attribute stops even an administrator, so
-// here it stops root), or a folder, device or pipe, which a new plain file would replace.
+// here it stops root), or a folder, device or pipe, which a new plain file would replace; nor
+// when another user's link or file in a shared folder lies on the way (resolveForWriting).
 std::optional<std::string> replaceableTarget(const std::string& nativePath);
 
 // Reads the whole file at `nativePath` (a native path) into `bytes`: 0, or the errno value

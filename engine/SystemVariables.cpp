@@ -5,6 +5,7 @@
 #include "engine/VariableStore.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/PrivateTempFolder.h"
 #include "services/Messages.h"
 
 #include <filesystem>
@@ -340,7 +341,7 @@ std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) con
     case SystemDir:
         return system.systemFolder();
     case TempDir:
-        return toPublicationPath(tempFolder());
+        return toPublicationPath(privateTempFolder());
     case UserName: {
         auto name = system.userName();
         return name ? *name : GetMessageText(MessageId::Unknown);

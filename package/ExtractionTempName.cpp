@@ -42,10 +42,10 @@ std::string tempFileName(std::uint32_t stamp, std::uint32_t attempt, std::string
 }
 
 std::optional<CreatedFile> createTempFile(const std::string& folder, std::string_view extension,
-                                          std::uint32_t stamp) {
+                                          std::uint32_t stamp, mode_t mode) {
     for (std::uint32_t attempt = 0; attempt < AttemptLimit; ++attempt) {
         std::string path = folder + tempFileName(stamp, attempt, extension);
-        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor >= 0) return CreatedFile{descriptor, std::move(path)};
         if (errno != EEXIST) return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace tomelet {
 
@@ -22,10 +23,10 @@ struct CreatedFile {
     std::string path;    // native
 };
 
-// Creates a new file with a temp name in `folder` (native, ending with "/"), exclusively, so
-// that a name another file holds is never reused: the first free k wins. None when the
-// folder refuses new files or every attempt is taken.
+// Creates a new file with a temp name in `folder` (native, ending with "/") and the given
+// mode, exclusively, so that a name another file (or link) holds is never reused: the first
+// free k wins. None when the folder refuses new files or every attempt is taken.
 std::optional<CreatedFile> createTempFile(const std::string& folder, std::string_view extension,
-                                          std::uint32_t stamp);
+                                          std::uint32_t stamp, mode_t mode);
 
 } // namespace tomelet

@@ -6,6 +6,7 @@
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
+#include "platform/SafePaths.h"
 #include "services/Messages.h"
 
 #include <algorithm>
@@ -62,8 +63,17 @@ std::optional<std::string> searchFolder(const fs::path& folder, const std::strin
     return std::nullopt;
 }
 
-int createOrReplace(const std::string& nativePath) {
-    return ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Extracted files are the user's alone; libraries also need to be mapped executable.
+mode_t modeFor(const LibRec& entry) {
+    const bool library =
+        entry.type == EntryType::Plugin || entry.type == EntryType::PluginAlternative;
+    return library ? 0700 : 0600;
+}
+
+// What is about to be loaded into the player is never taken from a file already there.
+bool writtenAfresh(const LibRec& entry) {
+    return entry.type == EntryType::Plugin || entry.type == EntryType::PluginAlternative ||
+           entry.type == EntryType::PluginSupportFile;
 }
 
 PackageError writeFailure(int fileError) {
@@ -110,22 +120,34 @@ PackageResult<DiskFile> PackageExtractor::WriteEntryToFile(LibRec& entry, bool t
 
     std::optional<CreatedFile> created;
     if (tempName)
-        created =
-            createTempFile(extractionFolder_, toUtf8(ownExtension), currentPackedDosDateTime());
+        created = createTempFile(extractionFolder_, toUtf8(ownExtension),
+                                 currentPackedDosDateTime(), modeFor(entry));
+    // Under the entry's own name: a file there is reused only when it is the user's own and
+    // nobody else could have changed it. Otherwise the entry goes to a new file of its own,
+    // renamed over that name once whole, so nothing planted there is ever written through.
+    std::string ownName;
     if (!created) {
         const std::string_view fileName = extractFileName(entry.directoryName);
         if (fileName.empty()) return writeFailure(FileErrorCode::FileNotFound);
-        const std::string path = resolveExistingPath(extractionFolder_ + toUtf8(fileName));
-        std::error_code error;
-        if (fs::exists(path, error)) return DiskFile{toPublicationPath(path), false};
-        const int descriptor = createOrReplace(path);
-        if (descriptor < 0) return writeFailure(fileErrorFromErrno(errno));
-        created = CreatedFile{descriptor, path};
+        ownName = resolveExistingPath(extractionFolder_ + toUtf8(fileName));
+        if (!writtenAfresh(entry) && isOwnPrivateFile(ownName))
+            return DiskFile{toPublicationPath(ownName), false};
+        created =
+            createTempFile(extractionFolder_, "part", currentPackedDosDateTime(), modeFor(entry));
+        if (!created) return writeFailure(fileErrorFromErrno(errno));
     }
     if (PackageResult<void> written =
             writeEntryTo(reader_, entry, created->descriptor, created->path);
         !written)
         return written.error();
+    if (!ownName.empty()) {
+        if (::rename(created->path.c_str(), ownName.c_str()) != 0) {
+            const int renameErrno = errno;
+            ::unlink(created->path.c_str());
+            return writeFailure(fileErrorFromErrno(renameErrno));
+        }
+        created->path = ownName;
+    }
     entry.extracted = true;
     writtenPaths_.at(indexOf(entry)) = created->path;
     if (extractOptions_ & ExtractOption::HiddenFiles) setHidden(created->path);
@@ -176,8 +198,12 @@ PackageResult<void> PackageExtractor::ExtractEntryAs(std::string_view name,
     if (entry == nullptr && !createEmpty)
         return PackageError{PackageErrorKind::NotFound, FileErrorCode::FileNotFound,
                             GetMessageText(MessageId::FileDoesNotExist)};
-    const std::string path = resolvePublicationPath(targetPath);
-    const int descriptor = createOrReplace(path);
+    std::string path;
+    if (const int refused = resolveForWriting(resolvePublicationPath(targetPath), path);
+        refused != 0)
+        return writeFailure(fileErrorFromErrno(refused));
+    const int descriptor =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (descriptor < 0) return writeFailure(fileErrorFromErrno(errno));
     if (entry == nullptr) {
         ::close(descriptor);

@@ -1,10 +1,11 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/SafePaths.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -19,15 +20,6 @@ namespace fs = std::filesystem;
 
 // A temporary younger than this may belong to a writer that is still at work.
 constexpr auto StaleAfter = std::chrono::minutes(1);
-
-// The file a link points to, or the path itself when it is no link or leads nowhere.
-std::string followedLink(const std::string& nativePath) {
-    char* target = ::realpath(nativePath.c_str(), nullptr);
-    if (target == nullptr) return nativePath;
-    std::string resolved(target);
-    std::free(target);
-    return resolved;
-}
 
 // Removes the temporaries of this file that no writer holds any more: a writer keeps a lock
 // on its temporary while it writes, and the lock goes with the process that held it.
@@ -63,8 +55,11 @@ std::string temporaryPrefixFor(std::string_view fileName) {
     return "." + std::string(hex) + ".";
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& nativePath)
-    : path_(followedLink(nativePath)) {
+AtomicFileWriter::AtomicFileWriter(const std::string& nativePath) {
+    if (const int refused = resolveForWriting(nativePath, path_); refused != 0) {
+        error_ = refused;
+        return;
+    }
     const fs::path target(path_);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     folder_ = folder.string();
@@ -87,7 +82,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& nativePath)
     ::flock(descriptor_, LOCK_EX);
     // A replaced file keeps its permissions.
     struct stat existing {};
-    if (::stat(path_.c_str(), &existing) == 0) ::fchmod(descriptor_, existing.st_mode & 07777);
+    if (::lstat(path_.c_str(), &existing) == 0) ::fchmod(descriptor_, existing.st_mode & 07777);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {

@@ -35,8 +35,9 @@ private:
 // Replaces the file at `nativePath` with `bytes` so that a crash or a failed write never
 // leaves a half-written file: the bytes go to a new file in the same folder, are flushed to
 // the disk, and the new file is renamed over the old one. A link is followed: the file it
-// points to is replaced and the link stays. On failure the old file is untouched and the
-// errno value is returned; 0 on success.
+// points to is replaced and the link stays; a link or file another user planted in a shared
+// folder stops the write with EACCES (resolveForWriting, platform/SafePaths.h). On failure
+// the old file is untouched and the errno value is returned; 0 on success.
 int writeFileAtomically(const std::string& nativePath, std::string_view bytes,
                         const ChunkWriter& writer = {});
 

@@ -1,6 +1,7 @@
 #include "commands/FileLineCommands.h"
 
 #include "tests/commands/FileTestFixture.h"
+#include "tests/support/OtherUser.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -348,6 +349,47 @@ TEST(FileLineRewriteTest, AFailedRewriteLeavesTheOldFileWhole) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// A shared folder like /tmp, where another user planted links named like the files a
+// publication writes: no line, whole file or copy goes through them into the user's files.
+TEST_F(FileLineTest, NoWriteFollowsALinkAnotherUserPlantedInASharedFolder) {
+    const std::optional<OtherUser> other = otherUser();
+    if (!other) GTEST_SKIP() << "only root can act as another user here";
+    const std::filesystem::path shared = path("shared");
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    write("victim.txt", "the user's own\r\n");
+    write("source.txt", "copied");
+    for (const char* name : {"line.txt", "whole.txt", "copy.txt", "missing.txt"}) {
+        const std::filesystem::path link = shared / name;
+        std::filesystem::create_symlink(std::string(name) == std::string("missing.txt")
+                                            ? path("created-through-link.txt")
+                                            : path("victim.txt"),
+                                        link);
+        ASSERT_EQ(::lchown(link.c_str(), other->uid, other->gid), 0);
+    }
+    struct Case {
+        const char* command;
+        std::vector<std::string> values;
+    };
+    const std::vector<Case> cases = {
+        {"FileWrite", {(shared / "line.txt").string(), "Append", "planted"}},
+        {"FileWrite", {(shared / "line.txt").string(), "2", "planted"}},
+        {"FileWrite", {(shared / "whole.txt").string(), "All", "planted"}},
+        {"FileWrite", {(shared / "missing.txt").string(), "Append", "planted"}},
+        {"FileCopy", {path("source.txt").string(), (shared / "copy.txt").string()}},
+    };
+    for (const Case& c : cases) {
+        variables.SetVariable("[LastError]", "");
+        if (c.values.size() == 3)
+            run(c.command, {c.values[0], c.values[1], c.values[2]});
+        else
+            run(c.command, {c.values[0], c.values[1]});
+        EXPECT_NE(lastError(), "") << c.command << " " << c.values[0];
+    }
+    EXPECT_EQ(read("victim.txt"), "the user's own\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path("created-through-link.txt")));
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "platform/PointerDevice.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TestFiles.h"
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace tomelet::testing {
@@ -56,12 +58,14 @@ TEST_F(SystemCommandsTest, EnvironmentVariablesBetweenPercentSigns) {
 TEST_F(SystemCommandsTest, EnvironmentNamesIgnoreCaseAndWindowsFoldersHaveStandIns) {
     ScopedEnvironment mixed("Tomelet_Test_Mixed", "m");
     ScopedEnvironment temp("TEMP", std::nullopt);
-    ScopedEnvironment temporaryFolder("TMPDIR", "/var/tmp/tomelet test/");
+    // The user's private folder inside the shared one.
+    const testing::TemporaryFolder shared;
+    ScopedEnvironment temporaryFolder("TMPDIR", shared.folder());
     ScopedEnvironment profile("USERPROFILE", std::nullopt);
     ScopedEnvironment home("HOME", "/home/someone");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"%TOMELET_TEST_MIXED%", "m"},
-        {"%Temp%", "/var/tmp/tomelet test"},
+        {"%Temp%", shared.folder() + "tomelet-" + std::to_string(::geteuid())},
         {"%USERPROFILE%", "/home/someone"},
     };
     for (const auto& [name, expected] : cases) {

@@ -2,11 +2,14 @@
 
 #include "engine/LenientNumber.h"
 #include "services/Messages.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -158,6 +161,19 @@ TEST_F(SystemVariablesTest, UnboundValuesAreThoseOfTheirAbsence) {
     EXPECT_EQ(std::filesystem::path(read("CommandLine")).filename(), "tomelet_engine_tests");
     EXPECT_EQ(read("TempDir").back(), '/');
     EXPECT_EQ(read("CurrentDir").back(), '/');
+}
+
+// Files a publication writes under [TempDir] are out of other users' reach.
+TEST_F(SystemVariablesTest, TheTempFolderIsTheUsersPrivateOneInsideTheSharedOne) {
+    const testing::TemporaryFolder shared;
+    const ScopedEnvironment temp("TMPDIR", shared.path().string());
+    const std::string folder = shared.folder() + "tomelet-" + std::to_string(::geteuid()) + "/";
+    EXPECT_EQ(read("TempDir"), folder);
+    struct stat status {};
+    ASSERT_EQ(::lstat(folder.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    EXPECT_EQ(status.st_uid, ::geteuid());
 }
 
 TEST_F(SystemVariablesTest, WritesWithoutAProviderDoNothing) {

@@ -8,9 +8,23 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace tomelet::testing {
+
+// A folder whose path the player chooses, used as the tests use a TemporaryFolder.
+class FolderAt {
+public:
+    explicit FolderAt(std::filesystem::path path) : path_(std::move(path)) {}
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    std::string folder() const { return path_.string() + "/"; }
+
+private:
+    std::filesystem::path path_;
+};
 
 inline bool exists(const std::string& path) {
     return std::filesystem::exists(path);
@@ -26,7 +40,8 @@ protected:
         useOptions(4);
     }
 
-    // Temp folder bits, with TMPDIR pointing at the test's extraction folder.
+    // Temp folder bits, with TMPDIR pointing at the test's folder: the user's private folder
+    // in it.
     void useOptions(int options) {
         extractor_.chooseExtractionFolder(options, {});
         ASSERT_EQ(extractor_.extractionFolder(), extraction_.folder());
@@ -43,8 +58,9 @@ protected:
     }
 
     TemporaryFolder root_;
-    TemporaryFolder extraction_;
-    ScopedEnvironment temp_{"TMPDIR", extraction_.path().string()};
+    TemporaryFolder sharedTemp_;
+    ScopedEnvironment temp_{"TMPDIR", sharedTemp_.path().string()};
+    FolderAt extraction_{sharedTemp_ / ("tomelet-" + std::to_string(::geteuid()))};
     std::filesystem::path packageFolder_ = root_ / "publication";
     std::filesystem::path packagePath_ = packageFolder_ / "Show.exe";
     Package package_;

@@ -67,12 +67,14 @@ TEST_F(PlugInPlayerTest, APlugInsCommandsRunAsScriptCommandsAndItHearsThePublica
         for (std::size_t found; (found = log.find(unordered)) != std::string::npos;)
             log.erase(found, 4);
     // The embedded file arrives as the path it was written to.
-    EXPECT_EQ(log, "support from the support file\r\n"
-                   "read 5:hello\r\n"
-                   "echo a|b|1|2|" +
-                       (folder_ / "extracted" / "notes.txt").string() +
-                       "|Out|d|o|m|(null)\r\n"
-                       "heard 9:0 1:0 6:2 2:0");
+    EXPECT_EQ(log,
+              "support from the support file\r\n"
+              "read 5:hello\r\n"
+              "echo a|b|1|2|" +
+                  (folder_ / "extracted" / ("tomelet-" + std::to_string(::geteuid())) / "notes.txt")
+                      .string() +
+                  "|Out|d|o|m|(null)\r\n"
+                  "heard 9:0 1:0 6:2 2:0");
 }
 
 // The Linux build of a Windows plug-in runs in its place, crashes in the middle of a script
