@@ -164,6 +164,9 @@ void PublicationPlayer::installCursors() {
 }
 
 void PublicationPlayer::createWindowFromPublication() {
+    // Before anything is written out: cursors, fonts, plug-ins and their support files.
+    package_.extractor().chooseExtractionFolder(loaded_.model.settings.extractOptions,
+                                                loaded_.model.settings.extractDirectory);
     installCursors();
     package_.installer().InstallFonts(fonts_);
     TWorkForm::StartOptions options;
