@@ -18,11 +18,14 @@
 
 namespace tomelet::bench {
 
-// A fresh folder under the system temp folder, removed with everything in it afterwards.
+// A fresh folder under the system temp folder (or `base`), removed with everything in it
+// afterwards.
 class BenchmarkFolder {
 public:
-    BenchmarkFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tomelet-bench-XXXXXX");
+    explicit BenchmarkFolder(
+        const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::filesystem::create_directories(base);
+        std::string pattern = (base / "tomelet-bench-XXXXXX");
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }

@@ -58,7 +58,8 @@ public:
     int height() const { return height_; }
 
 private:
-    tomelet::bench::BenchmarkFolder folder_;
+    // In the build tree, so that the packed demo takes the build's modules.
+    tomelet::bench::BenchmarkFolder folder_{fs::path(TOMELET_BINARY_DIR) / "bench-folders"};
     fs::path player_ = folder_.path() / "TomeletDemo";
     std::string failure_;
     int width_ = 0;

@@ -1,4 +1,3 @@
-#include "BuildFolders.h"
 #include "engine/ScriptLanguage.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/ProgramModules.h"
@@ -10,7 +9,7 @@ namespace {
 constexpr const char* ModuleName = "libtomelet-javascript.so";
 
 std::string modulePath() {
-    return findProgramModule(ModuleName, TOMELET_JAVASCRIPT_MODULE);
+    return findProgramModule(ModuleName);
 }
 
 } // namespace

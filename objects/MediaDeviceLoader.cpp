@@ -1,6 +1,5 @@
 #include "objects/MediaDeviceLoader.h"
 
-#include "BuildFolders.h"
 #include "objects/PlayerModule.h"
 
 namespace tomelet {
@@ -9,8 +8,7 @@ std::unique_ptr<MediaDevice> createMediaDevice(QWidget* videoParent, MediaDevice
                                                std::string& error) {
     static std::string failure;
     static const auto create = reinterpret_cast<CreateMediaDeviceFunction>(resolveModuleEntry(
-        QStringLiteral("libtomelet-mediaplayer.so"), QStringLiteral(TOMELET_MEDIAPLAYER_MODULE),
-        CreateMediaDeviceSymbol, failure));
+        QStringLiteral("libtomelet-mediaplayer.so"), CreateMediaDeviceSymbol, failure));
     if (!create) {
         error = "Media cannot be played: " + failure;
         return nullptr;

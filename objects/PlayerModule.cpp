@@ -6,10 +6,9 @@
 
 namespace tomelet {
 
-QFunctionPointer resolveModuleEntry(const QString& fileName, const QString& buildPath,
-                                    const char* symbol, std::string& error) {
-    QLibrary module(
-        QString::fromStdString(findProgramModule(fileName.toStdString(), buildPath.toStdString())));
+QFunctionPointer resolveModuleEntry(const QString& fileName, const char* symbol,
+                                    std::string& error) {
+    QLibrary module(QString::fromStdString(findProgramModule(fileName.toStdString())));
     const QFunctionPointer entry = module.resolve(symbol);
     if (!entry) error = module.errorString().toStdString();
     return entry;

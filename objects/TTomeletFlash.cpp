@@ -1,6 +1,5 @@
 #include "objects/TTomeletFlash.h"
 
-#include "BuildFolders.h"
 #include "engine/VariableStore.h"
 #include "objects/FlashHostPage.h"
 #include "objects/ObjectFileName.h"
@@ -28,8 +27,7 @@ constexpr char PlaceholderText[] = "Requires Flash Player";
 
 // Where Ruffle's files are, found as the player's modules are.
 QString ruffleFolder() {
-    const std::filesystem::path script =
-        findProgramModule("ruffle/ruffle.js", TOMELET_RUFFLE_FOLDER "/ruffle.js");
+    const std::filesystem::path script = findProgramModule("ruffle/ruffle.js");
     if (!QFile::exists(QString::fromStdString(script.string()))) return {};
     return QString::fromStdString(script.parent_path().string());
 }

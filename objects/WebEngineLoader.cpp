@@ -1,6 +1,5 @@
 #include "objects/WebEngineLoader.h"
 
-#include "BuildFolders.h"
 #include "objects/PlayerModule.h"
 #include "package/Package.h"
 #include "platform/CodePage.h"
@@ -109,8 +108,7 @@ WebEngine* loadWebEngine(Package& package, std::string_view title, std::string& 
     applySandboxRule();
     std::string reason;
     const auto create = reinterpret_cast<CreateWebEngineFunction>(resolveModuleEntry(
-        QStringLiteral("libtomelet-webengine.so"), QStringLiteral(TOMELET_WEBENGINE_MODULE),
-        CreateWebEngineSymbol, reason));
+        QStringLiteral("libtomelet-webengine.so"), CreateWebEngineSymbol, reason));
     if (!create) {
         failure = "The web browser cannot be shown: " + reason;
         error = failure;

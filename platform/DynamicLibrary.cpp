@@ -5,6 +5,11 @@
 namespace tomelet {
 
 DynamicLibrary::DynamicLibrary(const std::string& path) {
+    // dlopen takes an empty name for the program itself.
+    if (path.empty()) {
+        error_ = "no library to load";
+        return;
+    }
     // Resolving every symbol now makes a library that needs something missing fail here, with
     // the system's message, instead of in the middle of a script.
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

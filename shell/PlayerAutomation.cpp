@@ -1,6 +1,5 @@
 #include "shell/PlayerAutomation.h"
 
-#include "BuildFolders.h"
 #include "engine/ActionEval.h"
 #include "engine/AutomationVariables.h"
 #include "engine/VariableStore.h"
@@ -22,7 +21,7 @@ constexpr std::uint8_t MacroSource = 59;
 constexpr std::uint8_t AutomationScriptSource = 60;
 
 QString modulePath() {
-    return QString::fromStdString(findProgramModule("libtomelet-dbus.so", TOMELET_DBUS_MODULE));
+    return QString::fromStdString(findProgramModule("libtomelet-dbus.so"));
 }
 
 // Without an address, the bus library would try to start a bus of its own for the display,

@@ -1,6 +1,5 @@
 #include "services/media/MediaModule.h"
 
-#include "BuildFolders.h"
 #include "platform/ProgramModules.h"
 
 #include <dlfcn.h>
@@ -9,7 +8,7 @@ namespace tomelet {
 namespace {
 
 std::string modulePath() {
-    return findProgramModule("libtomelet-media.so", TOMELET_MEDIA_MODULE);
+    return findProgramModule("libtomelet-media.so");
 }
 
 } // namespace
@@ -23,7 +22,9 @@ MediaDevices* loadMediaDevices(std::string& error) {
         return devices;
     }
     // The module stays loaded for the rest of the run: its objects live until the end.
-    void* module = ::dlopen(modulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    // An empty path would open the player itself.
+    const std::string path = modulePath();
+    void* module = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto create = module ? reinterpret_cast<CreateMediaDevicesFunction>(
                                      ::dlsym(module, CreateMediaDevicesSymbol))
                                : nullptr;

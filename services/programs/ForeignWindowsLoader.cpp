@@ -1,4 +1,3 @@
-#include "BuildFolders.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/ProgramModules.h"
 #include "services/programs/ForeignWindows.h"
@@ -10,7 +9,7 @@ namespace tomelet {
 namespace {
 
 std::string modulePath() {
-    return findProgramModule("libtomelet-xwindows.so", TOMELET_XWINDOWS_MODULE);
+    return findProgramModule("libtomelet-xwindows.so");
 }
 
 } // namespace

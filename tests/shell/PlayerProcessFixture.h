@@ -111,7 +111,9 @@ protected:
                    folder_.path());
     }
 
-    TemporaryFolder folder_;
+    // Inside the build tree, as the build's own publications are: the programs packed here
+    // take the build's modules.
+    TemporaryFolder folder_{fs::path(TOMELET_BINARY_DIR) / "test-folders"};
 };
 
 } // namespace tomelet::testing

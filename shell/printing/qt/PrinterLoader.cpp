@@ -1,6 +1,5 @@
 #include "shell/printing/qt/PrinterLoader.h"
 
-#include "BuildFolders.h"
 #include "platform/Paths.h"
 #include "platform/ProgramModules.h"
 #include "shell/printing/qt/PrinterService.h"
@@ -12,7 +11,7 @@ namespace tomelet {
 namespace {
 
 QString modulePath() {
-    return QString::fromStdString(findProgramModule("libtomelet-print.so", TOMELET_PRINT_MODULE));
+    return QString::fromStdString(findProgramModule("libtomelet-print.so"));
 }
 
 QString pdfFolder() {

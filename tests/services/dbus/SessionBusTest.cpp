@@ -227,6 +227,30 @@ TEST_F(SessionBusTest, FailuresOfTheMethodsComeBackToTheCaller) {
     EXPECT_EQ(player->exitCode(), 0);
 }
 
+// A packed publication copied out of the build tree takes its modules from the installed
+// folder only: libraries that a browser or an archive put beside it never run, not even the
+// session bus module that every start with a bus loads.
+TEST_F(SessionBusTest, ModulesBesideAPublicationCopiedElsewhereAreNotLoaded) {
+    program_ = writePackage("RemoteBook", publicationText, true);
+    testing::TemporaryFolder elsewhere;
+    const fs::path copy = elsewhere / "RemoteBook";
+    fs::copy_file(program_, copy);
+    const fs::path planted = fs::path(TOMELET_BINARY_DIR) / "test-plugins" / "Planted.so";
+    for (const char* module :
+         {"libtomelet-dbus.so", "libtomelet-javascript.so", "libtomelet-webengine.so",
+          "libtomelet-media.so", "libtomelet-mediaplayer.so", "libtomelet-print.so",
+          "libtomelet-xwindows.so"})
+        fs::copy_file(planted, elsewhere / module);
+    const fs::path marker = elsewhere / "planted-module-ran";
+
+    const ProcessOutput output =
+        testing::run(bus_.environment() + "TOMELET_PLANTED_MARKER=" + quoted(marker) + " " +
+                         testing::headless() + quoted(copy),
+                     elsewhere.path());
+    EXPECT_EQ(output.exitCode, 0) << output.standardError;
+    EXPECT_FALSE(fs::exists(marker)) << "a library beside the publication was loaded";
+}
+
 TEST_F(SessionBusTest, ARegisteredPublicationIsStartedByTheBusWhenCalled) {
     program_ = writePackage("RemoteBook", publicationText, true);
     const std::string environment =
