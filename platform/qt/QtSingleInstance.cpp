@@ -1,13 +1,13 @@
 #include "platform/qt/QtSingleInstance.h"
 
 #include "platform/HandOverMessage.h"
+#include "platform/PrivateTempFolder.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -24,11 +24,23 @@ constexpr int HandOverMilliseconds = 5000;
 // arrived before it ends.
 constexpr char Acknowledgement = '\x06';
 
-// Per user: the runtime folder is the user's own; the shared temp folder gets the user's id.
+// Per user, in a folder no other user may enter: the runtime folder, else the player's
+// private temp folder; never one another user may have made first.
 std::string instancePath(const std::string& name) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return (folder.isEmpty() ? QDir::tempPath() : folder).toStdString() + "/tomelet-" +
-           std::to_string(::getuid()) + "-" + name;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = runtime != nullptr && runtime[0] == '/' && isPrivateFolder(runtime)
+                                   ? std::string(runtime) + "/"
+                                   : privateTempFolder();
+    return folder + "tomelet-" + std::to_string(::getuid()) + "-" + name;
+}
+
+// Whether the other end of a connected local socket runs as this user: only then is a command
+// line handed to it or taken from it.
+bool peerIsThisUser(int descriptor) {
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           size == sizeof(peer) && peer.uid == ::geteuid();
 }
 
 // False for a path too long for a socket address: such a first copy runs without listening.
@@ -55,13 +67,16 @@ bool ready(int descriptor, short events, const QElapsedTimer& waited) {
 bool sendCommandLine(const std::string& socketPath, const std::string& text) {
     sockaddr_un address;
     if (!socketAddress(socketPath, address)) return false;
-    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Not blocking: a listener that takes no connections (its queue full) must not hold this
+    // copy beyond its time.
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (descriptor < 0) return false;
     const auto result = [descriptor](bool sent) {
         ::close(descriptor);
         return sent;
     };
-    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        !peerIsThisUser(descriptor))
         return result(false);
     QElapsedTimer waited;
     waited.start();
@@ -70,7 +85,7 @@ bool sendCommandLine(const std::string& socketPath, const std::string& text) {
         if (!ready(descriptor, POLLOUT, waited)) return result(false);
         const ssize_t written =
             ::send(descriptor, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
-        if (written < 0 && errno != EINTR) return result(false);
+        if (written < 0 && errno != EINTR && errno != EAGAIN) return result(false);
         if (written > 0) sent += std::size_t(written);
     }
     char answer = 0;
@@ -78,7 +93,7 @@ bool sendCommandLine(const std::string& socketPath, const std::string& text) {
         if (!ready(descriptor, POLLIN, waited)) return result(false);
         const ssize_t count = ::recv(descriptor, &answer, 1, 0);
         if (count == 1) return result(answer == Acknowledgement);
-        if (count == 0 || errno != EINTR) return result(false);
+        if (count == 0 || (errno != EINTR && errno != EAGAIN)) return result(false);
     }
 }
 
@@ -144,6 +159,10 @@ void QtSingleInstance::acceptConnections() {
         const int descriptor =
             ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (descriptor < 0) return;
+        if (!peerIsThisUser(descriptor)) {
+            ::close(descriptor);
+            continue;
+        }
         auto connection = std::make_unique<Connection>();
         connection->notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
         connect(connection->notifier, &QSocketNotifier::activated, this,

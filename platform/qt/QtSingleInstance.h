@@ -19,7 +19,7 @@ class HandOverReceiver;
 // copies started together cannot both believe they are alone, and a copy that crashed leaves
 // no lock behind that would stop the next start. The socket is a plain Unix-domain one:
 // Qt's local sockets would bring Qt Network and its Kerberos and proxy libraries into every
-// start for these few bytes.
+// start for these few bytes. Both sides make sure the other runs as the same user.
 class QtSingleInstance final : public QObject {
 public:
     // `name` tells publications apart: the package file's name without folder and extension.
@@ -32,6 +32,9 @@ public:
         Unreachable // another copy holds the lock but did not take the command line
     };
     Outcome claimOrHandOver(const std::string& commandLineText);
+
+    // Where the copies meet: the socket, and beside it the lock (".lock").
+    const std::string& socketPath() const { return socketPath_; }
 
     // In the first copy: a later copy's command-line text (code-page bytes), on the UI thread.
     std::function<void(const std::string&)> onCommandLine;
