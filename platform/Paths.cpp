@@ -226,12 +226,6 @@ std::string dataFolder() {
     return withTrailingSlash(homeFolder()) + ".local/share/";
 }
 
-std::string cacheFolder() {
-    if (std::optional<std::string> folder = absoluteEnvironmentFolder("XDG_CACHE_HOME"))
-        return withTrailingSlash(*folder);
-    return withTrailingSlash(homeFolder()) + ".cache/";
-}
-
 std::string publicationDataFolder(std::string_view publicationName) {
     std::string name = toUtf8(publicationName);
     for (char& c : name) {

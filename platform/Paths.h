@@ -67,15 +67,12 @@ std::string toPublicationPath(std::string_view nativePath);
 
 // ---- special folders (native, each ending with "/") ----
 
-// $TMPDIR when set and not empty, else /tmp: the folder every user shares. The player's own
-// temp folder is privateTempFolder() (platform/PrivateTempFolder.h).
+// $TMPDIR when set and not empty, else /tmp.
 std::string tempFolder();
 // $XDG_CONFIG_HOME when set and absolute, else ~/.config.
 std::string configFolder();
 // $XDG_DATA_HOME when set and absolute, else ~/.local/share.
 std::string dataFolder();
-// $XDG_CACHE_HOME when set and absolute, else ~/.cache.
-std::string cacheFolder();
 // A folder for one publication's own files under dataFolder()/tomelet/, named after the
 // publication (code-page bytes; characters that cannot be part of a file name become "_").
 // Not created.

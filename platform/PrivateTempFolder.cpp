@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tomelet {
 
@@ -39,14 +41,26 @@ std::string choosePrivateTempFolder(const std::string& sharedTemp, const std::st
     return fallback;
 }
 
+namespace {
+
+// $XDG_CACHE_HOME/tomelet/tmp/ when that is set and absolute, else the same under ~/.cache;
+// without a home, under the player's data folder.
+std::string fallbackFolder() {
+    for (const auto& [variable, below] : {std::pair{"XDG_CACHE_HOME", "/"}, {"HOME", "/.cache/"}})
+        if (const char* folder = std::getenv(variable); folder != nullptr && folder[0] == '/')
+            return std::string(folder) + below + "tomelet/tmp/";
+    return dataFolder() + "tomelet/tmp/";
+}
+
+} // namespace
+
 std::string privateTempFolder() {
     static std::atomic<bool> told = false;
-    return choosePrivateTempFolder(tempFolder(), cacheFolder() + "tomelet/tmp/",
-                                   [](const std::string& reason) {
-                                       if (told.exchange(true)) return;
-                                       std::cerr << "tomelet: " << reason << "; using "
-                                                 << cacheFolder() << "tomelet/tmp/ instead\n";
-                                   });
+    const std::string fallback = fallbackFolder();
+    return choosePrivateTempFolder(tempFolder(), fallback, [&](const std::string& reason) {
+        if (told.exchange(true)) return;
+        std::cerr << "tomelet: " << reason << "; using " << fallback << " instead\n";
+    });
 }
 
 } // namespace tomelet

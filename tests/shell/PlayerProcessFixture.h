@@ -111,9 +111,7 @@ protected:
                    folder_.path());
     }
 
-    // Inside the build tree, as the build's own publications are: the programs packed here
-    // take the build's modules.
-    TemporaryFolder folder_{fs::path(TOMELET_BINARY_DIR) / "test-folders"};
+    TemporaryFolder folder_;
 };
 
 } // namespace tomelet::testing

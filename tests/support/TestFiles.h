@@ -10,14 +10,11 @@
 
 namespace tomelet::testing {
 
-// A fresh folder under the system temp folder (or `base`), removed with everything in it
-// afterwards.
+// A fresh folder under the system temp folder, removed with everything in it afterwards.
 class TemporaryFolder {
 public:
-    explicit TemporaryFolder(
-        const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
-        std::filesystem::create_directories(base);
-        std::string pattern = base / "tomelet-test-XXXXXX";
+    TemporaryFolder() {
+        std::string pattern = std::filesystem::temp_directory_path() / "tomelet-test-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -65,6 +66,14 @@ private:
 class SessionBusTest : public testing::PlayerProcessTest {
 protected:
     void SetUp() override { ASSERT_TRUE(bus_.running()) << "dbus-daemon did not start"; }
+    void TearDown() override { fs::remove_all(built_); }
+
+    // The packed program `name`, inside the build tree as the build's own publications are:
+    // only such programs take the build's modules.
+    fs::path packRemoteBook(const fs::path& name = "RemoteBook") {
+        fs::create_directories((built_ / name).parent_path());
+        return writePackage((built_ / name).string(), publicationText, true);
+    }
 
     // The client's run with these arguments, on the test's bus.
     ProcessOutput client(const std::string& arguments) {
@@ -75,8 +84,7 @@ protected:
     // Plays the publication as the packed program "RemoteBook" (in the subfolder `copy` of
     // the test's folder, when given), on the test's bus, until a client closes it.
     std::unique_ptr<BackgroundCommand> playRemoteBook(const std::string& copy = {}) {
-        fs::create_directories(folder_ / copy);
-        program_ = writePackage((fs::path(copy) / "RemoteBook").string(), publicationText, true);
+        program_ = packRemoteBook(fs::path(copy) / "RemoteBook");
         return std::make_unique<BackgroundCommand>(
             bus_.environment() + "QT_QPA_PLATFORM=offscreen " + quoted(program_) + " 2>" +
             quoted(program_.parent_path() / "player-errors.txt"));
@@ -105,6 +113,8 @@ protected:
 
     testing::PrivateSessionBus bus_{folder_.path()};
     fs::path program_;
+    const fs::path built_ = fs::path(TOMELET_BINARY_DIR) / "test-folders" /
+                            ("session-bus-" + std::to_string(::getpid()));
 };
 
 TEST_F(SessionBusTest, ClientsRunLinesAndReadVariablesOfTheRunningPublication) {
@@ -227,32 +237,29 @@ TEST_F(SessionBusTest, FailuresOfTheMethodsComeBackToTheCaller) {
     EXPECT_EQ(player->exitCode(), 0);
 }
 
-// A packed publication copied out of the build tree takes its modules from the installed
-// folder only: libraries that a browser or an archive put beside it never run, not even the
-// session bus module that every start with a bus loads.
-TEST_F(SessionBusTest, ModulesBesideAPublicationCopiedElsewhereAreNotLoaded) {
+// A packed publication outside the build tree (here in the temp folder) takes its modules
+// from the installed folder only: libraries that a browser or an archive put beside it never
+// run, not even the session bus module that every start with a bus loads.
+TEST_F(SessionBusTest, ModulesBesideAPublicationOutsideTheBuildAreNotLoaded) {
     program_ = writePackage("RemoteBook", publicationText, true);
-    testing::TemporaryFolder elsewhere;
-    const fs::path copy = elsewhere / "RemoteBook";
-    fs::copy_file(program_, copy);
     const fs::path planted = fs::path(TOMELET_BINARY_DIR) / "test-plugins" / "Planted.so";
     for (const char* module :
          {"libtomelet-dbus.so", "libtomelet-javascript.so", "libtomelet-webengine.so",
           "libtomelet-media.so", "libtomelet-mediaplayer.so", "libtomelet-print.so",
           "libtomelet-xwindows.so"})
-        fs::copy_file(planted, elsewhere / module);
-    const fs::path marker = elsewhere / "planted-module-ran";
+        fs::copy_file(planted, folder_ / module);
+    const fs::path marker = folder_ / "planted-module-ran";
 
     const ProcessOutput output =
         testing::run(bus_.environment() + "TOMELET_PLANTED_MARKER=" + quoted(marker) + " " +
-                         testing::headless() + quoted(copy),
-                     elsewhere.path());
+                         testing::headless() + quoted(program_),
+                     folder_.path());
     EXPECT_EQ(output.exitCode, 0) << output.standardError;
     EXPECT_FALSE(fs::exists(marker)) << "a library beside the publication was loaded";
 }
 
 TEST_F(SessionBusTest, ARegisteredPublicationIsStartedByTheBusWhenCalled) {
-    program_ = writePackage("RemoteBook", publicationText, true);
+    program_ = packRemoteBook();
     const std::string environment =
         bus_.environment() + "XDG_DATA_HOME=" + quoted(folder_.path()) + " ";
     const fs::path serviceFile = folder_ / "dbus-1/services/org.tomelet.Runtime.remotebook.service";
@@ -279,7 +286,7 @@ TEST_F(SessionBusTest, ARegisteredPublicationIsStartedByTheBusWhenCalled) {
 // comes and goes while another waits for its lines leaves it playing; the last one's leaving
 // closes it.
 TEST_F(SessionBusTest, StartedForClientsThePublicationEndsWithTheLastOfThem) {
-    program_ = writePackage("RemoteBook", publicationText, true);
+    program_ = packRemoteBook();
     BackgroundCommand player(bus_.environment() + "QT_QPA_PLATFORM=offscreen " + quoted(program_) +
                              " /AUTOMATION");
     const std::string busName = "org.tomelet.Runtime.remotebook";
