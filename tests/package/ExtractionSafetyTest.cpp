@@ -94,21 +94,16 @@ TEST_F(ExtractionSafetyTest, InASharedExtractionFolderOnlyTheUsersOwnFilesAreReu
 
     struct Case {
         const char* name;
-        bool succeeds;
         const char* content; // of the file the entry then names
         bool written;
     };
     const Case cases[] = {
-        {"mine.txt", true, "kept", false},
-        {"loose.txt", true, "package loose", true},
-        // The sticky bit keeps the user from replacing another user's entry: no use then.
-        {"theirs.txt", false, "", false},
-        {"linked.txt", false, "", false},
+        {"mine.txt", "kept", false},
+        {"loose.txt", "package loose", true},
     };
     for (const Case& c : cases) {
         const PackageResult<DiskFile> found = extractor_.GetFile(c.name, false);
-        ASSERT_EQ(testing::succeeded(found), c.succeeds) << c.name;
-        if (!c.succeeds) continue;
+        ASSERT_TRUE(testing::succeeded(found)) << c.name;
         EXPECT_EQ(found->path, sharedTemp_.folder() + c.name);
         EXPECT_EQ(testing::readFile(found->path), c.content) << c.name;
         EXPECT_EQ(found->written, c.written) << c.name;
@@ -116,7 +111,19 @@ TEST_F(ExtractionSafetyTest, InASharedExtractionFolderOnlyTheUsersOwnFilesAreReu
             EXPECT_EQ(modeOf(found->path), 0600u) << c.name;
         }
     }
-    EXPECT_EQ(testing::readFile(sharedTemp_ / "theirs.txt"), "planted");
+    // Another user's file or link there is never used nor written through: the sticky bit
+    // keeps a user from replacing it (the write fails), root replaces it with a file of its own.
+    for (const char* name : {"theirs.txt", "linked.txt"}) {
+        const PackageResult<DiskFile> found = extractor_.GetFile(name, false);
+        if (!testing::succeeded(found)) continue;
+        struct stat status {};
+        ASSERT_EQ(::lstat(found->path.c_str(), &status), 0) << name;
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << name;
+        EXPECT_EQ(status.st_uid, ::geteuid()) << name;
+        EXPECT_EQ(testing::readFile(found->path),
+                  std::string("package ") + (name[0] == 't' ? "theirs" : "linked"))
+            << name;
+    }
     EXPECT_EQ(testing::readFile(root_ / "victim.txt"), "the user's own");
 
     // What is about to be loaded is written afresh, even over the user's own old copy.
