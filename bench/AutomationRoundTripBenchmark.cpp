@@ -76,7 +76,8 @@ public:
     }
 
 private:
-    tomelet::bench::BenchmarkFolder folder_;
+    // In the build tree, so that the packed publication takes the build's modules.
+    tomelet::bench::BenchmarkFolder folder_{fs::path(TOMELET_BINARY_DIR) / "bench-folders"};
     tomelet::testing::PrivateSessionBus privateBus_{folder_.path()};
     pid_t playerPid_ = -1;
     std::unique_ptr<QDBusConnection> bus_;
