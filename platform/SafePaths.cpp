@@ -30,7 +30,10 @@ void appendParts(std::deque<std::string>& parts, const std::string& path, bool a
 }
 
 std::string joined(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
+    std::string path = folder;
+    if (path.back() != '/') path += '/';
+    path += name;
+    return path;
 }
 
 std::string parentOf(const std::string& folder) {
@@ -78,8 +81,10 @@ int resolveForWriting(const std::string& nativePath, std::string& resolved) {
         if (::lstat(path.c_str(), &status) != 0) {
             if (errno != ENOENT) return errno;
             resolved = path;
-            for (const std::string& rest : parts)
-                resolved += "/" + rest;
+            for (const std::string& rest : parts) {
+                resolved += '/';
+                resolved += rest;
+            }
             return 0;
         }
         struct stat folderStatus {};
@@ -91,7 +96,7 @@ int resolveForWriting(const std::string& nativePath, std::string& resolved) {
             if (++links > MostLinks) return ELOOP;
             const std::string target = readLink(path);
             if (target.empty()) return errno != 0 ? errno : ENOENT;
-            if (target.front() == '/') folder = "/";
+            if (target.front() == '/') folder.resize(1); // the root: "/" and nothing more
             appendParts(parts, target, true);
             continue;
         }
