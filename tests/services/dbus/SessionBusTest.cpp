@@ -153,7 +153,8 @@ TEST_F(SessionBusTest, ClientsRunLinesAndReadVariablesOfTheRunningPublication) {
         EXPECT_EQ(output.exitCode, 0) << output.standardError;
         EXPECT_EQ(output.standardOutput, testCase.printed);
     }
-    EXPECT_EQ(testing::readFile(folder_ / "out.txt"), "written");
+    // A data file without variables lands in the publication's folder.
+    EXPECT_EQ(testing::readFile(program_.parent_path() / "out.txt"), "written");
     output = client("org.tomelet.Runtime.remotebook --get PageTitle");
     EXPECT_EQ(output.standardOutput, "Two\n") << output.standardError;
 
