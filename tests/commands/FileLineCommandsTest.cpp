@@ -373,11 +373,13 @@ TEST_F(FileLineTest, NoWriteFollowsALinkAnotherUserPlantedInASharedFolder) {
         const char* command;
         std::vector<std::string> values;
     };
+    // A data file named through a variable keeps its folder.
+    variables.SetVariable("[Shared]", shared.string() + "/");
     const std::vector<Case> cases = {
-        {"FileWrite", {(shared / "line.txt").string(), "Append", "planted"}},
-        {"FileWrite", {(shared / "line.txt").string(), "2", "planted"}},
-        {"FileWrite", {(shared / "whole.txt").string(), "All", "planted"}},
-        {"FileWrite", {(shared / "missing.txt").string(), "Append", "planted"}},
+        {"FileWrite", {"[Shared]line.txt", "Append", "planted"}},
+        {"FileWrite", {"[Shared]line.txt", "2", "planted"}},
+        {"FileWrite", {"[Shared]whole.txt", "All", "planted"}},
+        {"FileWrite", {"[Shared]missing.txt", "Append", "planted"}},
         {"FileCopy", {path("source.txt").string(), (shared / "copy.txt").string()}},
     };
     for (const Case& c : cases) {
