@@ -24,6 +24,8 @@ std::string playerUsage() {
            "  --check PUBLICATION       report what the publication uses that this player\n"
            "                            cannot find or carry out; exit status 0 when nothing\n"
            "                            is missing, 1 when something is, 2 when unreadable\n"
+           "  --is-publication FILE     exit status 0 when FILE carries a publication (a\n"
+           "                            Windows one too), 1 when not, 2 when unreadable\n"
            "  --list-commands           list every built-in command and whether this player\n"
            "                            carries it out\n"
            "  --debug PUBLICATION       play with the debugger in a window\n"

@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view Options = R"(Usage: tomelet-pack [options] FOLDER -o OUTPUT
        tomelet-pack --list PACKAGE
        tomelet-pack --extract PACKAGE FOLDER
+       tomelet-pack --convert PROGRAM.exe -o OUTPUT
 
 Packs a publication folder (RUNTIME.PUB and the files it embeds, with an
 optional package.manifest) into a player executable: a copy of the player with
@@ -38,6 +39,11 @@ Options:
                        leave FOLDER, entries past the end of the file and files
                        that exist already are refused before anything is
                        written
+  --convert PROGRAM    write the package of a publication made for Windows
+                       (PROGRAM.exe, or any packed publication) into a player
+                       executable (or, with --bare, a bare package) and print
+                       what of it will not work here, as "tomelet --check"
+                       reports it (Windows-only plug-ins, missing files)
   -h, --help           show this text
 
 Each option may be given once; "--option=VALUE" works as well as
@@ -64,6 +70,7 @@ const std::map<std::string_view, OptionKind>& knownOptions() {
         {"-h", {"--help", false}},
         {"--list", {"--list", true}},
         {"--extract", {"--extract", true}},
+        {"--convert", {"--convert", true}},
         {"--help", {"--help", false}},
     };
     return known;
@@ -114,8 +121,9 @@ PackCommand parsePackCommandLine(const std::vector<std::string>& arguments,
         command.help = true;
         return command;
     }
-    if (given.contains("--list") && given.contains("--extract"))
-        throw PackError("--list and --extract exclude each other");
+    const int actions = int(given.contains("--list")) + int(given.contains("--extract")) +
+                        int(given.contains("--convert"));
+    if (actions > 1) throw PackError("--list, --extract and --convert exclude each other");
     if (given.contains("--list") || given.contains("--extract")) {
         const bool listing = given.contains("--list");
         for (const std::string_view packingOnly :
@@ -131,13 +139,26 @@ PackCommand parsePackCommandLine(const std::vector<std::string>& arguments,
         if (!listing) command.extractFolder = *folder;
         return command;
     }
-    if (!folder) throw PackError("no publication folder given (see tomelet-pack --help)");
+    const bool converting = given.contains("--convert");
+    if (converting) {
+        // The publication's own manifest comes with its package.
+        for (const std::string_view packingOnly : {"--manifest", "--tail"})
+            if (given.contains(packingOnly))
+                throw PackError(std::string(packingOnly) + " does not apply to --convert");
+        if (folder)
+            throw PackError("--convert takes only the program; \"" + *folder +
+                            "\" is one too many");
+        command.action = PackAction::Convert;
+        command.package = given["--convert"];
+    } else if (!folder) {
+        throw PackError("no publication folder given (see tomelet-pack --help)");
+    }
     if (!given.contains("--output")) throw PackError("no output file given: add -o OUTPUT");
     if (given.contains("--bare") && given.contains("--player"))
         throw PackError("--bare and --player exclude each other");
     command.verbose = given.contains("--verbose");
     PackRequest& request = command.request;
-    request.folder = *folder;
+    if (folder) request.folder = *folder;
     request.output = given["--output"];
     request.manifest = given["--manifest"];
     request.tail = given["--tail"];

@@ -9,14 +9,14 @@
 
 namespace tomelet {
 
-enum class PackAction { Pack, List, Extract };
+enum class PackAction { Pack, List, Extract, Convert };
 
 struct PackCommand {
     bool help = false;
     bool verbose = false;
     PackAction action = PackAction::Pack;
     PackRequest request;           // the player is the default one unless --player or --bare
-    std::filesystem::path package; // --list and --extract
+    std::filesystem::path package; // --list, --extract and --convert
     std::filesystem::path extractFolder;
 };
 

@@ -15,6 +15,9 @@
 // Started with --check and a publication (a packed player or a bare package), it reports
 // what of the publication this player cannot find or carry out, and ends: exit status 0
 // when nothing is missing. --help and --version print the usage and the version.
+// "--is-publication FILE" answers by its exit status alone whether FILE carries a publication
+// (0), does not (1) or cannot be read (2): how the desktop tells a Windows program that carries
+// one from any other.
 //
 // "/REGSERVER" registers the publication with the session bus, so that a client calling its
 // bus name starts it (with "/AUTOMATION"), and "/UNREGSERVER" removes that registration;
@@ -27,6 +30,7 @@
 // "--trace FILE" among the parameters writes every script run and line, and every change of
 // [LastError], to FILE.
 
+#include "package/PublicationProbe.h"
 #include "platform/qt/QtApplication.h"
 #include "services/dbus/AutomationNames.h"
 #include "services/dbus/AutomationRegistration.h"
@@ -135,6 +139,16 @@ int main(int argc, char** argv) {
     if (standalone && parameters.size() == 1 && parameters[0] == "--version") {
         std::cout << tomelet::playerVersion();
         return 0;
+    }
+    if (standalone && parameters.size() == 2 && parameters[0] == "--is-publication") {
+        switch (tomelet::probePublication(parameters[1])) {
+        case tomelet::PublicationProbe::Publication:
+            return 0;
+        case tomelet::PublicationProbe::NotPublication:
+            return 1;
+        case tomelet::PublicationProbe::Unreadable:
+            return 2;
+        }
     }
     const bool listingCommands =
         standalone && parameters.size() == 1 && parameters[0] == "--list-commands";

@@ -41,12 +41,25 @@ TEST(PackCommandLineTest, ListAndExtractNameThePackageAndTheFolder) {
     EXPECT_EQ(parsePackCommandLine({"demo", "-o", "Demo"}, defaultPlayer).action, PackAction::Pack);
 }
 
+TEST(PackCommandLineTest, ConvertNamesTheWindowsProgramAndWritesAPlayerOrABarePackage) {
+    const PackCommand convert =
+        parsePackCommandLine({"--convert", "Old.exe", "-o", "Publication"}, defaultPlayer);
+    EXPECT_EQ(convert.action, PackAction::Convert);
+    EXPECT_EQ(convert.package, "Old.exe");
+    EXPECT_EQ(convert.request.output, "Publication");
+    EXPECT_EQ(convert.request.player, defaultPlayer);
+    EXPECT_TRUE(convert.request.folder.empty());
+    EXPECT_TRUE(
+        parsePackCommandLine({"--convert=Old.exe", "--bare", "-o", "old.pkg"}, defaultPlayer)
+            .request.player.empty());
+}
+
 TEST(PackCommandLineTest, HelpNeedsNothingElseAndDocumentsTheManifest) {
     EXPECT_TRUE(parsePackCommandLine({"--help"}, defaultPlayer).help);
     const std::string usage = packUsage();
-    for (const char* word :
-         {"--output", "--player", "--bare", "--manifest", "--tail", "--list", "--extract",
-          "entry NAME", "no-data", "transparent=yes|no", "kind application|screen-saver|tray"})
+    for (const char* word : {"--output", "--player", "--bare", "--manifest", "--tail", "--list",
+                             "--extract", "--convert", "entry NAME", "no-data",
+                             "transparent=yes|no", "kind application|screen-saver|tray"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 
@@ -81,7 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{{"demo", "-o", "x", "--bare", "--player", "p"},
                   "--bare and --player exclude each other"},
         FaultCase{{"--list", "a", "--extract", "b", "c"},
-                  "--list and --extract exclude each other"},
+                  "--list, --extract and --convert exclude each other"},
+        FaultCase{{"--convert", "Old.exe", "--list", "b"},
+                  "--list, --extract and --convert exclude each other"},
+        FaultCase{{"--convert", "Old.exe"}, "no output file given: add -o OUTPUT"},
+        FaultCase{{"--convert", "Old.exe", "folder", "-o", "x"},
+                  "--convert takes only the program; \"folder\" is one too many"},
+        FaultCase{{"--convert", "Old.exe", "-o", "x", "--manifest", "m"},
+                  "--manifest does not apply to --convert"},
         FaultCase{{"--list", "a", "b"}, "--list takes only the package; \"b\" is one too many"},
         FaultCase{{"--extract", "a"}, "no folder to extract into given: --extract PACKAGE FOLDER"},
         FaultCase{{"--extract", "a", "b", "-o", "c"}, "--output only applies to packing"},

@@ -2,24 +2,59 @@
 #include "tools/PackCommandLine.h"
 #include "tools/PackError.h"
 #include "tools/PackageUnpacker.h"
+#include "tools/PublicationConversion.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <system_error>
+
+extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
+fs::path ownFolder() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self.parent_path();
+}
+
 // The player beside the packer: in the build folder its copy without debug information,
 // which keeps every packed publication small; where installed, the player itself, installed
 // without it.
 fs::path defaultPlayer() {
+    const fs::path folder = ownFolder();
+    if (folder.empty()) return "tomelet";
     std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error) return "tomelet";
-    const fs::path stripped = self.parent_path() / "tomelet.stripped";
-    return fs::exists(stripped, error) ? stripped : self.parent_path() / "tomelet";
+    const fs::path stripped = folder / "tomelet.stripped";
+    return fs::exists(stripped, error) ? stripped : folder / "tomelet";
+}
+
+// What of the converted publication will not work here, as the player's check reports it on
+// standard output.
+void reportCheck(const fs::path& publication) {
+    const fs::path player = ownFolder() / "tomelet";
+    std::cout << "what will not work here (tomelet --check):\n" << std::flush;
+    std::string checkSwitch = "--check";
+    std::string checked = publication.string();
+    std::string playerPath = player.string();
+    char* arguments[] = {playerPath.data(), checkSwitch.data(), checked.data(), nullptr};
+    pid_t child = 0;
+    if (::posix_spawn(&child, playerPath.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+        std::cout << "  not checked: no player at " << playerPath << "\n";
+        return;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        std::cout << "  nothing: it uses only what this player has\n";
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
+        std::cout << "  the check did not finish\n";
 }
 
 void listEntries(const std::vector<tomelet::LibRec>& entries) {
@@ -88,11 +123,15 @@ int main(int argc, char** argv) {
             throw tomelet::PackError("no player executable beside tomelet-pack (" +
                                      player.string() +
                                      " does not exist): build it, or give --player FILE or --bare");
-        const tomelet::PackResult result = tomelet::packPublication(command.request);
+        const bool converting = command.action == tomelet::PackAction::Convert;
+        const tomelet::PackResult result =
+            converting ? tomelet::convertPublication(command.package, command.request)
+                       : tomelet::packPublication(command.request);
         if (command.verbose) listEntries(result.entries);
         std::cout << "wrote " << command.request.output.string() << ": "
                   << (command.request.player.empty() ? "bare package" : "player executable") << ", "
                   << result.entries.size() << " entries, " << result.fileSize << " bytes\n";
+        if (converting) reportCheck(command.request.output);
         return 0;
     } catch (const std::exception& failure) {
         std::cerr << "tomelet-pack: " << failure.what() << "\n";
