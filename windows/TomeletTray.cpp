@@ -3,15 +3,21 @@
 #include "platform/CodePage.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QStyle>
 #include <QWidget>
-#include <iostream>
 
 namespace tomelet {
 namespace {
 
 constexpr std::size_t LongestTooltip = 63;
+
+// A desktop without a tray is common and the window says what to do (its right click): the
+// note is for whoever looks into it (QT_LOGGING_RULES="tomelet.tray.info=true"), not for
+// every run's terminal.
+Q_LOGGING_CATEGORY(trayLog, "tomelet.tray", QtWarningMsg)
 
 } // namespace
 
@@ -45,12 +51,13 @@ void TTomeletTrayIcon::setActive(bool active) {
         return;
     }
     if (!trayAvailable()) {
-        std::cerr << "tomelet: the desktop has no system tray; the tray publication keeps its "
-                     "window"
-                  << (popupMenu_ ? " and opens its tray menu on a right click in it" : "") << "\n";
+        qCInfo(trayLog, "the desktop has no system tray; the tray publication keeps its window%s",
+               popupMenu_ ? " and opens its tray menu on a right click in it" : "");
         offerMenuInWindow(true);
     }
-    icon_.show();
+    // On X the icon appears once a tray starts later; other platforms without a tray never
+    // show it, and Qt's fallback icon would only warn there.
+    if (trayAvailable() || QGuiApplication::platformName() == QLatin1String("xcb")) icon_.show();
 }
 
 void TTomeletTrayIcon::setHint(std::string_view hint) {

@@ -18,15 +18,27 @@ bool environmentSet(const char* name) {
 
 ApplicationStart startApplication(int& argc, char** argv) {
     ApplicationStart start;
+    // Publications place, size and shape their own windows and drive other programs' windows,
+    // which Wayland does not let a client do: in a Wayland session the player plays through
+    // XWayland, natively only when the user asks for it (QT_QPA_PLATFORM=wayland).
     if (!environmentSet("QT_QPA_PLATFORM")) {
-        if (environmentSet("DISPLAY"))
+        if (environmentSet("DISPLAY")) {
             setenv("QT_QPA_PLATFORM", "xcb", 1);
-        else if (!environmentSet("WAYLAND_DISPLAY")) {
+        } else if (environmentSet("WAYLAND_DISPLAY")) {
+            start.failure = "no X display: on Wayland the player plays through XWayland, which "
+                            "this session does not offer (DISPLAY is not set); set "
+                            "QT_QPA_PLATFORM=wayland to play natively, where publications cannot "
+                            "place or size their own windows";
+            return start;
+        } else {
             start.failure = "no display: set DISPLAY, or QT_QPA_PLATFORM=offscreen to play "
                             "without one";
             return start;
         }
     }
+    // The web engine, a module loaded later, shares its GL contexts with the application's;
+    // this must be set before the application exists (otherwise Qt warns on every page).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     start.application = std::make_unique<QApplication>(argc, argv);
     // The publication decides when the player ends (its close sequence), not the last window.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -21,6 +21,11 @@ for wanted in libqt6widgets6 libc6 fonts-liberation2 gstreamer1.0-plugins-good l
     grep -q "\b$wanted\b" <<<"$depends" || fail "Depends lacks $wanted: $depends"
 done
 grep -q -- "-dev\b" <<<"$depends" && fail "Depends names a headers package: $depends"
+# The version is the project's, the one the player reports.
+project_version=$(sed -n 's/^project(tomelet VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+[[ -n "$project_version" ]] || fail "no version in CMakeLists.txt"
+[[ "$(dpkg-deb -f "$package" Version)" == "$project_version" ]] ||
+    fail "the package's version $(dpkg-deb -f "$package" Version) is not the project's $project_version"
 
 root="$work/root"
 dpkg-deb -x "$package" "$root"
@@ -30,7 +35,8 @@ for file in usr/bin/tomelet usr/bin/tomelet-pack usr/bin/tomelet-script usr/bin/
     usr/include/tomelet/debugger.h usr/share/doc/tomelet/sdk/Example.c \
     usr/share/man/man1/tomelet.1 \
     usr/share/man/man1/tomelet-pack.1 usr/share/applications/tomelet.desktop \
-    usr/share/mime/packages/tomelet.xml; do
+    usr/share/mime/packages/tomelet.xml usr/bin/tomelet-open-windows-program \
+    usr/share/applications/tomelet-windows-publication.desktop; do
     [[ -e "$root/$file" ]] || fail "the package lacks /$file"
 done
 readelf -S --wide "$root/usr/lib/tomelet/tomelet" | grep -q '\.debug_info' &&
@@ -39,6 +45,13 @@ grep -q "^MimeType=application/x-tomelet-package;" "$root/usr/share/applications
     fail "the desktop file does not open packages"
 grep -q 'type="application/x-tomelet-package"' "$root/usr/share/mime/packages/tomelet.xml" ||
     fail "the MIME type is not declared"
+grep -q "^MimeType=application/x-ms-dos-executable;" \
+    "$root/usr/share/applications/tomelet-windows-publication.desktop" ||
+    fail "the desktop file for Windows programs does not open them"
+grep -q "^.TH TOMELET 1 \"2026\" \"tomelet $project_version\"" "$root/usr/share/man/man1/tomelet.1" ||
+    fail "the man page does not name the project's version"
+"$root/usr/bin/tomelet" --version | grep -q "^tomelet $project_version " ||
+    fail "the installed player does not report the project's version"
 
 # The installed packer packs the demo with the installed player beside it.
 "$root/usr/bin/tomelet-pack" "$source/examples/demo" --bare -o "$work/demo.tomelet" >/dev/null

@@ -58,7 +58,8 @@ TEST_F(TrayFallbackTest, WithoutATrayTheWindowStaysAndOffersTheTrayMenu) {
 
 class TrayFallbackProcessTest : public PlayerProcessTest {};
 
-TEST_F(TrayFallbackProcessTest, APlayerWithoutATraySaysSoAndPlays) {
+// Quietly: only the tray's logging category tells, when asked.
+TEST_F(TrayFallbackProcessTest, APlayerWithoutATraySaysSoWhenAskedAndPlays) {
     std::string text;
     for (const char* character = TrayPublicationText; *character; ++character) {
         if (*character == '\n') text += '\r';
@@ -66,7 +67,16 @@ TEST_F(TrayFallbackProcessTest, APlayerWithoutATraySaysSoAndPlays) {
     }
     PackageDirectory directory;
     directory.publicationKind = PublicationKind::TrayApplication;
-    const ProcessOutput output = play(writePackage("tray.pkg", text, false, directory));
+    const fs::path package = writePackage("tray.pkg", text, false, directory);
+    const ProcessOutput quiet = play(package);
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.standardError;
+    EXPECT_EQ(quiet.standardError.find("system tray"), std::string::npos) << quiet.standardError;
+    EXPECT_EQ(quiet.standardError.find("systemTrayWindowChanged"), std::string::npos)
+        << quiet.standardError;
+
+    const ProcessOutput output = run("QT_LOGGING_RULES=tomelet.tray.info=true " + headless() +
+                                         quoted(playerBinary) + " /R " + quoted(package),
+                                     folder_.path());
     EXPECT_EQ(output.exitCode, 0) << output.standardError;
     EXPECT_NE(output.standardError.find("the desktop has no system tray; the tray publication "
                                         "keeps its window and opens its tray menu on a right "
