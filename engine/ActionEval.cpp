@@ -292,7 +292,8 @@ bool TActionEval::pumpMessages() {
     const BrowserOriginScope userMessages(false);
     if (interpreter_.suspendCount_ > 0) {
         if (!interpreter_.host_.escapeMayClose() || !pump.escapeKeyWaiting()) return false;
-        pump.processPendingMessages();
+        // Deferred actions and other input wait for the suspension to end.
+        pump.handleEscapeKey();
         return true;
     }
     return pump.pumpBetweenLines();

@@ -6,6 +6,7 @@
 #include "pages/ColourNames.h"
 #include "pages/TTomeletBackground.h"
 #include "platform/CodePage.h"
+#include "platform/qt/PostedWork.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtCursors.h"
 #include "platform/qt/QtFonts.h"
@@ -16,25 +17,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <memory>
 
 namespace tomelet {
 namespace {
-
-// A deferred event script, posted to the object's own queue.
-class RunActionEvent final : public QEvent {
-public:
-    static QEvent::Type kind() {
-        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-    RunActionEvent(std::string script, std::uint8_t source, std::uint8_t flags)
-        : QEvent(kind()), script(std::move(script)), source(source), flags(flags) {}
-
-    const std::string script;
-    const std::uint8_t source;
-    const std::uint8_t flags;
-};
 
 std::uint32_t nextHandle() {
     static std::uint32_t last = 0x10000;
@@ -217,15 +202,17 @@ void TTomeletObj::RunObjectAction(std::string_view script, std::uint8_t source,
         return;
     }
     // An object's own script is the author's, even when a web page's command set it off: it
-    // carries only the flags given.
-    QCoreApplication::postEvent(this, new RunActionEvent(std::string(script), source, flags));
+    // carries only the flags given. As posted work it waits while a running script holds
+    // input suspended; Qt drops the event with the object, so the object is there when it runs.
+    QCoreApplication::postEvent(
+        this, new PostedWork([this, script = std::string(script), source, flags] {
+            environment_.runObjectScript(script, flags, source, int(type_), name_);
+        }));
 }
 
 bool TTomeletObj::event(QEvent* event) {
-    if (event->type() == RunActionEvent::kind()) {
-        const auto& request = static_cast<const RunActionEvent&>(*event);
-        environment_.runObjectScript(request.script, request.flags, request.source, int(type_),
-                                     name_);
+    if (event->type() == PostedWork::eventType()) {
+        static_cast<const PostedWork&>(*event).run();
         return true;
     }
     if (anchor_ != int(Anchor::None) && changesDocking(event->type()) && parentWidget())

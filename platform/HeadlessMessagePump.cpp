@@ -26,13 +26,13 @@ void HeadlessMessagePump::postAfter(Clock::duration delay, Task task, PostedMess
     enqueue(Clock::now() + delay, std::move(task), kind);
 }
 
-bool HeadlessMessagePump::takePending(Task& task) {
+bool HeadlessMessagePump::takePending(Task& task, bool escapeKeyOnly) {
     if (queued_.load(std::memory_order_acquire) == 0) return false;
     std::lock_guard lock(mutex_);
     const Clock::time_point now = Clock::now();
     auto chosen = queue_.end();
     for (auto it = queue_.begin(); it != queue_.end(); ++it) {
-        if (it->due > now) continue;
+        if (it->due > now || (escapeKeyOnly && it->kind != PostedMessageKind::EscapeKey)) continue;
         if (chosen == queue_.end() || it->due < chosen->due ||
             (it->due == chosen->due && it->order < chosen->order))
             chosen = it;
@@ -68,6 +68,11 @@ bool HeadlessMessagePump::escapeKeyWaiting() const {
     return std::any_of(queue_.begin(), queue_.end(), [&](const Posted& posted) {
         return posted.kind == PostedMessageKind::EscapeKey && posted.due <= now;
     });
+}
+
+void HeadlessMessagePump::handleEscapeKey() {
+    Task task;
+    if (takePending(task, true) && task) task();
 }
 
 void HeadlessMessagePump::discardPendingInput() {

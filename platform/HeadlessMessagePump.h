@@ -35,6 +35,7 @@ public:
     bool handleOneMessage() override;
     bool pumpBetweenLines() override;
     bool escapeKeyWaiting() const override;
+    void handleEscapeKey() override;
     void discardPendingInput() override;
     void waitUntil(Clock::time_point deadline, const std::function<bool()>& stop) override;
     bool terminated() const override { return terminated_; }
@@ -48,8 +49,9 @@ private:
     };
 
     void enqueue(Clock::time_point due, Task task, PostedMessageKind kind);
-    // The earliest due message that is pending now, taken out of the queue.
-    bool takePending(Task& task);
+    // The earliest due message that is pending now (only Escape key presses with
+    // `escapeKeyOnly`), taken out of the queue.
+    bool takePending(Task& task, bool escapeKeyOnly = false);
     // When the next queued message falls due; `fallback` when none is queued.
     Clock::time_point nextDue(Clock::time_point fallback) const;
 

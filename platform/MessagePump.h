@@ -29,6 +29,9 @@ public:
     }
     // True when an Escape key press waits for the publication window.
     virtual bool escapeKeyWaiting() const = 0;
+    // Handles the first waiting Escape key press and nothing else, as a script that holds
+    // input suspended does: other input and posted work stay queued.
+    virtual void handleEscapeKey() = 0;
     // Drops the pending mouse and keyboard messages and menu commands, so that input made
     // while input was suspended has no effect.
     virtual void discardPendingInput() = 0;

@@ -232,14 +232,13 @@ void TWorkForm::pageDisplayed(int index) {
 void TWorkForm::postScript(std::string script, std::string name, std::uint8_t flags,
                            std::uint8_t source) {
     if (browserOriginatedCommandRunning()) flags |= RunFromWebBrowser;
-    QTimer::singleShot(0, this,
-                       [this, script = std::move(script), name = std::move(name), flags, source] {
-                           RunAction(script, name, flags, source);
-                       });
+    postedWork_.post([this, script = std::move(script), name = std::move(name), flags, source] {
+        RunAction(script, name, flags, source);
+    });
 }
 
 void TWorkForm::postSubroutineCall(std::string label) {
-    QTimer::singleShot(0, this, [this, label = std::move(label)] {
+    postedWork_.post([this, label = std::move(label)] {
         if (!shuttingDown() && subroutineRunner_) subroutineRunner_(label, 0);
     });
 }

@@ -6,9 +6,15 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <algorithm>
 
 namespace tomelet {
 namespace {
+
+bool isEscapeKeyPress(const QEvent& event) {
+    return event.type() == QEvent::KeyPress &&
+           static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
+}
 
 bool isUserInput(QEvent::Type type) {
     switch (type) {
@@ -44,9 +50,7 @@ bool QtMessagePump::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (!isUserInput(event->type())) return false;
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-        escapeHeld_ = true;
+    if (isEscapeKeyPress(*event)) escapeHeld_ = true;
     // Qt offers an event to each receiver up the parent chain; one copy is enough.
     if (event->type() != QEvent::ShortcutOverride)
         held_.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
@@ -88,6 +92,20 @@ bool QtMessagePump::handleOneMessage() {
 bool QtMessagePump::escapeKeyWaiting() const {
     collectInput();
     return escapeHeld_;
+}
+
+void QtMessagePump::handleEscapeKey() {
+    collectInput();
+    const auto escape = std::find_if(held_.begin(), held_.end(), [](const HeldInput& input) {
+        return isEscapeKeyPress(*input.event);
+    });
+    if (escape == held_.end()) return;
+    const HeldInput taken = std::move(*escape);
+    held_.erase(escape);
+    escapeHeld_ = std::any_of(held_.begin(), held_.end(), [](const HeldInput& input) {
+        return isEscapeKeyPress(*input.event);
+    });
+    if (taken.receiver) QCoreApplication::sendEvent(taken.receiver, taken.event.get());
 }
 
 void QtMessagePump::discardPendingInput() {

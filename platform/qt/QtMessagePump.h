@@ -25,6 +25,7 @@ public:
     void processPendingMessages() override;
     bool handleOneMessage() override;
     bool escapeKeyWaiting() const override;
+    void handleEscapeKey() override;
     void discardPendingInput() override;
     void waitUntil(Clock::time_point deadline, const std::function<bool()>& stop) override;
     bool terminated() const override { return terminated_; }

@@ -76,6 +76,19 @@ TEST(HeadlessMessagePumpTest, TellsWhetherAnEscapePressWaits) {
     EXPECT_TRUE(pump.escapeKeyWaiting());
 }
 
+TEST(HeadlessMessagePumpTest, HandlingTheEscapeKeyLeavesEverythingElseQueued) {
+    HeadlessMessagePump pump;
+    std::string log;
+    pump.post([&] { log += "work "; });
+    pump.post([&] { log += "click "; }, PostedMessageKind::Input);
+    pump.post([&] { log += "escape "; }, PostedMessageKind::EscapeKey);
+    pump.handleEscapeKey();
+    EXPECT_EQ(log, "escape ");
+    EXPECT_FALSE(pump.escapeKeyWaiting());
+    pump.processPendingMessages();
+    EXPECT_EQ(log, "escape work click ");
+}
+
 TEST(HeadlessMessagePumpTest, WaitingEndsAtTheDeadlineOnStopOrOnTermination) {
     HeadlessMessagePump pump;
     auto start = MessagePump::Clock::now();

@@ -87,6 +87,21 @@ TEST_F(ScriptRunnerEventsTest, ASuspendedRunStillHandlesEscapeWhenEscapeMayClose
     EXPECT_EQ(variable("a"), "");
 }
 
+TEST_F(ScriptRunnerEventsTest, AnEscapeWhileSuspendedIsHandledAloneAndPostedWorkWaits) {
+    postEvent(scriptLines({R"(SetVar "[seen]" "![phase]")"}), "Button");
+    runner.pump().post(
+        [this] {
+            runner.variables().SetVariable("[escaped]",
+                                           "at " + runner.variables().LookupVariable("[phase]"));
+        },
+        PostedMessageKind::EscapeKey);
+    run(scriptLines({R"(Suspend "True")", R"(SetVar "[phase]" "suspended")",
+                     R"(SetVar "[phase]" "still")", R"(Suspend "False+NOBUFFER")",
+                     R"(SetVar "[phase]" "released")"}));
+    EXPECT_EQ(variable("escaped"), "at ");
+    EXPECT_EQ(variable("seen"), "still") << "the posted script waited for the suspension's end";
+}
+
 TEST_F(ScriptRunnerEventsTest, ASuspendedRunIgnoresEscapeWhenEscapeMayNotClose) {
     runner.pump().post([this] { runner.closeByScript(); }, PostedMessageKind::EscapeKey);
     run("ALLOWESC=No\r\nSTARTUPACTION=" +
