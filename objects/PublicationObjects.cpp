@@ -15,6 +15,20 @@
 namespace tomelet {
 namespace {
 constexpr int PublicationClosing = 3;
+
+// The first object in the Tab order of the page (the master page's objects included, when
+// it shows on the page) that takes the focus gets it, as a Tab press would give it.
+void focusFirstObject(QWidget& background) {
+    for (QWidget* widget = background.nextInFocusChain(); widget && widget != &background;
+         widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled() &&
+            background.isAncestorOf(widget) && owningObject(widget)) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 PublicationObjects::PublicationObjects(TTLPageList& pages, ObjectEnvironment& environment)
@@ -75,6 +89,7 @@ void PublicationObjects::pageShown(int index) {
         object.ObjPageEnter();
         object.ObjRepaint(std::nullopt);
     });
+    if (TTLPage* page = pages_.page(index)) focusFirstObject(page->background());
 }
 
 void PublicationObjects::closing() {
