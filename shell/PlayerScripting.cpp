@@ -91,8 +91,9 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
                 showHelp();
                 return true;
             }});
-    bindPopUpCommands(registry_, windowList_->host(),
-                      [this] { return window_.dialogPublication().font(); });
+    bindPopUpCommands(
+        registry_, windowList_->host(), [this] { return window_.dialogPublication().font(); },
+        [this] { return windowList_->customBackgrounds(); });
     window_.closeFloatingWindows = [this] { windowList_->closeEverything(); };
     window_.onWindowOrderChanged = [this](int order) {
         windowList_->windowOrderChanged(order == 1);

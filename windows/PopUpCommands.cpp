@@ -4,6 +4,8 @@
 #include "engine/IntegerArgument.h"
 #include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
+#include "objects/FindObject.h"
+#include "objects/TTomeletObj.h"
 #include "pages/TTLPageList.h"
 #include "windows/PopUpBalloon.h"
 #include "windows/PopUpImage.h"
@@ -12,6 +14,7 @@
 #include "windows/PopUpText.h"
 #include "windows/PublicationPicture.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
@@ -33,6 +36,24 @@ struct OpenPopUps {
 template <class PopUp> PopUp* opened(PopUp* popUp, const FloatingWindowHost& host) {
     popUp->leaveOnInput = host.inputEndsPublication();
     return popUp;
+}
+
+// Before any pop-up opens, the object whose event started the script ([Self]) lets the mouse
+// go and hears that it left: its exit action runs now, not once the pop-up is gone.
+void endHoverOfSelf(const CommandCall& call, const FloatingWindowHost& host,
+                    const std::vector<QWidget*>& windowBackgrounds) {
+    const std::string self = call.variables.LookupVariable("Self");
+    if (self.empty()) return;
+    const ObjectReference found = FindObject(host.pages(), windowBackgrounds, self);
+    if (!found) return;
+    TTomeletObj& object = *found.object;
+    QWidget* grabber = QWidget::mouseGrabber();
+    if (grabber && (grabber == &object || object.isAncestorOf(grabber))) grabber->releaseMouse();
+    // The object and its own controls (an edit field's edit), not the objects it holds.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&object, &leave);
+    for (QWidget* part : object.findChildren<QWidget*>())
+        if (owningObject(part) == &object) QCoreApplication::sendEvent(part, &leave);
 }
 
 int numberOr(const CommandCall& call, int argument, int missing) {
@@ -72,10 +93,17 @@ int showMenu(OpenPopUps& open, const FloatingWindowHost& host, const QFont& font
 } // namespace
 
 void bindPopUpCommands(CommandRegistry& registry, FloatingWindowHost host,
-                       std::function<QFont()> dialogFont) {
+                       std::function<QFont()> dialogFont,
+                       std::function<std::vector<QWidget*>()> windowBackgrounds) {
     auto open = std::make_shared<OpenPopUps>();
     auto shared = std::make_shared<FloatingWindowHost>(std::move(host));
-    registry.bind(CommandId::Balloon, [open, shared, dialogFont](CommandCall& call) {
+    const auto endHover = [shared, windowBackgrounds =
+                                       std::move(windowBackgrounds)](const CommandCall& call) {
+        endHoverOfSelf(call, *shared,
+                       windowBackgrounds ? windowBackgrounds() : std::vector<QWidget*>());
+    };
+    registry.bind(CommandId::Balloon, [open, shared, dialogFont, endHover](CommandCall& call) {
+        endHover(call);
         if (open->balloon) return;
         const int x = numberOr(call, 2, -1);
         const int y = numberOr(call, 3, -1);
@@ -90,7 +118,8 @@ void bindPopUpCommands(CommandRegistry& registry, FloatingWindowHost host,
         balloon->showAt(target, number(call, 4));
         delete balloon;
     });
-    registry.bind(CommandId::StickyNote, [open, shared, dialogFont](CommandCall& call) {
+    registry.bind(CommandId::StickyNote, [open, shared, dialogFont, endHover](CommandCall& call) {
+        endHover(call);
         if (open->note) return;
         const TTLPageList& pages = shared->pages();
         auto* note = opened(
@@ -101,7 +130,8 @@ void bindPopUpCommands(CommandRegistry& registry, FloatingWindowHost host,
                      pages.pageArea().size(), number(call, 4));
         delete note;
     });
-    registry.bind(CommandId::PopUpImage, [open, shared](CommandCall& call) {
+    registry.bind(CommandId::PopUpImage, [open, shared, endHover](CommandCall& call) {
+        endHover(call);
         if (open->image) return;
         const std::string& file = call.arguments[3];
         const QImage picture = publicationPicture(shared->images, file);
@@ -120,14 +150,16 @@ void bindPopUpCommands(CommandRegistry& registry, FloatingWindowHost host,
         image->showAt(QRect(origin + topLeft, picture.size()), number(call, 4));
         delete image;
     });
-    registry.bind(CommandId::Menu, [open, shared, dialogFont](CommandCall& call) {
+    registry.bind(CommandId::Menu, [open, shared, dialogFont, endHover](CommandCall& call) {
+        endHover(call);
         const QStringList rows = menuRows(call.arguments[3]);
         if (rows.isEmpty()) return;
         const int chosen = showMenu(*open, *shared, dialogFont(), rows, number(call, 1),
                                     number(call, 2), numberOr(call, 4, -1), numberOr(call, 5, -1));
         call.run.runOneOfFollowingLines(chosen, int(rows.size()));
     });
-    registry.bind(CommandId::MenuEx, [open, shared, dialogFont](CommandCall& call) {
+    registry.bind(CommandId::MenuEx, [open, shared, dialogFont, endHover](CommandCall& call) {
+        endHover(call);
         const QStringList rows = menuRows(call.arguments[3]);
         if (rows.isEmpty()) return;
         const int chosen = showMenu(*open, *shared, dialogFont(), rows, number(call, 1),

@@ -1,11 +1,14 @@
 // The pop-up commands in a playing publication: the lines a Menu runs, MenuEx's variable,
 // pop-ups opened while one of their kind is open, and a picture that cannot be read.
 
+#include "objects/FindObject.h"
+#include "objects/TTomeletObj.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/windows/ModalDialogDriver.h"
 #include "windows/PopUpMenu.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -18,7 +21,10 @@ protected:
 
     PopUpCommandsTest() {
         createScriptedWindow("TITLE=Pop-ups\nSCREENWIDTH=300\nSCREENHEIGHT=200\nSHOWERRORS=No\n"
-                             "NEWPAGE=One\n");
+                             "NEWPAGE=One\n"
+                             "OBJECTTYPE=3\nNAME=Hover\nX=10\nY=10\nW=80\nH=24\nTEXT=Hover\n"
+                             "OBJENTERACTION=SetVar \"[Log]\" \"![Log]enter,\"\n"
+                             "OBJEXITACTION=SetVar \"[Log]\" \"![Log]exit,\"\n");
         showAndStart();
     }
 
@@ -114,6 +120,38 @@ TEST_F(PopUpCommandsTest, TimedBalloonsAndNotesLetTheScriptGoOn) {
         "SetVar \"[Done]\" \"yes\"");
     EXPECT_EQ(variable("Done"), "yes");
     EXPECT_GE(clock.elapsed(), 280);
+}
+
+// A pop-up opened from the script of a hovered object ends the hover first: the object's exit
+// action runs before the script goes on, whatever the pop-up and however briefly it shows.
+TEST_F(PopUpCommandsTest, APopUpEndsTheHoverOfTheObjectThatStartedTheScript) {
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const std::string file = writePicture("hover.png", picture);
+    struct Case {
+        const char* name;
+        std::string script;
+        bool menu;
+    } cases[] = {
+        {"balloon", "Balloon \"Hi\" \"50\" \"50\" \"-1\"", false},
+        {"sticky note", "StickyNote \"-1\" \"-1\" \"Note\" \"-1\"", false},
+        {"picture", "PopUpImage \"-1\" \"-1\" \"" + file + "\" \"-1\" \"\" \"0\"", false},
+        {"menu", "Menu \"0\" \"0\" \"A|B\"\nSetVar \"[Chosen]\" \"A\"\nSetVar \"[Chosen]\" \"B\"",
+         true},
+        {"menu with a variable", "MenuEx \"0\" \"0\" \"A|B\" \"[Chosen]\"", true},
+    };
+    QWidget& hover = *FindObject(window_->pageList(), {}, "Hover").object;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        variables_.SetVariable("Log", "");
+        QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QApplication::sendEvent(&hover, &enter);
+        ASSERT_EQ(variable("Log"), "enter,");
+        if (each.menu) whenMenuOpens({Qt::Key_Escape});
+        scripting_->interpreter().RunScript(each.script + "\nSetVar \"[Log]\" \"![Log]after\"", 0,
+                                            1, "Hover");
+        EXPECT_EQ(variable("Log"), "enter,exit,after");
+    }
 }
 
 } // namespace
