@@ -50,10 +50,13 @@ void TFloatingWindowForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TFloatingWindowForm::finish() {
-    if (closed_) return;
-    closed_ = true;
+    if (finishing_ || closed_) return;
+    finishing_ = true;
     closing = true;
+    // Until its closing is handled the window still counts as open: a custom window's
+    // N_OnClose finds the window and its objects.
     if (onClosing) onClosing(*this);
+    closed_ = true;
     onClosing = {};
     onResized = {};
     if (exclusiveLoop_) exclusiveLoop_->quit();

@@ -75,6 +75,7 @@ private:
     QPointer<QWidget> content_;
     QEventLoop* exclusiveLoop_ = nullptr;
     bool stayOnTop_ = false;
+    bool finishing_ = false;
     bool closed_ = false;
 };
 

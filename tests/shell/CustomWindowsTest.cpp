@@ -354,6 +354,25 @@ TEST_F(CustomWindowsTest, WindowsStayOpenAcrossAChainAndFreeTheirObjectAfterward
     EXPECT_TRUE(palette.isNull()) << "its page went with the publication before";
 }
 
+// While N_OnClose runs, the window is still open and holds its object: the names of the
+// object and of what it holds lead into the window, not to the page Two object of the same name.
+class CustomWindowClosingTest : public ScriptedWindowFixture {};
+
+TEST_F(CustomWindowClosingTest, OnCloseStillFindsTheWindowAndItsObjects) {
+    createScriptedWindow(
+        "TITLE=Closing\nSCREENWIDTH=400\nSCREENHEIGHT=300\nSHOWERRORS=No\n"
+        "SUBROUTINEACTION=:Panel_OnClose\xB6GetObjectInfo \"Panel\" \"Width\" \"[Width]\"\xB6"
+        "GetObjectInfo \"Inner\" \"AbsLeft\" \"[InnerLeft]\"\xB6Return\n"
+        "NEWPAGE=One\nOBJECTTYPE=21\nNAME=Panel\nX=20\nY=30\nW=120\nH=80\nCONTAINERBEGIN\n"
+        "OBJECTTYPE=5\nNAME=Inner\nX=7\nY=5\nW=20\nH=20\nCONTAINEREND\n"
+        "NEWPAGE=Two\nOBJECTTYPE=5\nNAME=Panel\nX=0\nY=0\nW=30\nH=30\n");
+    showAndStart();
+    run("CustomWindow \"Panel\" \"0\" \"0\" \"Panel\" \"\"\nCloseCustomWindow \"Panel\"");
+    ASSERT_TRUE(processUntil([this] { return scripting_->windowList().windows().empty(); }));
+    EXPECT_EQ(variable("Width"), "120");
+    EXPECT_EQ(variable("InnerLeft"), "7") << "placed in the window, not yet back on its page";
+}
+
 // The find commands search the files that TextWindow lines name after a page's objects, and
 // open the window of the file that holds the match.
 class TextWindowSearchTest : public ScriptedWindowFixture {};
