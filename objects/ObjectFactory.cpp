@@ -90,7 +90,11 @@ TTomeletObj* createObject(QWidget& holder, const ObjectDefinition& definition,
     std::unique_ptr<TTomeletObj> object = objectOfType(holder, definition.type, environment);
     object->applyDefinition(definition, origin);
     createObjects(*object, definition.children, environment, QPoint());
-    if (auto* holder = dynamic_cast<TTomeletRepositor*>(object.get())) holder->alignChildren();
+    if (auto* holder = dynamic_cast<TTomeletRepositor*>(object.get())) {
+        // A holder disabled by its definition disables what it holds, as it would later.
+        if (!holder->EnabledState()) holder->setEnabledState(false);
+        holder->alignChildren();
+    }
     return object.release();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/IntegerArgument.h"
 #include "engine/VariableStore.h"
 #include "objects/FindObject.h"
+#include "objects/LiveText.h"
 #include "objects/ObjectTree.h"
 #include "objects/PlayerText.h"
 #include "objects/PublicationFile.h"
@@ -206,6 +207,7 @@ std::string TWindowList::TextWindow(std::string_view title, int x, int y, int wi
                    title, TitledFrame | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     auto* text = new TFloatingArticle(&form);
     text->loadContent(*bytes);
+    showVariables(*text->document(), host_.variables);
     const QSize fitting = text->fittingSize();
     text->finishLayout(wordWrap);
     form.setContent(text);
@@ -405,6 +407,10 @@ void TWindowList::variableChanged(std::string_view bracketName,
     for (QWidget* background : customBackgrounds())
         for (TTomeletObj* object : directObjects(*background))
             object->ObjVarChanged(bracketName, value);
+    // A text window's text shows variables as a text object does, and follows them too.
+    for (TFloatingWindowForm* form : windows())
+        if (auto* text = dynamic_cast<TFloatingArticle*>(form->content()))
+            followVariable(*text->document(), host_.variables, bracketName);
 }
 
 } // namespace tomelet

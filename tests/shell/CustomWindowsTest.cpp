@@ -324,6 +324,18 @@ TEST_F(CustomWindowsTest, ImageAndTextWindowsOpenOnceAndCloseByName) {
     ASSERT_TRUE(processUntil([this] { return windows().windows().empty(); }));
 }
 
+TEST_F(CustomWindowsTest, ATextWindowShowsVariablesAndFollowsTheirChanges) {
+    writeFile(folder_ / "score.txt", "Score: [Score] points");
+    const std::string text = (folder_ / "score.txt").string();
+    run("SetVar \"[Score]\" \"5\"\nTextWindow \"Score\" \"0\" \"0\" \"0\" \"0\" \"" + text +
+        "\" \"\"");
+    auto* article = dynamic_cast<TFloatingArticle*>(windows().find(text)->content());
+    ASSERT_NE(article, nullptr);
+    EXPECT_EQ(article->toPlainText().toStdString(), "Score: 5 points");
+    run("SetVar \"[Score]\" \"12\"");
+    EXPECT_EQ(article->toPlainText().toStdString(), "Score: 12 points");
+}
+
 TEST_F(CustomWindowsTest, WrappedTextWindowsTakeTheGivenWidth) {
     std::string words;
     for (int count = 0; count < 80; ++count)

@@ -113,6 +113,27 @@ TEST_F(HolderObjectsTest, ScriptsReachObjectsInsideHolders) {
     EXPECT_EQ(info("Mark", "AbsLeft"), "12") << "group 5 + mark 7: the border does not move it";
 }
 
+// A group disabled in the publication text disables what it holds from the start, down
+// through a container inside it; enabling the group enables them all.
+TEST_F(HolderObjectsTest, AGroupDisabledInThePublicationDisablesItsObjectsAtLoad) {
+    createScriptedWindow("TITLE=Disabled\nSCREENWIDTH=300\nSCREENHEIGHT=200\nSHOWERRORS=No\n"
+                         "NEWPAGE=One\n"
+                         "OBJECTTYPE=20\nNAME=Group\nX=5\nY=5\nW=200\nH=150\nENABLED=No\n"
+                         "GROUPBEGIN\n"
+                         "OBJECTTYPE=9\nNAME=Field\nX=0\nY=0\nW=80\nH=20\n"
+                         "OBJECTTYPE=21\nNAME=Panel\nX=0\nY=30\nW=100\nH=60\n"
+                         "CONTAINERBEGIN\n"
+                         "OBJECTTYPE=3\nNAME=Button\nX=5\nY=5\nW=60\nH=20\nTEXT=Go\n"
+                         "CONTAINEREND\n"
+                         "GROUPEND\n");
+    showAndStart();
+    for (const char* name : {"Group", "Field", "Panel", "Button"})
+        EXPECT_EQ(info(name, "Enabled"), "False") << name;
+    run("EnableObject \"Group\"");
+    for (const char* name : {"Group", "Field", "Panel", "Button"})
+        EXPECT_EQ(info(name, "Enabled"), "True") << name;
+}
+
 // Holders as deep as the publication text lets them nest, each one pixel in from the last;
 // the innermost is a container whose 1-pixel border the docked field stays inside.
 TEST_F(HolderObjectsTest, ContainersNested255DeepLoadAndWork) {
