@@ -1,14 +1,13 @@
 #include "objects/PublicationSearch.h"
 
 #include "objects/ItemListObject.h"
+#include "objects/ObjectScripts.h"
 #include "objects/ObjectTree.h"
 #include "objects/PlayerText.h"
 #include "objects/RectangleFlash.h"
 #include "objects/TBaseArticle.h"
-#include "objects/TTomeletAnimator.h"
 #include "objects/TTomeletButton.h"
 #include "objects/TTomeletEditField.h"
-#include "objects/TTomeletPicture.h"
 #include "objects/TTomeletText.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
@@ -69,8 +68,8 @@ std::vector<TTomeletObj*> searchedObjects(const TTLPageList& pages, int index) {
     return objects;
 }
 
-// The TextWindow lines of a page: in its enter and exit scripts, then in the click scripts of
-// its objects in object order.
+// The TextWindow lines of a page: in its enter and exit scripts, then in the scripts of its
+// objects in object order.
 std::vector<TextWindowCall> pageTextWindows(const TTLPageList& pages, int index) {
     const TTomeletBackground& background = pages.page(index)->background();
     std::vector<TextWindowCall> calls = textWindowCalls(background.EnterAction());
@@ -80,12 +79,8 @@ std::vector<TextWindowCall> pageTextWindows(const TTLPageList& pages, int index)
     };
     add(background.ExitAction());
     findInTree(background, [&add](TTomeletObj& object) {
-        if (const auto* button = dynamic_cast<const TTomeletButton*>(&object))
-            add(button->ClickAction());
-        else if (const auto* picture = dynamic_cast<const TTomeletPicture*>(&object))
-            add(picture->ClickAction());
-        else if (const auto* animator = dynamic_cast<const TTomeletAnimator*>(&object))
-            add(animator->ClickAction());
+        for (const std::string& script : actionScripts(object))
+            add(script);
         return false;
     });
     return calls;

@@ -25,7 +25,7 @@ struct SearchResult {
 // objects, articles, edit fields, list items and button captions. A match on another page
 // makes that page current; the match is selected and scrolled into view, the item picked,
 // or the button flashed. Then the text files that TextWindow lines of the page's scripts and
-// of its buttons' and pictures' click scripts name, in a text window that opens on a match.
+// of its objects' scripts name, in a text window that opens on a match.
 // After the last match the next search begins at the start again.
 class PublicationSearch {
 public:

@@ -3,6 +3,7 @@
 #include "engine/VariableStore.h"
 #include "objects/AnchorLayout.h"
 #include "objects/ObjectFramePainter.h"
+#include "objects/ObjectScripts.h"
 #include "pages/ColourNames.h"
 #include "pages/TTomeletBackground.h"
 #include "platform/CodePage.h"
@@ -52,6 +53,7 @@ TTomeletObj::~TTomeletObj() = default;
 
 void TTomeletObj::applyDefinition(const ObjectDefinition& definition, QPoint origin) {
     applyCommonKeys(definition, origin);
+    keepActionScripts(*this, definition);
     for (const ObjectKeyValue& entry : definition.classKeys)
         applyClassKey(entry.key, entry.value);
 }

@@ -1,5 +1,7 @@
 #include "shell/PublicationUses.h"
 
+#include "package/ObjectScriptKeys.h"
+
 #include <string_view>
 
 namespace tomelet {
@@ -10,22 +12,7 @@ struct KeyName {
     std::string_view text;
 };
 
-// The object keys that hold scripts, and those that name files to read.
-constexpr KeyName ObjectScriptKeys[] = {
-    {PublicationKey::Action, "OBJACTION"},
-    {PublicationKey::RightClickAction, "OBJRACTION"},
-    {PublicationKey::EnterAction, "OBJENTERACTION"},
-    {PublicationKey::ExitAction, "OBJEXITACTION"},
-    {PublicationKey::DoubleClickAction, "DBLCLICK"},
-    {PublicationKey::SetFocusAction, "OBJSETFOCUSACTION"},
-    {PublicationKey::LoseFocusAction, "OBJLOSEFOCUSACTION"},
-    {PublicationKey::DropAction, "DROPACTION"},
-    {PublicationKey::DoneAction, "OBJDONEACTION"},
-    {PublicationKey::ChangingAction, "CHANGINGACTION"},
-    {PublicationKey::NavigationCompleteAction, "NAVCOMPACTION"},
-    {PublicationKey::PlayAction, "OBJPLAYACTION"},
-    {PublicationKey::CancelAction, "OBJCANCELACTION"},
-};
+// The object keys that name files to read.
 constexpr KeyName ObjectFileKeys[] = {
     {PublicationKey::UpImage, "UPIMAGE"},       {PublicationKey::DownImage, "DOWNIMAGE"},
     {PublicationKey::OverImage, "OVERIMAGE"},   {PublicationKey::FileName, "FILENAME"},
@@ -93,8 +80,8 @@ private:
         place.holder = "object " + object.name;
         uses_.objects.push_back({place, object.type});
         for (const ObjectKeyValue& value : object.classKeys) {
-            if (const KeyName* script = findKey(ObjectScriptKeys, value.key))
-                addScript(place, script->text, value.value);
+            if (const std::optional<std::string_view> script = objectScriptKeyName(value.key))
+                addScript(place, *script, value.value);
             // A web browser's file is as often an address as a file.
             else if (const KeyName* file = findKey(ObjectFileKeys, value.key);
                      file && object.type != ObjectType::WebBrowser)

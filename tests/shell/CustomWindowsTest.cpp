@@ -413,5 +413,33 @@ TEST_F(TextWindowSearchTest, AMatchInATextWindowFileOpensItsWindowAndSelectsIt) 
     EXPECT_GT(text->textCursor().selectionStart(), first) << "the next match in the same file";
 }
 
+// Any script of an object may name the text file: a field's lose-focus script, a list's double
+// click, a picture's right click.
+TEST_F(TextWindowSearchTest, TextWindowLinesOfEveryObjectScriptAreSearched) {
+    writeFile(folder_ / "fruit.txt", "A ripe pear\r\n");
+    const std::string file = (folder_ / "fruit.txt").string();
+    const std::string line = "TextWindow \"Fruit\" \"0\" \"0\" \"0\" \"0\" \"" + file + "\" \"\"";
+    struct Case {
+        const char* object;
+    } cases[] = {
+        {"OBJECTTYPE=9\nNAME=Field\nX=0\nY=0\nW=100\nH=20\nOBJLOSEFOCUSACTION="},
+        {"OBJECTTYPE=10\nNAME=List\nX=0\nY=0\nW=100\nH=60\nDBLCLICK="},
+        {"OBJECTTYPE=4\nNAME=Photo\nX=0\nY=0\nW=100\nH=60\nOBJRACTION="},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.object);
+        createScriptedWindow("TITLE=Find\nSCREENWIDTH=300\nSCREENHEIGHT=200\nSHOWERRORS=No\n"
+                             "L_FINDERROR=Nothing more.\nNEWPAGE=One\n" +
+                             std::string(each.object) + line + "\n");
+        showAndStart();
+        run("FindFirst \"PEAR\" \"\"");
+        TFloatingWindowForm* form = scripting_->windowList().find(file);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(static_cast<QTextEdit*>(form->content())->textCursor().selectedText(), "pear");
+        scripting_.reset();
+        window_.reset();
+    }
+}
+
 } // namespace
 } // namespace tomelet::testing
