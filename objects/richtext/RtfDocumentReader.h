@@ -149,6 +149,8 @@ private:
     std::size_t noteDepth_ = 0;
     QTextCursor textCursor_;
     bool textParagraphHasContent_ = false;
+    // The text refers to the coming note by its number; the note being read has not shown
+    // its number yet.
     bool textMarked_ = false;
     bool noteNeedsMark_ = false;
 
