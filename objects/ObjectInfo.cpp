@@ -7,6 +7,7 @@
 #include "objects/ObjectLookup.h"
 #include "objects/TBaseArticle.h"
 #include "objects/TTomeletEditField.h"
+#include "objects/TTomeletLine.h"
 #include "objects/TTomeletMediaPlayer.h"
 #include "objects/TTomeletObj.h"
 #include "objects/TTomeletPicture.h"
@@ -87,8 +88,16 @@ std::string mediaLengthText(const TTomeletObj& object) {
     return std::to_string(player ? player->mediaLength() : 0);
 }
 
+// Where an object lies in its parent: a line by its two end points, not by its control,
+// which also holds the pen's width and the arrow heads.
+QRect placeOf(const TTomeletObj& object) {
+    if (const auto* line = dynamic_cast<const TTomeletLine*>(&object)) return line->segmentBox();
+    return object.geometry();
+}
+
 std::string infoOf(const TTomeletObj& object, int code) {
     const ObjectLook& look = object.look();
+    const QRect place = placeOf(object);
     const ObjectFont& font = object.objectFont();
     switch (code) {
     case 1:
@@ -96,13 +105,13 @@ std::string infoOf(const TTomeletObj& object, int code) {
     case 2:
         return booleanText(object.EnabledState());
     case 3:
-        return std::to_string(object.x());
+        return std::to_string(place.x());
     case 4:
-        return std::to_string(object.y());
+        return std::to_string(place.y());
     case 5:
-        return std::to_string(object.width());
+        return std::to_string(place.width());
     case 6:
-        return std::to_string(object.height());
+        return std::to_string(place.height());
     case 7:
         return object.scriptFileName();
     case 8:
@@ -119,9 +128,9 @@ std::string infoOf(const TTomeletObj& object, int code) {
     case 13:
         return object.scriptCaption().value_or("");
     case 14:
-        return std::to_string(object.PageOrigin().x());
+        return std::to_string(object.PageOrigin().x() + place.x() - object.x());
     case 15:
-        return std::to_string(object.PageOrigin().y());
+        return std::to_string(object.PageOrigin().y() + place.y() - object.y());
     case 16:
         return colourText(look.fillColour);
     case 17:

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
+#include <cstdlib>
 
 namespace tomelet {
 
@@ -37,6 +38,13 @@ void TTomeletLine::setLook(const ObjectLook& look) {
 void TTomeletLine::setPoints(QPoint start, QPoint end) {
     hasPoints_ = true;
     layOut(start, end);
+}
+
+QRect TTomeletLine::segmentBox() const {
+    const QPoint start = startPoint();
+    const QPoint end = endPoint();
+    return QRect(std::min(start.x(), end.x()), std::min(start.y(), end.y()),
+                 std::abs(end.x() - start.x()), std::abs(end.y() - start.y()));
 }
 
 void TTomeletLine::setArrows(LineArrows arrows) {

@@ -24,6 +24,9 @@ public:
     void setPoints(QPoint start, QPoint end);
     QPoint startPoint() const { return pos() + start_; }
     QPoint endPoint() const { return pos() + end_; }
+    // The box of the two end points in the parent's coordinates, without the pen and the
+    // arrow heads: a horizontal line is 0 high.
+    QRect segmentBox() const;
     // A move takes the points along; a new size fits the line into the box corner to corner,
     // each end going to the corner nearest to where it was.
     void placeAt(const QRect& geometry) override;

@@ -52,6 +52,11 @@ void TTomeletPolygon::setImageFile(std::string file) {
     buildOutline();
 }
 
+bool TTomeletPolygon::setScriptFileName(const std::string& file) {
+    setImageFile(file);
+    return true;
+}
+
 void TTomeletPolygon::setUseImageRgn(bool use) {
     if (use == useImageRegion_) return;
     useImageRegion_ = use;

@@ -38,6 +38,10 @@ public:
     // Clamped to 1..255.
     void setOpacity(int opacity);
 
+    // SetObjectFileName and GetObjectInfo "FileName": the picture's file as written.
+    std::string scriptFileName() const override { return imageFile_; }
+    bool setScriptFileName(const std::string& file) override;
+
     void ObjPageEnter() override;
     void ObjVarChanged(std::string_view bracketName,
                        std::optional<std::string_view> value) override;

@@ -1,5 +1,6 @@
 #include "objects/FindObject.h"
 #include "objects/TTomeletObj.h"
+#include "objects/TTomeletPolygon.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
@@ -7,6 +8,7 @@
 #include "tests/shell/ScriptedWindowFixture.h"
 
 #include <QApplication>
+#include <QPainter>
 
 namespace tomelet::testing {
 namespace {
@@ -49,8 +51,8 @@ constexpr std::string_view Publication = "TITLE=Objects\n"
 
 class ObjectCommandsTest : public ScriptedWindowFixture {
 protected:
-    ObjectCommandsTest() {
-        createScriptedWindow(Publication);
+    explicit ObjectCommandsTest(std::string_view publication = Publication) {
+        createScriptedWindow(publication);
         window_->pageList().setPageIndex(1);
     }
 
@@ -240,6 +242,85 @@ TEST_F(ObjectCommandsTest, AfterChainingTheyFindTheNextPublicationsObjects) {
     EXPECT_EQ(info("Fresh", "Left"), "7");
     EXPECT_EQ(info("Box", "Left"), "");
     EXPECT_EQ(variable("LastError"), notFound("Box"));
+}
+
+// Shapes whose place and file are their own: lines are placed by their end points, and a
+// polygon takes a picture whose opaque area becomes its figure.
+class ShapeObjectCommandsTest : public ObjectCommandsTest {
+protected:
+    ShapeObjectCommandsTest()
+        : ObjectCommandsTest("TITLE=Shapes\nSCREENWIDTH=400\nSCREENHEIGHT=300\nSHOWERRORS=No\n"
+                             "NEWPAGE=One\n"
+                             "OBJECTTYPE=7\nNAME=Rule\nLINEWIDTH=6\n"
+                             "X1=20\nY1=200\nX2=120\nY2=200\n"
+                             "OBJECTTYPE=7\nNAME=Post\nLINEWIDTH=1\n"
+                             "X1=300\nY1=20\nX2=300\nY2=90\n"
+                             "OBJECTTYPE=21\nNAME=Frame\nX=200\nY=100\nW=150\nH=150\n"
+                             "CONTAINERBEGIN\n"
+                             "OBJECTTYPE=7\nNAME=Arrow\nLINEWIDTH=3\nENDCAPS=512\n"
+                             "X1=50\nY1=60\nX2=10\nY2=20\n"
+                             "CONTAINEREND\n"
+                             "OBJECTTYPE=23\nNAME=Piece\nX=10\nY=10\nW=50\nH=50\n"
+                             "POINTS=3,0,0,5,0,0,5\nPICTSTYLE=1\n") {
+        // A blue square on magenta paper, which fills the bottom-left pixel and so is the
+        // picture's own transparent colour.
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::magenta);
+        QPainter painter(&picture);
+        painter.fillRect(10, 5, 20, 20, Qt::blue);
+        painter.end();
+        picturePath_ = writePicture("square.png", picture);
+    }
+
+    std::string picturePath_;
+};
+
+TEST_F(ShapeObjectCommandsTest, LinesArePlacedByTheBoxOfTheirEndPoints) {
+    struct Case {
+        std::string_view object;
+        std::string_view type;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // A wide horizontal line: the pen's width is not its height.
+        {"Rule", "Left", "20"},
+        {"Rule", "Top", "200"},
+        {"Rule", "Width", "100"},
+        {"Rule", "Height", "0"},
+        {"Rule", "AbsLeft", "20"},
+        {"Rule", "AbsTop", "200"},
+        {"Post", "Left", "300"},
+        {"Post", "Width", "0"},
+        {"Post", "Height", "70"},
+        // Drawn from bottom-right to top-left inside a container, with an arrow head.
+        {"Arrow", "Left", "10"},
+        {"Arrow", "Top", "20"},
+        {"Arrow", "Width", "40"},
+        {"Arrow", "Height", "40"},
+        {"Arrow", "AbsLeft", "210"},
+        {"Arrow", "AbsTop", "120"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(info(test.object, test.type), test.expected) << test.object << " " << test.type;
+    // The controls are larger than the segments: they hold the pen and the arrow head.
+    EXPECT_EQ(object("Rule").height(), 6);
+    EXPECT_GT(object("Arrow").width(), 40);
+}
+
+TEST_F(ShapeObjectCommandsTest, APolygonTakesAPictureByScriptAndNamesIt) {
+    run("SetVar \"[LastError]\" \"before\"\nSetObjectFileName \"Piece\" \"" + picturePath_ + "\"");
+    EXPECT_EQ(variable("LastError"), "");
+    EXPECT_EQ(info("Piece", "FileName"), picturePath_);
+    // The figure is now the picture's blue square: the object takes the picture's size.
+    auto& piece = dynamic_cast<TTomeletPolygon&>(object("Piece"));
+    EXPECT_TRUE(piece.ImageRgnOK());
+    EXPECT_EQ(piece.geometry(), QRect(10, 10, 40, 30));
+    EXPECT_TRUE(piece.points().empty());
+
+    run("SetObjectFileName \"Piece\" \"\"");
+    EXPECT_EQ(variable("LastError"), "");
+    EXPECT_EQ(info("Piece", "FileName"), "");
+    EXPECT_FALSE(piece.ImageRgnOK());
 }
 
 } // namespace
