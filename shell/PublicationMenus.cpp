@@ -116,7 +116,9 @@ void PublicationMenus::setPicture(QAction& action, const TTomeletMenuItem& item,
 void PublicationMenus::show(const TTomeletMenuItem& item, unsigned changes) {
     QAction* action = actions_[item.index()];
     if (!action) return;
-    if (changes & MenuItemChange::Caption) action->setText(qText(item.caption()));
+    // A separator is its line alone: the style would draw a caption beside the line.
+    if ((changes & MenuItemChange::Caption) && !item.isSeparator())
+        action->setText(qText(item.caption()));
     if (changes & MenuItemChange::Checked) {
         // A check variable may check an item that the user cannot check.
         action->setCheckable(item.checkable || item.checked);

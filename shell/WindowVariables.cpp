@@ -46,11 +46,12 @@ int WindowVariables::pageAreaWidth() const {
 int WindowVariables::pageAreaHeight() const {
     return window_.pageArea().height();
 }
+// The client area's corner, below the menu bar.
 int WindowVariables::clientScreenLeft() const {
-    return window_.mapToGlobal(QPoint(0, 0)).x();
+    return window_.mapToGlobal(window_.clientRect().topLeft()).x();
 }
 int WindowVariables::clientScreenTop() const {
-    return window_.mapToGlobal(QPoint(0, 0)).y();
+    return window_.mapToGlobal(window_.clientRect().topLeft()).y();
 }
 bool WindowVariables::applicationMinimized() const {
     // A window hidden in the tray is the tray publication's minimised state.

@@ -64,6 +64,11 @@ TEST_F(MenuBarTest, TheMenuBarSitsAboveThePagesAndShowsTheItems) {
     run("SetVar \"[Read]\" \"[ClientHeight]\"\nSetVar \"[ClientHeight]\" \"150\"");
     EXPECT_EQ(variable("Read"), "200");
     EXPECT_EQ(window_->height(), 150 + bar->height());
+    // The client area's corner on the screen lies below the bar too.
+    run("SetVar \"[Left]\" \"[PubLeft]\"\nSetVar \"[Top]\" \"[PubTop]\"");
+    const QPoint client = window_->mapToGlobal(QPoint(0, bar->height()));
+    EXPECT_EQ(variable("Left"), std::to_string(client.x()));
+    EXPECT_EQ(variable("Top"), std::to_string(client.y()));
 }
 
 TEST_F(MenuBarTest, ChosenItemsRunTheirScriptsAndFollowTheirVariables) {
@@ -87,6 +92,22 @@ TEST_F(MenuBarTest, ChosenItemsRunTheirScriptsAndFollowTheirVariables) {
     EXPECT_TRUE(sound.isChecked());
     run("SetVar \"[Chapter]\" \"7\"");
     EXPECT_EQ(action("Where").text(), "Chapter 7");
+}
+
+TEST_F(MenuBarTest, SeparatorsAreALineWithoutText) {
+    createScriptedWindow(MenuPublication);
+    QMenu* file = window_->menus()->menuBar()->actions()[0]->menu();
+    ASSERT_NE(file, nullptr);
+    file->adjustSize();
+    const QImage shown = file->grab().toImage();
+    const QRect separator = file->actionGeometry(file->actions()[1]);
+    ASSERT_FALSE(separator.isEmpty());
+    // The line is a light shade; the caption's "-" would be drawn in the text's dark colour.
+    const int text = file->palette().color(QPalette::Text).lightness();
+    for (int y = separator.top(); y <= separator.bottom(); ++y)
+        for (int x = separator.left(); x <= separator.right(); ++x)
+            ASSERT_GT(std::abs(shown.pixelColor(x, y).lightness() - text), 64)
+                << "text-coloured pixel at " << x << "," << y;
 }
 
 TEST_F(MenuBarTest, HotKeysChooseTheirItems) {
