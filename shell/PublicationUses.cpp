@@ -17,6 +17,7 @@ constexpr KeyName ObjectFileKeys[] = {
     {PublicationKey::UpImage, "UPIMAGE"},       {PublicationKey::DownImage, "DOWNIMAGE"},
     {PublicationKey::OverImage, "OVERIMAGE"},   {PublicationKey::FileName, "FILENAME"},
     {PublicationKey::ThumbImage, "THUMBIMAGE"}, {PublicationKey::TrackImage, "TRACKIMAGE"},
+    {PublicationKey::LibraryImage, "LIBIMAGE"},
 };
 
 const KeyName* findKey(const auto& table, PublicationKey key) {

@@ -20,14 +20,15 @@ using testing::quoted;
 
 using Entry = testing::PackageFileSpec;
 
-// Bound: GotoPage and PlaySoundFile; every other built-in command is not implemented, as in
-// a player that lacks them.
+// Bound: GotoPage, PlaySoundFile and SetPageBackground; every other built-in command is not
+// implemented, as in a player that lacks them.
 class PublicationCheckTest : public testing::PlayerProcessTest {
 protected:
     PublicationCheckTest() {
         testing::qtApplication();
         substituteWindowsFonts();
-        for (const CommandId id : {CommandId::GotoPage, CommandId::PlaySoundFile})
+        for (const CommandId id :
+             {CommandId::GotoPage, CommandId::PlaySoundFile, CommandId::SetPageBackground})
             registry_.bind(id, [](CommandCall&) {});
     }
 
@@ -111,6 +112,20 @@ TEST_F(PublicationCheckTest, EachMissingThingIsOneLineWithWhereItIsUsed) {
          "object Logo, FILENAME)\n"
          "file open.bmp: neither among the publication's files nor on disk beside it (menu item "
          "Open, MENUIMAGE)\n"},
+        {"the pictures, cursors and sounds of the publication, its pages and its buttons",
+         "HOTSPOTCURSOR=hand.cur\r\nNEWPAGE=One\r\nPAGESTYLE=2\r\nPAGEWALLPAPER=paper.jpg\r\n" +
+             key("PGENTERACTION", "SetPageBackground \"One\" \"Wallpaper\" \"\" \"\" "
+                                  "\"back.png\" \"Tile\"|PlaySoundFile \"welcome.wav\" \"\"") +
+             "OBJECTTYPE=3\r\nNAME=Strip\r\nIMAGESTYLE=1\r\nLIBIMAGE=buttons.bmp\r\n",
+         {{"paper.jpg", "JPEG", EntryType::Picture}},
+         "file back.png: neither among the publication's files nor on disk beside it (page One, "
+         "PGENTERACTION, line 1)\n"
+         "file welcome.wav: neither among the publication's files nor on disk beside it (page "
+         "One, PGENTERACTION, line 2)\n"
+         "file hand.cur: neither among the publication's files nor on disk beside it "
+         "(HOTSPOTCURSOR)\n"
+         "file buttons.bmp: neither among the publication's files nor on disk beside it (page "
+         "One, object Strip, LIBIMAGE)\n"},
         {"an effect nobody provides and a setting the player does not carry out",
          "BIDIMODE=1\r\nNEWPAGE=One\r\nPAGEEFFECT=Swirl\r\n",
          {},
