@@ -35,6 +35,9 @@ enum class CommandTrait : std::uint8_t {
     // A run that came from a web browser may use it only as far as the check bound for it
     // allows (which browser it aims at, which address it opens).
     CheckedForWebBrowser = 1U << 5,
+    // Can never be carried out on this platform: it fails with the reason
+    // notOnLinuxReason gives, and the listings and the publication check say so.
+    NotOnLinux = 1U << 6,
 };
 
 constexpr CommandTrait operator|(CommandTrait left, CommandTrait right) {

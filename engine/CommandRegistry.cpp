@@ -1,7 +1,9 @@
 #include "engine/CommandRegistry.h"
 
 #include "engine/LoadedPlugIn.h"
+#include "engine/NotOnLinux.h"
 #include "engine/ScriptRun.h"
+#include "engine/VariableStore.h"
 
 #include <algorithm>
 
@@ -14,6 +16,16 @@ constexpr std::string_view BuiltInGroupName = "_TLK";
 void reportNotAvailable(CommandCall& call) {
     call.run.ReportError(CommandNotAvailableCode,
                          call.command.name + " is not implemented in this player yet.");
+}
+
+// Fails without stopping the script, as any command that cannot do its work; the variables it
+// would have filled are emptied, so that no stale value passes for its answer.
+void reportNotOnLinux(CommandCall& call) {
+    const auto id = static_cast<CommandId>(call.command.id);
+    for (int index = 0; index < call.arguments.count && index < call.command.maximum; ++index)
+        if (call.command.kinds[static_cast<std::size_t>(index)] == ArgumentKind::Variable)
+            call.variables.SetVariable(call.arguments.values[static_cast<std::size_t>(index)], "");
+    call.variables.SetLastError(notOnLinuxText(call.command.name, id));
 }
 
 } // namespace
@@ -169,6 +181,10 @@ void CommandRegistry::bindObjectCommands(CommandHandler handler,
 
 void CommandRegistry::Dispatch(CommandCall& call) const {
     const auto id = static_cast<CommandId>(call.command.id);
+    if (hasTrait(id, CommandTrait::NotOnLinux)) {
+        reportNotOnLinux(call);
+        return;
+    }
     if (isObjectCommand(id)) {
         if (isBound(id))
             objectCommands_(call);
@@ -197,16 +213,24 @@ void CommandRegistry::Dispatch(CommandCall& call) const {
 std::string CommandRegistry::implementationListing() const {
     std::string listing;
     std::size_t implemented = 0;
+    std::size_t notOnLinux = 0;
     for (const BuiltInCommand& command : BuiltInCommands) {
-        const bool bound = isBound(command.id);
-        if (bound) ++implemented;
         listing += command.name;
         listing += '\t';
         listing += std::to_string(static_cast<std::int32_t>(command.id));
+        if (hasTrait(command.id, CommandTrait::NotOnLinux)) {
+            ++notOnLinux;
+            listing += "\tnot available on Linux\t";
+            listing += notOnLinuxReason(command.id);
+            listing += '\n';
+            continue;
+        }
+        const bool bound = isBound(command.id);
+        if (bound) ++implemented;
         listing += bound ? "\timplemented\n" : "\tnot implemented\n";
     }
     listing += std::to_string(implemented) + " of " + std::to_string(BuiltInCommandCount) +
-               " commands implemented\n";
+               " commands implemented, " + std::to_string(notOnLinux) + " not available on Linux\n";
     return listing;
 }
 

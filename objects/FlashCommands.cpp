@@ -2,7 +2,6 @@
 
 #include "engine/CommandCall.h"
 #include "engine/CommandRegistry.h"
-#include "engine/VariableStore.h"
 #include "objects/TTomeletFlash.h"
 #include "platform/CodePage.h"
 
@@ -13,15 +12,6 @@ const std::string& argument(const CommandCall& call, int number) {
     return call.arguments.values[static_cast<std::size_t>(number - 1)];
 }
 
-// What the Flash player the project ships (Ruffle) offers no way to do: its scripting interface
-// plays and pauses a movie, but neither moves between frames nor reaches a movie's variables.
-void reportUnavailable(CommandCall& call, std::string_view what) {
-    call.variables.SetLastError(std::string(call.command.name) +
-                                " is not available: the Flash player of this system (Ruffle) "
-                                "cannot " +
-                                std::string(what) + ".");
-}
-
 } // namespace
 
 bool isFlashCommand(CommandId id) {
@@ -30,11 +20,6 @@ bool isFlashCommand(CommandId id) {
     case CommandId::FlashPause:
     case CommandId::FlashStop:
     case CommandId::FlashRewind:
-    case CommandId::FlashGotoFrame:
-    case CommandId::FlashForward:
-    case CommandId::FlashBack:
-    case CommandId::FlashGetVar:
-    case CommandId::FlashSetVar:
         return true;
     default:
         return false;
@@ -45,8 +30,6 @@ void runFlashCommand(CommandCall& call, TTomeletObj& object) {
     auto* flash = dynamic_cast<TTomeletFlash*>(&object);
     if (!flash) return;
     const auto id = static_cast<CommandId>(call.command.id);
-    if (id == CommandId::FlashGetVar && !flash->player())
-        call.variables.SetVariable(argument(call, 3), "");
     // Without a player every command does nothing.
     if (!flash->player()) return;
     switch (id) {
@@ -60,17 +43,7 @@ void runFlashCommand(CommandCall& call, TTomeletObj& object) {
         flash->stop();
         return;
     case CommandId::FlashRewind:
-    case CommandId::FlashGotoFrame:
-    case CommandId::FlashForward:
-    case CommandId::FlashBack:
-        reportUnavailable(call, "go to a frame of a movie");
-        return;
-    case CommandId::FlashGetVar:
-        call.variables.SetVariable(argument(call, 3), "");
-        reportUnavailable(call, "read a movie's variables");
-        return;
-    case CommandId::FlashSetVar:
-        reportUnavailable(call, "set a movie's variables");
+        flash->rewind();
         return;
     default:
         return;

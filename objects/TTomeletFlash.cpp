@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QResizeEvent>
+#include <utility>
 
 namespace tomelet {
 namespace {
@@ -218,15 +219,16 @@ void TTomeletFlash::loadMovie() {
     movieUrl_ = playerAddress(shortName);
     open_ = true;
     loopNow_ = loop_;
-    sendMovieToPlayer();
+    reloading_ = false;
+    sendMovieToPlayer(autoStart_);
     if (autoStart_) endWatcher_.start();
 }
 
-void TTomeletFlash::sendMovieToPlayer() {
+void TTomeletFlash::sendMovieToPlayer(bool autoStart) {
     if (!view_ || !hostReady_ || movieUrl_.isEmpty()) return;
     FlashMovieSettings settings;
     settings.url = movieUrl_;
-    settings.autoStart = autoStart_;
+    settings.autoStart = autoStart;
     settings.contextMenu = allowContextMenu_;
     settings.scaleMode = scaleMode_;
     if (useBackgroundColour_)
@@ -243,7 +245,7 @@ void TTomeletFlash::loadFinished(bool succeeded) {
     hostReady_ = true;
     // The engine answers no call into the page while it is still telling of the load.
     QMetaObject::invokeMethod(
-        this, [this] { sendMovieToPlayer(); }, Qt::QueuedConnection);
+        this, [this] { sendMovieToPlayer(autoStart_); }, Qt::QueuedConnection);
 }
 
 bool TTomeletFlash::acceptNavigation(const QUrl& url, bool mainFrame) {
@@ -295,6 +297,17 @@ void TTomeletFlash::stop() {
     if (wasPlaying) RunObjectAction(cancelAction_, FlashSource::Cancelled, 0);
 }
 
+void TTomeletFlash::rewind() {
+    if (!open_ || !view_ || !movieLoaded_) return;
+    const bool wasPlaying = playing();
+    endWatcher_.stop();
+    paused_ = false;
+    movieLoaded_ = false;
+    reloading_ = true;
+    sendMovieToPlayer(wasPlaying);
+    if (wasPlaying) endWatcher_.start();
+}
+
 // The player reports a stopped movie only once it has it; a movie still on its way is not over.
 void TTomeletFlash::watchEnd() {
     if (!movieLoaded_ || playing()) return;
@@ -316,7 +329,7 @@ QString TTomeletFlash::externalCall(const QString& method, const QString& first,
     }
     if (method == QLatin1String("loaded")) {
         movieLoaded_ = true;
-        if (!environment().objectEventsSuppressed())
+        if (!std::exchange(reloading_, false) && !environment().objectEventsSuppressed())
             RunObjectAction(loadedAction_, FlashSource::Loaded, 0);
         return {};
     }

@@ -44,6 +44,9 @@ public:
     void pauseOrContinue();
     // FlashStop: stops, running CancelAction when the movie was playing.
     void stop();
+    // FlashRewind: back to the first frame. Ruffle cannot move between frames, so the movie is
+    // loaded again; it plays on when it played, and stays on its first frame otherwise.
+    void rewind();
     // Whether the player plays the movie now.
     bool playing();
 
@@ -79,7 +82,7 @@ private:
     void createPlayer();
     void destroyPlayer();
     void loadMovie();
-    void sendMovieToPlayer();
+    void sendMovieToPlayer(bool autoStart);
     bool callPlayer(const QString& function);
     void watchEnd();
     void movieCommand(const std::string& command, const std::string& arguments);
@@ -107,6 +110,8 @@ private:
     bool pageActive_ = false;
     bool paused_ = false;
     bool loopNow_ = false;
+    // The movie is loaded again by FlashRewind: it is no new movie for LoadedAction.
+    bool reloading_ = false;
     int loads_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "shell/PublicationCheck.h"
 
 #include "engine/CommandRegistry.h"
+#include "engine/NotOnLinux.h"
 #include "engine/PlugInLibraryFile.h"
 #include "engine/PlugIns.h"
 #include "engine/ScriptCommandWord.h"
@@ -125,8 +126,12 @@ void checkScript(const ScriptUse& use, const CommandRegistry& registry, Package&
             continue;
         }
         const ActionRec& action = *lookup.action;
-        if (lookup.group->kind == GroupKind::BuiltIn &&
-            !registry.isBound(static_cast<CommandId>(action.id)))
+        const auto id = static_cast<CommandId>(action.id);
+        if (lookup.group->kind == GroupKind::BuiltIn && hasTrait(id, CommandTrait::NotOnLinux))
+            report.missing("command", action.name,
+                           "not available on Linux: " + std::string(notOnLinuxReason(id)),
+                           use.place.text(number));
+        else if (lookup.group->kind == GroupKind::BuiltIn && !registry.isBound(id))
             report.missing("command", action.name, "not implemented in this build",
                            use.place.text(number));
         const WrittenArguments arguments = SplitArguments(line);

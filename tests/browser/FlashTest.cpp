@@ -76,7 +76,6 @@ TEST_F(FlashTest, PausingAndPlayingDriveThePlayerAndWhatItCannotDoFailsClearly) 
     EXPECT_EQ(variable("Cancelled"), "x");
 
     const std::vector<std::pair<std::string, std::string>> unavailable{
-        {"FlashRewind \"Movie\"", "FlashRewind"},
         {"FlashGotoFrame \"Movie\" \"3\"", "FlashGotoFrame"},
         {"FlashForward \"Movie\"", "FlashForward"},
         {"FlashBack \"Movie\"", "FlashBack"},
@@ -87,10 +86,26 @@ TEST_F(FlashTest, PausingAndPlayingDriveThePlayerAndWhatItCannotDoFailsClearly) 
     for (const auto& [script, command] : unavailable) {
         SCOPED_TRACE(script);
         run(script);
-        EXPECT_EQ(variable("LastError").rfind(command + " is not available: ", 0), 0u)
+        EXPECT_EQ(variable("LastError").rfind(command + " is not available on Linux: Ruffle", 0),
+                  0u)
             << variable("LastError");
     }
     EXPECT_EQ(variable("Score"), "");
+}
+
+// The movie's one frame tells its commands again once it is back on that frame, and the
+// reload that gets it there is no new movie for LoadedAction.
+TEST_F(FlashTest, RewindingPlaysTheFirstFrameAgain) {
+    start("");
+    ASSERT_TRUE(waitFor([&] { return variable("Heard") == "greet world;"; }))
+        << variable("LastError");
+    run("SetVar \"[Loaded]\" \"before\"");
+    run("FlashRewind \"Movie\"");
+    EXPECT_EQ(variable("LastError"), "");
+    ASSERT_TRUE(waitFor([&] { return variable("Heard") == "greet world;greet world;"; }))
+        << variable("Heard");
+    EXPECT_TRUE(movie().movieLoaded());
+    EXPECT_EQ(variable("Loaded"), "before");
 }
 
 } // namespace

@@ -89,6 +89,11 @@ const std::set<std::string> RefusedForWebBrowser = {
     "PrintDataFile",
 };
 
+// What Ruffle, the Flash player here, cannot do.
+const std::set<std::string> NotOnLinux = {
+    "FlashGotoFrame", "FlashForward", "FlashBack", "FlashGetVar", "FlashSetVar",
+};
+
 // Which routine received a dispatched command.
 enum class Route { None, Handler, ObjectRoutine };
 
@@ -164,11 +169,12 @@ TEST_F(CommandRegistryDispatchTest, ObjectCommandsGoToTheObjectRoutineOnly) {
     for (const BuiltInCommand& entry : BuiltInCommands) {
         const std::string name(entry.name);
         const bool forwarded = ObjectCommands.contains(name);
+        EXPECT_EQ(CommandRegistry::isObjectCommand(entry.id), forwarded) << name;
+        if (NotOnLinux.contains(name)) continue;
         EXPECT_EQ(dispatch(command(name)), forwarded ? Route::ObjectRoutine : Route::Handler)
             << name;
         EXPECT_EQ(received, name);
         EXPECT_TRUE(run.reports.empty()) << name;
-        EXPECT_EQ(CommandRegistry::isObjectCommand(entry.id), forwarded) << name;
     }
 }
 
@@ -180,6 +186,34 @@ TEST_F(CommandRegistryDispatchTest, ObjectCommandWithoutObjectRoutineIsNotImplem
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, CommandNotAvailableCode);
     EXPECT_EQ(run.reports[0].text, "BrowserStop is not implemented in this player yet.");
+}
+
+// Whatever is bound for them, they fail with their reason without stopping the script, and
+// the variable that would have held an answer holds none.
+TEST_F(CommandRegistryDispatchTest, CommandsThisPlatformCannotCarryOutFailWithTheirReason) {
+    for (const BuiltInCommand& entry : BuiltInCommands) {
+        EXPECT_EQ(hasTrait(entry.id, CommandTrait::NotOnLinux),
+                  NotOnLinux.contains(std::string(entry.name)))
+            << entry.name;
+        bindRecording(entry.id);
+    }
+    variables.SetVariable("Score", "old");
+    arguments.values = {"Movie", "score", "Score"};
+    arguments.count = 3;
+    EXPECT_EQ(dispatch(command("FlashGetVar")), Route::None);
+    EXPECT_TRUE(run.reports.empty());
+    EXPECT_EQ(variables.LookupVariable("LastError"),
+              "FlashGetVar is not available on Linux: Ruffle, the Flash player here, cannot "
+              "read a movie's variables.");
+    EXPECT_EQ(variables.LookupVariable("Score"), "");
+
+    arguments.values = {"Movie", "3"};
+    arguments.count = 2;
+    EXPECT_EQ(dispatch(command("FlashGotoFrame")), Route::None);
+    EXPECT_EQ(variables.LookupVariable("LastError"),
+              "FlashGotoFrame is not available on Linux: Ruffle, the Flash player here, cannot "
+              "move a movie to a frame.");
+    EXPECT_EQ(dispatch(command("FlashRewind")), Route::ObjectRoutine);
 }
 
 TEST_F(CommandRegistryDispatchTest, PageChangesAreRefusedWhereTheRunForbidsThem) {
@@ -206,6 +240,7 @@ TEST_F(CommandRegistryDispatchTest, PageChangesAreRefusedWhereTheRunForbidsThem)
                          (testCase.singlePage ? " single page" : ""));
             const bool pageChange = PageChangeCommands.contains(name);
             EXPECT_EQ(CommandRegistry::isPageChangeCommand(entry.id), pageChange);
+            if (NotOnLinux.contains(name)) continue;
             const Route taken = dispatch(command(name), testCase.flags);
             if (!pageChange || testCase.expectedError == 0) {
                 EXPECT_NE(taken, Route::None);
@@ -257,7 +292,11 @@ TEST_F(CommandRegistryDispatchTest, ListingTellsWhichCommandsThisBuildCarriesOut
     EXPECT_EQ(listing[0], "GotoPage\t17\timplemented");
     EXPECT_EQ(listing[1], "GotoPageNum\t193\tnot implemented");
     EXPECT_EQ(listing[213], "GetArrayInfo\t194\tnot implemented");
-    EXPECT_EQ(listing[214], "2 of 214 commands implemented");
+    EXPECT_EQ(listing[214], "2 of 214 commands implemented, 5 not available on Linux");
+    EXPECT_NE(std::find(listing.begin(), listing.end(),
+                        "FlashSetVar\t173\tnot available on Linux\tRuffle, the Flash player "
+                        "here, cannot set a movie's variables"),
+              listing.end());
     EXPECT_NE(std::find(listing.begin(), listing.end(), "AlertBox\t1\timplemented"), listing.end());
     EXPECT_NE(std::find(listing.begin(), listing.end(), "BrowserStop\t86\tnot implemented"),
               listing.end());
@@ -266,8 +305,12 @@ TEST_F(CommandRegistryDispatchTest, ListingTellsWhichCommandsThisBuildCarriesOut
     listing = lines();
     EXPECT_NE(std::find(listing.begin(), listing.end(), "BrowserStop\t86\timplemented"),
               listing.end());
-    EXPECT_EQ(listing.back(),
-              std::to_string(2 + ObjectCommands.size()) + " of 214 commands implemented");
+    EXPECT_EQ(listing.back(), std::to_string(2 + ObjectCommands.size() - NotOnLinux.size()) +
+                                  " of 214 commands implemented, 5 not available on Linux");
+    EXPECT_NE(std::find(listing.begin(), listing.end(),
+                        "FlashBack\t171\tnot available on Linux\tRuffle, the Flash player "
+                        "here, cannot move a movie to a frame"),
+              listing.end());
 
     // Forwarded commands whose classes are not there yet stay listed as not implemented.
     registry.bindObjectCommands([](CommandCall&) {},

@@ -99,13 +99,16 @@ TEST_F(PlayerStartupTest, ListingTellsWhichCommandsThePlayerCarriesOut) {
         EXPECT_NE(output.standardOutput.find(line), std::string::npos) << line;
     // Which commands are still missing changes as the player grows; every line says one way.
     std::istringstream lines(output.standardOutput);
-    const std::regex commandLine(R"(\w+\t\d+\t(not )?implemented)");
+    const std::regex commandLine(
+        R"(\w+\t\d+\t((not )?implemented|not available on Linux\t[^\t]+))");
     int commands = 0;
     for (std::string line; std::getline(lines, line) && line.find(" of 214 ") == std::string::npos;
          ++commands)
         EXPECT_TRUE(std::regex_match(line, commandLine)) << line;
     EXPECT_EQ(commands, 214);
-    EXPECT_NE(output.standardOutput.find(" of 214 commands implemented\n"), std::string::npos);
+    EXPECT_NE(
+        output.standardOutput.find(" of 214 commands implemented, 5 not available on Linux\n"),
+        std::string::npos);
 }
 
 // Libraries that cost every start and serve few publications stay out of the executable's own

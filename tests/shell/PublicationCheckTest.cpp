@@ -86,6 +86,16 @@ TEST_F(PublicationCheckTest, EachMissingThingIsOneLineWithWhereItIsUsed) {
          "2)\n"
          "command ChartDraw: unknown to this player and the plug-ins it found (page One, object "
          "Go, OBJACTION, line 3)\n"},
+        {"commands this platform can never carry out, each use with its place",
+         button("FlashGotoFrame \"Movie\" \"2\"|FlashRewind \"Movie\"|"
+                "FlashGetVar \"Movie\" \"a\" \"[a]\""),
+         {},
+         "command FlashGotoFrame: not available on Linux: Ruffle, the Flash player here, "
+         "cannot move a movie to a frame (page One, object Go, OBJACTION, line 1)\n"
+         "command FlashRewind: not implemented in this build (page One, object Go, OBJACTION, "
+         "line 2)\n"
+         "command FlashGetVar: not available on Linux: Ruffle, the Flash player here, cannot "
+         "read a movie's variables (page One, object Go, OBJACTION, line 3)\n"},
         {"a Windows plug-in without a Linux build",
          "NEWPAGE=One\r\n",
          {{"C:\\Dev\\Charts.DLL", "MZ windows code", EntryType::Plugin}},
