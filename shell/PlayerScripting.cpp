@@ -12,6 +12,7 @@
 #include "objects/PublicationFile.h"
 #include "objects/PublicationObjects.h"
 #include "objects/TTomeletObj.h"
+#include "package/LocalisedTexts.h"
 #include "package/Package.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
@@ -193,7 +194,14 @@ void PlayerScripting::bindPrograms() {
         registry_,
         {interpreter_, programs_, ProgramTable::standard(), std::move(places),
          program.stem().string(),
-         [this] { return window_.localisedTexts()[std::size_t(LocalisedText::InternetError)]; },
+         // An empty text would report the failure as success: without the publication's own,
+         // the standard one says it.
+         [this] {
+             const std::string& text =
+                 window_.localisedTexts()[std::size_t(LocalisedText::InternetError)];
+             return text.empty() ? std::string(standardLocalisedText(LocalisedText::InternetError))
+                                 : text;
+         },
          // The rectangle is the call's first argument.
          [this](CommandCall& call, bool coverSizeGrip) -> std::shared_ptr<ProgramHost> {
              const ObjectReference found = findOrReport(

@@ -6,19 +6,25 @@
 #include "engine/VariableStore.h"
 #include "platform/Paths.h"
 #include "services/Messages.h"
+#include "services/programs/ForeignMenus.h"
 #include "services/programs/ForeignWindows.h"
 #include "services/programs/ProcessList.h"
 #include "services/programs/ProgramTable.h"
 #include "services/programs/PublicationKeys.h"
 #include "services/programs/RunningPrograms.h"
 
+#include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 namespace tomelet {
 namespace {
+
+constexpr auto CatchUpTime = std::chrono::milliseconds(25);
 
 int numberArgument(const std::string& text) {
     return static_cast<int>(readLenientNumber(text));
@@ -30,12 +36,8 @@ public:
 
     void bind(CommandRegistry& registry, const std::shared_ptr<AppWindowCommands>& self) {
         registry.bind(CommandId::SendKeys, [self](CommandCall& call) { self->sendKeys(call); });
-        registry.bind(CommandId::SendMenuCommand, [self](CommandCall& call) {
-            // The menus of X programs are drawn by the programs themselves; no other program
-            // can reach their items.
-            if (self->windowOf(call, true))
-                call.variables.SetLastError(GetMessageText(MessageId::ApplicationHasNoMenu));
-        });
+        registry.bind(CommandId::SendMenuCommand,
+                      [self](CommandCall& call) { self->sendMenuCommand(call); });
         registry.bind(CommandId::DropFile, [self](CommandCall& call) { self->dropFile(call); });
         registry.bind(CommandId::SetWindowPos,
                       [self](CommandCall& call) { self->setWindowPos(call); });
@@ -50,12 +52,16 @@ public:
                 self->windows_->sendToBack(*window);
         });
         registry.bind(CommandId::DisableApp, [self](CommandCall& call) {
-            if (const auto window = self->windowOf(call, false))
+            if (const auto window = self->windowOf(call, false)) {
                 self->windows_->setEnabled(*window, false);
+                self->watchDisabledWindows();
+            }
         });
         registry.bind(CommandId::EnableApp, [self](CommandCall& call) {
-            if (const auto window = self->windowOf(call, false))
+            if (const auto window = self->windowOf(call, false)) {
                 self->windows_->setEnabled(*window, true);
+                self->watchDisabledWindows();
+            }
         });
     }
 
@@ -85,9 +91,20 @@ private:
         return Application{processFamily(*process), fileName};
     }
 
+    struct Target {
+        std::vector<pid_t> processes;
+        ForeignWindow window = 0;
+    };
     // The main window of the application the first argument names; nothing, with
     // [LastError] saying why, when there is none.
     std::optional<ForeignWindow> windowOf(CommandCall& call, bool start) {
+        const std::optional<Target> target = targetOf(call, start);
+        if (!target) return std::nullopt;
+        return target->window;
+    }
+
+    // The application's processes and main window.
+    std::optional<Target> targetOf(CommandCall& call, bool start) {
         call.variables.SetLastError({});
         const std::optional<Application> application = lookUp(call, start);
         if (!application) {
@@ -108,7 +125,43 @@ private:
             call.variables.SetLastError(GetMessageText(MessageId::MainWindowNotIdentified));
             return std::nullopt;
         }
-        return window;
+        return Target{application->processes, window};
+    }
+
+    void sendMenuCommand(CommandCall& call) {
+        const std::optional<Target> target = targetOf(call, true);
+        if (!target) return;
+        std::string error;
+        ForeignMenus* menus = foreignMenus(error);
+        if (!menus) {
+            call.variables.SetLastError(error);
+            return;
+        }
+        struct Front {
+            ForeignWindows* windows;
+            ForeignWindow window;
+        } front{windows_, target->window};
+        const MenuResult result = menus->activate(
+            target->processes, parseMenuPath(call.arguments[2]),
+            [](void* context) {
+                const auto* wanted = static_cast<Front*>(context);
+                wanted->windows->bringToFront(wanted->window);
+            },
+            &front);
+        switch (result.outcome) {
+        case MenuOutcome::Activated:
+        case MenuOutcome::FirstNotFound:
+            return;
+        case MenuOutcome::NoMenu:
+            call.variables.SetLastError(GetMessageText(MessageId::ApplicationHasNoMenu));
+            return;
+        case MenuOutcome::ItemNotFound:
+            call.variables.SetLastError(GetMessageText(MessageId::SyntaxError));
+            return;
+        case MenuOutcome::Failed:
+            call.variables.SetLastError(result.error);
+            return;
+        }
     }
 
     void sendKeys(CommandCall& call) {
@@ -194,8 +247,31 @@ private:
         call.variables.SetVariable(call.arguments[5], std::to_string(geometry.height));
     }
 
+    // While a window is disabled, the window system's news are handled as they come, so that
+    // the keyboard never stays with it; the timer catches what was read along with the answers
+    // of other commands.
+    void watchDisabledWindows() {
+        std::string error;
+        ForeignWindows* windows = foreignWindows(error);
+        if (!windows || !windows->handleEvents()) {
+            news_.reset();
+            catchUp_.reset();
+            return;
+        }
+        if (news_ && news_->socket() == windows->connection()) return;
+        news_ = std::make_unique<QSocketNotifier>(windows->connection(), QSocketNotifier::Read);
+        QObject::connect(news_.get(), &QSocketNotifier::activated,
+                         [this] { watchDisabledWindows(); });
+        catchUp_ = std::make_unique<QTimer>();
+        catchUp_->setInterval(CatchUpTime);
+        QObject::connect(catchUp_.get(), &QTimer::timeout, [this] { watchDisabledWindows(); });
+        catchUp_->start();
+    }
+
     AppWindowCommandsHost host_;
     ForeignWindows* windows_ = nullptr;
+    std::unique_ptr<QSocketNotifier> news_;
+    std::unique_ptr<QTimer> catchUp_;
 };
 
 } // namespace

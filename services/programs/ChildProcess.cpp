@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <spawn.h>
+#include <string_view>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,28 @@
 extern char** environ;
 
 namespace tomelet {
+namespace {
+
+// Qt programs publish their windows on the accessibility bus only where a screen reader is
+// said to run; GTK programs always do. Programs the publication starts publish theirs, so
+// that SendMenuCommand reaches their menus.
+constexpr std::string_view PublishAccessibilityName = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=";
+constexpr char PublishAccessibility[] = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1";
+
+// The player's environment, with the setting above unless the user made it.
+std::vector<char*> programEnvironment() {
+    std::vector<char*> variables;
+    bool set = false;
+    for (char** variable = environ; *variable; ++variable) {
+        set = set || std::string_view(*variable).starts_with(PublishAccessibilityName);
+        variables.push_back(*variable);
+    }
+    if (!set) variables.push_back(const_cast<char*>(PublishAccessibility));
+    variables.push_back(nullptr);
+    return variables;
+}
+
+} // namespace
 
 SpawnResult spawnProgram(const std::vector<std::string>& arguments) {
     SpawnResult result;
@@ -37,7 +60,9 @@ SpawnResult spawnProgram(const std::vector<std::string>& arguments) {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
                                               POSIX_SPAWN_SETPGROUP);
     pid_t pid = -1;
-    const int error = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    const std::vector<char*> environment = programEnvironment();
+    const int error =
+        posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environment.data());
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         result.error = error;
@@ -59,6 +84,17 @@ std::optional<int> endedChildExitCode(pid_t pid) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return std::nullopt;
+}
+
+std::optional<int> peekEndedChild(pid_t pid) {
+    siginfo_t info{};
+    int result = 0;
+    do {
+        result = ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    } while (result < 0 && errno == EINTR);
+    if (result < 0 || info.si_pid == 0) return std::nullopt;
+    if (info.si_code == CLD_EXITED) return info.si_status;
+    return 128 + info.si_status;
 }
 
 int childEndDescriptor(pid_t pid) {

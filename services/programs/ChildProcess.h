@@ -23,6 +23,10 @@ SpawnResult spawnProgram(const std::vector<std::string>& arguments);
 // 128 + the signal that ended it, as shells report it. Nothing while it runs.
 std::optional<int> endedChildExitCode(pid_t pid);
 
+// The exit code of a child that has ended, as endedChildExitCode gives it, leaving it to be
+// reaped by whoever waits for it. Nothing while it runs (or when it is no child of ours).
+std::optional<int> peekEndedChild(pid_t pid);
+
 // A descriptor that becomes readable when the child ends (Linux's pidfd), or -1 where the
 // system has none; the caller closes it.
 int childEndDescriptor(pid_t pid);

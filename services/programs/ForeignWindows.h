@@ -63,9 +63,15 @@ public:
     // Shows it if it was minimised, raises it and gives it the keyboard.
     virtual void bringToFront(ForeignWindow window) = 0;
     virtual void sendToBack(ForeignWindow window) = 0;
-    // A disabled window takes no pointer input.
+    // A disabled window takes no pointer input, and no keys: the keyboard is taken back from it
+    // whenever it gets it (handleEvents).
     virtual void setEnabled(ForeignWindow window, bool enabled) = 0;
     virtual bool enabled(ForeignWindow window) = 0;
+    // The connection to the window system, readable when it has news for handleEvents.
+    virtual int connection() = 0;
+    // Handles what the window system told: the keyboard given to a disabled window goes back
+    // where it was. True while a window is disabled, so that the caller keeps listening.
+    virtual bool handleEvents() = 0;
     // Asks the program to close the window, as its close button would.
     // False when the window takes no such request.
     virtual bool requestClose(ForeignWindow window) = 0;

@@ -105,6 +105,7 @@ LaunchPlan planLaunch(std::string_view program, std::string_view parameters,
         return plan;
     }
     plan.document = true;
+    plan.documentPath = located;
     std::string target = located;
     if (extension == ".HTM" || extension == ".HTML") {
         std::error_code error;

@@ -21,8 +21,9 @@ struct LaunchPlan {
     // One of the console interpreter's own commands, run by the shell: never "already
     // running", and its window is never looked for.
     bool consoleCommand = false;
-    // A document, opened by the desktop's program for its kind.
+    // A document, opened by the desktop's program for its kind: its path.
     bool document = false;
+    std::string documentPath;
 };
 
 // The console interpreter's own commands, upper-case: only these are run by the shell.

@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +39,13 @@ constexpr auto WindowWaitLimit = std::chrono::seconds(10);
 // descriptor whether it ended.
 constexpr auto WindowPollTime = std::chrono::milliseconds(40);
 constexpr auto PollTime = std::chrono::milliseconds(150);
+// How long the desktop's opener (xdg-open) is given to fail. One that has not ended by then
+// has handed the target on, or runs the program that opens it.
+constexpr auto OpenerWait = std::chrono::milliseconds(2000);
+
+// xdg-open's exit code for a target that does not exist; its others say that nothing could
+// open it.
+constexpr int OpenerFileNotFound = 2;
 
 std::string withoutQuotesAndBlanks(std::string_view program) {
     std::string text;
@@ -166,6 +174,11 @@ private:
         }
 
         const LaunchPlan plan = planLaunch(program, parameters, host_.table, host_.places);
+        std::error_code missing;
+        if (plan.document && !std::filesystem::exists(plan.documentPath, missing)) {
+            variables.SetLastError(systemErrorText(ENOENT));
+            return;
+        }
         std::optional<pid_t> running;
         // A program that runs already is not taken into the page: its window belongs where it is.
         if (runOnce && !plan.consoleCommand && !record.host)
@@ -181,6 +194,15 @@ private:
                 return;
             }
             record.pid = started.pid;
+            if (plan.document) {
+                if (const std::optional<int> failure = openerFailure(record.pid)) {
+                    variables.SetLastError(*failure == OpenerFileNotFound
+                                               ? systemErrorText(ENOENT)
+                                               : noApplicationText(plan.documentPath));
+                    endedChildExitCode(record.pid);
+                    return;
+                }
+            }
         }
         record.number = RunningPrograms::nextNumber();
 
@@ -309,10 +331,35 @@ private:
         host_.programs.finish(record, exitCode);
     }
 
+    // The exit code of the desktop's opener when it ended, within OpenerWait, without opening
+    // its target; nothing when it opened it or still works on it.
+    std::optional<int> openerFailure(pid_t opener) {
+        const std::uint32_t generation = host_.interpreter.generation();
+        const auto until = MessagePump::Clock::now() + OpenerWait;
+        const auto over = [&] {
+            return interrupted(generation) || peekEndedChild(opener).has_value();
+        };
+        while (!over() && MessagePump::Clock::now() < until)
+            host_.interpreter.pump().waitUntil(
+                std::min(until, MessagePump::Clock::now() + WindowPollTime), over);
+        const std::optional<int> code = peekEndedChild(opener);
+        if (code && *code != 0) return code;
+        return std::nullopt;
+    }
+
+    static std::string noApplicationText(const std::string& target) {
+        return "No application is set up to open \"" + target + "\".";
+    }
+
     void internetLink(CommandCall& call) {
         call.variables.SetLastError({});
         const SpawnResult opened = spawnProgram({"xdg-open", call.arguments[1]});
         if (opened.pid < 0) {
+            call.variables.SetLastError(host_.internetErrorText());
+            return;
+        }
+        if (openerFailure(opened.pid)) {
+            endedChildExitCode(opened.pid);
             call.variables.SetLastError(host_.internetErrorText());
             return;
         }

@@ -142,6 +142,53 @@ TEST_F(ProgramCommandsTest, InternetLinkHandsTheTargetToTheDesktop) {
     EXPECT_EQ(testing::readFile(opened), "https://example.org/a b");
 }
 
+// The desktop's opener (xdg-open) says by its exit code that it found nothing to open the
+// target with (3, 4) or no target (2); the commands that hand it something say so too.
+TEST_F(ProgramCommandsTest, DocumentsAndAddressesNothingOpensAreReportedAsFailures) {
+    const std::string handed = (folder_ / "handed.txt").string();
+    const std::string document = program("report.odt", "");
+    ::chmod(document.c_str(), 0644);
+    const ScopedEnvironment path("PATH", folder_.path().string() + ":" + std::getenv("PATH"));
+    struct Case {
+        std::string line;
+        int openerExit;
+        std::string error;
+    };
+    const std::string noApplication = "No application is set up to open \"" + document + "\".";
+    const Case cases[] = {
+        {"Run \"" + document + "\" \"\" \"\" \"\" \"\"", 3, noApplication},
+        {"Run \"" + document + "\" \"\" \"Wait\" \"\" \"Doc\"", 4, noApplication},
+        {"ExecuteAddOn \"" + document + "\" \"\"", 3, noApplication},
+        {"Run \"" + document + "\" \"\" \"\" \"\" \"\"", 2, "No such file or directory"},
+        {"InternetLink \"https://example.org/\"", 3, "Unable to locate Internet Browser software."},
+        {"Run \"" + document + "\" \"\" \"\" \"\" \"\"", 0, ""},
+        {"InternetLink \"https://example.org/\"", 0, ""},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.line + " with the opener ending " +
+                     std::to_string(testCase.openerExit));
+        fs::remove(handed);
+        program("xdg-open", "printf '%s' \"$1\" > '" + handed + "'\nexit " +
+                                std::to_string(testCase.openerExit));
+        run(testCase.line);
+        EXPECT_EQ(lastError(), testCase.error);
+        EXPECT_TRUE(fs::exists(handed));
+    }
+    EXPECT_EQ(variable("Doc"), "") << "a failed start watches nothing";
+
+    // A document that is not there is never handed over.
+    fs::remove(handed);
+    run("Run \"" + (folder_ / "gone.odt").string() + "\" \"\" \"\" \"\" \"\"");
+    EXPECT_EQ(lastError(), "No such file or directory");
+    EXPECT_FALSE(fs::exists(handed));
+
+    // An opener that runs on has handed the target on: the wait for it ends without a failure.
+    program("xdg-open", "printf '%s' \"$1\" > '" + handed + "'\nexec sleep 4");
+    run("InternetLink \"https://example.org/\"");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_TRUE(fs::exists(handed));
+}
+
 TEST_F(ProgramCommandsTest, KeysForThePublicationReachWhatHasItsKeyboard) {
     QLineEdit edit;
     int entered = 0;

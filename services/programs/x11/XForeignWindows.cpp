@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <thread>
 
 namespace tomelet {
@@ -217,33 +218,63 @@ public:
         const auto blocker = blockers_.find(Window(window));
         if (enabled) {
             if (blocker == blockers_.end()) return;
-            XDestroyWindow(display_, blocker->second);
+            XDestroyWindow(display_, blocker->second.cover);
+            XSelectInput(display_, Window(window), NoEventMask);
+            restoreInputHint(Window(window), blocker->second);
             blockers_.erase(blocker);
             return;
         }
         if (blocker != blockers_.end()) return;
+        Blocker added;
         // X windows have no disabled state: a transparent child over the whole window takes
-        // its pointer input, which then goes nowhere. It goes with the window it covers.
+        // its pointer input, and the keys typed over it while the keyboard follows the pointer,
+        // which then go nowhere. It goes with the window it covers.
         XSetWindowAttributes attributes{};
-        attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-        const Window cover = XCreateWindow(display_, Window(window), 0, 0, 32767, 32767, 0, 0,
-                                           InputOnly, CopyFromParent, CWEventMask, &attributes);
-        XMapRaised(display_, cover);
-        blockers_[Window(window)] = cover;
+        attributes.event_mask =
+            ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask;
+        added.cover = XCreateWindow(display_, Window(window), 0, 0, 32767, 32767, 0, 0, InputOnly,
+                                    CopyFromParent, CWEventMask, &attributes);
+        XMapRaised(display_, added.cover);
+        // The keyboard: window managers are told not to give it to the window, and whatever
+        // gives it all the same (the program itself, a click before the cover was there) is
+        // undone as soon as it is told.
+        added.hints = takeInputHint(Window(window));
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        added.previousFocus = focus;
+        blockers_[Window(window)] = added;
+        XSelectInput(display_, Window(window), FocusChangeMask);
+        if (hasFocus(Window(window))) giveFocusBack(added);
     }
 
     bool enabled(ForeignWindow window) override {
-        discardEvents();
+        handleEvents();
         const auto blocker = blockers_.find(Window(window));
         if (blocker == blockers_.end()) return true;
         const ErrorTrap trap(display_);
         XWindowAttributes attributes{};
         // The window closed and took its cover with it.
-        if (!XGetWindowAttributes(display_, blocker->second, &attributes)) {
+        if (!XGetWindowAttributes(display_, blocker->second.cover, &attributes)) {
             blockers_.erase(blocker);
             return true;
         }
         return false;
+    }
+
+    int connection() override { return ConnectionNumber(display_); }
+
+    bool handleEvents() override {
+        const ErrorTrap trap(display_);
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type != FocusIn || event.xfocus.detail == NotifyPointer) continue;
+            const auto blocker = blockers_.find(event.xfocus.window);
+            if (blocker != blockers_.end() && hasFocus(blocker->first))
+                giveFocusBack(blocker->second);
+        }
+        return !blockers_.empty();
     }
 
     bool requestClose(ForeignWindow window) override {
@@ -469,19 +500,67 @@ private:
                    &event);
     }
 
-    // What the covers of disabled windows receive is thrown away.
-    void discardEvents() {
-        while (XPending(display_)) {
-            XEvent event;
-            XNextEvent(display_, &event);
+    struct Blocker {
+        Window cover = 0;
+        // Where the keyboard was when the window was disabled.
+        Window previousFocus = None;
+        // The window's own hints, to be put back; none when it had none.
+        std::optional<XWMHints> hints;
+    };
+
+    // Where the keyboard was before, while that window is still shown and not itself
+    // disabled; else it follows the pointer, and the covers take what is typed over them.
+    void giveFocusBack(const Blocker& blocker) {
+        Window target = blocker.previousFocus;
+        const bool usable =
+            target != None && target != PointerRoot && viewable(target) &&
+            std::none_of(blockers_.begin(), blockers_.end(),
+                         [&](const auto& entry) { return contains(entry.first, target); });
+        XSetInputFocus(display_, usable ? target : PointerRoot, RevertToPointerRoot, CurrentTime);
+    }
+
+    // Whether `inner` is `outer` or inside it.
+    bool contains(Window outer, Window inner) {
+        for (Window current = inner; current != 0 && current != root_;) {
+            if (current == outer) return true;
+            Window rootReturn = 0;
+            Window parent = 0;
+            Window* list = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display_, current, &rootReturn, &parent, &list, &count)) return false;
+            if (list) XFree(list);
+            current = parent;
         }
+        return false;
+    }
+
+    std::optional<XWMHints> takeInputHint(Window window) {
+        std::optional<XWMHints> kept;
+        XWMHints changed{};
+        if (XWMHints* hints = XGetWMHints(display_, window)) {
+            kept = *hints;
+            changed = *hints;
+            XFree(hints);
+        }
+        changed.flags |= InputHint;
+        changed.input = False;
+        XSetWMHints(display_, window, &changed);
+        return kept;
+    }
+
+    void restoreInputHint(Window window, Blocker& blocker) {
+        if (blocker.hints) {
+            XSetWMHints(display_, window, &*blocker.hints);
+            return;
+        }
+        XDeleteProperty(display_, window, XA_WM_HINTS);
     }
 
     Display* display_;
     Window root_;
     XKeyTyper keys_;
     std::map<std::string, Atom> atoms_;
-    std::map<Window, Window> blockers_;
+    std::map<Window, Blocker> blockers_;
     bool lost_ = false;
 };
 

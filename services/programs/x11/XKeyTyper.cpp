@@ -82,6 +82,27 @@ void XKeyTyper::press(KeyCode code, bool down) {
 
 std::string XKeyTyper::type(const std::vector<KeyStroke>& strokes) {
     if (!available()) return "The X server cannot take typed keys: it lacks the XTEST extension.";
+    std::string error = typeAll(strokes);
+    giveBack();
+    return error;
+}
+
+void XKeyTyper::giveBack() {
+    if (lent_.empty()) return;
+    // The server sends the typed keys ahead of the notice that the map changed, and programs
+    // read both in order, so the keys are read with the lent codes.
+    XSync(display_, False);
+    std::this_thread::sleep_for(MapPause);
+    for (const KeyCode code : lent_) {
+        KeySym none[2] = {NoSymbol, NoSymbol};
+        XChangeKeyboardMapping(display_, code, 2, none, 1);
+        freeCodes_.push_back(code);
+    }
+    lent_.clear();
+    XSync(display_, False);
+}
+
+std::string XKeyTyper::typeAll(const std::vector<KeyStroke>& strokes) {
     for (const KeyStroke& stroke : strokes) {
         const KeySym symbol = symbolFor(stroke);
         const Key key = symbol == NoSymbol ? Key{} : keyFor(symbol);

@@ -10,9 +10,8 @@
 namespace tomelet {
 
 // Types keys through the X server's test extension, as if on the keyboard: they reach the
-// window that has the keyboard. A key the keyboard map lacks is given one of the map's free
-// key codes, and keeps it while the player runs, so that a program that reads its keys late
-// still finds them in the map.
+// window that has the keyboard. A key the keyboard map lacks is lent one of the map's free
+// key codes for the keys of one call; the map is as before once the call returns.
 class XKeyTyper {
 public:
     explicit XKeyTyper(Display* display) : display_(display) {}
@@ -30,11 +29,14 @@ private:
     Key keyFor(KeySym symbol);
     KeyCode modifierKey(KeySym symbol);
     void press(KeyCode code, bool down);
+    std::string typeAll(const std::vector<KeyStroke>& strokes);
+    // Empties the lent key codes again.
+    void giveBack();
 
     Display* display_;
     std::vector<KeyCode> freeCodes_;
     bool freeCodesRead_ = false;
-    // The free key codes given to keys, oldest first.
+    // The free key codes lent to keys in this call, oldest first.
     std::deque<KeyCode> lent_;
 };
 

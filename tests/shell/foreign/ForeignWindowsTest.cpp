@@ -1,6 +1,7 @@
 #include "BuildFolders.h"
 #include "services/Messages.h"
 #include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/AccessibilityBus.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/VirtualDisplay.h"
 
@@ -18,9 +19,14 @@ namespace fs = std::filesystem;
 // The player's own window stays on the offscreen platform, the programs it starts show theirs
 // on the virtual display.
 const auto* const display = ::testing::AddGlobalTestEnvironment(new testing::VirtualDisplay);
+// Programs publish their menus there.
+const auto* const accessibility =
+    ::testing::AddGlobalTestEnvironment(new testing::AccessibilityBus);
 
 const std::string testWindow =
     (fs::path(TOMELET_BINARY_DIR) / "bin" / "tomelet-test-window").string();
+const std::string gtkWindow =
+    (fs::path(TOMELET_BINARY_DIR) / "bin" / "tomelet-test-gtk-window").string();
 
 class ForeignWindowsTest : public testing::ScriptedWindowFixture {
 protected:
@@ -33,11 +39,13 @@ protected:
             ::kill(std::atoi(pid.c_str()), SIGKILL);
     }
 
-    // Starts the test window under the variable `name`; its log file's path.
-    std::string startWindow(const std::string& name) {
+    // Starts the test window (or `program`, which takes the same arguments, and `more`) under
+    // the variable `name`; its log file's path.
+    std::string startWindow(const std::string& name, const std::string& program = testWindow,
+                            const std::string& more = {}) {
         const std::string log = (folder_ / (name + ".log")).string();
-        run("Run \"" + testWindow + "\" \"[#34]" + log + "[#34] [#34]" + name + " window[#34]\" " +
-            "\"\" \"\" \"" + name + "\"");
+        run("Run \"" + program + "\" \"[#34]" + log + "[#34] [#34]" + name + " window[#34]" + more +
+            "\" \"\" \"\" \"" + name + "\"");
         EXPECT_EQ(variable("LastError"), "");
         started_.push_back(variable(name + ".ProcessID"));
         return log;
@@ -141,18 +149,29 @@ TEST_F(ForeignWindowsTest, WindowsAreRaisedWithTheKeyboardAndLowered) {
     EXPECT_TRUE(above(second, first));
 }
 
-TEST_F(ForeignWindowsTest, ADisabledWindowTakesNoClicksUntilEnabled) {
+TEST_F(ForeignWindowsTest, ADisabledWindowTakesNoClicksOrKeysUntilEnabled) {
     const std::string log = startWindow("Win");
-    const std::string click =
-        "xdotool mousemove --window " + variable("Win.WinHandle") + " 100 100 click 1";
+    const std::string window = variable("Win.WinHandle");
+    const std::string click = "xdotool mousemove --window " + window + " 100 100 click 1";
+    // As a window manager (or the program itself) would hand it the keyboard.
+    const auto typeInto = [&](const std::string& text) {
+        shell("xdotool windowfocus " + window);
+        processUntil([] { return false; }, 200);
+        shell("xdotool type --delay 20 " + text);
+    };
     run("DisableApp \"[Win]\"");
     EXPECT_EQ(lastError(), "");
     shell(click);
+    typeInto("abc");
     EXPECT_FALSE(logShows(log, "click", 500));
+    EXPECT_FALSE(logShows(log, "text abc", 300));
+    EXPECT_NE(shell("xdotool getwindowfocus"), window);
     run("EnableApp \"[Win]\"");
     EXPECT_EQ(lastError(), "");
     shell(click);
     EXPECT_TRUE(logShows(log, "click"));
+    typeInto("xyz");
+    EXPECT_TRUE(logShows(log, "text xyz")) << testing::readFile(log);
 }
 
 TEST_F(ForeignWindowsTest, KeysArriveInTheProgramsWindow) {
@@ -177,6 +196,21 @@ TEST_F(ForeignWindowsTest, KeysArriveInTheProgramsWindow) {
         << lastError();
     processUntil([] { return false; }, 200);
     EXPECT_EQ(testing::readFile(log).find("text abC+(x)z"), std::string::npos);
+}
+
+// A character the keyboard map lacks is typed through a key code lent for it, and the map is
+// the user's again afterwards.
+TEST_F(ForeignWindowsTest, KeysTheMapLacksAreTypedAndTheMapIsGivenBack) {
+    const std::string log = startWindow("Win");
+    const std::string before = shell("xmodmap -pke");
+    ASSERT_EQ(before.find("ydiaeresis"), std::string::npos) << "the map has the key already";
+    run("SendKeys \"[Win]\" \"a\xFF\xFF"
+        "b\"");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_TRUE(logShows(log, "text a\xC3\xBF\xC3\xBF"
+                              "b"))
+        << testing::readFile(log);
+    EXPECT_EQ(shell("xmodmap -pke"), before);
 }
 
 TEST_F(ForeignWindowsTest, RequestCloseAsksTheWindowToClose) {
@@ -257,12 +291,63 @@ TEST_F(ForeignWindowsTest, ApplicationsWithoutWindowMenuOrDropsSayWhy) {
         {"GetWindowPos \"[Quiet]\" \"[X]\" \"[Y]\" \"[W]\" \"[H]\"",
          MessageId::MainWindowNotIdentified},
         {"DisableApp \"windowless.sh\"", MessageId::MainWindowNotIdentified},
-        {"SendMenuCommand \"[Win]\" \"&File,Save As...\"", MessageId::ApplicationHasNoMenu},
     };
     for (const Case& testCase : cases) {
         run(testCase.line);
         EXPECT_EQ(lastError(), GetMessageText(testCase.message)) << testCase.line;
     }
+}
+
+// The menus of a Qt and a GTK program, as they publish them on the accessibility bus: GTK
+// programs always, Qt programs because the player starts them asking them to.
+TEST_F(ForeignWindowsTest, MenuCommandsRunTheItemsOfQtAndGtkPrograms) {
+    struct Case {
+        std::string path;
+        std::string ran; // the log line of the item that ran; none when nothing may run
+        std::string error;
+    };
+    const std::string syntaxError = GetMessageText(MessageId::SyntaxError);
+    const Case cases[] = {
+        {"&File,Save As...", "menu Save As", ""},
+        // Positions count every item, separators too.
+        {"file,4,SECOND.TXT", "menu Recent second", ""},
+        {"2,1", "menu Copy", ""},
+        // Elements left over after an item without submenu are not looked at.
+        {"Edit,Copy,More", "menu Copy", ""},
+        {"File,Close", "", syntaxError},
+        {"File,Recent,9", "", syntaxError},
+        // A first element that names nothing does nothing.
+        {"View,Zoom", "", ""},
+    };
+    for (const std::string& program : {testWindow, gtkWindow}) {
+        SCOPED_TRACE(program);
+        const std::string name = program == testWindow ? "Qt" : "Gtk";
+        const std::string log = startWindow(name, program);
+        ASSERT_TRUE(logShows(log, "shown"));
+        std::string expected = "shown\n";
+        for (const Case& testCase : cases) {
+            SCOPED_TRACE(testCase.path);
+            run("SendMenuCommand \"[" + name + "]\" \"" + testCase.path + "\"");
+            EXPECT_EQ(lastError(), testCase.error);
+            if (!testCase.ran.empty()) {
+                expected += testCase.ran + "\n";
+                EXPECT_TRUE(logShows(log, testCase.ran));
+            }
+        }
+        processUntil([] { return false; }, 300);
+        std::string logged;
+        std::istringstream lines(testing::readFile(log));
+        for (std::string line; std::getline(lines, line);)
+            if (line == "shown" || line.rfind("menu ", 0) == 0) logged += line + "\n";
+        EXPECT_EQ(logged, expected);
+    }
+}
+
+TEST_F(ForeignWindowsTest, OnlyAProgramWithoutAMenuBarHasNoMenu) {
+    const std::string log = startWindow("Plain", gtkWindow, " --no-menu");
+    ASSERT_TRUE(logShows(log, "shown"));
+    run("SendMenuCommand \"[Plain]\" \"&File,Save As...\"");
+    EXPECT_EQ(lastError(), GetMessageText(MessageId::ApplicationHasNoMenu));
 }
 
 } // namespace

@@ -28,13 +28,24 @@ public:
     TestWindow() {
         setAcceptDrops(true);
         QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-        connect(file->addAction(QStringLiteral("Save &As...")), &QAction::triggered,
-                [] { writeLog(QStringLiteral("menu Save As")); });
+        addItem(file, QStringLiteral("&Open..."), QStringLiteral("menu Open"));
+        addItem(file, QStringLiteral("Save &As...\tCtrl+Shift+S"), QStringLiteral("menu Save As"));
+        file->addSeparator();
+        QMenu* recent = file->addMenu(QStringLiteral("&Recent"));
+        addItem(recent, QStringLiteral("first.txt"), QStringLiteral("menu Recent first"));
+        addItem(recent, QStringLiteral("second.txt"), QStringLiteral("menu Recent second"));
+        QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+        addItem(edit, QStringLiteral("&Copy"), QStringLiteral("menu Copy"));
         edit_ = new QLineEdit(this);
         setCentralWidget(edit_);
         edit_->installEventFilter(this);
         connect(edit_, &QLineEdit::textChanged,
                 [](const QString& text) { writeLog(QStringLiteral("text ") + text); });
+    }
+
+private:
+    static void addItem(QMenu* menu, const QString& caption, const QString& line) {
+        connect(menu->addAction(caption), &QAction::triggered, [line] { writeLog(line); });
     }
 
 protected:
