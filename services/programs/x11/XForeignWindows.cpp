@@ -474,17 +474,7 @@ private:
         Window focus = 0;
         int revert = 0;
         XGetInputFocus(display_, &focus, &revert);
-        for (Window current = focus; current != 0 && current != root_ && current != PointerRoot;) {
-            if (current == window) return true;
-            Window rootReturn = 0;
-            Window parent = 0;
-            Window* list = nullptr;
-            unsigned int count = 0;
-            if (!XQueryTree(display_, current, &rootReturn, &parent, &list, &count)) break;
-            if (list) XFree(list);
-            current = parent;
-        }
-        return false;
+        return focus != PointerRoot && contains(window, focus);
     }
 
     void sendToRoot(Window window, Atom message, std::initializer_list<long> data) {
@@ -519,7 +509,7 @@ private:
         XSetInputFocus(display_, usable ? target : PointerRoot, RevertToPointerRoot, CurrentTime);
     }
 
-    // Whether `inner` is `outer` or inside it.
+    // Whether `inner` is `outer` or inside it; never for the root or no window.
     bool contains(Window outer, Window inner) {
         for (Window current = inner; current != 0 && current != root_;) {
             if (current == outer) return true;
