@@ -299,13 +299,14 @@ void TTomeletFlash::stop() {
 
 void TTomeletFlash::rewind() {
     if (!open_ || !view_ || !movieLoaded_) return;
-    const bool wasPlaying = playing();
     endWatcher_.stop();
     paused_ = false;
     movieLoaded_ = false;
     reloading_ = true;
-    sendMovieToPlayer(wasPlaying);
-    if (wasPlaying) endWatcher_.start();
+    // A movie Ruffle loads without playing shows its play button and never enters its first
+    // frame: the movie starts again from there.
+    sendMovieToPlayer(true);
+    endWatcher_.start();
 }
 
 // The player reports a stopped movie only once it has it; a movie still on its way is not over.

@@ -45,7 +45,7 @@ public:
     // FlashStop: stops, running CancelAction when the movie was playing.
     void stop();
     // FlashRewind: back to the first frame. Ruffle cannot move between frames, so the movie is
-    // loaded again; it plays on when it played, and stays on its first frame otherwise.
+    // loaded again and plays from there.
     void rewind();
     // Whether the player plays the movie now.
     bool playing();
