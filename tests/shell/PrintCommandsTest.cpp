@@ -2,40 +2,73 @@
 #include "tests/support/ReferenceImage.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSpinBox>
 #include <QTimer>
+#include <functional>
 
 namespace tomelet::testing {
 namespace {
 
 constexpr std::string_view References = "tests/shell/reference/printing";
 
-void answerWhenShown(bool accept, int copies);
+// The next modal dialog goes to `answer` as soon as it shows, which must close it.
+void onNextDialog(std::function<void(QDialog&)> answer) {
+    QTimer::singleShot(50, [answer = std::move(answer)]() mutable {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return onNextDialog(std::move(answer));
+        answer(*dialog);
+    });
+}
 
 // The next modal dialog is answered as soon as it shows; when accepted with `copies`, that
 // many copies are chosen in it first.
 void answerNextDialog(bool accept, int copies = 0) {
-    QTimer::singleShot(50, [=] { answerWhenShown(accept, copies); });
+    onNextDialog([=](QDialog& dialog) {
+        if (copies > 0) {
+            auto* count = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+            if (!count) {
+                ADD_FAILURE() << "the print dialog has no copies field";
+                dialog.reject();
+                return;
+            }
+            count->setValue(copies);
+        }
+        accept ? dialog.accept() : dialog.reject();
+    });
 }
 
-void answerWhenShown(bool accept, int copies) {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
-        QTimer::singleShot(50, [=] { answerWhenShown(accept, copies); });
-        return;
-    }
-    if (copies > 0) {
-        auto* count = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
-        if (!count) {
-            ADD_FAILURE() << "the print dialog has no copies field";
-            dialog->reject();
+// What the print dialog offers: its printer box and the file it prints to.
+struct OfferedPrint {
+    std::string printer;
+    std::string file;
+};
+
+// The next print dialog is read, then accepted, printing to `file` when that is not empty.
+void acceptNextPrintDialog(OfferedPrint& offered, const std::string& file = {}) {
+    onNextDialog([&offered, file](QDialog& dialog) {
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!printers || !fileName) {
+            ADD_FAILURE() << "the print dialog has no printer box or file field";
+            dialog.reject();
             return;
         }
-        count->setValue(copies);
-    }
-    accept ? dialog->accept() : dialog->reject();
+        offered = {printers->currentText().toStdString(),
+                   fileName->isVisible() ? fileName->text().toStdString() : std::string()};
+        if (!file.empty()) fileName->setText(QString::fromStdString(file));
+        dialog.accept();
+    });
+}
+
+// The notice the window shows about prints; empty when it shows none.
+std::string windowNotice(const QWidget& window) {
+    const auto* notice = window.findChild<QLabel*>(QStringLiteral("printedFileNotice"));
+    return notice && !notice->isHidden() ? notice->text().toStdString() : std::string();
 }
 
 // Three pages in red, green and blue; the first holds a yellow box with a black frame, the
@@ -267,6 +300,32 @@ TEST_F(PrintCommandsTest, BadInputSaysWhyAndPrintsNothing) {
     EXPECT_TRUE(printed().empty());
 }
 
+TEST_F(PrintCommandsTest, PrintsWithoutAPrinterSayWhereInTheWindow) {
+    EXPECT_EQ(windowNotice(*window_), "");
+    run("PrintPage \"Two|Three\" \"\"");
+    const std::vector<fs::path> files = printed();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(windowNotice(*window_), "Printed \"Two\" to the PDF file " + files[0].string() +
+                                          "\nPrinted \"Three\" to the PDF file " +
+                                          files[1].string());
+}
+
+// Without a setting of the desktop's, the documents folder is ~/Documents, made when needed;
+// the home folder itself stays clean.
+TEST_F(PrintCommandsTest, TheDocumentsFolderIsTheOneQtNames) {
+    fs::remove(folder_ / "config" / "user-dirs.dirs");
+    const fs::path home = folder_ / "home";
+    fs::create_directories(home);
+    const ScopedEnvironment homeFolder("HOME", home.string());
+    run("PrintPage \"Two\" \"\"");
+    EXPECT_EQ(variable("LastError"), "");
+    EXPECT_TRUE(fs::exists(home / "Documents" / "Two.pdf"));
+    EXPECT_FALSE(fs::exists(home / "Two.pdf"));
+    EXPECT_NE(windowNotice(*window_).find((home / "Documents" / "Two.pdf").string()),
+              std::string::npos)
+        << windowNotice(*window_);
+}
+
 TEST_F(PrintCommandsTest, APrintThatCannotBeWrittenIsNoSuccess) {
     fs::remove_all(documents_);
     writeFile(documents_, "a file where the folder should be");
@@ -295,6 +354,35 @@ TEST_F(PrintDialogTest, PrintSetupAlwaysAsksCancelledDialogsPrintNothingAndCopie
     run("PrintPage \"Two\" \"\"");
     ASSERT_EQ(printed().size(), 1u);
     EXPECT_EQ(pageCount(printed()[0]), 2);
+}
+
+TEST_F(PrintDialogTest, WithoutAPrinterTheDialogOffersAPdfFileInTheDocumentsFolder) {
+    OfferedPrint offered;
+    acceptNextPrintDialog(offered);
+    run("PrintPage \"Two\" \"\"");
+    EXPECT_NE(offered.printer.find("PDF"), std::string::npos) << offered.printer;
+    EXPECT_EQ(offered.file, (documents_ / "Two.pdf").string());
+    ASSERT_EQ(printed().size(), 1u);
+    EXPECT_EQ(printed()[0], documents_ / "Two.pdf");
+    EXPECT_NE(windowNotice(*window_).find(offered.file), std::string::npos);
+
+    // A file that is there is never offered again; the next free name is.
+    acceptNextPrintDialog(offered);
+    run("PrintImageFile \"" + writePicture("logo.png", QImage(8, 8, QImage::Format_RGB32)) +
+        "\" \"100\"");
+    EXPECT_EQ(offered.file, (documents_ / "logo.png.pdf").string());
+    acceptNextPrintDialog(offered);
+    run("PrintPage \"Two\" \"\"");
+    EXPECT_EQ(offered.file, (documents_ / "Two (2).pdf").string());
+    EXPECT_TRUE(fs::exists(documents_ / "Two (2).pdf"));
+
+    // A file the user names takes the print.
+    const fs::path picked = folder_ / "picked.pdf";
+    acceptNextPrintDialog(offered, picked.string());
+    run("PrintPage \"Three\" \"\"");
+    EXPECT_EQ(variable("LastError"), "");
+    EXPECT_TRUE(fs::exists(picked));
+    EXPECT_FALSE(fs::exists(documents_ / "Three.pdf"));
 }
 
 TEST_F(PrintDialogTest, TextFilesAskWithTheirOwnDialog) {

@@ -70,29 +70,31 @@ public:
 
 class QtPrinterService final : public PrinterService {
 public:
-    std::optional<int> choosePrinter(QWidget* owner) override {
+    std::optional<int> choosePrinter(QWidget* owner, const QString& documentName) override {
         QPrinter printer(QPrinter::HighResolution);
-        prepareForDialog(printer);
+        const QString offered = prepareForDialog(printer, documentName);
         QPrintDialog dialog(&printer, owner);
-        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+        dialog.setOptions(dialogOptions(QAbstractPrintDialog::PrintShowPageSize, offered));
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        remember(printer);
+        remember(printer, offered);
         return std::max(1, printer.copyCount());
     }
 
-    std::optional<PageRangeChoice> choosePages(QWidget* owner, int pageCount) override {
+    std::optional<PageRangeChoice> choosePages(QWidget* owner, int pageCount,
+                                               const QString& documentName) override {
         QPrinter printer(QPrinter::HighResolution);
-        prepareForDialog(printer);
+        const QString offered = prepareForDialog(printer, documentName);
         printer.setCollateCopies(true);
         QPrintDialog dialog(&printer, owner);
-        dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
-                          QAbstractPrintDialog::PrintCollateCopies |
-                          QAbstractPrintDialog::PrintShowPageSize);
+        dialog.setOptions(dialogOptions(QAbstractPrintDialog::PrintPageRange |
+                                            QAbstractPrintDialog::PrintCollateCopies |
+                                            QAbstractPrintDialog::PrintShowPageSize,
+                                        offered));
         dialog.setMinMax(1, std::max(1, pageCount));
         dialog.setFromTo(1, std::max(1, pageCount));
         dialog.setPrintRange(QAbstractPrintDialog::AllPages);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        remember(printer);
+        remember(printer, offered);
         PageRangeChoice choice{1, pageCount, std::max(1, printer.copyCount()),
                                printer.collateCopies()};
         if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
@@ -154,23 +156,44 @@ private:
         return fallback.isEmpty() ? names.front() : fallback;
     }
 
-    void prepareForDialog(QPrinter& printer) const {
-        if (const QString name = printerName(); !name.isEmpty()) printer.setPrinterName(name);
+    // The PDF file the dialog offers, in its folder, where the desktop has no printer: the
+    // dialog would otherwise show an empty printer box. Empty when there is a printer, or
+    // when the folder cannot be made (the job then says so).
+    QString prepareForDialog(QPrinter& printer, const QString& documentName) const {
+        printer.setDocName(documentName);
         printer.setCopyCount(1);
         printer.setCollateCopies(false);
         printer.setPageOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
+        if (const QString name = printerName(); !name.isEmpty()) {
+            printer.setPrinterName(name);
+            return {};
+        }
+        if (!QDir().mkpath(pdfFolder_)) return {};
+        const QString offered = unusedPdfPath(pdfFolder_, fileStem(documentName));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(offered);
+        return offered;
     }
 
-    void remember(const QPrinter& printer) {
+    static QPrintDialog::PrintDialogOptions dialogOptions(QPrintDialog::PrintDialogOptions options,
+                                                          const QString& offered) {
+        return offered.isEmpty() ? options : options | QAbstractPrintDialog::PrintToFile;
+    }
+
+    void remember(const QPrinter& printer, const QString& offered) {
         landscape_ = printer.pageLayout().orientation() == QPageLayout::Landscape;
-        // A PDF chosen without a file name goes where printer-less jobs go.
-        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-            chosenFile_ = printer.outputFileName();
-            chosenFileUsed_ = false;
+        chosenFile_.clear();
+        chosenPrinter_.clear();
+        if (printer.outputFormat() != QPrinter::PdfFormat) {
+            chosenPrinter_ = printer.printerName();
             return;
         }
-        chosenFile_.clear();
-        chosenPrinter_ = printer.printerName();
+        // The file offered, or one without a name, leaves the jobs to the PDF folder, each
+        // named after itself; a file the user picked takes the next job.
+        const QString picked = printer.outputFileName();
+        if (picked.isEmpty() || QDir::cleanPath(picked) == QDir::cleanPath(offered)) return;
+        chosenFile_ = picked;
+        chosenFileUsed_ = false;
     }
 
     QString pdfFolder_;

@@ -9,6 +9,7 @@
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "platform/CodePage.h"
+#include "platform/Paths.h"
 #include "shell/printing/PrintArguments.h"
 #include "shell/printing/PrintGeometry.h"
 #include "shell/printing/qt/PrintJobRun.h"
@@ -48,10 +49,11 @@ public:
     }
 
     // The print dialog before a print, unless the publication turns it off and `always` is
-    // false. A confirmed dialog's copies count for the following prints.
-    bool ShowPrintDialog(PrinterService& printers, bool always) {
+    // false. A confirmed dialog's copies count for the following prints. `documentName` is
+    // the title of the job to come, which names the PDF file offered where there is no printer.
+    bool ShowPrintDialog(PrinterService& printers, bool always, const QString& documentName) {
         if (!always && host_.dialogBypassed()) return true;
-        const std::optional<int> copies = printers.choosePrinter(&host_.window);
+        const std::optional<int> copies = printers.choosePrinter(&host_.window, documentName);
         // The screen is drawn again before printing holds the window.
         QCoreApplication::processEvents();
         if (!copies) return false;
@@ -62,23 +64,24 @@ public:
     QString printPage(PrinterService& printers, int index, bool direct) {
         TTLPageList& pages = host_.pages();
         if (!pages.validIndex(index)) return {};
-        const QString title = QString::fromStdString(toUtf8(pages.page(index)->name()));
+        const QString title = pageTitle(index);
         if (!direct) {
             QImage image;
             {
                 PrintedPageSwitch shown(pages, index);
                 image = renderPageImage(pages, index);
             }
-            return runPrintJob(printers, title, PrintCopies, [&image](PrintJob& job) {
+            const auto drawImage = [&image](PrintJob& job) {
                 const PixelRect placed =
                     PlaceOnPage(metricsOf(job), {image.width(), image.height()}, -1, 0, 0);
                 job.painter().drawImage(QRect(placed.left, placed.top, placed.width, placed.height),
                                         image);
                 return true;
-            });
+            };
+            return runPrintJob(printers, title, PrintCopies, drawImage, &host_.window);
         }
         PrintedPageSwitch shown(pages, index);
-        return runPrintJob(printers, title, PrintCopies, [&pages, index](PrintJob& job) {
+        const auto drawPage = [&pages, index](PrintJob& job) {
             const QSize area = pages.pageArea().size();
             const PagePrintScale scale =
                 pagePrintScale(metricsOf(job), {area.width(), area.height()});
@@ -88,7 +91,12 @@ public:
                            scale.scaleX, scale.scaleY,
                            std::min(1.0, double(PageDotsPerInch) / job.dotsPerInchX()));
             return true;
-        });
+        };
+        return runPrintJob(printers, title, PrintCopies, drawPage, &host_.window);
+    }
+
+    QString pageTitle(int index) const {
+        return QString::fromStdString(toUtf8(host_.pages().page(index)->name()));
     }
 
     void setLandscape(bool landscape) {
@@ -113,10 +121,24 @@ void report(CommandCall& call, const QString& error) {
     call.variables.SetLastError(fromUtf8(error.toStdString()));
 }
 
+// The title of the first page a print of `selection` prints: the job the dialog names.
+QString firstPrintedTitle(Printing& printing, const PageSelection& selection,
+                          const std::vector<int>& indices) {
+    TTLPageList& pages = printing.host_.pages();
+    if (!selection.titles.empty()) {
+        const int index = pages.indexOfName(selection.titles.front());
+        return index >= 1 ? printing.pageTitle(index)
+                          : QString::fromStdString(toUtf8(selection.titles.front()));
+    }
+    if (!indices.empty() && pages.validIndex(indices.front()))
+        return printing.pageTitle(indices.front());
+    return printing.host_.window.windowTitle();
+}
+
 void PrintPage(CommandCall& call, Printing& printing) {
     call.variables.SetLastError("");
     PrinterService* printers = printing.printers(call);
-    if (!printers || !printing.ShowPrintDialog(*printers, false)) return;
+    if (!printers) return;
     const bool direct = equalsIgnoreCase(call.arguments[2], "Final");
     TTLPageList& pages = printing.host_.pages();
     const PageSelection selection = parsePageSelection(call.arguments[1]);
@@ -125,6 +147,9 @@ void PrintPage(CommandCall& call, Printing& printing) {
     if (selection.kind == PageSelection::Kind::All)
         for (int index = 1; index < pages.count(); ++index)
             indices.push_back(index);
+    if (!printing.ShowPrintDialog(*printers, false,
+                                  firstPrintedTitle(printing, selection, indices)))
+        return;
     for (const std::string& title : selection.titles) {
         const int index = pages.indexOfName(title);
         if (index < 1) {
@@ -143,9 +168,12 @@ void PrintPicture(CommandCall& call, Printing& printing, int percent, double inc
                   double inchHeight) {
     call.variables.SetLastError("");
     PrinterService* printers = printing.printers(call);
-    if (!printers || !printing.ShowPrintDialog(*printers, false)) return;
-    report(call, printPictureFile(*printers, printing.host_.images, call.arguments[1], percent,
-                                  inchWidth, inchHeight, printing.PrintCopies));
+    const std::string& file = call.arguments[1];
+    if (!printers || !printing.ShowPrintDialog(
+                         *printers, false, QString::fromStdString(toUtf8(extractFileName(file)))))
+        return;
+    report(call, printPictureFile(*printers, printing.host_.images, file, percent, inchWidth,
+                                  inchHeight, printing.PrintCopies, &printing.host_.window));
 }
 
 void PrintText(CommandCall& call, Printing& printing, std::string file) {
@@ -193,8 +221,11 @@ void bindPrintCommands(CommandRegistry& registry, PrintingHost host) {
     registry.bind(CommandId::PrintSetup, [printing](CommandCall& call) {
         PrinterService* printers = printing->printers(call);
         if (!printers) return;
-        call.variables.SetVariable(call.arguments[1],
-                                   printing->ShowPrintDialog(*printers, true) ? "True" : "False");
+        call.variables.SetVariable(
+            call.arguments[1],
+            printing->ShowPrintDialog(*printers, true, printing->host_.window.windowTitle())
+                ? "True"
+                : "False");
     });
 }
 

@@ -1,5 +1,6 @@
 #include "shell/printing/qt/PrintJobRun.h"
 
+#include "shell/printing/qt/PrintedFileNotice.h"
 #include "shell/printing/qt/PrinterService.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 namespace tomelet {
 
 QString runPrintJob(PrinterService& printers, const QString& title, int copies,
-                    const std::function<bool(PrintJob&)>& drawCopy) {
+                    const std::function<bool(PrintJob&)>& drawCopy, QWidget* window) {
     QString error;
     const std::unique_ptr<PrintJob> job = printers.beginJob(title, error);
     if (!job) return error;
@@ -20,9 +21,11 @@ QString runPrintJob(PrinterService& printers, const QString& title, int copies,
         }
     }
     if (!job->finish(error)) return error;
-    if (job->toFile())
-        std::fprintf(stderr, "Printed \"%s\" to the PDF file %s\n", qPrintable(title),
-                     qPrintable(job->destination()));
+    if (!job->toFile()) return {};
+    const QString said =
+        QStringLiteral("Printed \"%1\" to the PDF file %2").arg(title, job->destination());
+    std::fprintf(stderr, "%s\n", qPrintable(said));
+    if (window) showPrintedFileNotice(*window, said);
     return {};
 }
 

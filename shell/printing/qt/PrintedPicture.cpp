@@ -14,7 +14,8 @@
 namespace tomelet {
 
 QString printPictureFile(PrinterService& printers, ImageCache& images, std::string_view name,
-                         int percent, double inchWidth, double inchHeight, int copies) {
+                         int percent, double inchWidth, double inchHeight, int copies,
+                         QWidget* window) {
     const QString shownName = QString::fromStdString(toUtf8(name));
     const std::optional<std::string> bytes = images.ReadPictureBytes(name);
     if (!bytes)
@@ -27,7 +28,7 @@ QString printPictureFile(PrinterService& printers, ImageCache& images, std::stri
     const bool vector = picture.picture.format == PictureFormat::Wmf ||
                         picture.picture.format == PictureFormat::Emf;
     const QString title = QString::fromStdString(toUtf8(extractFileName(name)));
-    return runPrintJob(printers, title, copies, [&](PrintJob& job) {
+    const auto drawCopy = [&](PrintJob& job) {
         const PrinterMetrics printer{job.printableSize().width(), job.printableSize().height(),
                                      job.dotsPerInchX(), job.dotsPerInchY()};
         const PixelRect placed =
@@ -46,7 +47,8 @@ QString printPictureFile(PrinterService& printers, ImageCache& images, std::stri
         if (image.isNull()) return false;
         job.painter().drawImage(QRect(placed.left, placed.top, placed.width, placed.height), image);
         return true;
-    });
+    };
+    return runPrintJob(printers, title, copies, drawCopy, window);
 }
 
 } // namespace tomelet

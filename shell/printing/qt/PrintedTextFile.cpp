@@ -135,11 +135,11 @@ QString printTextFile(PrinterService& printers, Package& package, VariableStore&
         choice.copies = print.copies;
     } else {
         const std::optional<PageRangeChoice> chosen =
-            printers.choosePages(print.owner, pagesOnA4(pages));
+            printers.choosePages(print.owner, pagesOnA4(pages), toDisplay(fileName));
         if (!chosen) return {};
         choice = *chosen;
     }
-    return runPrintJob(printers, toDisplay(fileName), 1, [&](PrintJob& job) {
+    const auto drawCopy = [&](PrintJob& job) {
         const PrinterMetrics printer{job.printableSize().width(), job.printableSize().height(),
                                      job.dotsPerInchX(), job.dotsPerInchY()};
         const int count = pages.layOut(printer, *job.painter().device());
@@ -156,7 +156,8 @@ QString printTextFile(PrinterService& printers, Package& package, VariableStore&
                     pages.draw(job.painter(), page, count);
                 }
         return true;
-    });
+    };
+    return runPrintJob(printers, toDisplay(fileName), 1, drawCopy, print.owner);
 }
 
 } // namespace tomelet

@@ -21,6 +21,7 @@ struct TextFilePrint {
     // collation the user chooses there.
     bool directly = true;
     int copies = 1;
+    // Owns the dialog, and tells where a PDF written for want of a printer went.
     QWidget* owner = nullptr;
 };
 

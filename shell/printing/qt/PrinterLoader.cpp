@@ -1,11 +1,10 @@
 #include "shell/printing/qt/PrinterLoader.h"
 
-#include "platform/Paths.h"
 #include "platform/ProgramModules.h"
 #include "shell/printing/qt/PrinterService.h"
 
-#include <QDir>
 #include <QLibrary>
+#include <QStandardPaths>
 
 namespace tomelet {
 namespace {
@@ -14,10 +13,11 @@ QString modulePath() {
     return QString::fromStdString(findProgramModule("libtomelet-print.so"));
 }
 
+// The documents folder by Qt's rule: the desktop's own setting, else ~/Documents (made when a
+// print needs it), never the home folder itself.
 QString pdfFolder() {
-    if (const std::optional<std::string> documents = documentsFolder())
-        return QString::fromStdString(*documents);
-    return QDir::homePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? documents : documents + QLatin1Char('/');
 }
 
 } // namespace

@@ -47,10 +47,14 @@ public:
     virtual ~PrinterService() = default;
 
     // The print dialog without page ranges, for `owner`. Confirmed: the copies chosen, and
-    // its printer (or the file picked) takes the following jobs. None when cancelled.
-    virtual std::optional<int> choosePrinter(QWidget* owner) = 0;
+    // its printer (or the file picked) takes the following jobs. None when cancelled. Where
+    // the desktop has no printer, the dialog offers a PDF file in the PDF folder named after
+    // `documentName`, the title of the job to come; kept as offered, each job goes to a file
+    // of its own title there, so the first goes exactly where the dialog said.
+    virtual std::optional<int> choosePrinter(QWidget* owner, const QString& documentName) = 0;
     // The print dialog with a page range within 1..`pageCount`, copies and collation.
-    virtual std::optional<PageRangeChoice> choosePages(QWidget* owner, int pageCount) = 0;
+    virtual std::optional<PageRangeChoice> choosePages(QWidget* owner, int pageCount,
+                                                       const QString& documentName) = 0;
     virtual void setLandscape(bool landscape) = 0;
     // Where jobs go when the desktop has no printer.
     virtual void setPdfFolder(const QString& folder) = 0;
