@@ -8,7 +8,7 @@ std::unique_ptr<MediaDevice> createMediaDevice(QWidget* videoParent, MediaDevice
                                                std::string& error) {
     static std::string failure;
     static const auto create = reinterpret_cast<CreateMediaDeviceFunction>(resolveModuleEntry(
-        QStringLiteral("libtomelet-mediaplayer.so"), CreateMediaDeviceSymbol, failure));
+        QStringLiteral("libtomelet-media.so"), CreateMediaDeviceSymbol, failure));
     if (!create) {
         error = "Media cannot be played: " + failure;
         return nullptr;

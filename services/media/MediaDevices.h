@@ -24,14 +24,11 @@ struct MediaSize {
 class MediaDevices {
 public:
     using EndHandler = std::function<void(int device, MediaEnd end)>;
-    // Handles events until `done` answers true, or gives up earlier (the player is closing).
-    using Waiter = std::function<void(const std::function<bool()>& done)>;
 
     virtual ~MediaDevices() = default;
 
-    // Opens `path` and waits until the file is ready; slow preparation (MIDI music being
-    // rendered) happens on a worker while the waiter handles events. Returns the device
-    // number, or 0 with `error` set.
+    // Opens `path` and waits until the file is ready. Returns the device number, or 0 with
+    // `error` set.
     virtual int open(const std::string& path, int& error) = 0;
     virtual void close(int device) = 0;
     virtual bool hasVideo(int device) = 0;
@@ -49,7 +46,6 @@ public:
     virtual std::int64_t positionMs(int device) = 0;
     virtual std::int64_t lengthMs(int device) = 0;
     virtual void setEndHandler(EndHandler handler) = 0;
-    virtual void setWaiter(Waiter waiter) = 0;
 
     // The wave file looped until stopLoopingWave; false when it cannot be played.
     virtual bool loopWave(const std::string& path) = 0;

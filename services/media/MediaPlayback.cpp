@@ -48,7 +48,6 @@ MediaPlayback::~MediaPlayback() {
     // The back end outlives the publication: its notices have nobody to go to any more.
     if (!loaded_) return;
     loaded_->setEndHandler({});
-    loaded_->setWaiter({});
 }
 
 MediaDevices* MediaPlayback::devices(std::string& error) {
@@ -60,8 +59,6 @@ MediaDevices* MediaPlayback::devices(std::string& error) {
         list_.deviceEnded(device, end);
         mci_.deviceEnded(device, end);
     });
-    loaded_->setWaiter(
-        [this](const std::function<bool()>& done) { waitWhile([&] { return !done(); }); });
     return loaded_;
 }
 

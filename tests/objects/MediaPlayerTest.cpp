@@ -4,6 +4,8 @@
 #include "objects/TTomeletTrackBar.h"
 #include "services/Messages.h"
 #include "tests/objects/ObjectFixture.h"
+#include "tests/services/media/playback/MediaFiles.h"
+#include "tests/services/media/playback/SinkRecording.h"
 #include "tests/support/NullAudioServer.h"
 #include "tests/support/ShellCommand.h"
 
@@ -192,6 +194,40 @@ TEST_F(MediaPlayerTest, ALoopingFileStartsAgainWithoutTheDoneAction) {
         6000);
     EXPECT_TRUE(restarted);
     EXPECT_TRUE(runsFrom(ObjectSource::PlaybackDone).empty());
+}
+
+TEST_F(MediaPlayerTest, MidiMusicSoundsPlaysToItsEndAndLoops) {
+    TemporaryFolder folder;
+    const std::string tune = midiTune(folder.path(), "tune.mid", 2);
+    SinkRecording recording(folder.path() / "sink.raw");
+    auto& object = create<TTomeletMediaPlayer>(
+        player({{PublicationKey::FileName, tune}, {PublicationKey::DoneAction, "Done"}}));
+    showPage(object);
+    ASSERT_TRUE(object.IsOpen()) << variable("LastError") << object.deviceError();
+    EXPECT_EQ(object.mediaLength(), 1000);
+    EXPECT_FALSE(object.device()->hasVideo());
+    object.playWithAction();
+    EXPECT_TRUE(waitFor([&] { return object.device()->position() >= 300; }));
+    ASSERT_TRUE(waitFor([&] { return !runsFrom(ObjectSource::PlaybackDone).empty(); }));
+    EXPECT_FALSE(object.playing());
+    // The null sink hands what it plays to its monitor up to two seconds late.
+    EXPECT_TRUE(waitFor([&] { return recording.loudness() > 500; }, 4000));
+    delete &object;
+
+    auto& looping = create<TTomeletMediaPlayer>(
+        player({{PublicationKey::FileName, tune}, {PublicationKey::LoopPlayback, "Yes"}}));
+    showPage(looping);
+    ASSERT_TRUE(looping.IsOpen());
+    looping.playWithAction();
+    qint64 furthest = 0;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const qint64 position = looping.device()->position();
+            furthest = std::max(furthest, position);
+            return furthest >= 700 && position < 400 && looping.playing();
+        },
+        6000));
+    EXPECT_EQ(runsFrom(ObjectSource::PlaybackDone).size(), 1u);
 }
 
 TEST_F(MediaPlayerTest, FilesThatCannotBePlayedLeaveTheObjectEmptyWithTheReason) {

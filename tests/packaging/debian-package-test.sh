@@ -80,7 +80,7 @@ LD_DEBUG=files TOMELET_SCREENSHOT="$work/about.png" timeout 60 \
     "$root/usr/bin/tomelet" /R "$work/demo.tomelet" /KAbout >"$work/about.log" 2>&1 ||
     { grep -v '^ *[0-9]*:' "$work/about.log" >&2; fail "the About page did not play"; }
 [[ -s "$work/about.png" ]] || fail "the demo's About page was not shown"
-for module in libtomelet-mediaplayer.so libtomelet-javascript.so; do
+for module in libtomelet-media.so libtomelet-javascript.so; do
     grep -q "file=$root/usr/lib/tomelet/$module " "$work/about.log" ||
         fail "the installed player did not load its own $module: $(grep -o "file=[^ ]*$module" "$work/about.log" | head -1)"
 done

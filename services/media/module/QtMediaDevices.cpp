@@ -1,9 +1,8 @@
 #include "QtMediaDevices.h"
 
-#include "MidiRendering.h"
+#include "MidiPlayer.h"
 #include "TonePlayer.h"
 #include "services/media/MediaErrors.h"
-#include "services/media/MidiFile.h"
 
 #include <QAudioOutput>
 #include <QEventLoop>
@@ -15,8 +14,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVideoWidget>
-#include <atomic>
-#include <thread>
 
 namespace tomelet {
 namespace {
@@ -45,11 +42,6 @@ bool loadingDone(const QMediaPlayer& player) {
            status == QMediaPlayer::EndOfMedia;
 }
 
-QByteArray head(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(16) : QByteArray();
-}
-
 } // namespace
 
 QtMediaDevices::QtMediaDevices() = default;
@@ -64,54 +56,37 @@ QtMediaDevices::Device* QtMediaDevices::find(int device) {
     return found == devices_.end() ? nullptr : found->second.get();
 }
 
-QString QtMediaDevices::playableFile(const QString& path, int& error, QString& rendered) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("mid") && suffix != QLatin1String("rmi") &&
-        !looksLikeMidi(head(path).toStdString()))
-        return path;
-    QFile file(path);
-    if (!renderedMusic_.isValid() || !file.open(QIODevice::ReadOnly)) {
+std::unique_ptr<QtMediaDevices::Device> QtMediaDevices::openMusic(const QString& path, int& error) {
+    auto device = std::make_unique<Device>();
+    device->music = std::make_unique<MidiPlayer>();
+    std::string reason;
+    if (!device->music->open(path, reason)) {
         error = MediaError::CannotPlayFile;
-        return {};
+        return nullptr;
     }
-    const QByteArray bytes = file.readAll();
-    rendered = renderedMusic_.filePath(QStringLiteral("music-%1.wav").arg(++renderings_));
-    if (!renderMusic(bytes, rendered, error)) {
-        QFile::remove(rendered);
-        rendered.clear();
-        return {};
-    }
-    return rendered;
+    device->music->setVolume(volume_);
+    return device;
 }
 
-bool QtMediaDevices::renderMusic(const QByteArray& bytes, const QString& target, int& error) {
-    std::atomic<bool> cancelled = false;
-    std::atomic<bool> done = false;
-    bool rendered = false;
-    std::thread worker([&] {
-        std::string reason;
-        rendered = renderMidiToWave(std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                    target, cancelled, reason);
-        done = true;
-        // Wakes the waiting user-interface thread.
-        QMetaObject::invokeMethod(
-            this, [] {}, Qt::QueuedConnection);
-    });
-    const auto finished = [&done] { return done.load(); };
-    if (waiter_) {
-        waiter_(finished);
-    } else {
-        QEventLoop loop;
-        while (!finished())
-            loop.processEvents(QEventLoop::WaitForMoreEvents);
+std::unique_ptr<QtMediaDevices::Device> QtMediaDevices::openMedia(const QString& path, int& error) {
+    auto device = std::make_unique<Device>();
+    device->player = std::make_unique<QMediaPlayer>();
+    device->output = std::make_unique<QAudioOutput>();
+    device->output->setVolume(float(volume_));
+    device->player->setAudioOutput(device->output.get());
+    device->player->setSource(QUrl::fromLocalFile(path));
+    QMediaPlayer& player = *device->player;
+    if (!waitFor(&player, SIGNAL(mediaStatusChanged(QMediaPlayer::MediaStatus)),
+                 [&player] { return loadingDone(player); })) {
+        error = MediaError::DeviceNotReady;
+        return nullptr;
     }
-    // A wait given up (the player is closing) leaves the music unfinished: the device is not
-    // ready.
-    const bool givenUp = !finished();
-    cancelled = true;
-    worker.join();
-    if (!rendered) error = givenUp ? MediaError::DeviceNotReady : MediaError::CannotPlayFile;
-    return rendered;
+    if (player.error() != QMediaPlayer::NoError ||
+        player.mediaStatus() == QMediaPlayer::InvalidMedia) {
+        error = MediaError::CannotPlayFile;
+        return nullptr;
+    }
+    return device;
 }
 
 int QtMediaDevices::open(const std::string& path, int& error) {
@@ -120,29 +95,31 @@ int QtMediaDevices::open(const std::string& path, int& error) {
         error = MediaError::FileNotFound;
         return 0;
     }
-    auto device = std::make_unique<Device>();
-    const QString playable = playableFile(file, error, device->renderedMusic);
-    if (playable.isEmpty()) return 0;
-    device->player = std::make_unique<QMediaPlayer>();
-    device->output = std::make_unique<QAudioOutput>();
-    device->output->setVolume(float(volume_));
-    device->player->setAudioOutput(device->output.get());
-    device->player->setSource(QUrl::fromLocalFile(playable));
-    QMediaPlayer& player = *device->player;
-    if (!waitFor(&player, SIGNAL(mediaStatusChanged(QMediaPlayer::MediaStatus)),
-                 [&player] { return loadingDone(player); })) {
-        error = MediaError::DeviceNotReady;
-    } else if (player.error() != QMediaPlayer::NoError ||
-               player.mediaStatus() == QMediaPlayer::InvalidMedia) {
-        error = MediaError::CannotPlayFile;
-    } else {
-        const int number = nextDevice_++;
+    std::unique_ptr<Device> device =
+        isMidiFile(file) ? openMusic(file, error) : openMedia(file, error);
+    if (!device) return 0;
+    const int number = nextDevice_++;
+    if (device->music)
+        watchMusic(number, *device);
+    else
         watch(number, *device);
-        devices_[number] = std::move(device);
-        return number;
-    }
-    if (!device->renderedMusic.isEmpty()) QFile::remove(device->renderedMusic);
-    return 0;
+    devices_[number] = std::move(device);
+    return number;
+}
+
+void QtMediaDevices::watchMusic(int number, Device& device) {
+    device.music->setEndHandler([this, number] {
+        Device* device = find(number);
+        if (!device || !device->armed) return;
+        device->armed = false;
+        tellEnd(number, MediaEnd::Finished);
+    });
+    device.music->setFailureHandler([this, number](const QString&) {
+        Device* device = find(number);
+        if (!device || !device->armed) return;
+        device->armed = false;
+        tellEnd(number, MediaEnd::Failed);
+    });
 }
 
 void QtMediaDevices::watch(int number, Device& device) {
@@ -180,33 +157,39 @@ void QtMediaDevices::close(int number) {
     if (found == devices_.end()) return;
     std::unique_ptr<Device> device = std::move(found->second);
     devices_.erase(found);
+    // The close may come from within one of the player's own signals or handlers.
+    if (device->music) {
+        device->music->setEndHandler({});
+        device->music->setFailureHandler({});
+        device->music->stop();
+        device->music.release()->deleteLater();
+        return;
+    }
     device->player->disconnect(this);
     device->player->stop();
     if (device->video) {
         device->player->setVideoOutput(static_cast<QObject*>(nullptr));
         delete device->video;
     }
-    if (!device->renderedMusic.isEmpty()) QFile::remove(device->renderedMusic);
-    // The close may come from within one of the player's own signals.
     device->player.release()->deleteLater();
     device->output.release()->deleteLater();
 }
 
 bool QtMediaDevices::hasVideo(int device) {
     Device* found = find(device);
-    return found && found->player->hasVideo();
+    return found && found->player && found->player->hasVideo();
 }
 
 MediaSize QtMediaDevices::naturalSize(int device) {
     Device* found = find(device);
-    if (!found) return {};
+    if (!found || !found->player) return {};
     const QSize size = found->player->metaData().value(QMediaMetaData::Resolution).toSize();
     return {size.width(), size.height()};
 }
 
 void QtMediaDevices::showVideo(int device, void* window, int x, int y, int width, int height) {
     Device* found = find(device);
-    if (!found || !window) return;
+    if (!found || !found->player || !window) return;
     auto* video = new QVideoWidget(static_cast<QWidget*>(window));
     // The picture fills the place it is given, as the video window's client area does.
     video->setAspectRatioMode(Qt::IgnoreAspectRatio);
@@ -221,34 +204,63 @@ void QtMediaDevices::showVideo(int device, void* window, int x, int y, int width
 void QtMediaDevices::play(int device, std::int64_t fromMs, std::int64_t toMs) {
     Device* found = find(device);
     if (!found) return;
+    found->stopAt = toMs;
+    found->armed = true;
+    if (found->music) {
+        // The music ends by itself where it is played to.
+        found->music->play(fromMs, toMs);
+        return;
+    }
     QMediaPlayer& player = *found->player;
     if (fromMs >= 0)
         player.setPosition(fromMs);
     else if (player.mediaStatus() == QMediaPlayer::EndOfMedia)
         player.setPosition(0);
-    found->stopAt = toMs;
-    found->armed = true;
     player.play();
 }
 
 void QtMediaDevices::pause(int device) {
-    if (Device* found = find(device)) found->player->pause();
+    Device* found = find(device);
+    if (!found) return;
+    if (found->music)
+        found->music->pause();
+    else
+        found->player->pause();
 }
 
 void QtMediaDevices::stop(int device) {
     Device* found = find(device);
     if (!found) return;
     found->armed = false;
-    found->player->stop();
+    if (found->music)
+        found->music->stop();
+    else
+        found->player->stop();
 }
 
 void QtMediaDevices::seek(int device, std::int64_t positionMs) {
-    if (Device* found = find(device)) found->player->setPosition(positionMs);
+    Device* found = find(device);
+    if (!found) return;
+    if (found->music)
+        found->music->setPosition(positionMs);
+    else
+        found->player->setPosition(positionMs);
 }
 
 MediaMode QtMediaDevices::mode(int device) {
     Device* found = find(device);
     if (!found) return MediaMode::NotReady;
+    if (found->music) {
+        switch (found->music->state()) {
+        case MidiPlayer::State::Playing:
+            return MediaMode::Playing;
+        case MidiPlayer::State::Paused:
+            return MediaMode::Paused;
+        case MidiPlayer::State::Stopped:
+            break;
+        }
+        return MediaMode::Stopped;
+    }
     switch (found->player->mediaStatus()) {
     case QMediaPlayer::NoMedia:
     case QMediaPlayer::LoadingMedia:
@@ -270,12 +282,14 @@ MediaMode QtMediaDevices::mode(int device) {
 
 std::int64_t QtMediaDevices::positionMs(int device) {
     Device* found = find(device);
-    return found ? found->player->position() : 0;
+    if (!found) return 0;
+    return found->music ? found->music->position() : found->player->position();
 }
 
 std::int64_t QtMediaDevices::lengthMs(int device) {
     Device* found = find(device);
-    return found ? found->player->duration() : 0;
+    if (!found) return 0;
+    return found->music ? found->music->length() : found->player->duration();
 }
 
 bool QtMediaDevices::loopWave(const std::string& path) {
@@ -322,14 +336,12 @@ bool QtMediaDevices::eventSound(std::string_view name) {
 void QtMediaDevices::setOutputVolume(double volume) {
     volume_ = volume;
     for (const auto& [number, device] : devices_)
-        device->output->setVolume(float(volume));
+        if (device->music)
+            device->music->setVolume(volume);
+        else
+            device->output->setVolume(float(volume));
     if (loopingWave_) loopingWave_->setVolume(float(volume));
     if (eventOutput_) eventOutput_->setVolume(float(volume));
 }
 
 } // namespace tomelet
-
-extern "C" __attribute__((visibility("default"))) tomelet::MediaDevices*
-tomeletCreateMediaDevices() {
-    return new tomelet::QtMediaDevices();
-}

@@ -246,8 +246,7 @@ TEST_F(SessionBusTest, ModulesBesideAPublicationOutsideTheBuildAreNotLoaded) {
     const fs::path planted = fs::path(TOMELET_BINARY_DIR) / "test-plugins" / "Planted.so";
     for (const char* module :
          {"libtomelet-dbus.so", "libtomelet-javascript.so", "libtomelet-webengine.so",
-          "libtomelet-media.so", "libtomelet-mediaplayer.so", "libtomelet-print.so",
-          "libtomelet-xwindows.so"})
+          "libtomelet-media.so", "libtomelet-print.so", "libtomelet-xwindows.so"})
         fs::copy_file(planted, folder_ / module);
     const fs::path marker = folder_ / "planted-module-ran";
 

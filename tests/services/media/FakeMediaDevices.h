@@ -69,7 +69,6 @@ public:
     std::int64_t positionMs(int device) override { return devices.at(device).position; }
     std::int64_t lengthMs(int) override { return 2000; }
     void setEndHandler(EndHandler handler) override { endHandler = std::move(handler); }
-    void setWaiter(Waiter) override {}
     bool loopWave(const std::string& path) override {
         calls.push_back("loopWave " + path);
         if (whileOpening) std::exchange(whileOpening, {})();

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -57,6 +59,43 @@ inline std::string midiTune(const std::filesystem::path& folder, const std::stri
         << "MThd" << bigEndian(6, 4) << bigEndian(0, 2) << bigEndian(1, 2) << bigEndian(480, 2)
         << "MTrk" << bigEndian(std::uint32_t(track.size()), 4) << track;
     return path;
+}
+
+// A temporary folder of the test binary's own, made the temporary folder of everything in it
+// before the first test, so that what the player writes there can be looked at.
+class PrivateTemporaryFolder final : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tomelet-tmp-XXXXXX");
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        ::setenv("TMPDIR", folder_.c_str(), 1);
+    }
+    void TearDown() override {
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// The size of the largest file in `folder` and its subfolders, apart from those in `apart`.
+inline std::uintmax_t largestFileUnder(const std::filesystem::path& folder,
+                                       const std::filesystem::path& apart) {
+    std::uintmax_t largest = 0;
+    std::error_code error;
+    const auto options = std::filesystem::directory_options::skip_permission_denied;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, options, error);
+         entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        if (error) break;
+        if (entry->path() == apart) {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        if (entry->is_regular_file(error)) largest = std::max(largest, entry->file_size(error));
+    }
+    return largest;
 }
 
 // A cartoon of `frames` frames, each a 20 x 10 picture of a red block on a magenta

@@ -10,10 +10,13 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QVideoWidget>
+#include <filesystem>
 
 namespace tomelet {
 namespace {
 
+[[maybe_unused]] ::testing::Environment* const temporaryFolder =
+    ::testing::AddGlobalTestEnvironment(new testing::PrivateTemporaryFolder);
 [[maybe_unused]] ::testing::Environment* const audioServer =
     ::testing::AddGlobalTestEnvironment(new testing::NullAudioEnvironment);
 
@@ -128,14 +131,61 @@ TEST_F(MediaPlaybackTest, AMidiFileRendersAudibleMusicOfItsOwnLength) {
     EXPECT_TRUE(processUntil([&] { return recording.loudness() > Audible; }, SinkDelayMs + 1000));
 }
 
-TEST_F(MediaPlaybackTest, ThePlayerHandlesEventsWhileALongMidiFileIsRendered) {
-    // Twenty minutes of music take seconds to render. The player closing in the meantime is
-    // heard at once and gives up the music; rendered by the event thread itself, the music
-    // would be done before the close could be noticed.
+TEST_F(MediaPlaybackTest, ALongMidiFileSoundsWhileItIsSynthesisedAndNothingOfItIsWritten) {
+    // Twenty minutes of music: rendered to a file first, it would take seconds and 200 MB.
     const std::string tune = testing::midiTune(folder_.path(), "long.mid", 2400);
-    QTimer::singleShot(0, [this] { scripting_->stop(); });
-    run("MCICommand \"open [#34]" + tune + "[#34] alias long\"");
-    EXPECT_EQ(variable("MCIResult"), std::to_string(MediaError::DeviceNotReady));
+    testing::SinkRecording recording(folder_ / "sink.raw");
+    pump(200);
+    mci("open [#34]" + tune + "[#34] alias long");
+    ASSERT_EQ(variable("MCIResult"), "0") << lastError();
+    EXPECT_EQ(mci("status long length"), "1200000");
+    mci("play long");
+    EXPECT_EQ(mci("status long mode"), "playing");
+    EXPECT_TRUE(processUntil([&] { return recording.loudness() > Audible; }, SinkDelayMs + 1000));
+    EXPECT_LT(testing::largestFileUnder(std::filesystem::temp_directory_path(), folder_.path()),
+              std::uintmax_t(1) << 20);
+    EXPECT_GT(std::stoll(mci("status long position")), 0);
+
+    mci("stop long");
+    const std::string stoppedAt = mci("status long position");
+    EXPECT_EQ(mci("status long mode"), "stopped");
+    pump(500 + SinkDelayMs);
+    EXPECT_EQ(mci("status long position"), stoppedAt) << "a stopped device stays where it is";
+    const int stopped = recording.lengthMs();
+    EXPECT_LT(recording.loudness(stopped - 300, stopped), Silent);
+
+    mci("seek long to 1199000");
+    EXPECT_EQ(mci("status long position"), "1199000");
+    QElapsedTimer elapsed;
+    elapsed.start();
+    mci("play long wait");
+    EXPECT_GE(elapsed.elapsed(), 900);
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_EQ(mci("status long mode"), "stopped");
+    EXPECT_EQ(mci("status long position"), "1200000");
+}
+
+TEST_F(MediaPlaybackTest, MidiMusicWaitsLoopsAndStopsLikeEveryOtherSound) {
+    const std::string tune = testing::midiTune(folder_.path(), "tune.mid", 2);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    run("PlaySoundFile \"!" + tune + "\" \"Wait\"");
+    EXPECT_EQ(lastError(), "");
+    EXPECT_GE(elapsed.elapsed(), 950) << "a second of music";
+    EXPECT_LT(elapsed.elapsed(), 5000);
+
+    testing::SinkRecording recording(folder_ / "sink.raw");
+    pump(200);
+    run("PlaySoundFile \"!" + tune + "\" \"Loop\"");
+    EXPECT_EQ(lastError(), "");
+    pump(2500 + SinkDelayMs);
+    const int looped = recording.lengthMs();
+    EXPECT_GT(recording.loudness(looped - 500, looped), Audible)
+        << "still sounding two and a half seconds after a second of music began";
+    run("StopMedia \"TUNE.MID\"");
+    pump(500 + SinkDelayMs);
+    const int stopped = recording.lengthMs();
+    EXPECT_LT(recording.loudness(stopped - 300, stopped), Silent);
 }
 
 TEST_F(MediaPlaybackTest, AVideoAtNaturalSizeIsCentredOnThePageAndItsFramesReachTheWindow) {

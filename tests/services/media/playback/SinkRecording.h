@@ -2,9 +2,11 @@
 
 #include "tests/support/NullAudioServer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -75,19 +77,17 @@ public:
     // The root mean square of the samples recorded so far, between two times from the
     // start of the recording (to the end when `toMs` is negative), 0..32767.
     double loudness(int fromMs = 0, int toMs = -1) const {
-        std::ifstream input(file_, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(input)),
-                                std::istreambuf_iterator<char>());
-        const std::size_t count = bytes.size() / 2;
-        const std::size_t first = std::min(count, std::size_t(fromMs) * Rate / 1000);
-        const std::size_t last =
-            toMs < 0 ? count : std::min(count, std::size_t(toMs) * Rate / 1000);
-        if (last <= first) return 0;
-        double sum = 0;
-        const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.data());
-        for (std::size_t i = first; i < last; ++i)
-            sum += double(samples[i]) * samples[i];
-        return std::sqrt(sum / double(last - first));
+        return loudnessOf(samples(), fromMs, toMs);
+    }
+    // The start of the first 10 ms from `fromMs` on whose loudness is above `threshold`, in
+    // milliseconds from the start of the recording; -1 when there is none yet.
+    int firstLoudMs(int fromMs, double threshold) const {
+        constexpr int WindowMs = 10;
+        const std::vector<std::int16_t> recorded = samples();
+        const int length = int(recorded.size() * 1000 / Rate);
+        for (int at = fromMs; at + WindowMs <= length; at += WindowMs)
+            if (loudnessOf(recorded, at, at + WindowMs) > threshold) return at;
+        return -1;
     }
     // Milliseconds recorded so far.
     int lengthMs() const {
@@ -96,6 +96,26 @@ public:
     }
 
 private:
+    std::vector<std::int16_t> samples() const {
+        std::ifstream input(file_, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(input)),
+                                      std::istreambuf_iterator<char>());
+        std::vector<std::int16_t> values(bytes.size() / 2);
+        std::memcpy(values.data(), bytes.data(), values.size() * 2);
+        return values;
+    }
+    static double loudnessOf(const std::vector<std::int16_t>& samples, int fromMs, int toMs) {
+        const std::size_t count = samples.size();
+        const std::size_t first = std::min(count, std::size_t(fromMs) * Rate / 1000);
+        const std::size_t last =
+            toMs < 0 ? count : std::min(count, std::size_t(toMs) * Rate / 1000);
+        if (last <= first) return 0;
+        double sum = 0;
+        for (std::size_t i = first; i < last; ++i)
+            sum += double(samples[i]) * samples[i];
+        return std::sqrt(sum / double(last - first));
+    }
+
     std::filesystem::path file_;
     pid_t pid_ = -1;
 };

@@ -1,4 +1,6 @@
-#include "services/mediaplayer/QtMediaDevice.h"
+#include "QtMediaDevice.h"
+
+#include "MidiPlayer.h"
 
 #include <QEventLoop>
 #include <QMediaMetaData>
@@ -30,13 +32,33 @@ QtMediaDevice::QtMediaDevice(QWidget* videoParent, MediaDeviceEvents& events)
 }
 
 QtMediaDevice::~QtMediaDevice() {
+    close();
     // The widget belongs to the object's widget tree; the player must let go of it first.
     player_.setVideoSink(nullptr);
     delete video_;
 }
 
+bool QtMediaDevice::openMusic(const QString& path, QString& error) {
+    music_ = std::make_unique<MidiPlayer>();
+    std::string reason;
+    if (!music_->open(path, reason)) {
+        music_.reset();
+        error = QString::fromStdString(reason);
+        return false;
+    }
+    music_->setEndHandler([this] {
+        if (open_) events_.playbackEnded();
+    });
+    music_->setFailureHandler([this](const QString& message) {
+        if (open_) events_.playbackFailed(message);
+    });
+    open_ = true;
+    return true;
+}
+
 bool QtMediaDevice::open(const QString& path, QString& error) {
     close();
+    if (isMidiFile(path)) return openMusic(path, error);
     QEventLoop loop;
     QString failure;
     const auto settled = [&] {
@@ -81,11 +103,51 @@ bool QtMediaDevice::open(const QString& path, QString& error) {
 
 void QtMediaDevice::close() {
     open_ = false;
+    if (music_) {
+        // The close may come from the music's own end handler.
+        music_->setEndHandler({});
+        music_->setFailureHandler({});
+        music_->stop();
+        music_.release()->deleteLater();
+    }
     player_.stop();
     player_.setSource(QUrl());
 }
 
+void QtMediaDevice::play() {
+    if (music_)
+        music_->play();
+    else
+        player_.play();
+}
+
+void QtMediaDevice::pause() {
+    if (music_)
+        music_->pause();
+    else
+        player_.pause();
+}
+
+void QtMediaDevice::setPosition(qint64 milliseconds) {
+    if (music_)
+        music_->setPosition(milliseconds);
+    else
+        player_.setPosition(milliseconds);
+}
+
+qint64 QtMediaDevice::position() const {
+    return music_ ? music_->position() : player_.position();
+}
+
+qint64 QtMediaDevice::length() const {
+    return music_ ? music_->length() : player_.duration();
+}
+
 void QtMediaDevice::stop() {
+    if (music_) {
+        music_->stop();
+        return;
+    }
     const qint64 at = player_.position();
     player_.stop();
     // Qt rewinds on stop; the device keeps its place, as its callers expect.
@@ -94,6 +156,17 @@ void QtMediaDevice::stop() {
 
 MediaPlayerMode QtMediaDevice::mode() const {
     if (!open_) return MediaPlayerMode::NotOpen;
+    if (music_) {
+        switch (music_->state()) {
+        case MidiPlayer::State::Playing:
+            return MediaPlayerMode::Playing;
+        case MidiPlayer::State::Paused:
+            return MediaPlayerMode::Paused;
+        case MidiPlayer::State::Stopped:
+            break;
+        }
+        return MediaPlayerMode::Stopped;
+    }
     switch (player_.playbackState()) {
     case QMediaPlayer::PlayingState:
         return MediaPlayerMode::Playing;

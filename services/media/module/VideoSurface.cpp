@@ -1,4 +1,4 @@
-#include "services/mediaplayer/VideoSurface.h"
+#include "VideoSurface.h"
 
 #include <QPainter>
 
