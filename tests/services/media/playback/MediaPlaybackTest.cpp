@@ -171,7 +171,9 @@ TEST_F(MediaPlaybackTest, MidiMusicWaitsLoopsAndStopsLikeEveryOtherSound) {
     elapsed.start();
     run("PlaySoundFile \"!" + tune + "\" \"Wait\"");
     EXPECT_EQ(lastError(), "");
-    EXPECT_GE(elapsed.elapsed(), 950) << "a second of music";
+    // The wait ends once the sound output has taken the last samples, which it may still
+    // be playing.
+    EXPECT_GE(elapsed.elapsed(), 800) << "a second of music";
     EXPECT_LT(elapsed.elapsed(), 5000);
 
     testing::SinkRecording recording(folder_ / "sink.raw");
