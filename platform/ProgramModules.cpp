@@ -53,6 +53,18 @@ std::string refusalOf(const fs::path& base, const fs::path& name) {
     return {};
 }
 
+// The player itself installed under another prefix (<prefix>/lib/tomelet/tomelet, as a Debian
+// package unpacked into a scratch root or /opt leaves it): its own folder is its installed
+// folder. A packed publication is named after itself and lies where its user put it, so this
+// never makes a publication's folder a source of modules.
+std::optional<fs::path> relocatedInstallation(const fs::path& program) {
+    const fs::path folder = program.parent_path();
+    if (program.filename() != "tomelet" || folder.filename() != "tomelet" ||
+        folder.parent_path().filename() != "lib")
+        return std::nullopt;
+    return folder;
+}
+
 bool isThere(const fs::path& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0;
@@ -67,6 +79,8 @@ std::string chooseProgramModule(std::string_view fileName, const fs::path& progr
     if (buildTree)
         if (const std::optional<fs::path> tree = buildTreeHolding(program, *buildTree))
             folders.push_back(*tree / BuildModuleFolder);
+    if (const std::optional<fs::path> relocated = relocatedInstallation(program))
+        folders.push_back(*relocated);
     folders.push_back(installedFolder);
     for (const fs::path& folder : folders) {
         if (!isThere(folder / fileName)) continue;

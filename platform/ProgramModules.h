@@ -11,7 +11,7 @@ namespace tomelet {
 // its name below the modules' folder ("libtomelet-media.so", "ruffle/ruffle.js"): in the
 // build's folder when the running program lies in the build tree (the build's own player,
 // tests, benchmarks, publications packed in the build folder), else in the installed player's
-// folder. Never beside a publication: a file a browser or an archive put there must not run.
+// folder (the player's own, when the player itself runs from <prefix>/lib/tomelet/). Never beside a publication: a file a browser or an archive put there must not run.
 // A file that another user could change, or that lies in a folder another user could change,
 // is never chosen; the reason goes to standard error and the result is empty, so loading
 // fails. Otherwise the installed path when the file is nowhere, so loading fails with the

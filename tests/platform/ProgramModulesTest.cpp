@@ -73,6 +73,21 @@ TEST_F(ProgramModulesTest, TheBuildsModulesOnlyForItsOwnProgramsNeverThoseBeside
     }
 }
 
+// The player unpacked under another prefix finds its modules beside itself; a publication
+// named like the player, or lying elsewhere, does not.
+TEST_F(ProgramModulesTest, ThePlayerInstalledUnderAnotherPrefixUsesItsOwnFolder) {
+    const fs::path relocated = folder_ / "root" / "usr" / "lib" / "tomelet";
+    fs::create_directories(relocated);
+    testing::writeFile(relocated / "libtomelet-media.so", "relocated");
+    const fs::path installedModule = installed_ / "libtomelet-media.so";
+    EXPECT_EQ(choose(relocated / "tomelet", std::nullopt),
+              (relocated / "libtomelet-media.so").string());
+    EXPECT_EQ(choose(relocated / "Demo", std::nullopt), installedModule.string());
+    fs::create_directories(elsewhere_ / "tomelet");
+    testing::writeFile(elsewhere_ / "tomelet" / "libtomelet-media.so", "planted");
+    EXPECT_EQ(choose(elsewhere_ / "tomelet" / "tomelet", std::nullopt), installedModule.string());
+}
+
 TEST_F(ProgramModulesTest, AModuleAnotherUserCouldChangeIsNeverChosen) {
     const fs::path module = installed_ / "libtomelet-media.so";
     testing::writeFile(module, "module");
