@@ -14,6 +14,7 @@
 #include "services/Messages.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,6 +75,14 @@ void element(CommandCall& call, TTomeletWebBrowser& browser, bool setting) {
     WebView* view = readyViewOrReport(call, browser);
     if (!view) return;
     const std::string& path = argument(call, 2);
+    // A web page's own run may not hand one of the user's files to any input. Refused before
+    // the page is asked what the element is: the page may still be inside the call that
+    // started this run, and would answer only once the wait has given up.
+    if (setting && (call.run.flags() & RunFromWebBrowser) && !argument(call, 3).empty() &&
+        QFileInfo::exists(QString::fromStdString(resolvePublicationPath(argument(call, 3))))) {
+        call.run.ReportError(RefusedForWebBrowserCode, call.command.name);
+        return;
+    }
     const QString value = toQString(argument(call, 3));
     const WebScriptResult result = view->runScript(
         elementScript(path, setting ? &value : nullptr, isTrueWord(argument(call, 3))));
