@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
+#include "platform/RunningProgram.h"
 
 #include <array>
 #include <cstdlib>
@@ -156,9 +157,8 @@ std::string runningKernelVersion() {
 }
 
 std::string runningProgramFile() {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error) return {};
+    const fs::path program = runningProgram();
+    if (program.empty()) return {};
     return toPublicationPath(program.string());
 }
 

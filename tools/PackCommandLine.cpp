@@ -22,9 +22,9 @@ the package appended, mode 0755. With --bare it writes the package alone, for
 Options:
   -o, --output FILE    the file to write (required); it appears only when
                        complete
-  --player FILE        the player executable to copy (default: the player
-                       beside tomelet-pack, tomelet.stripped when the build made
-                       it, else tomelet)
+  --player FILE        the player executable to copy (default: the launcher
+                       beside tomelet-pack, which runs the installed player and
+                       says what to install where it is missing)
   --bare               write a bare package instead of a player executable
   --manifest FILE      the manifest to use (default: FOLDER/package.manifest
                        when it exists)

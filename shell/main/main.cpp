@@ -1,4 +1,5 @@
-// The player: plays the package appended to its own file, or, as the stand-alone player,
+// The player: plays the package appended to its own file, or to the packed publication whose
+// launcher started it ("--publication-program=FILE" first), or, as the stand-alone player,
 // the package file given after "/R".
 //
 // Two environment variables let the player run without anybody watching:
@@ -31,6 +32,7 @@
 // [LastError], to FILE.
 
 #include "package/PublicationProbe.h"
+#include "platform/RunningProgram.h"
 #include "platform/qt/QtApplication.h"
 #include "services/dbus/AutomationNames.h"
 #include "services/dbus/AutomationRegistration.h"
@@ -117,10 +119,15 @@ int changeAutomationRegistration(const std::filesystem::path& program,
 } // namespace
 
 int main(int argc, char** argv) {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) program = std::filesystem::absolute(argv[0]);
     std::vector<std::string> parameters(argv + 1, argv + argc);
+    // A packed publication's launcher names the publication's file first: it is the program.
+    constexpr std::string_view LaunchedSwitch = "--publication-program=";
+    if (!parameters.empty() && parameters.front().starts_with(LaunchedSwitch)) {
+        tomelet::setRunningProgram(parameters.front().substr(LaunchedSwitch.size()));
+        parameters.erase(parameters.begin());
+    }
+    std::filesystem::path program = tomelet::runningProgram();
+    if (program.empty()) program = std::filesystem::absolute(argv[0]);
     const std::optional<std::string> traceFile = tomelet::takeTraceFile(parameters);
     if (traceFile && traceFile->empty()) {
         std::cerr << "tomelet: --trace needs the file to write the trace to\n";

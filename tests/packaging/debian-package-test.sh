@@ -56,11 +56,13 @@ grep -q "^.TH TOMELET 1 \"2026\" \"tomelet $project_version\"" "$root/usr/share/
 # The installed packer packs the demo with the installed player beside it.
 "$root/usr/bin/tomelet-pack" "$source/examples/demo" --bare -o "$work/demo.tomelet" >/dev/null
 "$root/usr/bin/tomelet-pack" "$source/examples/demo" -o "$work/TomeletDemo" >/dev/null
-player_size=$(stat -c %s "$root/usr/lib/tomelet/tomelet")
+launcher_size=$(stat -c %s "$root/usr/lib/tomelet/tomelet-launcher")
 packed_size=$(stat -c %s "$work/TomeletDemo")
-(( packed_size > player_size )) || fail "the packed demo does not start with the installed player"
-cmp -n "$player_size" "$root/usr/lib/tomelet/tomelet" "$work/TomeletDemo" ||
-    fail "the packed demo does not start with the installed player"
+(( packed_size > launcher_size )) || fail "the packed demo does not start with the installed launcher"
+cmp -n "$launcher_size" "$root/usr/lib/tomelet/tomelet-launcher" "$work/TomeletDemo" ||
+    fail "the packed demo does not start with the installed launcher"
+readelf -d "$root/usr/lib/tomelet/tomelet-launcher" | grep NEEDED | grep -vq "\[libc.so.6\]" &&
+    fail "the installed launcher needs more than the C library"
 "$root/usr/bin/tomelet-pack" --list "$work/demo.tomelet" | grep -q "RUNTIME.PUB" ||
     fail "tomelet-pack --list does not show RUNTIME.PUB"
 
@@ -68,7 +70,14 @@ cmp -n "$player_size" "$root/usr/lib/tomelet/tomelet" "$work/TomeletDemo" ||
 # saved, then the publication closes; the packed copy plays as well.
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
 unset DISPLAY WAYLAND_DISPLAY
-for program in "$root/usr/bin/tomelet /R $work/demo.tomelet" "$work/TomeletDemo"; do
+# The packed demo's launcher runs the player where the package installs it: the package's
+# /usr/lib is laid over the system's in a mount namespace of the run's own.
+cat >"$work/installed" <<'END'
+#!/bin/sh
+exec unshare -m sh -c 'mount -t overlay overlay -o lowerdir="$0/usr/lib":/usr/lib /usr/lib && exec "$@"' "$@"
+END
+chmod +x "$work/installed"
+for program in "$root/usr/bin/tomelet /R $work/demo.tomelet" "$work/installed $root $work/TomeletDemo"; do
     rm -f "$work/start.png"
     TOMELET_SCREENSHOT="$work/start.png" timeout 60 $program >"$work/start.log" 2>&1 ||
         { cat "$work/start.log" >&2; fail "$program did not play the demo"; }

@@ -16,7 +16,7 @@ testing::ShellCommandOutcome pack(const std::string& arguments) {
                                     " 2>&1");
 }
 
-TEST(PackProgramTest, PacksThePlayerWithoutDebugInformationAndListsAndExtractsIt) {
+TEST(PackProgramTest, PacksTheLauncherAndListsAndExtractsIt) {
     testing::TemporaryFolder temporary;
     testing::writeFile(temporary / "publication" / "RUNTIME.PUB", "TITLE=Small\r\nNEWPAGE=One\r\n");
     testing::writeFile(temporary / "publication" / "notes" / "read me.txt", "notes");
@@ -24,10 +24,10 @@ TEST(PackProgramTest, PacksThePlayerWithoutDebugInformationAndListsAndExtractsIt
     const std::string packed = "'" + (temporary / "Small").string() + "'";
 
     ASSERT_EQ(pack(folder + " -o " + packed).exitCode, 0);
-    const std::string stripped = testing::readFile(binaries / "tomelet.stripped");
+    const std::string launcher = testing::readFile(binaries / "tomelet-launcher");
     const std::string program = testing::readFile(temporary / "Small");
-    EXPECT_EQ(program.substr(0, stripped.size()), stripped);
-    EXPECT_LT(program.size(), fs::file_size(binaries / "tomelet") / 4);
+    EXPECT_EQ(program.substr(0, launcher.size()), launcher);
+    EXPECT_LT(program.size(), fs::file_size(binaries / "tomelet.stripped") / 4);
 
     const testing::ShellCommandOutcome listed = pack("--list " + packed);
     EXPECT_EQ(listed.exitCode, 0) << listed.output;

@@ -180,8 +180,8 @@ TEST_F(WindowsPublicationTest, ConvertWritesALinuxPlayerWithTheSamePackageAndRep
               std::string::npos)
         << outcome.output;
 
-    const std::string stripped = readFile(binaries / "tomelet.stripped");
-    EXPECT_EQ(readFile(converted).substr(0, stripped.size()), stripped);
+    const std::string launcher = readFile(binaries / "tomelet-launcher");
+    EXPECT_EQ(readFile(converted).substr(0, launcher.size()), launcher);
     struct stat status {};
     ASSERT_EQ(::stat(converted.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0755U);

@@ -23,15 +23,15 @@ fs::path ownFolder() {
     return error ? fs::path() : self.parent_path();
 }
 
-// The player beside the packer: in the build folder its copy without debug information,
-// which keeps every packed publication small; where installed, the player itself, installed
-// without it.
+// What every packed publication starts with: the launcher beside the packer, which runs the
+// player; without it, the player's copy without debug information, else the player.
 fs::path defaultPlayer() {
     const fs::path folder = ownFolder();
     if (folder.empty()) return "tomelet";
     std::error_code error;
-    const fs::path stripped = folder / "tomelet.stripped";
-    return fs::exists(stripped, error) ? stripped : folder / "tomelet";
+    for (const char* name : {"tomelet-launcher", "tomelet.stripped"})
+        if (fs::exists(folder / name, error)) return folder / name;
+    return folder / "tomelet";
 }
 
 // What of the converted publication will not work here, as the player's check reports it on

@@ -1,0 +1,46 @@
+#include "platform/ElfNeededLibraries.h"
+
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace tomelet {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ElfNeededLibrariesTest, ReadsTheLibrariesOfAProgram) {
+    const std::optional<std::vector<std::string>> needed = elfNeededLibraries("/bin/sh");
+    ASSERT_TRUE(needed.has_value());
+    EXPECT_NE(std::find(needed->begin(), needed->end(), "libc.so.6"), needed->end());
+}
+
+// Bad or cut files are refused, never read past their end.
+TEST(ElfNeededLibrariesTest, RefusesWhatIsNoReadableElfFile) {
+    testing::TemporaryFolder folder;
+    const std::string shell = testing::readFile("/bin/sh");
+    std::string farSections = shell;
+    // e_shoff far past the end.
+    for (int byte = 0; byte < 8; ++byte)
+        farSections[0x28 + byte] = byte == 6 ? '\x7f' : '\0';
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"text", "#!/bin/sh\necho hello\n"},
+        {"cut header", shell.substr(0, 40)},
+        {"cut sections", shell.substr(0, shell.size() / 2)},
+        {"sections far away", farSections},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        testing::writeFile(folder / testCase.name, testCase.bytes);
+        EXPECT_FALSE(elfNeededLibraries(folder / testCase.name).has_value());
+    }
+    EXPECT_FALSE(elfNeededLibraries(folder / "missing").has_value());
+    EXPECT_FALSE(elfNeededLibraries(folder.path()).has_value());
+}
+
+} // namespace
+} // namespace tomelet
