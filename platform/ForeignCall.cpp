@@ -73,30 +73,43 @@ std::string describeSignal(int number, void* address) {
     return text;
 }
 
+// Sets `escaped` to the call's escaped exception, if any. Kept out of the frame that sets the
+// jump, whose locals a jump back could find clobbered.
+[[gnu::noinline]] void callCatchingExceptions(void (*call)(void* context), void* context,
+                                              std::optional<ForeignFault>& escaped) {
+    try {
+        call(context);
+    } catch (const std::exception& exception) {
+        guarded = false;
+        escaped = ForeignFault{exception.what(), false};
+    } catch (...) {
+        guarded = false;
+        escaped = ForeignFault{"an exception of unknown type", false};
+    }
+}
+
+// False when the call crashed. Nothing of this frame changes after the jump is set, so the jump
+// back finds every local as it was.
+bool callUnderJump(void (*call)(void* context), void* context,
+                   std::optional<ForeignFault>& escaped) {
+    sigjmp_buf jump;
+    activeJump = &jump;
+    if (sigsetjmp(jump, 0) != 0) return false;
+    guarded = true;
+    callCatchingExceptions(call, context, escaped);
+    return true;
+}
+
 } // namespace
 
 std::optional<ForeignFault> callForeignCode(void (*call)(void* context), void* context) {
     static std::once_flag installed;
     std::call_once(installed, installHandlers);
-    sigjmp_buf jump;
     sigjmp_buf* const outerJump = activeJump;
     const bool outerGuarded = guarded;
     std::optional<ForeignFault> fault;
-    activeJump = &jump;
-    if (sigsetjmp(jump, 0) == 0) {
-        guarded = true;
-        try {
-            call(context);
-        } catch (const std::exception& exception) {
-            guarded = false;
-            fault = ForeignFault{exception.what(), false};
-        } catch (...) {
-            guarded = false;
-            fault = ForeignFault{"an exception of unknown type", false};
-        }
-    } else {
+    if (!callUnderJump(call, context, fault))
         fault = ForeignFault{describeSignal(caughtSignal, caughtAddress), true};
-    }
     activeJump = outerJump;
     guarded = outerGuarded;
     return fault;
