@@ -1,7 +1,6 @@
 #include "objects/AnimatorCommands.h"
 
 #include "engine/CommandCall.h"
-#include "engine/CommandRegistry.h"
 #include "engine/IntegerArgument.h"
 #include "objects/TTomeletAnimator.h"
 
@@ -18,19 +17,19 @@ int loopsArgument(const std::string& text) {
     return int(std::min<std::int64_t>(loops, std::numeric_limits<int>::max()));
 }
 
+constexpr ObjectCommandRow<TTomeletAnimator> AnimatorRows[] = {
+    {CommandId::GIFPlay,
+     [](CommandCall& call, TTomeletAnimator& animator) {
+         animator.play(loopsArgument(call.arguments[2]));
+     }},
+    {CommandId::GIFStop, [](CommandCall&, TTomeletAnimator& animator) { animator.stop(); }},
+};
+
 } // namespace
 
-bool isAnimatorCommand(CommandId id) {
-    return id == CommandId::GIFPlay || id == CommandId::GIFStop;
-}
-
-void runAnimatorCommand(CommandCall& call, TTomeletObj& object) {
-    auto* animator = dynamic_cast<TTomeletAnimator*>(&object);
-    if (!animator) return;
-    if (static_cast<CommandId>(call.command.id) == CommandId::GIFPlay)
-        animator->play(loopsArgument(call.arguments[2]));
-    else
-        animator->stop();
+const ObjectCommandFamily& animatorCommands() {
+    static constexpr ObjectCommandFamily family = familyOf<AnimatorRows>();
+    return family;
 }
 
 } // namespace tomelet

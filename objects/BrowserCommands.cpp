@@ -157,98 +157,95 @@ void find(CommandCall& call, TTomeletWebBrowser& browser) {
     if (accepted) view->findText(text);
 }
 
-} // namespace
-
-bool isBrowserCommand(CommandId id) {
-    switch (id) {
-    case CommandId::BrowserGoTo:
-    case CommandId::BrowserBack:
-    case CommandId::BrowserForward:
-    case CommandId::BrowserHome:
-    case CommandId::BrowserSearch:
-    case CommandId::BrowserPrint:
-    case CommandId::BrowserStop:
-    case CommandId::BrowserExport:
-    case CommandId::BrowserFind:
-    case CommandId::BrowserLoadFromStr:
-    case CommandId::BrowserExecScript:
-    case CommandId::BrowserGetElement:
-    case CommandId::BrowserSetElement:
-        return true;
-    default:
-        return false;
-    }
+void goTo(CommandCall& call, TTomeletWebBrowser& browser) {
+    browser.setURL(argument(call, 2));
 }
 
-bool refusedToWebPages(const CommandCall& call, const TTomeletObj& object) {
+void back(CommandCall&, TTomeletWebBrowser& browser) {
+    if (WebView* view = browser.view()) view->back();
+}
+
+void forward(CommandCall&, TTomeletWebBrowser& browser) {
+    if (WebView* view = browser.view()) view->forward();
+}
+
+void stop(CommandCall&, TTomeletWebBrowser& browser) {
+    if (WebView* view = browser.view()) view->stop();
+}
+
+// The system's home page is the publication's own start address here.
+void home(CommandCall&, TTomeletWebBrowser& browser) {
+    browser.goHome();
+}
+
+void search(CommandCall&, TTomeletWebBrowser& browser) {
+    browser.goSearch();
+}
+
+void loadFromText(CommandCall& call, TTomeletWebBrowser& browser) {
+    browser.loadHtml(withLineBreaks(argument(call, 2), "\r\n"));
+}
+
+void getElement(CommandCall& call, TTomeletWebBrowser& browser) {
+    element(call, browser, false);
+}
+
+void setElement(CommandCall& call, TTomeletWebBrowser& browser) {
+    element(call, browser, true);
+}
+
+struct BrowserCommandRow {
+    using Target = TTomeletWebBrowser;
+    CommandId id;
+    void (*run)(CommandCall& call, TTomeletWebBrowser& browser);
+    WebPageAccess forWebPages;
+};
+
+constexpr BrowserCommandRow BrowserRows[] = {
+    {CommandId::BrowserGoTo, goTo, WebPageAccess::WebAddressOnly},
+    {CommandId::BrowserBack, back, WebPageAccess::Open},
+    {CommandId::BrowserForward, forward, WebPageAccess::Open},
+    {CommandId::BrowserHome, home, WebPageAccess::Open},
+    {CommandId::BrowserSearch, search, WebPageAccess::Open},
+    {CommandId::BrowserPrint, print, WebPageAccess::Open},
+    {CommandId::BrowserStop, stop, WebPageAccess::Open},
+    {CommandId::BrowserExport, exportHtml, WebPageAccess::NotOnFilePage},
+    {CommandId::BrowserFind, find, WebPageAccess::Open},
+    // The text becomes a page of the player's own, which may load the user's files.
+    {CommandId::BrowserLoadFromStr, loadFromText, WebPageAccess::Never},
+    {CommandId::BrowserExecScript, execScript, WebPageAccess::NotOnFilePage},
+    {CommandId::BrowserGetElement, getElement, WebPageAccess::NotOnFilePage},
+    {CommandId::BrowserSetElement, setElement, WebPageAccess::NotOnFilePage},
+};
+
+} // namespace
+
+const ObjectCommandFamily& browserCommands() {
+    static constexpr ObjectCommandFamily family = familyOf<BrowserRows>();
+    return family;
+}
+
+WebPageAccess webPageAccess(CommandId browserCommand) {
+    for (const BrowserCommandRow& row : BrowserRows)
+        if (row.id == browserCommand) return row.forWebPages;
+    return WebPageAccess::Open;
+}
+
+bool refusedToWebPages(const CommandCall& call, const TTomeletObj& object, WebPageAccess access) {
     const auto* browser = dynamic_cast<const TTomeletWebBrowser*>(&object);
     if (!browser) return false;
     if (!browser->EnhancedSecurity()) return true;
-    switch (static_cast<CommandId>(call.command.id)) {
-    case CommandId::BrowserGoTo:
-    case CommandId::SetObjectFileName:
-        return !browser->leadsToWebPage(argument(call, 2));
-    case CommandId::BrowserLoadFromStr:
-        // The text becomes a page of the player's own, which may load the user's files.
-        return true;
-    case CommandId::BrowserExecScript:
-    case CommandId::BrowserExport:
-    case CommandId::BrowserGetElement:
-    case CommandId::BrowserSetElement:
-        return browser->showsFileOnDisk();
-    default:
+    switch (access) {
+    case WebPageAccess::Open:
         return false;
+    case WebPageAccess::WebAddressOnly:
+        return !browser->leadsToWebPage(argument(call, 2));
+    case WebPageAccess::NotOnFilePage:
+        return browser->showsFileOnDisk();
+    case WebPageAccess::Never:
+        return true;
     }
-}
-
-void runBrowserCommand(CommandCall& call, TTomeletObj& object) {
-    auto* browser = dynamic_cast<TTomeletWebBrowser*>(&object);
-    if (!browser) return;
-    WebView* view = browser->view();
-    switch (static_cast<CommandId>(call.command.id)) {
-    case CommandId::BrowserGoTo:
-        browser->setURL(argument(call, 2));
-        return;
-    case CommandId::BrowserBack:
-        if (view) view->back();
-        return;
-    case CommandId::BrowserForward:
-        if (view) view->forward();
-        return;
-    case CommandId::BrowserStop:
-        if (view) view->stop();
-        return;
-    case CommandId::BrowserHome:
-        // The system's home page is the publication's own start address here.
-        browser->goHome();
-        return;
-    case CommandId::BrowserSearch:
-        browser->goSearch();
-        return;
-    case CommandId::BrowserPrint:
-        print(call, *browser);
-        return;
-    case CommandId::BrowserExport:
-        exportHtml(call, *browser);
-        return;
-    case CommandId::BrowserFind:
-        find(call, *browser);
-        return;
-    case CommandId::BrowserLoadFromStr:
-        browser->loadHtml(withLineBreaks(argument(call, 2), "\r\n"));
-        return;
-    case CommandId::BrowserExecScript:
-        execScript(call, *browser);
-        return;
-    case CommandId::BrowserGetElement:
-        element(call, *browser, false);
-        return;
-    case CommandId::BrowserSetElement:
-        element(call, *browser, true);
-        return;
-    default:
-        return;
-    }
+    return true;
 }
 
 } // namespace tomelet

@@ -1,7 +1,6 @@
 #include "objects/FlashCommands.h"
 
 #include "engine/CommandCall.h"
-#include "engine/CommandRegistry.h"
 #include "objects/TTomeletFlash.h"
 #include "platform/CodePage.h"
 
@@ -12,42 +11,35 @@ const std::string& argument(const CommandCall& call, int number) {
     return call.arguments.values[static_cast<std::size_t>(number - 1)];
 }
 
-} // namespace
-
-bool isFlashCommand(CommandId id) {
-    switch (id) {
-    case CommandId::FlashPlay:
-    case CommandId::FlashPause:
-    case CommandId::FlashStop:
-    case CommandId::FlashRewind:
-        return true;
-    default:
-        return false;
-    }
+// Without a player every command does nothing.
+void play(CommandCall& call, TTomeletFlash& flash) {
+    if (flash.player()) flash.play(containsIgnoreCase(argument(call, 2), "loop"));
 }
 
-void runFlashCommand(CommandCall& call, TTomeletObj& object) {
-    auto* flash = dynamic_cast<TTomeletFlash*>(&object);
-    if (!flash) return;
-    const auto id = static_cast<CommandId>(call.command.id);
-    // Without a player every command does nothing.
-    if (!flash->player()) return;
-    switch (id) {
-    case CommandId::FlashPlay:
-        flash->play(containsIgnoreCase(argument(call, 2), "loop"));
-        return;
-    case CommandId::FlashPause:
-        flash->pauseOrContinue();
-        return;
-    case CommandId::FlashStop:
-        flash->stop();
-        return;
-    case CommandId::FlashRewind:
-        flash->rewind();
-        return;
-    default:
-        return;
-    }
+void pauseOrContinue(CommandCall&, TTomeletFlash& flash) {
+    if (flash.player()) flash.pauseOrContinue();
+}
+
+void stop(CommandCall&, TTomeletFlash& flash) {
+    if (flash.player()) flash.stop();
+}
+
+void rewind(CommandCall&, TTomeletFlash& flash) {
+    if (flash.player()) flash.rewind();
+}
+
+constexpr ObjectCommandRow<TTomeletFlash> FlashRows[] = {
+    {CommandId::FlashPlay, play},
+    {CommandId::FlashPause, pauseOrContinue},
+    {CommandId::FlashStop, stop},
+    {CommandId::FlashRewind, rewind},
+};
+
+} // namespace
+
+const ObjectCommandFamily& flashCommands() {
+    static constexpr ObjectCommandFamily family = familyOf<FlashRows>();
+    return family;
 }
 
 } // namespace tomelet

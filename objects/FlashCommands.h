@@ -1,14 +1,10 @@
 #pragma once
 
-#include "engine/BuiltInCommands.h"
+#include "objects/ObjectCommandFamily.h"
 
 namespace tomelet {
 
-struct CommandCall;
-class TTomeletObj;
-
-// The Flash commands, for a Flash object; other objects ignore them.
-bool isFlashCommand(CommandId id);
-void runFlashCommand(CommandCall& call, TTomeletObj& object);
+// The Flash commands, for Flash objects.
+const ObjectCommandFamily& flashCommands();
 
 } // namespace tomelet

@@ -125,6 +125,17 @@ void sortItems(CommandCall& call, ItemListObject& list) {
     settle(list, false);
 }
 
+void listSize(CommandCall& call, ItemListObject& list) {
+    call.variables.SetVariable(call.arguments[2], std::to_string(list.entries().count()));
+}
+
+constexpr ObjectCommandRow<ItemListObject> ListBoxRows[] = {
+    {CommandId::ListBoxGetItem, getItem},       {CommandId::ListBoxAddItem, addItem},
+    {CommandId::ListBoxDeleteItem, deleteItem}, {CommandId::ListBoxChangeItem, changeItem},
+    {CommandId::ListBoxMoveItem, moveItem},     {CommandId::ListBoxSize, listSize},
+    {CommandId::ListBoxFindItem, findItem},     {CommandId::ListBoxSort, sortItems},
+};
+
 } // namespace
 
 std::string listFullMessage() {
@@ -132,46 +143,9 @@ std::string listFullMessage() {
            " items.";
 }
 
-bool isListBoxCommand(CommandId id) {
-    switch (id) {
-    case CommandId::ListBoxGetItem:
-    case CommandId::ListBoxAddItem:
-    case CommandId::ListBoxDeleteItem:
-    case CommandId::ListBoxChangeItem:
-    case CommandId::ListBoxMoveItem:
-    case CommandId::ListBoxSize:
-    case CommandId::ListBoxFindItem:
-    case CommandId::ListBoxSort:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void runListBoxCommand(CommandCall& call, TTomeletObj& object) {
-    auto* list = dynamic_cast<ItemListObject*>(&object);
-    if (!list) return;
-    switch (static_cast<CommandId>(call.command.id)) {
-    case CommandId::ListBoxGetItem:
-        return getItem(call, *list);
-    case CommandId::ListBoxAddItem:
-        return addItem(call, *list);
-    case CommandId::ListBoxDeleteItem:
-        return deleteItem(call, *list);
-    case CommandId::ListBoxChangeItem:
-        return changeItem(call, *list);
-    case CommandId::ListBoxMoveItem:
-        return moveItem(call, *list);
-    case CommandId::ListBoxSize:
-        return call.variables.SetVariable(call.arguments[2],
-                                          std::to_string(list->entries().count()));
-    case CommandId::ListBoxFindItem:
-        return findItem(call, *list);
-    case CommandId::ListBoxSort:
-        return sortItems(call, *list);
-    default:
-        return;
-    }
+const ObjectCommandFamily& listBoxCommands() {
+    static constexpr ObjectCommandFamily family = familyOf<ListBoxRows>();
+    return family;
 }
 
 } // namespace tomelet

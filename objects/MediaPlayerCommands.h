@@ -1,14 +1,10 @@
 #pragma once
 
-#include "engine/BuiltInCommands.h"
+#include "objects/ObjectCommandFamily.h"
 
 namespace tomelet {
 
-struct CommandCall;
-class TTomeletObj;
-
-// The MediaPlayer commands, for a media player object; other objects ignore them.
-bool isMediaPlayerCommand(CommandId id);
-void runMediaPlayerCommand(CommandCall& call, TTomeletObj& object);
+// The MediaPlayer commands, for media player objects.
+const ObjectCommandFamily& mediaPlayerCommands();
 
 } // namespace tomelet

@@ -23,6 +23,9 @@
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace tomelet {
 namespace {
 
@@ -119,60 +122,57 @@ void focusObject(const ObjectReference& found) {
     found.object->focusByScript();
 }
 
-// The forwarded commands: the generic ones here; the classes' own commands go to the class
-// of the object, and to nothing for an object of another class.
+// The forwarded commands that every object answers.
+struct RoutedCommand {
+    CommandId id;
+    void (*run)(CommandCall& call, const ObjectReference& found, const ObjectPlaces& places);
+};
+
+constexpr RoutedCommand RoutedCommands[] = {
+    {CommandId::ObjectToFront, [](CommandCall&, const ObjectReference& found,
+                                  const ObjectPlaces&) { found.object->raise(); }},
+    {CommandId::ObjectToBack,
+     [](CommandCall&, const ObjectReference& found, const ObjectPlaces&) { objectToBack(found); }},
+    {CommandId::FocusObject,
+     [](CommandCall&, const ObjectReference& found, const ObjectPlaces&) { focusObject(found); }},
+    {CommandId::RefreshObject, [](CommandCall&, const ObjectReference& found,
+                                  const ObjectPlaces&) { found.object->refreshByScript(); }},
+    {CommandId::GetObjectHandle,
+     [](CommandCall& call, const ObjectReference& found, const ObjectPlaces&) {
+         call.variables.SetVariable(call.arguments[2], std::to_string(found.object->handle()));
+     }},
+    {CommandId::PictureMagnify, [](CommandCall& call, const ObjectReference& found,
+                                   const ObjectPlaces&) { pictureMagnify(call, *found.object); }},
+    {CommandId::ArticleJumpTo, articleJumpTo},
+};
+
+// The commands of a class of objects go to the object when it is of that class.
+const ObjectCommandFamily* const ClassFamilies[] = {
+    &animatorCommands(), &timerCommands(),       &trackBarCommands(), &listBoxCommands(),
+    &browserCommands(),  &mediaPlayerCommands(), &flashCommands(),
+};
+
+const RoutedCommand* routedCommand(CommandId id) {
+    for (const RoutedCommand& command : RoutedCommands)
+        if (command.id == id) return &command;
+    return nullptr;
+}
+
 void routeToObject(CommandCall& call, const ObjectPlaces& places) {
     const ObjectReference found = findOrReport(call, places);
     if (!found) return;
     call.variables.SetLastError("");
-    switch (static_cast<CommandId>(call.command.id)) {
-    case CommandId::ObjectToFront:
-        found.object->raise();
-        return;
-    case CommandId::ObjectToBack:
-        objectToBack(found);
-        return;
-    case CommandId::FocusObject:
-        focusObject(found);
-        return;
-    case CommandId::RefreshObject:
-        found.object->refreshByScript();
-        return;
-    case CommandId::GetObjectHandle:
-        call.variables.SetVariable(call.arguments[2], std::to_string(found.object->handle()));
-        return;
-    case CommandId::PictureMagnify:
-        pictureMagnify(call, *found.object);
-        return;
-    case CommandId::ArticleJumpTo:
-        articleJumpTo(call, found, places);
-        return;
-    default:
-        if (isAnimatorCommand(static_cast<CommandId>(call.command.id)))
-            runAnimatorCommand(call, *found.object);
-        if (isTimerCommand(static_cast<CommandId>(call.command.id)))
-            runTimerCommand(call, *found.object);
-        if (isTrackBarCommand(static_cast<CommandId>(call.command.id)))
-            runTrackBarCommand(call, *found.object);
-        if (isListBoxCommand(static_cast<CommandId>(call.command.id)))
-            runListBoxCommand(call, *found.object);
-        if (isBrowserCommand(static_cast<CommandId>(call.command.id)))
-            runBrowserCommand(call, *found.object);
-        if (isMediaPlayerCommand(static_cast<CommandId>(call.command.id)))
-            runMediaPlayerCommand(call, *found.object);
-        if (isFlashCommand(static_cast<CommandId>(call.command.id)))
-            runFlashCommand(call, *found.object);
-        return;
-    }
+    const auto id = static_cast<CommandId>(call.command.id);
+    if (const RoutedCommand* command = routedCommand(id)) return command->run(call, found, places);
+    for (const ObjectCommandFamily* family : ClassFamilies)
+        if (family->answers(id)) family->run(call, *found.object);
 }
 
 bool routedHere(CommandId id) {
-    return id == CommandId::RefreshObject || id == CommandId::FocusObject ||
-           id == CommandId::GetObjectHandle || id == CommandId::ObjectToFront ||
-           id == CommandId::ObjectToBack || id == CommandId::PictureMagnify ||
-           id == CommandId::ArticleJumpTo || isAnimatorCommand(id) || isTimerCommand(id) ||
-           isTrackBarCommand(id) || isListBoxCommand(id) || isBrowserCommand(id) ||
-           isMediaPlayerCommand(id) || isFlashCommand(id);
+    return routedCommand(id) ||
+           std::ranges::any_of(ClassFamilies, [id](const ObjectCommandFamily* family) {
+               return family->answers(id);
+           });
 }
 
 } // namespace
@@ -187,8 +187,17 @@ void placeObject(const ObjectReference& found, const QRect& geometry, bool onSho
 }
 
 void bindObjectCommands(CommandRegistry& registry, ObjectPlaces places) {
-    const auto bind = [&](CommandId id, void (*command)(CommandCall&, const ObjectPlaces&)) {
+    const auto refusedToWebPagesWith = [places](WebPageAccess access) {
+        return [places, access](const CommandCall& call) {
+            const ObjectReference found =
+                FindObject(places.pages, places.windowBackgrounds(), call.arguments[1]);
+            return found && refusedToWebPages(call, *found.object, access);
+        };
+    };
+    const auto bind = [&](CommandId id, void (*command)(CommandCall&, const ObjectPlaces&),
+                          std::optional<WebPageAccess> forWebPages = {}) {
         registry.bind(id, [places, command](CommandCall& call) { command(call, places); });
+        if (forWebPages) registry.bindWebBrowserCheck(id, refusedToWebPagesWith(*forWebPages));
     };
     bind(CommandId::ShowObject,
          [](CommandCall& call, const ObjectPlaces& places) { showOrHide(call, places, true); });
@@ -207,17 +216,13 @@ void bindObjectCommands(CommandRegistry& registry, ObjectPlaces places) {
     bind(CommandId::SetObjectLine, setObjectLine);
     bind(CommandId::SetObjectFont, setObjectFont);
     bind(CommandId::SetObjectCaption, setObjectCaption);
-    bind(CommandId::SetObjectFileName, setObjectFileName);
+    bind(CommandId::SetObjectFileName, setObjectFileName, WebPageAccess::WebAddressOnly);
     registry.bindObjectCommands([places](CommandCall& call) { routeToObject(call, places); },
                                 routedHere);
-    const auto refusedToWebPagesHere = [places](const CommandCall& call) {
-        const ObjectReference found =
-            FindObject(places.pages, places.windowBackgrounds(), call.arguments[1]);
-        return found && refusedToWebPages(call, *found.object);
-    };
     for (const BuiltInCommand& command : BuiltInCommands)
-        if (command.id == CommandId::SetObjectFileName || isBrowserCommand(command.id))
-            registry.bindWebBrowserCheck(command.id, refusedToWebPagesHere);
+        if (browserCommands().answers(command.id))
+            registry.bindWebBrowserCheck(command.id,
+                                         refusedToWebPagesWith(webPageAccess(command.id)));
 }
 
 } // namespace tomelet

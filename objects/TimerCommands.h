@@ -1,15 +1,10 @@
 #pragma once
 
-#include "engine/BuiltInCommands.h"
+#include "objects/ObjectCommandFamily.h"
 
 namespace tomelet {
 
-struct CommandCall;
-class TTomeletObj;
-
-// TimerStart and TimerStop.
-bool isTimerCommand(CommandId id);
-// Carries the command out when `object` is a timer; other objects ignore it.
-void runTimerCommand(CommandCall& call, TTomeletObj& object);
+// TimerStart and TimerStop, for timers.
+const ObjectCommandFamily& timerCommands();
 
 } // namespace tomelet

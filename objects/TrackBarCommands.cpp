@@ -1,24 +1,29 @@
 #include "objects/TrackBarCommands.h"
 
 #include "engine/CommandCall.h"
-#include "engine/CommandRegistry.h"
 #include "engine/IntegerArgument.h"
 #include "objects/TTomeletTrackBar.h"
 
 namespace tomelet {
 
-bool isTrackBarCommand(CommandId id) {
-    return id == CommandId::TrackBarSetMin || id == CommandId::TrackBarSetMax;
-}
+namespace {
 
-void runTrackBarCommand(CommandCall& call, TTomeletObj& object) {
-    auto* trackBar = dynamic_cast<TTomeletTrackBar*>(&object);
-    if (!trackBar) return;
-    const int end = integerArgument(call.arguments[2]);
-    if (static_cast<CommandId>(call.command.id) == CommandId::TrackBarSetMin)
-        trackBar->setMinimum(end);
-    else
-        trackBar->setMaximum(end);
+constexpr ObjectCommandRow<TTomeletTrackBar> TrackBarRows[] = {
+    {CommandId::TrackBarSetMin,
+     [](CommandCall& call, TTomeletTrackBar& trackBar) {
+         trackBar.setMinimum(integerArgument(call.arguments[2]));
+     }},
+    {CommandId::TrackBarSetMax,
+     [](CommandCall& call, TTomeletTrackBar& trackBar) {
+         trackBar.setMaximum(integerArgument(call.arguments[2]));
+     }},
+};
+
+} // namespace
+
+const ObjectCommandFamily& trackBarCommands() {
+    static constexpr ObjectCommandFamily family = familyOf<TrackBarRows>();
+    return family;
 }
 
 } // namespace tomelet

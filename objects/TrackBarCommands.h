@@ -1,15 +1,10 @@
 #pragma once
 
-#include "engine/BuiltInCommands.h"
+#include "objects/ObjectCommandFamily.h"
 
 namespace tomelet {
 
-struct CommandCall;
-class TTomeletObj;
-
-// TrackBarSetMin and TrackBarSetMax.
-bool isTrackBarCommand(CommandId id);
-// Carries the command out when `object` is a track bar; other objects ignore it.
-void runTrackBarCommand(CommandCall& call, TTomeletObj& object);
+// TrackBarSetMin and TrackBarSetMax, for track bars.
+const ObjectCommandFamily& trackBarCommands();
 
 } // namespace tomelet
