@@ -16,6 +16,10 @@ namespace {
 // stop or a pause is.
 constexpr int BufferMilliseconds = 250;
 constexpr int WatchMilliseconds = 20;
+// How long the sound server may take to play what it holds once the output has run dry, and
+// how close to the last sample counts as played (the output counts whole milliseconds).
+constexpr int MaxDrainMilliseconds = 2000;
+constexpr int HeardToleranceMs = 2;
 
 } // namespace
 
@@ -48,6 +52,7 @@ bool MidiPlayer::open(const QString& path, std::string& error) {
 
 void MidiPlayer::release() {
     watcher_.stop();
+    drained_.invalidate();
     if (!sink_) return;
     sink_->stop();
     sink_.reset();
@@ -125,8 +130,16 @@ void MidiPlayer::watch() {
             failed(QStringLiteral("The sound output cannot play the music."));
         return;
     }
-    // The end is reached once the output has taken every sample and run dry.
-    if (!synthesis_.exhausted() || sink_->state() == QAudio::ActiveState) return;
+    // The end is reached once the output has run dry and the sound server has played what it
+    // still held then; should its clock stall, a bounded wait ends it all the same.
+    if (!synthesis_.exhausted() || sink_->state() == QAudio::ActiveState) {
+        drained_.invalidate();
+        return;
+    }
+    if (!drained_.isValid()) drained_.start();
+    const bool heard =
+        sinkStartMs_ + sink_->processedUSecs() / 1000 + HeardToleranceMs >= synthesis_.renderedMs();
+    if (!heard && drained_.elapsed() < MaxDrainMilliseconds) return;
     standsAt_ = synthesis_.renderedMs();
     release();
     state_ = State::Stopped;

@@ -2,6 +2,7 @@
 
 #include "MidiSynthesis.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
@@ -54,6 +55,8 @@ private:
     MidiSynthesis synthesis_;
     std::unique_ptr<QAudioSink> sink_;
     QTimer watcher_;
+    // Since when the output has run dry at the end; invalid while it plays.
+    QElapsedTimer drained_;
     State state_ = State::Stopped;
     // Where the sink's samples began, and where a player without a sink stands.
     std::int64_t sinkStartMs_ = 0;

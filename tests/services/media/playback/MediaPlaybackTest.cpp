@@ -159,7 +159,7 @@ TEST_F(MediaPlaybackTest, ALongMidiFileSoundsWhileItIsSynthesisedAndNothingOfItI
     QElapsedTimer elapsed;
     elapsed.start();
     mci("play long wait");
-    EXPECT_GE(elapsed.elapsed(), 900);
+    EXPECT_GE(elapsed.elapsed(), 980);
     EXPECT_LT(elapsed.elapsed(), 5000);
     EXPECT_EQ(mci("status long mode"), "stopped");
     EXPECT_EQ(mci("status long position"), "1200000");
@@ -171,9 +171,8 @@ TEST_F(MediaPlaybackTest, MidiMusicWaitsLoopsAndStopsLikeEveryOtherSound) {
     elapsed.start();
     run("PlaySoundFile \"!" + tune + "\" \"Wait\"");
     EXPECT_EQ(lastError(), "");
-    // The wait ends once the sound output has taken the last samples, which it may still
-    // be playing.
-    EXPECT_GE(elapsed.elapsed(), 800) << "a second of music";
+    // The wait ends once the last samples were played, not when the output took them.
+    EXPECT_GE(elapsed.elapsed(), 980) << "a second of music";
     EXPECT_LT(elapsed.elapsed(), 5000);
 
     testing::SinkRecording recording(folder_ / "sink.raw");
