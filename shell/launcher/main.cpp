@@ -69,7 +69,8 @@ fs::path chosenPlayer(const fs::path& self, std::string& refusal) {
     const fs::path buildPlayer = TOMELET_BUILD_PLAYER;
     std::optional<tomelet::FolderIdentity> buildTree;
     struct stat status {};
-    if (!buildPlayer.empty() && ::stat(buildPlayer.parent_path().parent_path().c_str(), &status) == 0)
+    if (!buildPlayer.empty() &&
+        ::stat(buildPlayer.parent_path().parent_path().c_str(), &status) == 0)
         buildTree = tomelet::FolderIdentity{status.st_dev, status.st_ino};
     return tomelet::chooseProgramModule("tomelet", buildPlayer.empty() ? self : buildPlayer,
                                         buildTree, TOMELET_INSTALLED_FOLDER, refusal);

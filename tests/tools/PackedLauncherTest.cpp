@@ -60,10 +60,9 @@ TEST_F(PackedLauncherTest, APackedPublicationPlaysItsOwnPackageAsItsOwnProgram) 
     const fs::path runtime = folder_ / "runtime";
     fs::create_directory(runtime);
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    const ProcessOutput played =
-        run("XDG_RUNTIME_DIR=" + quoted(runtime) + " " + testing::headless() + quoted(program) +
-                " /KOne",
-            folder_.path());
+    const ProcessOutput played = run("XDG_RUNTIME_DIR=" + quoted(runtime) + " " +
+                                         testing::headless() + quoted(program) + " /KOne",
+                                     folder_.path());
     EXPECT_EQ(played.exitCode, 7) << played.standardError;
     EXPECT_EQ(played.standardOutput + played.standardError, "");
     const testing::ShellCommandOutcome listed =
