@@ -24,16 +24,19 @@ bool isPrivateFolder(const std::string& nativePath) {
            status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0700;
 }
 
+std::optional<std::string> makePrivateFolder(const std::string& nativePath) {
+    if (::mkdir(nativePath.c_str(), 0700) != 0 && errno != EEXIST)
+        return nativePath + " cannot be made (" + std::strerror(errno) + ")";
+    if (!isPrivateFolder(nativePath)) return nativePath + " is not a private folder of this user";
+    return std::nullopt;
+}
+
 std::string choosePrivateTempFolder(const std::string& sharedTemp, const std::string& fallback,
                                     const std::function<void(const std::string&)>& notice) {
     const std::string folder = sharedTemp + "tomelet-" + std::to_string(::geteuid()) + "/";
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        notice(folder + " cannot be made (" + std::strerror(errno) + ")");
-    } else if (isPrivateFolder(folder)) {
-        return folder;
-    } else {
-        notice(folder + " is not a private folder of this user");
-    }
+    const std::optional<std::string> refusal = makePrivateFolder(folder);
+    if (!refusal) return folder;
+    notice(*refusal);
     // In the user's own home: made private if it is not yet.
     std::error_code error;
     std::filesystem::create_directories(fallback, error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tomelet {
@@ -16,6 +17,10 @@ std::string privateTempFolder();
 // `notice` hears why the fallback is used.
 std::string choosePrivateTempFolder(const std::string& sharedTemp, const std::string& fallback,
                                     const std::function<void(const std::string&)>& notice);
+
+// Makes `nativePath` a folder with mode 0700 unless something is there already, then checks
+// it as isPrivateFolder does. The reason when it is no private folder of this user, else none.
+std::optional<std::string> makePrivateFolder(const std::string& nativePath);
 
 // Whether `nativePath` is a folder (not a link) of the user's own that nobody else may enter.
 bool isPrivateFolder(const std::string& nativePath);

@@ -10,12 +10,12 @@
 #include "objects/TTomeletFlash.h"
 #include "package/Package.h"
 #include "package/PackagePluginLoader.h"
+#include "package/PublicationUses.h"
 #include "pages/PlayTransition.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtFonts.h"
 #include "shell/PlayerStartup.h"
-#include "shell/PublicationUses.h"
 
 #include <QFont>
 #include <QFontDatabase>

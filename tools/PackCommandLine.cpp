@@ -13,6 +13,7 @@ constexpr std::string_view Options = R"(Usage: tomelet-pack [options] FOLDER -o 
        tomelet-pack --list PACKAGE
        tomelet-pack --extract PACKAGE FOLDER
        tomelet-pack --convert PROGRAM.exe -o OUTPUT
+       tomelet-pack --standalone FOLDER -o OUTPUT
 
 Packs a publication folder (RUNTIME.PUB and the files it embeds, with an
 optional package.manifest) into a player executable: a copy of the player with
@@ -26,6 +27,12 @@ Options:
                        beside tomelet-pack, which runs the installed player and
                        says what to install where it is missing)
   --bare               write a bare package instead of a player executable
+  --standalone         write a player executable that plays where neither the
+                       player nor Qt is installed: it carries the player, the
+                       libraries and plug-ins it needs (the web engine only for
+                       browser and Flash objects, the media stack only for sound
+                       and video), compressed; the first start unpacks them into
+                       ~/.cache/tomelet/standalone, later starts reuse them
   --manifest FILE      the manifest to use (default: FOLDER/package.manifest
                        when it exists)
   --tail FILE          bytes to append after the package (such as a signature
@@ -63,6 +70,7 @@ const std::map<std::string_view, OptionKind>& knownOptions() {
         {"--output", {"--output", true}},
         {"--player", {"--player", true}},
         {"--bare", {"--bare", false}},
+        {"--standalone", {"--standalone", false}},
         {"--manifest", {"--manifest", true}},
         {"--tail", {"--tail", true}},
         {"-v", {"--verbose", false}},
@@ -126,8 +134,8 @@ PackCommand parsePackCommandLine(const std::vector<std::string>& arguments,
     if (actions > 1) throw PackError("--list, --extract and --convert exclude each other");
     if (given.contains("--list") || given.contains("--extract")) {
         const bool listing = given.contains("--list");
-        for (const std::string_view packingOnly :
-             {"--output", "--player", "--bare", "--manifest", "--tail", "--verbose"})
+        for (const std::string_view packingOnly : {"--output", "--player", "--bare", "--manifest",
+                                                   "--tail", "--verbose", "--standalone"})
             if (given.contains(packingOnly))
                 throw PackError(std::string(packingOnly) + " only applies to packing");
         command.action = listing ? PackAction::List : PackAction::Extract;
@@ -156,6 +164,9 @@ PackCommand parsePackCommandLine(const std::vector<std::string>& arguments,
     if (!given.contains("--output")) throw PackError("no output file given: add -o OUTPUT");
     if (given.contains("--bare") && given.contains("--player"))
         throw PackError("--bare and --player exclude each other");
+    if (given.contains("--bare") && given.contains("--standalone"))
+        throw PackError("--bare and --standalone exclude each other");
+    command.standalone = given.contains("--standalone");
     command.verbose = given.contains("--verbose");
     PackRequest& request = command.request;
     if (folder) request.folder = *folder;

@@ -14,6 +14,9 @@ enum class PackAction { Pack, List, Extract, Convert };
 struct PackCommand {
     bool help = false;
     bool verbose = false;
+    // The program carries the player beside the packer and what it needs (PackRequest's
+    // standaloneFrom, which the caller sets).
+    bool standalone = false;
     PackAction action = PackAction::Pack;
     PackRequest request;           // the player is the default one unless --player or --bare
     std::filesystem::path package; // --list, --extract and --convert

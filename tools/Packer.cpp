@@ -5,6 +5,7 @@
 #include "tools/FileInputStream.h"
 #include "tools/PackError.h"
 #include "tools/PackingPlan.h"
+#include "tools/StandaloneProgram.h"
 
 #include <optional>
 
@@ -42,9 +43,9 @@ std::optional<Manifest> loadManifest(const PackRequest& request) {
     return std::nullopt;
 }
 
-std::vector<LibRec> writePackage(const PackingPlan& plan, const PackRequest& request,
+std::vector<LibRec> writePackage(const PackingPlan& plan, const fs::path& player,
                                  const fs::path& path, std::string_view tail) {
-    PackageWriter writer(path, request.player);
+    PackageWriter writer(path, player);
     for (const PlannedEntry& entry : plan.entries) {
         if (entry.source.empty()) {
             writer.addEntryWithoutData(entry.details);
@@ -73,9 +74,16 @@ PackResult packPublication(const PackRequest& request) {
         // Written beside the output and renamed, so a failure never leaves half a package
         // under the output's name.
         const fs::path partial = request.output.string() + ".partial";
+        // A standalone program starts with the launcher and everything the player needs.
+        const fs::path prefix = request.output.string() + ".standalone";
+        const bool standalone = !request.player.empty() && !request.standaloneFrom.empty();
         PackResult result;
         try {
-            result.entries = writePackage(plan, request, partial, tail);
+            if (standalone)
+                writeStandalonePrefix(request.player, request.standaloneFrom, plan, prefix);
+            result.entries =
+                writePackage(plan, standalone ? prefix : request.player, partial, tail);
+            if (standalone) fs::remove(prefix);
             if (!request.player.empty())
                 fs::permissions(partial, fs::perms::owner_all | fs::perms::group_read |
                                              fs::perms::group_exec | fs::perms::others_read |
@@ -84,6 +92,7 @@ PackResult packPublication(const PackRequest& request) {
         } catch (...) {
             std::error_code ignored;
             fs::remove(partial, ignored);
+            fs::remove(prefix, ignored);
             throw;
         }
         result.directory = plan.directory;

@@ -14,6 +14,9 @@ struct PackRequest {
     std::filesystem::path player;   // copied ahead of the package; empty: a bare package
     std::filesystem::path manifest; // empty: the folder's package.manifest when there is one
     std::filesystem::path tail;     // appended after the marker (a signature block); may be empty
+    // With a player (the launcher): the folder of the player that a standalone program
+    // carries, with everything it needs; empty for a program that needs the installed player.
+    std::filesystem::path standaloneFrom;
 };
 
 struct PackResult {

@@ -2,9 +2,14 @@
 // own file), after checking that the player and every library the player needs are there:
 // where they are missing it says what to install, instead of the system loader's "cannot
 // open shared object file". It needs nothing but the C library, so it starts everywhere.
+// A standalone publication carries its player: the launcher unpacks it into the user's cache
+// at the first start and runs that copy with the libraries and plug-ins beside it.
 
 #include "platform/ElfNeededLibraries.h"
 #include "platform/ProgramModules.h"
+#include "standalone/BundleLayout.h"
+#include "standalone/BundleReader.h"
+#include "standalone/StandaloneCache.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -76,6 +81,69 @@ fs::path chosenPlayer(const fs::path& self, std::string& refusal) {
                                         buildTree, TOMELET_INSTALLED_FOLDER, refusal);
 }
 
+// Tells the carried player, and the programs it starts, where their files are. The user's
+// own library path comes after the carried libraries.
+void useCarriedFiles(const fs::path& folder) {
+    namespace layout = tomelet::bundle_layout;
+    const auto carried = [&](std::string_view name) { return (folder / name).string(); };
+    std::string libraries = carried(layout::Libraries);
+    if (const char* own = std::getenv("LD_LIBRARY_PATH"); own != nullptr && *own != '\0')
+        libraries += ":" + std::string(own);
+    ::setenv("LD_LIBRARY_PATH", libraries.c_str(), 1);
+    ::setenv("QT_PLUGIN_PATH", carried(layout::QtPlugins).c_str(), 1);
+    std::error_code error;
+    if (fs::exists(folder / layout::WebEngineProcess, error))
+        ::setenv("QTWEBENGINEPROCESS_PATH", carried(layout::WebEngineProcess).c_str(), 1);
+    if (fs::exists(folder / layout::MediaPlugins, error)) {
+        ::setenv("GST_PLUGIN_SYSTEM_PATH_1_0", carried(layout::MediaPlugins).c_str(), 1);
+        ::setenv("GST_PLUGIN_SCANNER_1_0", carried(layout::MediaPluginScanner).c_str(), 1);
+        // The carried plug-ins' list, kept apart from the one of the system's plug-ins.
+        ::setenv("GST_REGISTRY_1_0", (folder / "gstreamer-registry.bin").c_str(), 1);
+    }
+    if (fs::exists(folder / layout::FontConfiguration, error))
+        ::setenv("FONTCONFIG_FILE", carried(layout::FontConfiguration).c_str(), 1);
+}
+
+// The carried player of a standalone publication, unpacked when this is its first start;
+// empty for a publication that carries none. Throws BundleError.
+fs::path carriedPlayer(const fs::path& self) {
+    const std::optional<tomelet::BundleHeader> bundle = tomelet::findBundle(self);
+    if (!bundle) return {};
+    const fs::path folder =
+        tomelet::unpackedBundleFolder(self, *bundle, tomelet::standaloneCacheFolder());
+    useCarriedFiles(folder);
+    return folder / tomelet::bundle_layout::Player;
+}
+
+// The installed player (the build's for the build's launcher), when it and its libraries are
+// there; else empty, after saying what to install.
+fs::path installedPlayer(const fs::path& self, const std::string& name) {
+    std::string refusal;
+    const fs::path player = chosenPlayer(self, refusal);
+    if (!refusal.empty()) {
+        tell(name + ": " + refusal);
+        return {};
+    }
+    const std::string advice = " Install the Debian package \"tomelet\" (apt install tomelet), or "
+                               "ask the publication's author for a standalone build.";
+    std::error_code error;
+    if (!fs::exists(player, error)) {
+        tell(name +
+             " is a Tomelet publication, and the Tomelet player that plays it is not "
+             "installed here." +
+             advice);
+        return {};
+    }
+    if (const std::optional<std::string> missing = missingLibrary(player)) {
+        tell(name +
+             " is a Tomelet publication, and the libraries of the Tomelet player that "
+             "plays it are not all installed here (" +
+             *missing + " is missing)." + advice);
+        return {};
+    }
+    return player;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,28 +155,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string name = self.filename().string();
-    std::string refusal;
-    const fs::path player = chosenPlayer(self, refusal);
-    if (!refusal.empty()) {
-        tell(name + ": " + refusal);
+    fs::path player;
+    try {
+        player = carriedPlayer(self);
+    } catch (const tomelet::BundleError& failure) {
+        // Nothing half-unpacked is kept: the next start tries again.
+        tell(name + " cannot start: " + failure.what() + ".");
         return 1;
     }
-    const std::string advice = " Install the Debian package \"tomelet\" (apt install tomelet), or "
-                               "ask the publication's author for a standalone build.";
-    if (!fs::exists(player, error)) {
-        tell(name +
-             " is a Tomelet publication, and the Tomelet player that plays it is not "
-             "installed here." +
-             advice);
-        return 1;
-    }
-    if (const std::optional<std::string> missing = missingLibrary(player)) {
-        tell(name +
-             " is a Tomelet publication, and the libraries of the Tomelet player that "
-             "plays it are not all installed here (" +
-             *missing + " is missing)." + advice);
-        return 1;
-    }
+    if (player.empty()) player = installedPlayer(self, name);
+    if (player.empty()) return 1;
 
     // The player takes the publication's file for its own program.
     std::string publication = "--publication-program=" + self.string();

@@ -27,7 +27,8 @@ TEST(PackProgramTest, PacksTheLauncherAndListsAndExtractsIt) {
     const std::string launcher = testing::readFile(binaries / "tomelet-launcher");
     const std::string program = testing::readFile(temporary / "Small");
     EXPECT_EQ(program.substr(0, launcher.size()), launcher);
-    EXPECT_LT(program.size(), fs::file_size(binaries / "tomelet.stripped") / 4);
+    // The launcher, which also unpacks standalone publications, not the player.
+    EXPECT_LT(program.size(), fs::file_size(binaries / "tomelet.stripped") / 2);
 
     const testing::ShellCommandOutcome listed = pack("--list " + packed);
     EXPECT_EQ(listed.exitCode, 0) << listed.output;

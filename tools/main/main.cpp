@@ -123,14 +123,18 @@ int main(int argc, char** argv) {
             throw tomelet::PackError("no player executable beside tomelet-pack (" +
                                      player.string() +
                                      " does not exist): build it, or give --player FILE or --bare");
+        tomelet::PackRequest request = command.request;
+        if (command.standalone) request.standaloneFrom = ownFolder();
         const bool converting = command.action == tomelet::PackAction::Convert;
         const tomelet::PackResult result =
-            converting ? tomelet::convertPublication(command.package, command.request)
-                       : tomelet::packPublication(command.request);
+            converting ? tomelet::convertPublication(command.package, request)
+                       : tomelet::packPublication(request);
         if (command.verbose) listEntries(result.entries);
         std::cout << "wrote " << command.request.output.string() << ": "
-                  << (command.request.player.empty() ? "bare package" : "player executable") << ", "
-                  << result.entries.size() << " entries, " << result.fileSize << " bytes\n";
+                  << (request.player.empty()           ? "bare package"
+                      : request.standaloneFrom.empty() ? "player executable"
+                                                       : "standalone player executable")
+                  << ", " << result.entries.size() << " entries, " << result.fileSize << " bytes\n";
         if (converting) reportCheck(command.request.output);
         return 0;
     } catch (const std::exception& failure) {

@@ -1,4 +1,4 @@
-#include "shell/PublicationUses.h"
+#include "package/PublicationUses.h"
 
 #include "package/ObjectScriptKeys.h"
 
