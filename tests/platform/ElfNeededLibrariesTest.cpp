@@ -42,5 +42,28 @@ TEST(ElfNeededLibrariesTest, RefusesWhatIsNoReadableElfFile) {
     EXPECT_FALSE(elfNeededLibraries(folder.path()).has_value());
 }
 
+// What follows the ELF file's own bytes was appended: the extent ends where the file did.
+TEST(ElfNeededLibrariesTest, TellsWhereTheProgramEndsAndWhatIsAppended) {
+    testing::TemporaryFolder folder;
+    const std::string shell = testing::readFile("/bin/sh");
+    testing::writeFile(folder / "program", shell + "appended package");
+    EXPECT_EQ(elfFileExtent("/bin/sh"), shell.size());
+    EXPECT_EQ(elfFileExtent(folder / "program"), shell.size());
+    testing::writeFile(folder / "cut", shell.substr(0, shell.size() - 100));
+    EXPECT_FALSE(elfFileExtent(folder / "cut").has_value());
+    testing::writeFile(folder / "text", "#!/bin/sh\n");
+    EXPECT_FALSE(elfFileExtent(folder / "text").has_value());
+}
+
+TEST(ElfNeededLibrariesTest, ReadsTheRunPathWithItsOrigin) {
+    const std::vector<fs::path> folders =
+        elfLibraryFolders("/usr/lib/x86_64-linux-gnu/libpulse.so.0");
+    EXPECT_NE(
+        std::find(folders.begin(), folders.end(), fs::path("/usr/lib/x86_64-linux-gnu/pulseaudio")),
+        folders.end());
+    EXPECT_TRUE(elfLibraryFolders("/bin/sh").empty());
+    EXPECT_TRUE(elfLibraryFolders("/nonexistent").empty());
+}
+
 } // namespace
 } // namespace tomelet
