@@ -18,10 +18,16 @@ ArgumentContext contextOf(const CommandCall& call) {
     return ArgumentContext{call.variables, call.package};
 }
 
-// Argument `number` (1-based) prepared as `kind`, its literal mark kept in the call.
+// Argument `number` (1-based), as written, prepared as `kind`, its literal mark kept in the
+// call. The line's pieces replace its references when it has them.
 void prepare(CommandCall& call, int number, ArgumentKind kind) {
-    PrepareArgument(kind, call.arguments.values[number - 1], call.literal[number - 1],
-                    contextOf(call));
+    std::string& text = call.arguments.values[number - 1];
+    bool& literal = call.literal[number - 1];
+    if (expandsInPlace(kind) && call.expandWritten(number - 1, text, kind == ArgumentKind::Number,
+                                                   kind == ArgumentKind::Variable))
+        PrepareExpandedArgument(kind, text, literal, contextOf(call));
+    else
+        PrepareArgument(kind, text, literal, contextOf(call));
 }
 
 // A value for a variable of `type`, prepared as a Mixed argument: texts and dates are never

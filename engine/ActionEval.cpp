@@ -17,20 +17,31 @@ namespace tomelet {
 
 namespace {
 
-// The written arguments of a line, as settled, into the run's working copy. Values past the
-// count are left empty: only the written ones are copied.
-void copyArguments(const ParsedScript& script, const ParsedLine& line, ScriptArguments& working) {
+// The written arguments of a line, as settled, into the run's working copy; those expanded
+// beforehand are written with their references replaced. Values past the count are left
+// empty: only the written ones are copied.
+void copyArguments(const ParsedScript& script, const ParsedLine& line, const ActionRec& action,
+                   ScriptArguments& working, const VariableStore& variables) {
     const int count = line.argumentCount;
     for (int index = 0; index < count; ++index) {
+        if (line.expandedMask & (1U << index)) {
+            const ArgumentKind kind = index < action.maximum
+                                          ? action.kinds[static_cast<std::size_t>(index)]
+                                          : ArgumentKind::None;
+            script.expandArgument(line, index, variables,
+                                  working.values[static_cast<std::size_t>(index)],
+                                  kind == ArgumentKind::Number, kind == ArgumentKind::Variable);
+            continue;
+        }
         // Appending to a cleared string reuses its room with a plain copy; assigning a view
         // first checks whether the two overlap.
         std::string& value = working.values[static_cast<std::size_t>(index)];
         value.clear();
         value.append(script.settledArgument(line, index));
     }
-    // Most of these are empty already: looking is cheaper than writing.
+    // Clearing needs no look at the string first: two stores, no branch to mispredict.
     for (std::size_t slot = static_cast<std::size_t>(count); slot < working.values.size(); ++slot)
-        if (!working.values[slot].empty()) working.values[slot].clear();
+        working.values[slot].clear();
     working.count = count;
 }
 
@@ -418,9 +429,9 @@ void TActionEval::executeCommand(const ParsedLine& line) {
     // kept from web pages.
     const BrowserOriginScope origin(fromBrowser);
     const std::uint64_t keptBefore = interpreter_.variables_.keptAccesses();
-    copyArguments(*script_, line, arguments_);
+    copyArguments(*script_, line, action, arguments_, interpreter_.variables_);
     PrepareArguments(action, group.kind, arguments_, literal_, interpreter_.argumentContext(),
-                     line.settledMask);
+                     line.settledMask, line.expandedMask);
     if (fromBrowser && reachedKeptVariables(keptBefore)) {
         ReportError(RefusedForWebBrowserCode, action.name);
         return;
@@ -438,7 +449,9 @@ void TActionEval::executeCommand(const ParsedLine& line) {
                      *this,
                      interpreter_.variables_,
                      interpreter_.package_,
-                     line.settledMask};
+                     line.settledMask,
+                     script_.get(),
+                     &line};
     if (fromBrowser && interpreter_.registry_.refusesForWebBrowser(call)) {
         ReportError(RefusedForWebBrowserCode, action.name);
         return;

@@ -55,12 +55,12 @@ void evaluateFormula(std::string& text) {
 
 } // namespace
 
-void PrepareArgument(ArgumentKind kind, std::string& text, bool& literal,
-                     const ArgumentContext& context) {
-    literal = false;
-    const bool hadVariables = text.find('[') != std::string::npos;
-    if (hadVariables) expand(kind, text, context);
+namespace {
 
+// What preparation does once the references are replaced: the literal mark, formulas, and the
+// file names of the package.
+void finishArgument(ArgumentKind kind, std::string& text, bool& literal,
+                    const ArgumentContext& context, bool hadVariables) {
     switch (kind) {
     case ArgumentKind::Text:
     case ArgumentKind::Message:
@@ -88,6 +88,26 @@ void PrepareArgument(ArgumentKind kind, std::string& text, bool& literal,
     case ArgumentKind::MenuItem:
         break;
     }
+}
+
+} // namespace
+
+void PrepareArgument(ArgumentKind kind, std::string& text, bool& literal,
+                     const ArgumentContext& context) {
+    literal = false;
+    const bool hadVariables = text.find('[') != std::string::npos;
+    if (hadVariables) expand(kind, text, context);
+    finishArgument(kind, text, literal, context, hadVariables);
+}
+
+bool expandsInPlace(ArgumentKind kind) {
+    return !isFileNameKind(kind) && kind != ArgumentKind::DataFile;
+}
+
+void PrepareExpandedArgument(ArgumentKind kind, std::string& text, bool& literal,
+                             const ArgumentContext& context) {
+    literal = false;
+    finishArgument(kind, text, literal, context, true);
 }
 
 namespace {
@@ -159,15 +179,38 @@ std::uint16_t settleArguments(const ActionRec& action, GroupKind groupKind,
 
 void PrepareArguments(const ActionRec& action, GroupKind groupKind, ScriptArguments& arguments,
                       std::array<bool, MaximumArgumentCount>& literal,
-                      const ArgumentContext& context, std::uint16_t settled) {
+                      const ArgumentContext& context, std::uint16_t settled,
+                      std::uint16_t expanded) {
     literal.fill(false);
     if (preparesOwnArguments(action, groupKind)) return;
     const int count = std::min(arguments.count, MaximumArgumentCount);
     for (int index = 0; index < count; ++index) {
         if (settled & (1U << index)) continue;
-        PrepareArgument(kindOfArgument(action, index), arguments.values[index], literal[index],
-                        context);
+        if (expanded & (1U << index))
+            PrepareExpandedArgument(kindOfArgument(action, index), arguments.values[index],
+                                    literal[index], context);
+        else
+            PrepareArgument(kindOfArgument(action, index), arguments.values[index], literal[index],
+                            context);
     }
+}
+
+std::uint16_t argumentsExpandedBeforehand(const ActionRec& action, GroupKind groupKind,
+                                          const WrittenArguments& arguments, std::uint16_t settled,
+                                          std::uint16_t flat) {
+    if (preparesOwnArguments(action, groupKind)) return 0;
+    const int count = std::min(arguments.count, MaximumArgumentCount);
+    for (int index = 0; index < count; ++index) {
+        if (settled & (1U << index)) continue;
+        const bool hasReferences =
+            arguments.values[static_cast<std::size_t>(index)].find('[') != std::string_view::npos;
+        // Expanded in order, or not at all: reading some system variables has effects, and a
+        // text the general expansion reads must not come after one read beforehand.
+        if (hasReferences &&
+            (!(flat & (1U << index)) || !expandsInPlace(kindOfArgument(action, index))))
+            return 0;
+    }
+    return static_cast<std::uint16_t>(flat & ~settled);
 }
 
 } // namespace tomelet

@@ -33,8 +33,11 @@ void mathCommand(CommandCall& call) {
     call.variables.SetLastError("");
     const std::string& written = call.arguments[1];
     const bool hasVariables = written.find('[') != std::string::npos;
-    const std::string formula =
-        hasVariables ? call.variables.ExpandVariables(written, true) : written;
+    std::string formula;
+    if (!hasVariables)
+        formula = written;
+    else if (!call.expandWritten(0, formula, true, false))
+        formula = call.variables.ExpandVariables(written, true);
 
     // The count of decimals is mostly a plain number, which preparation keeps as it is.
     const std::string& writtenDecimals = call.arguments[2];

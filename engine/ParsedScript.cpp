@@ -1,10 +1,13 @@
 #include "engine/ParsedScript.h"
 
 #include "engine/ArgumentPreparation.h"
+#include "engine/CommandCall.h"
 #include "engine/ScriptArguments.h"
 #include "engine/ScriptBlocks.h"
 #include "engine/ScriptCommandWord.h"
 #include "engine/ScriptLabels.h"
+#include "engine/VariableExpansion.h"
+#include "engine/VariableStore.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -25,7 +28,7 @@ ParsedScript::ParsedScript(std::string_view text)
     arguments_.resize(argumentCount);
 }
 
-const ParsedLine& ParsedScript::line(int number, const CommandRegistry& registry) const {
+const ParsedLine& ParsedScript::prepareLine(int number, const CommandRegistry& registry) const {
     if (number < 1 || number > lineCount()) return outside_;
     ParsedLine& entry = parsed_[static_cast<std::size_t>(number - 1)];
     if (!entry.parsed) parse(entry, number);
@@ -89,9 +92,30 @@ void ParsedScript::settle(ParsedLine& entry, int number, const CommandRegistry& 
     entry.settledMask =
         entry.lookup ? settleArguments(*entry.lookup.action, entry.lookup.group->kind, arguments)
                      : 0;
-    for (int index = 0; index < arguments.count; ++index)
-        arguments_[entry.firstArgument + static_cast<std::size_t>(index)] =
-            spanOf(arguments.values[static_cast<std::size_t>(index)]);
+    entry.flatMask = 0;
+    for (int index = 0; index < arguments.count; ++index) {
+        const std::string_view argument = arguments.values[static_cast<std::size_t>(index)];
+        arguments_[entry.firstArgument + static_cast<std::size_t>(index)] = spanOf(argument);
+        if (!(entry.settledMask & (1U << index)) && hasOnlyFlatReferences(argument))
+            entry.flatMask |= static_cast<std::uint16_t>(1U << index);
+    }
+    entry.expandedMask =
+        entry.lookup ? argumentsExpandedBeforehand(*entry.lookup.action, entry.lookup.group->kind,
+                                                   arguments, entry.settledMask, entry.flatMask)
+                     : 0;
+}
+
+bool ParsedScript::expandArgument(const ParsedLine& line, int index, const VariableStore& variables,
+                                  std::string& expanded, bool numeric, bool nameOnly) const {
+    if (index < 0 || index >= line.argumentCount || !(line.flatMask & (1U << index))) return false;
+    variables.expandFlatText(settledArgument(line, index), expanded, numeric, nameOnly);
+    return true;
+}
+
+bool CommandCall::expandWritten(int index, std::string& expanded, bool numeric,
+                                bool nameOnly) const {
+    return script && line &&
+           script->expandArgument(*line, index, variables, expanded, numeric, nameOnly);
 }
 
 } // namespace tomelet

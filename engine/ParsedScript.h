@@ -14,6 +14,7 @@
 namespace tomelet {
 
 class CodePage;
+class VariableStore;
 
 // A stretch of a script's text, by position: a script keeps one copy of its text, and its
 // lines point into it instead of holding copies.
@@ -37,6 +38,11 @@ struct ParsedLine {
     std::int32_t opener = 0;
     // A bit for each settled argument that is final.
     std::uint16_t settledMask = 0;
+    // A bit for each argument whose references are all flat (hasOnlyFlatReferences): they
+    // are replaced in one pass without a check.
+    std::uint16_t flatMask = 0;
+    // The flat arguments the run expands before the rest of preparation.
+    std::uint16_t expandedMask = 0;
     LineKind kind = LineKind::Empty;
     std::uint8_t argumentCount = 0;
     bool parsed = false;
@@ -61,7 +67,16 @@ public:
     bool announcedToDebugger() const { return announced_; }
     // Line `number` (1..lineCount()); an empty line outside that range. The lookup is made
     // again whenever the registry's commands have changed since.
-    const ParsedLine& line(int number, const CommandRegistry& registry) const;
+    const ParsedLine& line(int number, const CommandRegistry& registry) const {
+        // Inline for the lines a loop runs again, which need nothing more.
+        if (number >= 1 && number <= lineCount()) {
+            const ParsedLine& entry = parsed_[static_cast<std::size_t>(number - 1)];
+            if (entry.parsed && (entry.kind != LineKind::Command ||
+                                 (entry.lookedUp && entry.lookupRevision == registry.revision())))
+                return entry;
+        }
+        return prepareLine(number, registry);
+    }
     // What a parsed line's parts read in the text.
     std::string_view textOf(TextSpan span) const {
         return std::string_view(text().data() + span.offset, span.length);
@@ -69,6 +84,11 @@ public:
     std::string_view settledArgument(const ParsedLine& line, int index) const {
         return textOf(arguments_[line.firstArgument + static_cast<std::size_t>(index)]);
     }
+    // Writes argument `index` of `line` with its references replaced, as
+    // VariableStore::expandVariablesInto would, into `expanded`; false, without writing, for
+    // an argument whose references are not all flat.
+    bool expandArgument(const ParsedLine& line, int index, const VariableStore& variables,
+                        std::string& expanded, bool numeric, bool nameOnly) const;
     // The line of the label as FindLabel finds it. Subroutines and GotoLine targets are asked
     // for on every call: the answers are remembered, so a long script is not searched each time.
     std::optional<int> findLabel(std::string_view label) const;
@@ -76,6 +96,7 @@ public:
     std::size_t footprint() const;
 
 private:
+    const ParsedLine& prepareLine(int number, const CommandRegistry& registry) const;
     void parse(ParsedLine& entry, int number) const;
     void settle(ParsedLine& entry, int number, const CommandRegistry& registry) const;
     TextSpan spanOf(std::string_view part) const {
@@ -87,6 +108,7 @@ private:
     mutable std::vector<ParsedLine> parsed_;
     // Every line's arguments, in line order, as settled for its command.
     mutable std::vector<TextSpan> arguments_;
+
     ParsedLine outside_;
     // Labels asked for lately, as written, with the code page their case was compared in.
     struct FoundLabel {

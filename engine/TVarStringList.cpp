@@ -6,13 +6,16 @@ VarLine* TVarStringList::lookUpInIndex(std::string_view name, RecentLookup& rece
     const auto found = index_.find(name);
     recent.name = name;
     recent.line = found == index_.end() ? nullptr : &*found->second;
-    recent.filled = true;
+    recent.epoch = epoch_;
     return recent.line;
 }
 
 void TVarStringList::forgetRecentLookups() {
+    // After four billion changes the epoch comes round to values entries may still hold.
+    if (++epoch_ != 0) return;
     for (RecentLookup& recent : recent_)
-        recent.filled = false;
+        recent.epoch = 0;
+    epoch_ = 1;
 }
 
 VarLine& TVarStringList::add(std::string_view name, std::string_view value,

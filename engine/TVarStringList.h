@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -59,22 +60,28 @@ private:
     struct RecentLookup {
         std::string name;
         VarLine* line = nullptr;
-        bool filled = false;
+        // Valid while it equals the list's epoch.
+        std::uint32_t epoch = 0;
     };
 
     // Inline, with the search through the index out of line: a script's lookups mostly find
     // a recent name, and that check is cheaper than the call.
     VarLine* lookUp(std::string_view name) const {
         RecentLookup& recent = recent_[recentPlace(name) % recent_.size()];
-        if (recent.filled && sameBytes(recent.name, name)) return recent.line;
+        if (recent.epoch == epoch_ && sameBytes(recent.name, name)) return recent.line;
         return lookUpInIndex(name, recent);
     }
     VarLine* lookUpInIndex(std::string_view name, RecentLookup& recent) const;
-    // The ends and the length tell most names of a script apart, without a pass over them.
+    // The ends and the length tell most names of a script apart, without a pass over them;
+    // mixed by a multiplication so that names differing in one letter ("a", "i") do not
+    // share a place and push each other out line after line.
     static std::size_t recentPlace(std::string_view name) {
-        return name.empty() ? 0
-                            : static_cast<unsigned char>(name.front()) * 7U +
-                                  static_cast<unsigned char>(name.back()) * 3U + name.size();
+        if (name.empty()) return 0;
+        const std::uint32_t key =
+            static_cast<unsigned char>(name.front()) |
+            static_cast<std::uint32_t>(static_cast<unsigned char>(name.back())) << 8 |
+            static_cast<std::uint32_t>(name.size()) << 16;
+        return (key * 0x9E3779B1U) >> 26;
     }
     // Names are short: a loop beats calling memcmp.
     static bool sameBytes(std::string_view first, std::string_view second) {
@@ -90,8 +97,10 @@ private:
     std::unordered_map<std::string_view, Lines::iterator, CaseInsensitiveHash, CaseInsensitiveEqual>
         index_;
     // Scripts look up the same few names line after line; comparing the bytes of a recent
-    // name is cheaper than hashing it. Forgotten whenever a line is added or removed.
-    mutable std::array<RecentLookup, 16> recent_;
+    // name is cheaper than hashing it. Forgotten whenever a line is added or removed, by
+    // moving the epoch on: a subroutine that makes a local on every call clears nothing.
+    mutable std::array<RecentLookup, 64> recent_;
+    std::uint32_t epoch_ = 1;
 };
 
 } // namespace tomelet

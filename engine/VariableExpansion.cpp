@@ -34,6 +34,18 @@ std::size_t nextBracket(std::string_view text, std::size_t from) {
 
 } // namespace
 
+bool hasOnlyFlatReferences(std::string_view text) {
+    std::size_t open = nextBracket(text, 0);
+    if (open == text.size()) return false;
+    while (open < text.size()) {
+        const std::size_t close = nextBracket(text, open + 1);
+        if (text[open] == ']' || close == text.size() || close == open + 1 || text[close] == '[')
+            return false;
+        open = nextBracket(text, close + 1);
+    }
+    return true;
+}
+
 std::string expandVariableReferences(std::string_view text, bool numeric, bool nameOnly,
                                      const VariableValueAppender& appendValue) {
     std::string expanded;

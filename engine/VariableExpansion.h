@@ -13,6 +13,10 @@ std::string BracketName(std::string_view text);
 // Appends the value of the variable `name` to `target`; `name` never refers into `target`.
 using VariableValueAppender = std::function<void(std::string_view name, std::string& target)>;
 
+// True when `text` holds references and each of them is closed and holds no other, with no
+// "]" that closes nothing and no "[]": texts the flat expansion takes in one pass.
+bool hasOnlyFlatReferences(std::string_view text);
+
 // Replaces every [Name] reference in `text`. References nest ([Item[Index]] reads Item3 when
 // Index is 3); a "]" that closes nothing drops the rest of the text, an unfinished reference
 // is dropped, and "[]" is ignored. `numeric` turns an empty outermost value into "0";

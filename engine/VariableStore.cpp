@@ -153,20 +153,23 @@ void VariableStore::appendValue(std::string_view name, std::string& target,
 bool VariableStore::expandFlatReferences(std::string_view text, bool numeric, bool nameOnly,
                                          std::string& expanded,
                                          std::optional<ExpansionTime>& now) const {
+    // The whole text is checked before anything is read: reading some system variables has
+    // effects, which must not happen twice when the general expansion takes over. A text
+    // without references passes too.
+    if (text.find_first_of("[]") != std::string_view::npos && !hasOnlyFlatReferences(text))
+        return false;
+    expandCheckedReferences(text, numeric, nameOnly, expanded, now);
+    return true;
+}
+
+void VariableStore::expandCheckedReferences(std::string_view text, bool numeric, bool nameOnly,
+                                            std::string& expanded,
+                                            std::optional<ExpansionTime>& now) const {
     const auto nextBracket = [text](std::size_t from) {
         while (from < text.size() && text[from] != '[' && text[from] != ']')
             ++from;
         return from;
     };
-    // The whole text is checked before anything is read: reading some system variables has
-    // effects, which must not happen twice when the general expansion takes over.
-    for (std::size_t open = nextBracket(0); open < text.size();) {
-        const std::size_t close = nextBracket(open + 1);
-        // A "]" that closes nothing, "[]", an unclosed or a nested reference.
-        if (text[open] == ']' || close == text.size() || close == open + 1 || text[close] == '[')
-            return false;
-        open = nextBracket(close + 1);
-    }
     std::size_t position = 0;
     while (position < text.size()) {
         const std::size_t open = nextBracket(position);
@@ -183,7 +186,13 @@ bool VariableStore::expandFlatReferences(std::string_view text, bool numeric, bo
         }
         position = close + 1;
     }
-    return true;
+}
+
+void VariableStore::expandFlatText(std::string_view text, std::string& expanded, bool numeric,
+                                   bool nameOnly) const {
+    std::optional<ExpansionTime> now;
+    expanded.clear();
+    expandCheckedReferences(text, numeric, nameOnly, expanded, now);
 }
 
 std::string VariableStore::ExpandVariables(std::string_view text, bool numeric,

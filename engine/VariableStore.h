@@ -66,6 +66,10 @@ public:
     // The same into `expanded`, whose room is reused; `text` must not lie in it.
     void expandVariablesInto(std::string_view text, std::string& expanded, bool numeric = false,
                              bool nameOnly = false) const;
+    // expandVariablesInto for a text hasOnlyFlatReferences() accepted, without checking it
+    // again: a script line's arguments are checked once.
+    void expandFlatText(std::string_view text, std::string& expanded, bool numeric,
+                        bool nameOnly) const;
     // The value of the variable `name` (no brackets), "#NN" the character NN, else empty.
     std::string LookupVariable(std::string_view name) const;
     // A variable found by name once, for a command that reads its type and then assigns to
@@ -154,6 +158,9 @@ private:
     // bracket pairs up; false, with nothing read, otherwise.
     bool expandFlatReferences(std::string_view text, bool numeric, bool nameOnly,
                               std::string& expanded, std::optional<ExpansionTime>& now) const;
+    // The expansion itself, for a text known to pass that check.
+    void expandCheckedReferences(std::string_view text, bool numeric, bool nameOnly,
+                                 std::string& expanded, std::optional<ExpansionTime>& now) const;
     void appendValue(std::string_view name, std::string& target,
                      std::optional<ExpansionTime>& now) const;
     // True, counting the attempt, when a command of a run from a web page reaches a variable
