@@ -118,6 +118,60 @@ TEST_F(ActionEvalTest, TheLoopCounterIsReadAfreshOnEveryPass) {
     EXPECT_EQ(variables.LookupVariable("LastError"), "");
 }
 
+// A line's arguments are looked at once: those whose references hold no others are expanded
+// in one pass on every run of the line. What the command receives must be what the general
+// expansion makes of the same text, for every shape of text on either side of that line.
+TEST_F(ActionEvalTest, ArgumentsExpandAsTheGeneralExpansionDoesWhateverTheirShape) {
+    variables.SetVariable("[a]", "1");
+    variables.SetVariable("[b]", "two");
+    variables.SetVariable("[item1]", "first");
+    const std::string texts[] = {"[a]",      "x[a]y[b]z", "[item[a]]", "[]x[a]",
+                                 "a]b[a]",   "[a]b]",     "[unclosed", "![b]",
+                                 "[#65][a]", "[missing]", "[a][a][a]", "plain"};
+    for (const std::string& text : texts) {
+        std::string received;
+        probe = [&](CommandCall& call) { received = call.arguments[1]; };
+        std::string expected = variables.ExpandVariables(text);
+        if (expected.starts_with('!')) expected.erase(0, 1);
+        // Twice: the second run takes the line as the first left it.
+        for (int round = 0; round < 2; ++round) {
+            received = "not run";
+            run("HelpTopic \"" + text + "\"\r\n");
+            EXPECT_EQ(received, expected) << text << " round " << round;
+        }
+    }
+}
+
+// A line kept from an earlier run reads its variables afresh: made, deleted, made local or
+// changed by a message handled between two lines, the next execution sees it.
+TEST_F(ActionEvalTest, AKeptLineSeesEveryChangeToItsVariablesSinceItsLastRun) {
+    std::vector<std::string> seen;
+    probe = [&](CommandCall& call) {
+        if (call.arguments[1] != "local") {
+            seen.push_back(call.arguments[1]);
+            return;
+        }
+        call.variables.DefineVariable("[v]", "Undefined", "", true);
+        call.variables.SetVariable("[v]", "local");
+    };
+    const std::string script = "HelpTopic \"<[v]>\"\r\nHelpTopic \"<[v]>\"\r\n";
+    run(script);
+    variables.SetVariable("[v]", "made");
+    run(script);
+    variables.SetVariable("[v]", "");
+    run(script);
+    // A local of the same name hides the global for its run only.
+    variables.SetVariable("[v]", "global");
+    run("HelpTopic \"<[v]>\"\r\nHelpTopic \"local\"\r\n" + script);
+    run(script);
+    // Changed by a posted message while the run goes on.
+    pump.post([this] { variables.SetVariable("[v]", "posted"); });
+    run(script);
+    EXPECT_EQ(seen, (std::vector<std::string>{"<>", "<>", "<made>", "<made>", "<>", "<>",
+                                              "<global>", "<local>", "<local>", "<global>",
+                                              "<global>", "<global>", "<posted>"}));
+}
+
 // A web page's script may not escape its restrictions by starting another run: what it plays,
 // calls or has a command start carries its origin; the probe runs only when allowed.
 TEST_F(ActionEvalTest, RunsStartedByABrowserRunAreRefusedTheSameCommands) {
