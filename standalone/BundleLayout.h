@@ -18,6 +18,7 @@ inline constexpr std::string_view WebEngineResources = "resources";
 inline constexpr std::string_view WebEngineLocales = "translations/qtwebengine_locales";
 inline constexpr std::string_view MediaPlugins = "gstreamer-1.0";
 inline constexpr std::string_view MediaPluginScanner = "libexec/gst-plugin-scanner";
+inline constexpr std::string_view SoundFont = "sounds/default-GM.sf2";
 inline constexpr std::string_view Fonts = "fonts";
 inline constexpr std::string_view FontConfiguration = "fonts/fonts.conf";
 

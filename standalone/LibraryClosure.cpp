@@ -100,11 +100,11 @@ bool isSystemLibrary(const std::string& name) {
                                                                   "libnss_dns.so.2",
                                                                   "ld-linux-x86-64.so.2",
                                                                   "libmemusage.so"};
-    // Vendor drivers and the kernel's interfaces; the dispatch libraries (libGLX, libEGL,
-    // libOpenGL, libGLdispatch) are carried and load the machine's drivers.
-    static constexpr std::array<std::string_view, 8> DriverPrefixes = {
-        "libGLX_", "libEGL_",   "libGLESv2_", "libgbm.",
-        "libdrm",  "libglapi.", "libvulkan.", "libnvidia-"};
+    // The GL vendors' drivers, which must match the machine's graphics; the dispatch and
+    // kernel-interface libraries (libGLX, libEGL, libOpenGL, libdrm, libgbm) are carried, as
+    // a minimal system lacks them, and load the machine's drivers.
+    static constexpr std::array<std::string_view, 5> DriverPrefixes = {
+        "libGLX_", "libEGL_", "libGLESv2_", "libglapi.", "libnvidia-"};
     for (const std::string_view library : CLibrary)
         if (name == library) return true;
     for (const std::string_view prefix : DriverPrefixes)

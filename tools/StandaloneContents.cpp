@@ -88,13 +88,13 @@ std::string qtConfiguration(const std::string& prefix) {
            "\nData=.\nTranslations=translations\n";
 }
 
-// The carried fonts and rules first; the machine's own fonts and rules as well where it has
-// them.
+// The carried fonts and rules first (conf.d is found in FONTCONFIG_PATH, the carried fonts'
+// folder); the machine's own fonts and rules as well where it has them.
 constexpr const char* FontConfiguration = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
   <dir prefix="relative">.</dir>
-  <include ignore_missing="yes" prefix="relative">conf.d</include>
+  <include ignore_missing="yes">conf.d</include>
   <include ignore_missing="yes">/etc/fonts/conf.d</include>
   <dir>/usr/share/fonts</dir>
   <dir prefix="xdg">fonts</dir>
@@ -114,6 +114,7 @@ StandaloneSources systemSources(const fs::path& playerFolder) {
     sources.mediaPlugins = "/usr/lib/x86_64-linux-gnu/gstreamer-1.0";
     sources.mediaPluginScanner =
         "/usr/lib/x86_64-linux-gnu/gstreamer1.0/gstreamer-1.0/gst-plugin-scanner";
+    sources.soundFont = "/usr/share/sounds/sf2/default-GM.sf2";
     // The fonts with the metrics of the Windows fonts publications name (the Debian package's
     // dependencies), and DejaVu for everything else.
     for (const char* folder :
@@ -165,6 +166,7 @@ std::vector<BundleFile> standaloneFiles(const StandaloneSources& sources,
         contents.addFolder(sources.qtPlugins / "multimedia", plugins + "/multimedia");
         contents.addFolder(sources.mediaPlugins, std::string(layout::MediaPlugins));
         contents.add(sources.mediaPluginScanner, std::string(layout::MediaPluginScanner), true);
+        contents.add(sources.soundFont, std::string(layout::SoundFont));
     }
     const std::string fonts(layout::Fonts);
     for (const fs::path& folder : sources.fontFolders)

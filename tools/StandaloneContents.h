@@ -18,6 +18,7 @@ struct StandaloneSources {
     std::filesystem::path qtTranslations; // qtwebengine_locales/
     std::filesystem::path mediaPlugins;
     std::filesystem::path mediaPluginScanner;
+    std::filesystem::path soundFont; // General MIDI instruments
     std::vector<std::filesystem::path> fontFolders;
     std::filesystem::path fontRules; // fontconfig's conf.d
     std::vector<std::filesystem::path> libraryFolders;

@@ -100,8 +100,13 @@ void useCarriedFiles(const fs::path& folder) {
         // The carried plug-ins' list, kept apart from the one of the system's plug-ins.
         ::setenv("GST_REGISTRY_1_0", (folder / "gstreamer-registry.bin").c_str(), 1);
     }
-    if (fs::exists(folder / layout::FontConfiguration, error))
+    // MIDI music's instruments.
+    if (fs::exists(folder / layout::SoundFont, error))
+        ::setenv("TOMELET_SOUNDFONT", carried(layout::SoundFont).c_str(), 1);
+    if (fs::exists(folder / layout::FontConfiguration, error)) {
         ::setenv("FONTCONFIG_FILE", carried(layout::FontConfiguration).c_str(), 1);
+        ::setenv("FONTCONFIG_PATH", carried(layout::Fonts).c_str(), 1);
+    }
 }
 
 // The carried player of a standalone publication, unpacked when this is its first start;

@@ -60,10 +60,19 @@ TEST(LibraryClosureTest, TheSystemKeepsItsCLibraryAndDrivers) {
         const char* name;
         bool system;
     } cases[] = {
-        {"libc.so.6", true},        {"ld-linux-x86-64.so.2", true}, {"libm.so.6", true},
-        {"libGLX_mesa.so.0", true}, {"libdrm.so.2", true},          {"libgbm.so.1", true},
-        {"libGLX.so.0", false},     {"libEGL.so.1", false},         {"libX11.so.6", false},
-        {"libQt6Core.so.6", false}, {"libstdc++.so.6", false},      {"libcrypt.so.1", false},
+        {"libc.so.6", true},
+        {"ld-linux-x86-64.so.2", true},
+        {"libm.so.6", true},
+        {"libGLX_mesa.so.0", true},
+        {"libnvidia-glcore.so.525", true},
+        {"libgbm.so.1", false},
+        {"libdrm.so.2", false},
+        {"libGLX.so.0", false},
+        {"libEGL.so.1", false},
+        {"libX11.so.6", false},
+        {"libQt6Core.so.6", false},
+        {"libstdc++.so.6", false},
+        {"libcrypt.so.1", false},
     };
     for (const auto& testCase : cases)
         EXPECT_EQ(isSystemLibrary(testCase.name), testCase.system) << testCase.name;

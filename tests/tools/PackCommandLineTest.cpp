@@ -54,11 +54,22 @@ TEST(PackCommandLineTest, ConvertNamesTheWindowsProgramAndWritesAPlayerOrABarePa
             .request.player.empty());
 }
 
+TEST(PackCommandLineTest, StandaloneAppliesToPackingAndConverting) {
+    EXPECT_FALSE(parsePackCommandLine({"demo", "-o", "Demo"}, defaultPlayer).standalone);
+    const PackCommand packed =
+        parsePackCommandLine({"--standalone", "demo", "-o", "Demo"}, defaultPlayer);
+    EXPECT_TRUE(packed.standalone);
+    EXPECT_EQ(packed.request.player, defaultPlayer);
+    EXPECT_TRUE(
+        parsePackCommandLine({"--convert", "Old.exe", "--standalone", "-o", "P"}, defaultPlayer)
+            .standalone);
+}
+
 TEST(PackCommandLineTest, HelpNeedsNothingElseAndDocumentsTheManifest) {
     EXPECT_TRUE(parsePackCommandLine({"--help"}, defaultPlayer).help);
     const std::string usage = packUsage();
     for (const char* word : {"--output", "--player", "--bare", "--manifest", "--tail", "--list",
-                             "--extract", "--convert", "entry NAME", "no-data",
+                             "--extract", "--convert", "--standalone", "entry NAME", "no-data",
                              "transparent=yes|no", "kind application|screen-saver|tray"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
@@ -106,6 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{{"--extract", "a"}, "no folder to extract into given: --extract PACKAGE FOLDER"},
         FaultCase{{"--extract", "a", "b", "-o", "c"}, "--output only applies to packing"},
         FaultCase{{"--list"}, "--list needs a value"},
+        FaultCase{{"demo", "-o", "x", "--bare", "--standalone"},
+                  "--bare and --standalone exclude each other"},
+        FaultCase{{"--list", "a", "--standalone"}, "--standalone only applies to packing"},
+        FaultCase{{"demo", "-o", "x", "--standalone=yes"}, "--standalone takes no value"},
         FaultCase{{"demo", "-o", "x", "--compress"},
                   "unknown option --compress (see tomelet-pack --help)"}));
 
