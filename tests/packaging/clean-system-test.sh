@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Plays the standalone demo on a minimal Debian 12 where nothing else is installed: a root made
+# by debootstrap --variant=minbase from the archive the machine's apt uses (kept in
+# ~/.cache/tomelet-tests, so later runs download nothing), with only the GL drivers that every
+# desktop with an X server has (Mesa), entered with chroot in a mount namespace of its own. The start page must look as the build's player draws it, offscreen and
+# under an X server started outside the root, with a sound server of the test's own (a null
+# output) as a desktop has one.
+set -euo pipefail
+build=$(realpath "$1")
+source=$(realpath "$2")
+work=$(mktemp -d)
+xserver=
+sound=
+cleanup() {
+    [[ -n "$xserver" ]] && kill "$xserver" 2>/dev/null
+    [[ -n "$sound" ]] && kill "$sound" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The two pictures must agree; where they do not, both stay in the build folder to look at.
+same_pictures() { # here, there, what
+    python3 "$source/tests/packaging/compare-pictures.py" "$1" "$2" && return
+    cp "$1" "$build/clean-system-here-$3.png"
+    cp "$2" "$build/clean-system-there-$3.png"
+    fail "$3, the start page differs from the build's (see $build/clean-system-*-$3.png)"
+}
+
+cache=${TOMELET_TEST_CACHE:-$HOME/.cache/tomelet-tests}
+mkdir -p "$cache"
+debs=$cache/bookworm-minbase-gl-debs.tgz
+root_archive=$cache/bookworm-minbase-gl-root.tar.zst
+drivers=--include=libgl1-mesa-dri,libglx-mesa0,libegl-mesa0
+root=$work/root
+
+# The archive's first "deb" source, as apt has it.
+mirror() {
+    if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+        sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/debian.sources | head -1
+    else
+        sed -n 's/^deb \(\[[^]]*\] \)\?\([^ ]*\) .*/\2/p' /etc/apt/sources.list | head -1
+    fi
+}
+
+# The minimal system: unpacked from the cached root, else made from the cached packages (or
+# the archive) and cached.
+mkdir -p "$root"
+if [[ -s "$root_archive" ]]; then
+    zstd -dc "$root_archive" | tar -C "$root" -x
+else
+    if [[ ! -s "$debs" ]]; then
+        debootstrap --variant=minbase "$drivers" --make-tarball="$debs.partial" bookworm "$work/download" \
+            "$(mirror)" >"$work/debootstrap.log" 2>&1 ||
+            { tail -20 "$work/debootstrap.log" >&2; fail "debootstrap could not download"; }
+        mv "$debs.partial" "$debs"
+    fi
+    debootstrap --variant=minbase "$drivers" --unpack-tarball="$debs" bookworm "$root" "$(mirror)" \
+        >"$work/debootstrap.log" 2>&1 ||
+        { tail -20 "$work/debootstrap.log" >&2; fail "debootstrap could not make the root"; }
+    tar -C "$root" -c . | zstd -q -T2 -o "$root_archive.partial" && mv "$root_archive.partial" "$root_archive"
+fi
+for absent in libQt6Core.so.6 libQt6Gui.so.6 libfontconfig.so.1 libgstreamer-1.0.so.0; do
+    [[ -z "$(find "$root/usr/lib" -name "$absent" -print -quit)" ]] ||
+        fail "the minimal system has $absent already"
+done
+
+# The standalone demo, and the build's player drawing its start page.
+"$build/bin/tomelet-pack" --standalone "$source/examples/demo" -o "$work/TomeletDemo" >/dev/null
+cp "$work/TomeletDemo" "$root/TomeletDemo"
+"$build/bin/tomelet-pack" --bare "$source/examples/demo" -o "$work/demo.tomelet" >/dev/null
+
+mkdir -p "$work/sound" /tmp/.X11-unix
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no \
+    --log-target=stderr --log-level=error -L "module-null-sink sink_name=silent" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$work/sound/native" 2>/dev/null &
+sound=$!
+for _ in $(seq 100); do [[ -S "$work/sound/native" ]] && break; sleep 0.1; done
+[[ -S "$work/sound/native" ]] || fail "the sound server did not start"
+
+quiet_environment="HOME=/root PATH=/usr/bin:/bin XDG_RUNTIME_DIR=/tmp/runtime PULSE_SERVER=unix:/tmp/sound/native QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"
+draw_here() { # picture, platform settings
+    mkdir -p -m 0700 "$work/runtime"
+    env -i HOME="$work" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$work/runtime" \
+        PULSE_SERVER="unix:$work/sound/native" $2 \
+        TOMELET_SCREENSHOT="$1" timeout 120 "$build/bin/tomelet" /R "$work/demo.tomelet" \
+        >"$work/here.log" 2>&1 || { cat "$work/here.log" >&2; fail "the build's player did not draw the demo"; }
+}
+draw_there() { # picture, platform settings
+    unshare -m --propagation private sh -c '
+        root=$1 sound=$2; shift 2
+        mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" &&
+            mount -t tmpfs tmpfs "$root/tmp" && mkdir -m 0700 "$root/tmp/runtime" &&
+            mkdir "$root/tmp/.X11-unix" "$root/tmp/sound" &&
+            mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" &&
+            mount --bind "$sound" "$root/tmp/sound" &&
+            exec chroot "$root" "$@"' sh "$root" "$work/sound" env -i $quiet_environment $2 \
+        TOMELET_SCREENSHOT=/root/picture.png timeout 180 /TomeletDemo >"$work/there.log" 2>&1 ||
+        { cat "$work/there.log" >&2; fail "the standalone demo did not play on the minimal system ($2)"; }
+    mv "$root/root/picture.png" "$1"
+    [[ ! -s "$work/there.log" ]] || { cat "$work/there.log" >&2; fail "the standalone demo wrote to the terminal ($2)"; }
+}
+
+draw_here "$work/here-offscreen.png" "QT_QPA_PLATFORM=offscreen"
+draw_there "$work/there-offscreen.png" "QT_QPA_PLATFORM=offscreen"
+same_pictures "$work/here-offscreen.png" "$work/there-offscreen.png" offscreen
+# Unpacked once, into the private cache folder.
+[[ "$(stat -c %a "$root/root/.cache/tomelet/standalone")" == 700 ]] ||
+    fail "the cache folder is not private"
+[[ "$(ls "$root/root/.cache/tomelet/standalone" | wc -l)" == 1 ]] ||
+    fail "the cache folder holds more than the demo's files"
+
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
+xserver=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+display=:$(cat "$work/display")
+draw_here "$work/here-x.png" "DISPLAY=$display"
+draw_there "$work/there-x.png" "DISPLAY=$display"
+same_pictures "$work/here-x.png" "$work/there-x.png" x11
+echo "the standalone demo plays on a minimal Debian 12"
