@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QTime>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -108,6 +109,9 @@ public:
     // The clock variables' tick, and the auto-return script's wait.
     QTimer updateTimer;
     QTimer autoReturnTimer;
+    // The last script line, input or page shown while the auto-return wait ran: noted instead
+    // of restarting the timer, which, when it fires, waits on for the rest.
+    std::chrono::steady_clock::time_point lastActivity;
     QTime previousTick;
 
     // The main and tray menus; the tray icon of a tray publication, which shows the tray menu.

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QWindow>
+#include <chrono>
 #include <tomelet/plugin.h>
 #include <utility>
 
@@ -263,15 +264,26 @@ void TWorkForm::applicationStateChanged(Qt::ApplicationState state) {
 }
 
 void TWorkForm::restartAutoReturn() {
-    if (publication_->autoReturnTimer.isActive()) publication_->autoReturnTimer.start();
+    // Every script line comes here: noting the time costs a fraction of restarting the timer.
+    if (publication_->autoReturnTimer.isActive())
+        publication_->lastActivity = std::chrono::steady_clock::now();
 }
 
 void TWorkForm::autoReturnDue() {
-    publication_->autoReturnTimer.stop();
+    QTimer& timer = publication_->autoReturnTimer;
+    const std::chrono::milliseconds wait(
+        std::int64_t{std::max(0, publication_->settings.returnTime)} * 1000);
+    const auto idle = std::chrono::steady_clock::now() - publication_->lastActivity;
+    if (idle < wait) {
+        // Something happened since the wait began: the wait runs on from then.
+        timer.start(std::chrono::ceil<std::chrono::milliseconds>(wait - idle));
+        return;
+    }
+    timer.stop();
     // Held back while the input is locked (a script waits, a transfer runs).
     if (inputLocks_ == 0)
         RunAction(publication_->settings.returnAction, {}, 0, ActionSource::AutoReturn);
-    if (!shuttingDown()) publication_->autoReturnTimer.start();
+    if (!shuttingDown()) timer.start(wait);
 }
 
 void TWorkForm::tellPlugIns(std::int32_t code, std::int32_t value) {

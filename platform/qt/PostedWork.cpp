@@ -4,7 +4,9 @@
 
 namespace tomelet {
 
-PostedWork::PostedWork(std::function<void()> work) : QEvent(eventType()), work_(std::move(work)) {}
+PostedWork::PostedWork(std::function<void()> work) : QEvent(eventType()), work_(std::move(work)) {
+    made_.fetch_add(1, std::memory_order_relaxed);
+}
 
 QEvent::Type PostedWork::eventType() {
     static const auto type = QEvent::Type(QEvent::registerEventType());
