@@ -4,9 +4,7 @@
 
 namespace tomelet {
 
-PostedWork::PostedWork(std::function<void()> work) : QEvent(eventType()), work_(std::move(work)) {
-    made_.fetch_add(1, std::memory_order_relaxed);
-}
+PostedWork::PostedWork(std::function<void()> work) : QEvent(eventType()), work_(std::move(work)) {}
 
 QEvent::Type PostedWork::eventType() {
     static const auto type = QEvent::Type(QEvent::registerEventType());

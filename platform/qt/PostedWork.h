@@ -2,8 +2,6 @@
 
 #include <QEvent>
 #include <QObject>
-#include <atomic>
-#include <cstdint>
 #include <functional>
 
 namespace tomelet {
@@ -16,16 +14,11 @@ public:
     explicit PostedWork(std::function<void()> work);
 
     static QEvent::Type eventType();
-    // How many were made so far: what a pump that looks at the event loop only now and then
-    // reads to find that new work waits.
-    static std::uint64_t madeCount() { return made_.load(std::memory_order_relaxed); }
     void run() const { work_(); }
     QEvent* clone() const override { return new PostedWork(*this); }
 
 private:
     std::function<void()> work_;
-    // Work may be posted from any thread.
-    static inline std::atomic<std::uint64_t> made_{0};
 };
 
 // Runs the work posted to it; a window keeps one for the work it defers.

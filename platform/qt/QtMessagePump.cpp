@@ -89,21 +89,6 @@ bool QtMessagePump::handleOneMessage() {
     return released || handled;
 }
 
-bool QtMessagePump::pumpBetweenLines() {
-    // Input and window messages wait a tenth of a millisecond at most: no one sees that, and a
-    // fast loop spends its time on its lines instead of on empty passes through the loop.
-    constexpr auto LinePumpInterval = std::chrono::microseconds(100);
-    const Clock::time_point now = Clock::now();
-    const std::uint64_t posted = PostedWork::madeCount();
-    if (held_.empty() && posted == postedWorkSeen_ && now - lastLinePump_ < LinePumpInterval)
-        return false;
-    postedWorkSeen_ = posted;
-    const bool handled = MessagePump::pumpBetweenLines();
-    // Counted from the end: a long pass does not leave the next line to pump again at once.
-    lastLinePump_ = Clock::now();
-    return handled;
-}
-
 bool QtMessagePump::escapeKeyWaiting() const {
     collectInput();
     return escapeHeld_;

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,9 +24,6 @@ public:
 
     void processPendingMessages() override;
     bool handleOneMessage() override;
-    // Asks Qt's event loop at most every LinePumpInterval, and at once when held input or
-    // newly posted work waits: a pass through the loop costs more than many script lines.
-    bool pumpBetweenLines() override;
     bool escapeKeyWaiting() const override;
     void handleEscapeKey() override;
     void discardPendingInput() override;
@@ -57,9 +53,6 @@ private:
     mutable std::vector<HeldInput> held_;
     mutable std::vector<HeldInput> heldWork_;
     bool terminated_ = false;
-    // When the lines last pumped, and the posted work made by then.
-    Clock::time_point lastLinePump_{};
-    std::uint64_t postedWorkSeen_ = 0;
 };
 
 } // namespace tomelet

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -87,30 +86,6 @@ TEST(PostedWorkTest, WorkOfAQueueThatIsGoneNeverRuns) {
     }
     pump.processPendingMessages();
     EXPECT_FALSE(ran);
-}
-
-// Between script lines the event loop is asked only now and then, but work posted since the
-// last look is done at the very next line; anything else waiting is handled within a few
-// lines' time, never left behind.
-TEST(PostedWorkTest, BetweenLinesNewWorkRunsAtOnceAndOtherMessagesSoon) {
-    testing::qtApplication();
-    QtMessagePump pump;
-    PostedWorkQueue queue;
-    std::string done;
-    pump.pumpBetweenLines();
-    for (const char* work : {"one ", "two "}) {
-        queue.post([&done, work] { done += work; });
-        EXPECT_TRUE(pump.pumpBetweenLines());
-    }
-    EXPECT_EQ(done, "one two ");
-
-    InputRecorder receiver;
-    QCoreApplication::postEvent(&receiver,
-                                new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (receiver.seen.empty() && std::chrono::steady_clock::now() < deadline)
-        pump.pumpBetweenLines();
-    EXPECT_EQ(receiver.seen, "key ");
 }
 
 } // namespace
