@@ -14,8 +14,11 @@ TTomeletText::TTomeletText(QWidget* parent, ObjectEnvironment& environment)
     : TTomeletObj(parent, ObjectType::Text, environment) {}
 
 // The label goes first: while QWidget's destructor frees it, its viewport's events would reach
-// this filter of an object that is no longer a text object.
+// this filter of an object that is no longer a text object. And it leaves the filter before:
+// while it is freed, the filter would reach its viewport through a label that is no longer a
+// rich text.
 TTomeletText::~TTomeletText() {
+    if (label_) label_->viewport()->removeEventFilter(this);
     delete label_.data();
 }
 
