@@ -116,7 +116,7 @@ TEST_F(ObjectDraggingTest, TheTargetOverlappedMostTakesTheObjectInside) {
         target("TargetB", {150, 100, 100, 100});
         dragPiece(object, c.landing);
         EXPECT_EQ(object.pos(), c.landed) << c.landing.x() << "," << c.landing.y();
-        qDeleteAll(page().findChildren<TTomeletObj*>(Qt::FindDirectChildrenOnly));
+        qDeleteAll(directObjects(page()));
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(ObjectDraggingTest, TheDropScriptSeesTheDropAndMayChangeIt) {
         for (const auto& [name, value] : c.seen)
             EXPECT_EQ(lookUp(name), "") << c.name << name;
         environment_.onRun = {};
-        qDeleteAll(page().findChildren<TTomeletObj*>(Qt::FindDirectChildrenOnly));
+        qDeleteAll(directObjects(page()));
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(ObjectDraggingTest, ADropScriptThatEndsTheObjectEndsTheDrop) {
     environment_.onRun = [&](const ObjectScriptRun&) { delete object; };
     dragPiece(*object, {100, 100});
     processPosted();
-    EXPECT_TRUE(page().findChildren<TTomeletObj*>().empty());
+    EXPECT_TRUE(directObjects(page()).empty());
 }
 
 TEST_F(ObjectDraggingTest, TextIsDraggedByItsTextAndClickedWhereItDoesNotMove) {

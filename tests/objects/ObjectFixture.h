@@ -3,6 +3,7 @@
 #include "engine/VariableStore.h"
 #include "objects/ObjectEnvironment.h"
 #include "objects/ObjectFactory.h"
+#include "objects/ObjectTree.h"
 #include "objects/TTomeletObj.h"
 #include "package/Package.h"
 #include "package/imagecache/ImageCache.h"
@@ -169,8 +170,7 @@ protected:
     void broadcastVariableChanges() {
         subscription_ = environment_.variables().subscribe(
             [this](std::string_view name, std::optional<std::string_view> value) {
-                for (TTomeletObj* object :
-                     page().findChildren<TTomeletObj*>(Qt::FindDirectChildrenOnly))
+                for (TTomeletObj* object : directObjects(page()))
                     object->ObjVarChanged(name, value);
             });
     }
