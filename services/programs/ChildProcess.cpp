@@ -1,5 +1,7 @@
 #include "services/programs/ChildProcess.h"
 
+#include "platform/UserEnvironment.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -20,16 +22,17 @@ namespace {
 constexpr std::string_view PublishAccessibilityName = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=";
 constexpr char PublishAccessibility[] = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1";
 
-// The player's environment, with the setting above unless the user made it.
-std::vector<char*> programEnvironment() {
-    std::vector<char*> variables;
+// The player's environment as the user had it (without what a standalone program's launcher
+// set for the carried player), with the setting above unless the user made it.
+std::vector<std::string> programEnvironment() {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable)
+        variables.emplace_back(*variable);
+    variables = userEnvironment(variables);
     bool set = false;
-    for (char** variable = environ; *variable; ++variable) {
-        set = set || std::string_view(*variable).starts_with(PublishAccessibilityName);
-        variables.push_back(*variable);
-    }
-    if (!set) variables.push_back(const_cast<char*>(PublishAccessibility));
-    variables.push_back(nullptr);
+    for (const std::string& variable : variables)
+        set = set || variable.starts_with(PublishAccessibilityName);
+    if (!set) variables.emplace_back(PublishAccessibility);
     return variables;
 }
 
@@ -60,7 +63,11 @@ SpawnResult spawnProgram(const std::vector<std::string>& arguments) {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
                                               POSIX_SPAWN_SETPGROUP);
     pid_t pid = -1;
-    const std::vector<char*> environment = programEnvironment();
+    const std::vector<std::string> variables = programEnvironment();
+    std::vector<char*> environment;
+    for (const std::string& variable : variables)
+        environment.push_back(const_cast<char*>(variable.c_str()));
+    environment.push_back(nullptr);
     const int error =
         posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environment.data());
     posix_spawnattr_destroy(&attributes);

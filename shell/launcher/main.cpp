@@ -7,6 +7,7 @@
 
 #include "platform/ElfNeededLibraries.h"
 #include "platform/ProgramModules.h"
+#include "platform/UserEnvironment.h"
 #include "standalone/BundleLayout.h"
 #include "standalone/BundleReader.h"
 #include "standalone/StandaloneCache.h"
@@ -85,6 +86,12 @@ fs::path chosenPlayer(const fs::path& self, std::string& refusal) {
 // own library path comes after the carried libraries.
 void useCarriedFiles(const fs::path& folder) {
     namespace layout = tomelet::bundle_layout;
+    // Given back to the programs the publication starts.
+    const std::string user = tomelet::recordUserEnvironment(
+        {"LD_LIBRARY_PATH", "QT_PLUGIN_PATH", "QTWEBENGINEPROCESS_PATH",
+         "GST_PLUGIN_SYSTEM_PATH_1_0", "GST_PLUGIN_SCANNER_1_0", "GST_REGISTRY_1_0",
+         "TOMELET_SOUNDFONT", "FONTCONFIG_FILE", "FONTCONFIG_PATH"});
+    ::setenv(std::string(tomelet::UserEnvironmentVariable).c_str(), user.c_str(), 1);
     const auto carried = [&](std::string_view name) { return (folder / name).string(); };
     std::string libraries = carried(layout::Libraries);
     if (const char* own = std::getenv("LD_LIBRARY_PATH"); own != nullptr && *own != '\0')

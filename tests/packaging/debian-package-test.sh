@@ -61,8 +61,9 @@ packed_size=$(stat -c %s "$work/TomeletDemo")
 (( packed_size > launcher_size )) || fail "the packed demo does not start with the installed launcher"
 cmp -n "$launcher_size" "$root/usr/lib/tomelet/tomelet-launcher" "$work/TomeletDemo" ||
     fail "the packed demo does not start with the installed launcher"
-readelf -d "$root/usr/lib/tomelet/tomelet-launcher" | grep NEEDED | grep -vq "\[libc.so.6\]" &&
-    fail "the installed launcher needs more than the C library"
+readelf -d "$root/usr/lib/tomelet/tomelet-launcher" | grep NEEDED |
+    grep -Evq "\[(libc.so.6|ld-linux-x86-64.so.2)\]" &&
+    fail "the installed launcher needs more than the C library and its loader"
 "$root/usr/bin/tomelet-pack" --list "$work/demo.tomelet" | grep -q "RUNTIME.PUB" ||
     fail "tomelet-pack --list does not show RUNTIME.PUB"
 
