@@ -2,10 +2,12 @@
 
 #include "tests/support/PeakMemory.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -48,10 +50,11 @@ private:
 };
 
 struct ChildRun {
-    std::string output;    // standard output and standard error
-    int status = 0;        // as pclose answers it: 0 for a normal exit with code 0
-    double seconds = 0;    // from start to exit
-    double cpuSeconds = 0; // processor time of the child and its own children
+    std::string output;       // standard output and standard error
+    int status = 0;           // as waitpid answers it: 0 for a normal exit with code 0
+    double seconds = 0;       // from start to exit
+    double cpuSeconds = 0;    // processor time of the child and its own children
+    std::int64_t peakKib = 0; // the child's own peak resident size
 
     // For a benchmark's error line.
     std::string outcome() const { return output + " (exit status " + std::to_string(status) + ")"; }
@@ -68,19 +71,39 @@ inline double childrenCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Runs a shell command line to its end.
+// Runs a shell command line to its end. A command line that starts its program with "exec"
+// has the program's peak memory reported, not the shell's.
 inline ChildRun runChild(const std::string& commandLine) {
     ChildRun run;
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0) throw std::runtime_error("cannot start " + commandLine);
     const double cpuStart = childrenCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    FILE* pipe = ::popen((commandLine + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) throw std::runtime_error("cannot start " + commandLine);
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("cannot start " + commandLine);
+    if (child == 0) {
+        ::close(channel[0]);
+        ::dup2(channel[1], STDOUT_FILENO);
+        ::dup2(channel[1], STDERR_FILENO);
+        ::close(channel[1]);
+        ::execl("/bin/sh", "sh", "-c", commandLine.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(channel[1]);
     char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        run.output += buffer;
-    run.status = ::pclose(pipe);
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (got > 0)
+            run.output.append(buffer, std::size_t(got));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(channel[0]);
+    rusage usage{};
+    while (::wait4(child, &run.status, 0, &usage) < 0 && errno == EINTR) {
+    }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.cpuSeconds = childrenCpuSeconds() - cpuStart;
+    run.peakKib = usage.ru_maxrss;
     return run;
 }
 
