@@ -1,6 +1,7 @@
 #include "windows/TomeletTray.h"
 
 #include "platform/CodePage.h"
+#include "windows/DeferredStyleIcon.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -27,7 +28,7 @@ std::string trayTooltip(std::string_view hint) {
 
 TTomeletTrayIcon::TTomeletTrayIcon(QWidget& window, QMenu* popupMenu, std::string_view hint)
     : window_(window), popupMenu_(popupMenu), icon_(QApplication::windowIcon()) {
-    if (icon_.icon().isNull()) icon_.setIcon(window.style()->standardIcon(QStyle::SP_ComputerIcon));
+    if (icon_.icon().isNull()) icon_.setIcon(deferredStyleIcon(window, QStyle::SP_ComputerIcon));
     setHint(hint);
     if (popupMenu_) icon_.setContextMenu(popupMenu_);
     connect(&icon_, &QSystemTrayIcon::activated, this,
