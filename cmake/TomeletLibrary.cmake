@@ -1,7 +1,9 @@
 # Every library sees the folders of the libraries it links and nothing else: its include
 # path is a view in the build tree holding links to its own folder's headers only, and the
 # views of what it depends on come with those dependencies. A lower layer that includes a
-# higher one ("package/..." from platform/) fails to compile instead of growing a hidden cycle.
+# higher one ("package/..." from platform/) fails to compile instead of growing a hidden cycle,
+# and a library that names one above it in cmake/Layers.cmake fails to configure.
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
 # tomelet_include_view(<target> <INTERFACE|PUBLIC|PRIVATE> <folder>): puts a view holding
 # the headers of <folder> of the source tree, and not its subfolders (which are libraries of
@@ -40,6 +42,7 @@ endfunction()
 # calling folder, which may include its own folder and those of its dependencies.
 function(tomelet_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS")
+    tomelet_check_layer(${name} ${arg_DEPENDS})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     if(sources)
@@ -81,4 +84,28 @@ function(tomelet_test name)
     endif()
     # A test that hangs fails within minutes instead of holding the whole run.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+endfunction()
+
+# tomelet_module(<name> OUTPUT <file name> [HEADERS_OF <libraries...>] [SOURCES <more...>]): a
+# module the player loads when a publication first needs it, from every .cpp of the calling
+# folder. It sees its own folder and the headers, never the code, of the libraries whose
+# interfaces it implements: the player it is loaded into holds their code.
+function(tomelet_module name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT" "HEADERS_OF;SOURCES")
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_library(${name} MODULE ${sources} ${arg_SOURCES})
+    set_target_properties(${name} PROPERTIES
+        PREFIX lib OUTPUT_NAME ${arg_OUTPUT}
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+        CXX_VISIBILITY_PRESET hidden)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    tomelet_include_view(${name} PRIVATE ${folder})
+    foreach(library ${arg_HEADERS_OF})
+        if(NOT library IN_LIST TOMELET_LAYERS)
+            message(FATAL_ERROR "${name} implements headers of ${library}, which has no place "
+                "in the layers")
+        endif()
+        target_include_directories(${name} PRIVATE
+            $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+    endforeach()
 endfunction()

@@ -1,7 +1,7 @@
 #include "commands/FileErrorMessages.h"
 
+#include "messages/Messages.h"
 #include "platform/FileError.h"
-#include "services/Messages.h"
 
 #include <cerrno>
 

@@ -11,13 +11,13 @@
 #include "engine/IntegerArgument.h"
 #include "engine/ScriptText.h"
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
 #include "package/Package.h"
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/FileLock.h"
 #include "platform/Paths.h"
-#include "services/Messages.h"
 
 #include <array>
 #include <cerrno>

@@ -3,11 +3,11 @@
 #include "commands/DataPath.h"
 #include "engine/CommandCall.h"
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
 #include "package/Package.h"
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
 #include "platform/Paths.h"
-#include "services/Messages.h"
 
 #include <cerrno>
 #include <dirent.h>

@@ -6,12 +6,13 @@
 #include "engine/CommandCall.h"
 #include "engine/ScriptText.h"
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
+#include "messages/NamedMessage.h"
 #include "package/Package.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLock.h"
 #include "platform/Paths.h"
-#include "services/Messages.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -193,8 +194,7 @@ void RemoveFolder(CommandCall& call) {
     const std::string& name = call.arguments[1];
     const std::string path = resolvePublicationPath(withoutTrailingSeparator(name));
     if (path.empty() || ::rmdir(path.c_str()) != 0) {
-        return call.variables.SetLastError("\"" + name + "\"||" +
-                                           GetMessageText(MessageId::CannotRemoveFolder));
+        return call.variables.SetLastError(namedMessage(name, MessageId::CannotRemoveFolder));
     }
     call.variables.SetLastError({});
 }

@@ -3,8 +3,8 @@
 #include "commands/RegistryValueText.h"
 #include "engine/CommandRegistry.h"
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
 #include "platform/EmulatedRegistry.h"
-#include "services/Messages.h"
 
 namespace tomelet {
 

@@ -6,10 +6,10 @@
 #include "engine/PlugInHost.h"
 #include "engine/PlugInLibraryFile.h"
 #include "engine/ScriptHost.h"
+#include "messages/Messages.h"
 #include "package/Package.h"
 #include "platform/ForeignCall.h"
 #include "platform/Paths.h"
-#include "services/Messages.h"
 
 #include <cstdlib>
 #include <filesystem>

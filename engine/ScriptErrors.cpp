@@ -1,6 +1,6 @@
 #include "engine/ScriptErrors.h"
 
-#include "services/Messages.h"
+#include "messages/Messages.h"
 
 #include <algorithm>
 #include <optional>

@@ -3,10 +3,10 @@
 #include "engine/DateTimeFormat.h"
 #include "engine/LenientNumber.h"
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/PrivateTempFolder.h"
-#include "services/Messages.h"
 
 #include <filesystem>
 #include <system_error>

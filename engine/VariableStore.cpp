@@ -5,8 +5,8 @@
 #include "engine/VariableExpansion.h"
 #include "engine/VariablesFile.h"
 #include "engine/WebPageVariables.h"
+#include "messages/Messages.h"
 #include "platform/CodePage.h"
-#include "services/Messages.h"
 
 #include <algorithm>
 #include <chrono>

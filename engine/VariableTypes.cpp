@@ -3,8 +3,8 @@
 #include "engine/BooleanWords.h"
 #include "engine/DateTimeFormat.h"
 #include "engine/LenientNumber.h"
+#include "messages/Messages.h"
 #include "platform/CodePage.h"
-#include "services/Messages.h"
 
 #include <array>
 #include <chrono>

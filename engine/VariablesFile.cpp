@@ -1,12 +1,12 @@
 #include "engine/VariablesFile.h"
 
+#include "messages/Messages.h"
 #include "package/Package.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/FileLock.h"
 #include "platform/Paths.h"
-#include "services/Messages.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -6,12 +6,13 @@
 #include "engine/ScriptErrors.h"
 #include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
+#include "messages/NamedMessage.h"
 #include "objects/BrowserElementScript.h"
 #include "objects/PlayerText.h"
 #include "objects/TTomeletWebBrowser.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
-#include "services/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,8 +93,7 @@ void element(CommandCall& call, TTomeletWebBrowser& browser, bool setting) {
     }
     const QJsonArray answer = QJsonDocument::fromJson(result.value.toUtf8()).array();
     if (answer.isEmpty() || answer[0].toString() != QLatin1String("ok")) {
-        call.variables.SetLastError("\"" + path + "\"||" +
-                                    GetMessageText(MessageId::ElementDoesNotExist));
+        call.variables.SetLastError(namedMessage(path, MessageId::ElementDoesNotExist));
         return;
     }
     // A file input takes its file as the user gives it: through the chooser a click opens.
@@ -105,8 +105,8 @@ void element(CommandCall& call, TTomeletWebBrowser& browser, bool setting) {
         }
         const QString file = QString::fromStdString(resolvePublicationPath(argument(call, 3)));
         if (!view->chooseFilesAt(QPointF(point[0].toDouble(), point[1].toDouble()), {file}))
-            call.variables.SetLastError("\"" + path +
-                                        "\"||The page did not open its file chooser.");
+            call.variables.SetLastError(
+                namedMessage(path, "The page did not open its file chooser."));
         return;
     }
     if (!setting) call.variables.SetVariable(argument(call, 3), fromQString(answer[1].toString()));

@@ -2,6 +2,7 @@
 
 #include "engine/CommandCall.h"
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
 #include "objects/CharsetNames.h"
 #include "objects/ObjectCommands.h"
 #include "objects/ObjectLookup.h"
@@ -15,7 +16,6 @@
 #include "pages/TTLPageList.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtFonts.h"
-#include "services/Messages.h"
 
 #include <array>
 #include <string_view>

@@ -4,6 +4,7 @@
 #include "engine/CommandCall.h"
 #include "engine/IntegerArgument.h"
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
 #include "objects/CharsetNames.h"
 #include "objects/ObjectCommands.h"
 #include "objects/ObjectLookup.h"
@@ -11,7 +12,6 @@
 #include "pages/ColourNames.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtFonts.h"
-#include "services/Messages.h"
 
 namespace tomelet {
 namespace {

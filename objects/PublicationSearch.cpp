@@ -1,5 +1,7 @@
 #include "objects/PublicationSearch.h"
 
+#include "messages/Messages.h"
+#include "messages/NamedMessage.h"
 #include "objects/ItemListObject.h"
 #include "objects/ObjectScripts.h"
 #include "objects/ObjectTree.h"
@@ -13,7 +15,6 @@
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
 #include "platform/CodePage.h"
-#include "services/Messages.h"
 
 #include <algorithm>
 
@@ -156,8 +157,7 @@ SearchResult PublicationSearch::findNext() {
     const std::optional<std::string> missing = missingTitle_;
     restart();
     if (missing)
-        return {SearchResult::Kind::Failed,
-                "\"" + *missing + "\"||" + GetMessageText(MessageId::PageDoesNotExist)};
+        return {SearchResult::Kind::Failed, namedMessage(*missing, MessageId::PageDoesNotExist)};
     return {};
 }
 

@@ -1,10 +1,10 @@
 #include "objects/TTomeletEditField.h"
 
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
 #include "objects/PlayerText.h"
 #include "pages/ColourNames.h"
 #include "platform/qt/QtBitmap.h"
-#include "services/Messages.h"
 
 #include <QApplication>
 #include <QClipboard>

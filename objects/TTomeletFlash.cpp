@@ -1,6 +1,7 @@
 #include "objects/TTomeletFlash.h"
 
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
 #include "objects/FlashHostPage.h"
 #include "objects/ObjectFileName.h"
 #include "objects/PlayerText.h"
@@ -10,7 +11,6 @@
 #include "pages/ColourNames.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramModules.h"
-#include "services/Messages.h"
 
 #include <QDir>
 #include <QFile>

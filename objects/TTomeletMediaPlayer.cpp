@@ -2,6 +2,7 @@
 
 #include "engine/IntegerArgument.h"
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
 #include "objects/MediaDeviceLoader.h"
 #include "objects/ObjectFactory.h"
 #include "objects/ObjectFileName.h"
@@ -11,7 +12,6 @@
 #include "package/Package.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
-#include "services/Messages.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -421,8 +421,10 @@ void TTomeletMediaPlayer::updateButtons() {
     if (!playButton_) return;
     const MediaPlayerMode mode = open_ && device_ ? device_->mode() : MediaPlayerMode::NotOpen;
     playButton_->setEnabledState(open_ && mode != MediaPlayerMode::Playing);
-    pauseButton_->setEnabledState(mode == MediaPlayerMode::Playing || mode == MediaPlayerMode::Paused);
-    stopButton_->setEnabledState(mode == MediaPlayerMode::Playing || mode == MediaPlayerMode::Paused);
+    pauseButton_->setEnabledState(mode == MediaPlayerMode::Playing ||
+                                  mode == MediaPlayerMode::Paused);
+    stopButton_->setEnabledState(mode == MediaPlayerMode::Playing ||
+                                 mode == MediaPlayerMode::Paused);
 }
 
 // ---- the position ----

@@ -1,6 +1,6 @@
 #include "package/PackageError.h"
 
-#include "services/Messages.h"
+#include "messages/Messages.h"
 
 namespace tomelet {
 

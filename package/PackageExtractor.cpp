@@ -1,5 +1,6 @@
 #include "package/PackageExtractor.h"
 
+#include "messages/Messages.h"
 #include "package/ExtractionFolder.h"
 #include "package/ExtractionTempName.h"
 #include "platform/CodePage.h"
@@ -7,7 +8,6 @@
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
 #include "platform/SafePaths.h"
-#include "services/Messages.h"
 
 #include <algorithm>
 #include <cerrno>

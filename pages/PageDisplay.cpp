@@ -1,13 +1,13 @@
 #include "pages/PageDisplay.h"
 
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
 #include "pages/ActionSources.h"
 #include "pages/CartoonPause.h"
 #include "pages/ScreenTransition.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
-#include "services/Messages.h"
 
 #include <QGuiApplication>
 

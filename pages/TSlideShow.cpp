@@ -2,9 +2,9 @@
 
 #include "engine/ScriptErrors.h"
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
 #include "pages/PageDisplay.h"
 #include "pages/TTLPageList.h"
-#include "services/Messages.h"
 
 #include <algorithm>
 

@@ -4,11 +4,11 @@
 #include "engine/CommandRegistry.h"
 #include "engine/ScriptText.h"
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
 #include "package/Package.h"
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
 #include "platform/Paths.h"
-#include "services/Messages.h"
 #include "shell/TWorkForm.h"
 
 #include <QApplication>

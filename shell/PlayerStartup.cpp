@@ -1,9 +1,9 @@
 #include "shell/PlayerStartup.h"
 
+#include "messages/Messages.h"
 #include "package/PublicationTextReader.h"
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
-#include "services/Messages.h"
 
 namespace tomelet {
 namespace {

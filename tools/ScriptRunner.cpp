@@ -4,11 +4,11 @@
 #include "engine/LenientNumber.h"
 #include "engine/MathCommands.h"
 #include "engine/ScriptRun.h"
+#include "messages/Messages.h"
 #include "package/InputStream.h"
 #include "package/PublicationKeys.h"
 #include "package/PublicationTextReader.h"
 #include "platform/CodePage.h"
-#include "services/Messages.h"
 
 #include <ostream>
 

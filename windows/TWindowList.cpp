@@ -2,6 +2,8 @@
 
 #include "engine/IntegerArgument.h"
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
+#include "messages/NamedMessage.h"
 #include "objects/FindObject.h"
 #include "objects/LiveText.h"
 #include "objects/ObjectTree.h"
@@ -12,7 +14,6 @@
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
 #include "platform/CodePage.h"
-#include "services/Messages.h"
 #include "windows/CustomWindowKeys.h"
 #include "windows/DialogAnswering.h"
 #include "windows/MovedObject.h"
@@ -70,7 +71,7 @@ Colour buttonFaceColour() {
 }
 
 std::string missingFileError(std::string_view file) {
-    return "\"" + std::string(file) + "\"||" + GetMessageText(MessageId::ThisFileDoesNotExist);
+    return namedMessage(file, MessageId::ThisFileDoesNotExist);
 }
 
 int variableNumber(VariableStore& variables, const std::string& name) {
@@ -246,9 +247,7 @@ std::string TWindowList::CustomWindow(std::string_view title, int x, int y,
         return {};
     }
     const ObjectReference found = FindObject(host_.pages(), {}, objectName);
-    if (!found)
-        return "\"" + std::string(objectName) + "\"||" +
-               GetMessageText(MessageId::ObjectDoesNotExist);
+    if (!found) return namedMessage(objectName, MessageId::ObjectDoesNotExist);
     TTomeletObj& object = *found.object;
     const std::string name = object.name();
 

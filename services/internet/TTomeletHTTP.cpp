@@ -1,8 +1,8 @@
 #include "services/internet/TTomeletHTTP.h"
 
+#include "messages/Messages.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
-#include "services/Messages.h"
 #include "services/internet/AnswerHeader.h"
 #include "services/internet/CurlLibrary.h"
 #include "services/internet/DiskFloor.h"

@@ -2,7 +2,8 @@
 
 #include "engine/CommandRegistry.h"
 #include "engine/VariableStore.h"
-#include "services/Messages.h"
+#include "messages/Messages.h"
+#include "messages/NamedMessage.h"
 #include "shell/menus/TTomeletMenus.h"
 
 namespace tomelet {
@@ -18,8 +19,7 @@ void changeNamedItem(CommandCall& call, const std::function<TTomeletMenus*()>& m
     TTomeletMenus* playing = menus();
     TTomeletMenuItem* item = playing ? playing->findItem(name) : nullptr;
     if (!item) {
-        call.variables.SetLastError("\"" + name + "\"||" +
-                                    GetMessageText(MessageId::MenuItemDoesNotExist));
+        call.variables.SetLastError(namedMessage(name, MessageId::MenuItemDoesNotExist));
         return;
     }
     call.variables.SetLastError({});

@@ -1,7 +1,7 @@
 #include "engine/SystemVariables.h"
 
 #include "engine/LenientNumber.h"
-#include "services/Messages.h"
+#include "messages/Messages.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
 

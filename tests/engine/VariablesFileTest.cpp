@@ -1,6 +1,6 @@
 #include "engine/VariablesFile.h"
 
-#include "services/Messages.h"
+#include "messages/Messages.h"
 #include "tests/support/TestFiles.h"
 
 #include <cerrno>

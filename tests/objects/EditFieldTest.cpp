@@ -1,5 +1,5 @@
+#include "messages/Messages.h"
 #include "objects/TTomeletEditField.h"
-#include "services/Messages.h"
 #include "tests/objects/ObjectFixture.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
+#include "messages/Messages.h"
 #include "package/InflatingInputStream.h"
 #include "package/Package.h"
-#include "services/Messages.h"
 #include "tests/package/PackageFixture.h"
 
 namespace tomelet {

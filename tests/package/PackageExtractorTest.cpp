@@ -1,8 +1,8 @@
+#include "messages/Messages.h"
 #include "package/ExtractionFolder.h"
 #include "package/ExtractionTempName.h"
 #include "package/Package.h"
 #include "platform/Paths.h"
-#include "services/Messages.h"
 #include "tests/package/ExtractionFixture.h"
 #include "tests/support/ScopedEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "objects/ListBoxCommands.h"
 
+#include "messages/Messages.h"
 #include "objects/ListEntries.h"
-#include "services/Messages.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 
 #include <fstream>

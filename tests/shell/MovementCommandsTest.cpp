@@ -1,7 +1,7 @@
+#include "messages/Messages.h"
 #include "objects/FindObject.h"
 #include "objects/ObjectMovements.h"
 #include "objects/TTomeletObj.h"
-#include "services/Messages.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/support/ManualObjectClock.h"
 

@@ -1,10 +1,10 @@
+#include "messages/Messages.h"
 #include "objects/FindObject.h"
 #include "objects/TTomeletObj.h"
 #include "objects/TTomeletPolygon.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
-#include "services/Messages.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "services/Messages.h"
+#include "messages/Messages.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/support/ScopedEnvironment.h"
 

@@ -1,5 +1,5 @@
+#include "messages/Messages.h"
 #include "pages/TSlideShow.h"
-#include "services/Messages.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 
 namespace tomelet {

@@ -1,6 +1,6 @@
+#include "messages/Messages.h"
 #include "objects/FindObject.h"
 #include "objects/TTomeletArticle.h"
-#include "services/Messages.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 
 #include <QScrollBar>

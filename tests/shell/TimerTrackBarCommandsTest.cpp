@@ -1,7 +1,7 @@
+#include "messages/Messages.h"
 #include "objects/FindObject.h"
 #include "objects/TTomeletTimer.h"
 #include "objects/TTomeletTrackBar.h"
-#include "services/Messages.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "services/internet/InternetCommands.h"
 
-#include "services/Messages.h"
+#include "messages/Messages.h"
 #include "services/internet/DiskFloor.h"
 #include "tests/services/internet/LoopbackServer.h"
 #include "tests/services/internet/TransferFixture.h"

@@ -1,5 +1,5 @@
 #include "BuildFolders.h"
-#include "services/Messages.h"
+#include "messages/Messages.h"
 #include "services/mail/MailCommands.h"
 #include "services/mail/MailServerSetting.h"
 #include "tests/services/internet/LoopbackServer.h"

@@ -1,5 +1,5 @@
 #include "BuildFolders.h"
-#include "services/Messages.h"
+#include "messages/Messages.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/ShellCommand.h"

@@ -1,4 +1,4 @@
-#include "services/Messages.h"
+#include "messages/Messages.h"
 
 #include <algorithm>
 #include <iterator>
