@@ -1,36 +1,22 @@
 #include "engine/ScriptLanguage.h"
-#include "platform/DynamicLibrary.h"
-#include "platform/ProgramModules.h"
+#include "platform/ProgramModuleEntry.h"
 
 namespace tomelet {
 
-namespace {
-
-constexpr const char* ModuleName = "libtomelet-javascript.so";
-
-std::string modulePath() {
-    return findProgramModule(ModuleName);
-}
-
-} // namespace
-
 ScriptLanguageEngine* loadScriptLanguageEngine(std::string& error) {
-    // Both live as long as the process: the engine must not be torn down after the
-    // application object it may rely on, which goes first.
-    static DynamicLibrary* module = nullptr;
+    // Lives as long as the process: the engine must not be torn down after the application
+    // object it may rely on, which goes first.
     static ScriptLanguageEngine* engine = nullptr;
     static std::string failure;
     if (engine || !failure.empty()) {
         error = failure;
         return engine;
     }
-    module = new DynamicLibrary(modulePath());
-    const auto create = module->loaded() ? reinterpret_cast<CreateScriptLanguageEngineFunction>(
-                                               module->symbol(CreateScriptLanguageEngineSymbol))
-                                         : nullptr;
+    std::string reason;
+    const auto create = reinterpret_cast<CreateScriptLanguageEngineFunction>(
+        programModuleEntry("libtomelet-javascript.so", CreateScriptLanguageEngineSymbol, reason));
     if (!create) {
-        failure = "Functions in a script language cannot run: " +
-                  (module->loaded() ? std::string("the module has no engine.") : module->error());
+        failure = "Functions in a script language cannot run: " + reason;
         error = failure;
         return nullptr;
     }

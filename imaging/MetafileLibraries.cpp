@@ -1,8 +1,8 @@
 #include "imaging/MetafileLibraries.h"
 
 #include "imaging/PictureFormatDecoder.h"
+#include "platform/DynamicLibrary.h"
 
-#include <dlfcn.h>
 #include <mutex>
 #include <string>
 
@@ -19,19 +19,18 @@ std::string loadFailure;
 // Opened for the process's life: the libraries keep GLib's type system, which cannot be
 // unloaded, and a publication that shows one metafile usually shows more.
 void openLibraries() {
-    void* handles[std::size(LibraryNames)] = {};
+    static DynamicLibrary* libraries[std::size(LibraryNames)] = {};
     for (std::size_t i = 0; i < std::size(LibraryNames); ++i) {
-        handles[i] = dlopen(LibraryNames[i], RTLD_NOW | RTLD_LOCAL);
-        if (!handles[i]) {
-            const char* why = dlerror();
+        libraries[i] = new DynamicLibrary(LibraryNames[i]);
+        if (!libraries[i]->loaded()) {
             loadFailure = std::string("the library ") + LibraryNames[i] + " cannot be opened (" +
-                          (why ? why : "unknown reason") + ")";
+                          libraries[i]->error() + ")";
             return;
         }
     }
-    const auto find = [&handles](const char* name) -> void* {
-        for (void* handle : handles)
-            if (void* symbol = dlsym(handle, name)) return symbol;
+    const auto find = [](const char* name) -> void* {
+        for (const DynamicLibrary* library : libraries)
+            if (void* symbol = library->symbol(name)) return symbol;
         return nullptr;
     };
     MetafileLibraries found;

@@ -1,14 +1,14 @@
 #include "objects/MediaDeviceLoader.h"
 
-#include "objects/PlayerModule.h"
+#include "platform/ProgramModuleEntry.h"
 
 namespace tomelet {
 
 std::unique_ptr<MediaDevice> createMediaDevice(QWidget* videoParent, MediaDeviceEvents& events,
                                                std::string& error) {
     static std::string failure;
-    static const auto create = reinterpret_cast<CreateMediaDeviceFunction>(resolveModuleEntry(
-        QStringLiteral("libtomelet-media.so"), CreateMediaDeviceSymbol, failure));
+    static const auto create = reinterpret_cast<CreateMediaDeviceFunction>(
+        programModuleEntry("libtomelet-media.so", CreateMediaDeviceSymbol, failure));
     if (!create) {
         error = "Media cannot be played: " + failure;
         return nullptr;

@@ -1,8 +1,8 @@
 #include "objects/WebEngineLoader.h"
 
-#include "objects/PlayerModule.h"
 #include "package/Package.h"
 #include "platform/CodePage.h"
+#include "platform/ProgramModuleEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,8 +107,8 @@ WebEngine* loadWebEngine(Package& package, std::string_view title, std::string& 
     }
     applySandboxRule();
     std::string reason;
-    const auto create = reinterpret_cast<CreateWebEngineFunction>(resolveModuleEntry(
-        QStringLiteral("libtomelet-webengine.so"), CreateWebEngineSymbol, reason));
+    const auto create = reinterpret_cast<CreateWebEngineFunction>(
+        programModuleEntry("libtomelet-webengine.so", CreateWebEngineSymbol, reason));
     if (!create) {
         failure = "The web browser cannot be shown: " + reason;
         error = failure;

@@ -4,15 +4,13 @@
 
 namespace tomelet {
 
-DynamicLibrary::DynamicLibrary(const std::string& path) {
+DynamicLibrary::DynamicLibrary(const std::string& path, Binding binding) {
     // dlopen takes an empty name for the program itself.
     if (path.empty()) {
         error_ = "no library to load";
         return;
     }
-    // Resolving every symbol now makes a library that needs something missing fail here, with
-    // the system's message, instead of in the middle of a script.
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(path.c_str(), (binding == Binding::Now ? RTLD_NOW : RTLD_LAZY) | RTLD_LOCAL);
     if (handle_ == nullptr) {
         const char* message = dlerror();
         error_ = message ? message : "the library cannot be loaded";

@@ -7,9 +7,19 @@ namespace tomelet {
 // A shared library loaded into the process; unloaded when the object goes.
 class DynamicLibrary {
 public:
+    // When the library's own references to other libraries are bound.
+    enum class Binding {
+        // At load: a library that needs something missing fails here, with the system's
+        // message, instead of in the middle of a script.
+        Now,
+        // At first use: for the player's own modules, whose libraries (the web engine's above
+        // all) have far more references than a publication ever uses.
+        Lazy,
+    };
+
     // `path` is native. On failure the library is not loaded and error() says why, in the
     // system's words.
-    explicit DynamicLibrary(const std::string& path);
+    explicit DynamicLibrary(const std::string& path, Binding binding = Binding::Now);
     ~DynamicLibrary();
     DynamicLibrary(const DynamicLibrary&) = delete;
     DynamicLibrary& operator=(const DynamicLibrary&) = delete;

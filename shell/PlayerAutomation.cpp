@@ -4,10 +4,9 @@
 #include "engine/AutomationVariables.h"
 #include "engine/VariableStore.h"
 #include "platform/CodePage.h"
-#include "platform/ProgramModules.h"
+#include "platform/ProgramModuleEntry.h"
 #include "shell/TWorkForm.h"
 
-#include <QLibrary>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -19,10 +18,6 @@ namespace {
 // Action sources of the scripts other programs start: a macro line, and a script run at once.
 constexpr std::uint8_t MacroSource = 59;
 constexpr std::uint8_t AutomationScriptSource = 60;
-
-QString modulePath() {
-    return QString::fromStdString(findProgramModule("libtomelet-dbus.so"));
-}
 
 // Without an address, the bus library would try to start a bus of its own for the display,
 // which would outlive the player.
@@ -55,15 +50,13 @@ void PlayerAutomation::start() {
     if (started_) return;
     started_ = true;
     if (!sessionBusExists()) return;
-    QLibrary module(modulePath());
+    std::string error;
     const auto startService = reinterpret_cast<StartAutomationServiceFunction>(
-        module.resolve(StartAutomationServiceSymbol));
+        programModuleEntry("libtomelet-dbus.so", StartAutomationServiceSymbol, error));
     if (!startService) {
-        std::cerr << "tomelet: no automation service: " << module.errorString().toStdString()
-                  << '\n';
+        std::cerr << "tomelet: no automation service: " << error << '\n';
         return;
     }
-    std::string error;
     service_.reset(startService(this, busName_.c_str(), &error));
     if (!service_) std::cerr << "tomelet: no automation service: " << error << '\n';
 }

@@ -1,17 +1,12 @@
 #include "shell/printing/qt/PrinterLoader.h"
 
-#include "platform/ProgramModules.h"
+#include "platform/ProgramModuleEntry.h"
 #include "shell/printing/qt/PrinterService.h"
 
-#include <QLibrary>
 #include <QStandardPaths>
 
 namespace tomelet {
 namespace {
-
-QString modulePath() {
-    return QString::fromStdString(findProgramModule("libtomelet-print.so"));
-}
 
 // The documents folder by Qt's rule: the desktop's own setting, else ~/Documents (made when a
 // print needs it), never the home folder itself.
@@ -34,11 +29,11 @@ PrinterService* loadPrinterService(QString& error) {
         error = failure;
         return nullptr;
     }
-    QLibrary module(modulePath());
-    const auto create =
-        reinterpret_cast<CreatePrinterServiceFunction>(module.resolve(CreatePrinterServiceSymbol));
+    std::string reason;
+    const auto create = reinterpret_cast<CreatePrinterServiceFunction>(
+        programModuleEntry("libtomelet-print.so", CreatePrinterServiceSymbol, reason));
     if (!create) {
-        failure = QStringLiteral("Printing is not available: ") + module.errorString();
+        failure = QStringLiteral("Printing is not available: ") + QString::fromStdString(reason);
         error = failure;
         return nullptr;
     }
