@@ -5,6 +5,7 @@
 // A standalone publication carries its player: the launcher unpacks it into the user's cache
 // at the first start and runs that copy with the libraries and plug-ins beside it.
 
+#include "platform/DynamicLibrary.h"
 #include "platform/ElfNeededLibraries.h"
 #include "platform/ProgramModules.h"
 #include "platform/UserEnvironment.h"
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <optional>
 #include <spawn.h>
@@ -65,7 +65,8 @@ std::optional<std::string> missingLibrary(const fs::path& player) {
     const std::optional<std::vector<std::string>> needed = tomelet::elfNeededLibraries(player);
     if (!needed) return std::nullopt;
     for (const std::string& library : *needed)
-        if (::dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL) == nullptr) return library;
+        if (!tomelet::DynamicLibrary(library, tomelet::DynamicLibrary::Binding::Lazy).loaded())
+            return library;
     return std::nullopt;
 }
 
