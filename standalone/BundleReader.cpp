@@ -1,6 +1,7 @@
 #include "standalone/BundleReader.h"
 
 #include "platform/ElfNeededLibraries.h"
+#include "standalone/BundleFiles.h"
 #include "standalone/Sha256.h"
 
 #include <algorithm>
@@ -25,15 +26,11 @@ std::uint64_t littleEndian(const char* bytes, int count) {
     return value;
 }
 
-std::string systemError(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
-
 class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(const fs::path& path)
         : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        if (descriptor_ < 0) throw BundleError(systemError("cannot read " + path.string()));
+        if (descriptor_ < 0) throw BundleError(bundleSystemError("cannot read " + path.string()));
         struct stat status {};
         if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
             ::close(descriptor_);
@@ -52,7 +49,7 @@ public:
             const ssize_t part =
                 ::pread(descriptor_, buffer + got, count - got, static_cast<off_t>(offset + got));
             if (part < 0 && errno == EINTR) continue;
-            if (part < 0) throw BundleError(systemError("cannot read the program's file"));
+            if (part < 0) throw BundleError(bundleSystemError("cannot read the program's file"));
             if (part == 0) break;
             got += static_cast<std::size_t>(part);
         }
@@ -195,18 +192,8 @@ void makeParents(const fs::path& folder, const std::string& name) {
     while (slash != std::string::npos) {
         const fs::path parent = folder / name.substr(0, slash);
         if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST)
-            throw BundleError(systemError("cannot make " + parent.string()));
+            throw BundleError(bundleSystemError("cannot make " + parent.string()));
         slash = name.find('/', slash + 1);
-    }
-}
-
-void writeAll(int descriptor, const char* bytes, std::size_t count, const fs::path& path) {
-    while (count > 0) {
-        const ssize_t written = ::write(descriptor, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) throw BundleError(systemError("cannot write " + path.string()));
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
     }
 }
 
@@ -217,18 +204,18 @@ void unpackFile(ArchiveStream& archive, const fs::path& folder, const std::strin
     const int descriptor =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                executable ? 0700 : 0600);
-    if (descriptor < 0) throw BundleError(systemError("cannot write " + path.string()));
+    if (descriptor < 0) throw BundleError(bundleSystemError("cannot write " + path.string()));
     try {
         std::vector<char> buffer(1 << 17);
         while (size > 0) {
             const std::size_t part =
                 static_cast<std::size_t>(std::min<std::uint64_t>(size, buffer.size()));
             archive.read(buffer.data(), part);
-            writeAll(descriptor, buffer.data(), part, path);
+            writeAllToBundleFile(descriptor, buffer.data(), part, path);
             size -= part;
         }
         if (::close(descriptor) != 0)
-            throw BundleError(systemError("cannot write " + path.string()));
+            throw BundleError(bundleSystemError("cannot write " + path.string()));
     } catch (...) {
         ::close(descriptor);
         throw;

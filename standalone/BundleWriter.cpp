@@ -1,5 +1,6 @@
 #include "standalone/BundleWriter.h"
 
+#include "standalone/BundleFiles.h"
 #include "standalone/Sha256.h"
 
 #include <cerrno>
@@ -18,10 +19,6 @@ namespace fs = std::filesystem;
 constexpr int CompressionLevel = 9;
 constexpr int CompressionThreads = 2;
 
-std::string systemError(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
-
 void putLittleEndian(std::string& bytes, std::uint64_t value, int count) {
     for (int index = 0; index < count; ++index)
         bytes += static_cast<char>((value >> (8 * index)) & 0xff);
@@ -30,7 +27,7 @@ void putLittleEndian(std::string& bytes, std::uint64_t value, int count) {
 class Descriptor {
 public:
     Descriptor(const fs::path& path, int flags) : value_(::open(path.c_str(), flags | O_CLOEXEC)) {
-        if (value_ < 0) throw BundleError(systemError("cannot open " + path.string()));
+        if (value_ < 0) throw BundleError(bundleSystemError("cannot open " + path.string()));
     }
     ~Descriptor() { ::close(value_); }
     Descriptor(const Descriptor&) = delete;
@@ -40,16 +37,6 @@ public:
 private:
     int value_;
 };
-
-void writeAll(int descriptor, const char* bytes, std::size_t count, const fs::path& path) {
-    while (count > 0) {
-        const ssize_t written = ::write(descriptor, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) throw BundleError(systemError("cannot write " + path.string()));
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-}
 
 // The archive's bytes go through the digest and the compressor into the output file.
 class CompressedOutput {
@@ -84,7 +71,7 @@ private:
             const std::size_t left = ZSTD_compressStream2(context_, &out, &in, mode);
             if (ZSTD_isError(left))
                 throw BundleError(std::string("cannot compress: ") + ZSTD_getErrorName(left));
-            writeAll(descriptor_, buffer_.data(), out.pos, path_);
+            writeAllToBundleFile(descriptor_, buffer_.data(), out.pos, path_);
             compressed_ += out.pos;
             const bool done = mode == ZSTD_e_end ? left == 0 : in.pos == in.size;
             if (done) return;
@@ -121,7 +108,7 @@ void addFile(CompressedOutput& output, const BundleFile& file) {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0)
             throw BundleError(got == 0 ? file.source.string() + " changed while it was read"
-                                       : systemError("cannot read " + file.source.string()));
+                                       : bundleSystemError("cannot read " + file.source.string()));
         output.add(buffer.data(), static_cast<std::size_t>(got));
         left -= static_cast<std::uint64_t>(got);
     }
@@ -132,10 +119,10 @@ void addFile(CompressedOutput& output, const BundleFile& file) {
 std::string appendBundle(const fs::path& output, const std::vector<BundleFile>& files) {
     const Descriptor target(output, O_WRONLY);
     const off_t headerAt = ::lseek(target.get(), 0, SEEK_END);
-    if (headerAt < 0) throw BundleError(systemError("cannot write " + output.string()));
+    if (headerAt < 0) throw BundleError(bundleSystemError("cannot write " + output.string()));
     // Filled in once sizes and digest are known.
     const std::string placeholder(BundleHeaderSize, '\0');
-    writeAll(target.get(), placeholder.data(), placeholder.size(), output);
+    writeAllToBundleFile(target.get(), placeholder.data(), placeholder.size(), output);
 
     CompressedOutput archive(target.get(), output);
     std::set<std::string> names;
@@ -155,7 +142,7 @@ std::string appendBundle(const fs::path& output, const std::vector<BundleFile>& 
     header += digest;
     if (::pwrite(target.get(), header.data(), header.size(), headerAt) !=
         static_cast<ssize_t>(header.size()))
-        throw BundleError(systemError("cannot write " + output.string()));
+        throw BundleError(bundleSystemError("cannot write " + output.string()));
     return digest;
 }
 
