@@ -10,6 +10,7 @@
 #include "package/PublicationKeys.h"
 #include "package/PublicationTextReader.h"
 #include "platform/CodePage.h"
+#include "tools/TerminalAlert.h"
 
 #include <ostream>
 
@@ -31,23 +32,6 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// The dialog's "|" and the script's carriage returns both break lines on the terminal.
-std::string terminalLines(std::string_view text) {
-    std::string lines;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const char byte = text[index];
-        if (byte == '\r') {
-            lines += '\n';
-            if (index + 1 < text.size() && text[index + 1] == '\n') ++index;
-        } else if (byte == '|') {
-            lines += '\n';
-        } else {
-            lines += byte;
-        }
-    }
-    return lines;
-}
-
 // Without a window nobody sees a dialog or answers it.
 void bindUnavailableDialogs(CommandRegistry& registry) {
     for (const CommandId id : {CommandId::MessageBox, CommandId::InputBox, CommandId::FileOpenBox,
@@ -57,17 +41,6 @@ void bindUnavailableDialogs(CommandRegistry& registry) {
                 CommandNotAvailableCode,
                 call.command.name + " is not available: this player has no window, so no dialogs.");
         });
-}
-
-// An alert asks nothing, so it shows on the terminal and the script goes on: a script's way
-// to print. Each alert is flushed at once, so that it keeps its place among the error reports
-// when both streams go to one terminal or file.
-void bindTerminalAlert(CommandRegistry& registry, std::ostream& output) {
-    registry.bind(CommandId::AlertBox, [&output](CommandCall& call) {
-        const std::string& title = call.arguments[1];
-        if (!title.empty()) output << terminalLines(title) << ": ";
-        output << terminalLines(call.arguments[2]) << std::endl;
-    });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,14 +53,22 @@ std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
-// What a person sees on the terminal when running the script by hand in a folder of its own:
-// the alerts and error reports as they came, then the exit code when it is not 0. The locale
-// and the configuration and data folders are fixed, so that the output is the same anywhere.
-std::string runScript(const fs::path& script, const fs::path& folder) {
-    const std::string command = "cd " + quoted(folder) +
-                                " && LC_ALL=C XDG_CONFIG_HOME=" + quoted(folder / ".config") +
-                                " XDG_DATA_HOME=" + quoted(folder / ".data") + " timeout -k 5 60 " +
-                                quoted(kRunner) + " " + quoted(script.filename()) + " 2>&1";
+// What a person sees on the terminal when running the script by hand in a folder of its own,
+// in the pages of `publication` when there is one: the alerts and error reports as they came,
+// then the exit code when it is not 0. The locale and the configuration and data folders are
+// fixed, so that the output is the same anywhere.
+std::string runScript(const fs::path& script, const std::optional<fs::path>& publication,
+                      const fs::path& folder) {
+    const std::string pages =
+        publication ? "--publication " + quoted(publication->filename()) + " " : std::string();
+    // Qt warns about a runtime folder that is missing or open to others.
+    const fs::path runtime = folder / ".runtime";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const std::string command =
+        "cd " + quoted(folder) + " && LC_ALL=C XDG_CONFIG_HOME=" + quoted(folder / ".config") +
+        " XDG_DATA_HOME=" + quoted(folder / ".data") + " XDG_RUNTIME_DIR=" + quoted(runtime) +
+        " timeout -k 5 60 " + quoted(kRunner) + " " + pages + quoted(script.filename()) + " 2>&1";
     ShellCommandOutcome outcome = runShellCommand(command);
     if (outcome.exitCode != 0)
         outcome.output += "exit code " + std::to_string(outcome.exitCode) + "\n";
@@ -75,13 +84,18 @@ TEST_P(ScriptOutputTest, GivesTheExpectedOutput) {
     expectedFile.replace_extension(".out");
     fs::path fixtures = script;
     fixtures.replace_extension(".files");
+    fs::path publicationText = script;
+    publicationText.replace_extension(".publication");
+    const std::optional<fs::path> publication =
+        fs::exists(publicationText) ? std::optional(publicationText) : std::nullopt;
 
     // The script runs in a copy of itself and its files, so that what it writes never lands
     // in the source tree.
     const TemporaryFolder folder;
     if (fs::is_directory(fixtures)) fs::copy(fixtures, folder.path(), fs::copy_options::recursive);
     fs::copy_file(script, folder / script.filename().string());
-    const std::string output = runScript(script, folder.path());
+    if (publication) fs::copy_file(*publication, folder / publication->filename().string());
+    const std::string output = runScript(script, publication, folder.path());
 
     if (updatingExpectedOutput()) {
         writeFile(expectedFile, output);

@@ -1,12 +1,15 @@
 // Runs an action script or a publication text without a window:
 //   tomelet-script FILE [ARG...]   the parameters form [CommandLine]; exit code [AppExitCode];
 //                                  alerts on standard output, error reports on standard error
+//   tomelet-script --publication PUBLICATION FILE [ARG...]
+//                                  the script runs in the publication's pages, shown offscreen
 //   tomelet-script --list-commands which built-in commands this build carries out
 
 #include "package/InputStream.h"
 #include "platform/Paths.h"
 #include "tools/FileInputStream.h"
 #include "tools/ScriptRunner.h"
+#include "tools/script/HostedPages.h"
 
 #include <filesystem>
 #include <iostream>
@@ -16,10 +19,14 @@ namespace {
 
 constexpr std::string_view Usage =
     "usage: tomelet-script FILE [ARG...]\n"
+    "       tomelet-script --publication PUBLICATION FILE [ARG...]\n"
     "       tomelet-script --list-commands\n"
     "FILE is an action script or a publication text (RUNTIME.PUB). The ARGs form\n"
     "[CommandLine]; the exit code is the value of [AppExitCode]. AlertBox prints\n"
-    "\"Title: Message\" on standard output; error reports go to standard error.\n";
+    "\"Title: Message\" on standard output; error reports go to standard error.\n"
+    "With --publication, FILE runs as a script of the publication text PUBLICATION\n"
+    "once its start page shows, offscreen: its pages, objects and page commands work;\n"
+    "other dialogs and error reports print on standard error.\n";
 
 } // namespace
 
@@ -32,6 +39,14 @@ int main(int argc, char** argv) {
     if (first == "--help" || first == "-h") {
         std::cout << Usage;
         return 0;
+    }
+    if (first == "--publication") {
+        if (argc < 4) {
+            std::cerr << Usage;
+            return 2;
+        }
+        return tomelet::runScriptOnPages(
+            {argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc)}, argc, argv);
     }
     tomelet::ScriptRunner runner(std::cout, std::cerr);
     if (first == "--list-commands") {
