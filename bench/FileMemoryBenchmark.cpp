@@ -104,7 +104,7 @@ struct Commands {
     // Looked at in place: a copy would count towards the peak.
     std::size_t valueSize() const {
         const VarLine* line = variables.globals().find("x");
-        return line ? line->value.size() : 0;
+        return line ? line->value().size() : 0;
     }
 };
 

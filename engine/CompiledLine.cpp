@@ -19,6 +19,16 @@ constexpr std::string_view LastErrorName = "LastError";
 constexpr std::size_t LongestCompared = 15;
 // Loop counters stay well inside the 32 bits commands read them in.
 constexpr std::size_t LongestCounter = 9;
+// The operands of a whole-number formula.
+constexpr std::size_t LongestOperand = 18;
+
+// 10 to the power `digits`: the first number with more digits.
+constexpr std::int64_t firstWithMoreDigits(std::size_t digits) {
+    std::int64_t limit = 1;
+    for (std::size_t count = 0; count < digits; ++count)
+        limit *= 10;
+    return limit;
+}
 
 bool isDigits(std::string_view text) {
     if (text.empty()) return false;
@@ -40,13 +50,21 @@ std::string_view plainReference(std::string_view text) {
     return name.find_first_of("[]") == std::string_view::npos ? name : std::string_view();
 }
 
-bool operandOf(std::string_view text, CompiledOperand& operand, bool signedNumber) {
+// A comparison's operand is a signed number of up to 15 digits, a formula's digits that a
+// whole-number formula reads (up to 18; longer ones never are).
+bool operandOf(std::string_view text, CompiledOperand& operand, bool compared) {
     if (const std::string_view name = plainReference(text); !name.empty()) {
         operand.variable.name = name;
         return true;
     }
-    if (!(signedNumber ? isWholeNumber(text, LongestCompared) : isDigits(text))) return false;
+    std::optional<std::int64_t> value;
+    if (compared)
+        value = readShortSignedWholeNumber(text, LongestCompared);
+    else if (const std::optional<std::uint64_t> digits = readShortWholeNumber(text, LongestOperand))
+        value = static_cast<std::int64_t>(*digits);
+    if (!value) return false;
     operand.number = text;
+    operand.value = *value;
     return true;
 }
 
@@ -140,9 +158,33 @@ bool compile(CommandId id, const WrittenArguments& arguments, CompiledLine& line
     }
 }
 
+// The whole number of at most `Longest` digits, after a "-" where `SignedAllowed`, that the
+// line holds or its text reads as; nothing for any other value.
+template <bool SignedAllowed, std::size_t Longest>
+std::optional<std::int64_t> wholeNumberOf(const VarLine& line) {
+    if (const std::int64_t* number = line.number()) {
+        constexpr std::int64_t Limit = firstWithMoreDigits(Longest);
+        if ((*number < 0 && !SignedAllowed) || *number >= Limit || *number <= -Limit)
+            return std::nullopt;
+        return *number;
+    }
+    const std::string& text = line.value();
+    if (!SignedAllowed && text.starts_with('-')) return std::nullopt;
+    return readShortSignedWholeNumber(text, Longest);
+}
+
+// The operand's whole number: a written one, or the one a variable that one of the lists
+// holds reads as. Nothing for a name they do not hold (a system variable, a character escape,
+// or nothing), which the command's own expansion reads, and for a value that is not one.
+template <bool SignedAllowed, std::size_t Longest>
+std::optional<std::int64_t> wholeOperand(const CompiledOperand& operand, VariableStore& variables) {
+    if (operand.variable.name.empty()) return operand.value;
+    const VarLine* line = variables.lineOf(operand.variable);
+    return line ? wholeNumberOf<SignedAllowed, Longest>(*line) : std::nullopt;
+}
+
 // The operand's text as its command would have it: a written number, or the value of a
-// variable that one of the lists holds. False for a name they do not hold (a system variable,
-// a character escape, or nothing), which the command's own expansion reads.
+// variable that one of the lists holds. False for a name they do not hold.
 bool operandText(const CompiledOperand& operand, VariableStore& variables, std::string_view& text) {
     if (operand.variable.name.empty()) {
         text = operand.number;
@@ -150,17 +192,20 @@ bool operandText(const CompiledOperand& operand, VariableStore& variables, std::
     }
     const VarLine* line = variables.lineOf(operand.variable);
     if (!line) return false;
-    text = line->value;
+    text = line->value();
     return true;
 }
 
+// The formula's value as the whole-number formula reads it: a "-" only before the first
+// operand.
 std::optional<std::int64_t> wholeValue(const CompiledLine& line, VariableStore& variables,
                                        bool stripCurrency) {
-    std::string_view left;
-    std::string_view right;
-    if (!operandText(line.left, variables, left) || !operandText(line.right, variables, right))
-        return std::nullopt;
-    return evaluateWholeOperation(left, line.operation, right, stripCurrency);
+    const std::optional<std::int64_t> left =
+        wholeOperand<true, LongestOperand>(line.left, variables);
+    const std::optional<std::int64_t> right =
+        left ? wholeOperand<false, LongestOperand>(line.right, variables) : std::nullopt;
+    if (!right) return std::nullopt;
+    return evaluateWholeNumbers(*left, line.operation, *right, stripCurrency);
 }
 
 // A variable of a list that takes values as they are: untyped, or of the type Undefined (as
@@ -171,43 +216,46 @@ VarLine* untypedTarget(const CompiledLine& line, VariableStore& variables) {
                                                                                       : nullptr;
 }
 
-// Assigns a whole number as the formula writers write it, without a string made for it when
-// it has no decimals.
+// Assigns a whole number as the formula writers write it; without decimals the variable keeps
+// the number, and its text is written when asked for.
 void assignWhole(bool local, VariableStore& variables, VarLine& target, std::int64_t value,
                  int decimals) {
-    if (decimals > 0) {
+    if (decimals > 0)
         variables.assignToLine(target, local, writeFormulaWhole(value, decimals));
-        return;
-    }
-    char digits[24];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    variables.assignToLine(
-        target, local, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+    else
+        variables.assignNumberToLine(target, local, value);
 }
 
-CompiledOutcome compare(const CompiledLine& line, VariableStore& variables) {
+// With a decimal symbol that changes how numbers read, Compare reads the texts.
+CompiledOutcome compareTexts(const CompiledLine& line, VariableStore& variables) {
     std::string_view leftText;
     std::string_view rightText;
     if (!operandText(line.left, variables, leftText) ||
-        !operandText(line.right, variables, rightText))
+        !operandText(line.right, variables, rightText) ||
+        !readShortSignedWholeNumber(leftText, LongestCompared) ||
+        !readShortSignedWholeNumber(rightText, LongestCompared))
         return CompiledOutcome::NotTaken;
+    return Compare(leftText, rightText, line.comparison, true) ? CompiledOutcome::Done
+                                                               : CompiledOutcome::Skip;
+}
+
+CompiledOutcome compare(const CompiledLine& line, VariableStore& variables) {
+    if (!wholeNumbersReadPlainly()) return compareTexts(line, variables);
     // Whole numbers are what the argument preparation leaves as they are, and what Compare
     // compares as the integers they are, up to 15 digits.
-    const std::optional<std::int64_t> left = readShortSignedWholeNumber(leftText, LongestCompared);
+    const std::optional<std::int64_t> left =
+        wholeOperand<true, LongestCompared>(line.left, variables);
     const std::optional<std::int64_t> right =
-        left ? readShortSignedWholeNumber(rightText, LongestCompared) : std::nullopt;
+        left ? wholeOperand<true, LongestCompared>(line.right, variables) : std::nullopt;
     if (!right) return CompiledOutcome::NotTaken;
-    const bool holding = wholeNumbersReadPlainly()
-                             ? holds(*left, *right, line.comparison)
-                             : Compare(leftText, rightText, line.comparison, true);
-    return holding ? CompiledOutcome::Done : CompiledOutcome::Skip;
+    return holds(*left, *right, line.comparison) ? CompiledOutcome::Done : CompiledOutcome::Skip;
 }
 
 CompiledOutcome loopStep(const CompiledLine& line, VariableStore& variables) {
     if (!wholeNumbersReadPlainly()) return CompiledOutcome::NotTaken;
     VarLine* counter = untypedTarget(line, variables);
     const std::optional<std::int64_t> value =
-        counter ? readShortSignedWholeNumber(counter->value, LongestCounter) : std::nullopt;
+        counter ? wholeNumberOf<true, LongestCounter>(*counter) : std::nullopt;
     if (!value) return CompiledOutcome::NotTaken;
     const bool upward = line.from < line.to;
     if (!(upward ? *value < line.to : line.to < *value)) return CompiledOutcome::Skip;

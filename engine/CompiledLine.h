@@ -20,6 +20,8 @@ enum class GroupKind : std::uint8_t;
 struct CompiledOperand {
     // Empty for a reference.
     std::string_view number;
+    // The written number's value.
+    std::int64_t value = 0;
     InternedVariable variable;
 };
 

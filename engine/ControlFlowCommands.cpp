@@ -90,7 +90,7 @@ void loopCommand(CommandCall& call) {
     const VariableStore::Slot counter = call.variables.findSlot(variable);
     const std::int64_t value =
         integerArgument(counter.line && counter.name == variable
-                            ? std::string_view(counter.line->value)
+                            ? std::string_view(counter.line->value())
                             : std::string_view(call.variables.LookupVariable(variable)));
     if (from < to ? value < to : to < value)
         call.variables.assignSlot(counter, std::to_string(from < to ? value + 1 : value - 1));

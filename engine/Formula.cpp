@@ -477,21 +477,12 @@ FormulaResult EvaluateFormula(std::string_view formula, int decimals, bool strip
     return {decimals >= 0 ? writeFormulaFixed(value, decimals) : writeFormulaGeneral(value), false};
 }
 
-std::optional<std::int64_t> evaluateWholeOperation(std::string_view left, char operation,
-                                                   std::string_view right, bool stripCurrency) {
-    std::size_t position = 0;
-    const bool negated = !left.empty() && left.front() == '-';
-    if (negated) ++position;
-    std::int64_t value = 0;
-    if (!readWholeOperand(left, position, value) || position != left.size()) return std::nullopt;
-    if (negated) value = -value;
-    position = 0;
-    std::int64_t operand = 0;
-    if (!readWholeOperand(right, position, operand) || position != right.size() ||
-        !applyWholeOperation(value, operation, operand) ||
+std::optional<std::int64_t> evaluateWholeNumbers(std::int64_t left, char operation,
+                                                 std::int64_t right, bool stripCurrency) {
+    if (!applyWholeOperation(left, operation, right) ||
         !preparationKeepsWholeFormulas(stripCurrency))
         return std::nullopt;
-    return value;
+    return left;
 }
 
 bool IsPlainNumber(std::string_view text) {

@@ -19,11 +19,11 @@ struct FormulaResult {
 // the current locale's.
 FormulaResult EvaluateFormula(std::string_view formula, int decimals, bool stripCurrency);
 
-// The value EvaluateFormula finds in the text `left` `operation` `right` ("12", '+', "1"), when
-// that is a whole number, optionally negated, and one operation with another that integers
-// compute exactly; nothing for anything else, which the caller then joins and evaluates.
-std::optional<std::int64_t> evaluateWholeOperation(std::string_view left, char operation,
-                                                   std::string_view right, bool stripCurrency);
+// The value EvaluateFormula finds in the text of `left` `operation` `right` (12, '+', 1 for
+// "12+1"), when integers compute it exactly; nothing for anything else, which the caller then
+// writes out and evaluates. `left` may be negative, `right` not, each below 10^18 in magnitude.
+std::optional<std::int64_t> evaluateWholeNumbers(std::int64_t left, char operation,
+                                                 std::int64_t right, bool stripCurrency);
 
 // True for texts that are already numbers and so are never evaluated as formulas.
 bool IsPlainNumber(std::string_view text);

@@ -1,6 +1,7 @@
 #include "engine/TVarStringList.h"
 
 #include <atomic>
+#include <charconv>
 
 namespace tomelet {
 
@@ -11,6 +12,44 @@ constexpr std::size_t SpareLines = 8;
 constexpr std::size_t SpareRoom = 256;
 
 } // namespace
+
+namespace {
+
+// The plain writing of a whole number, as std::to_chars gives it.
+std::string_view writeWhole(std::int64_t number, char (&digits)[24]) {
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    return {digits, static_cast<std::size_t>(written.ptr - digits)};
+}
+
+} // namespace
+
+void VarLine::writePendingText() const {
+    char digits[24];
+    const std::string_view written = writeWhole(number_, digits);
+    // Appending to a cleared string reuses its room with a plain copy.
+    text_.clear();
+    text_.append(written);
+    textPending_ = false;
+}
+
+bool VarLine::holdsWriting(std::int64_t number) {
+    if (holdsNumber_) return number_ == number;
+    char digits[24];
+    const std::string_view written = writeWhole(number, digits);
+    // Counters change in their last digit, which tells most values apart at once.
+    if (written.size() != text_.size() || written.back() != text_.back() || written != text_)
+        return false;
+    number_ = number;
+    holdsNumber_ = true;
+    return true;
+}
+
+void VarLine::dropValue(std::size_t room) {
+    holdsNumber_ = false;
+    textPending_ = false;
+    if (text_.capacity() > room) std::string().swap(text_);
+    text_.clear();
+}
 
 VarLine* TVarStringList::lookUpInIndex(std::string_view name, RecentLookup& recent) const {
     const auto found = index_.find(name);
@@ -33,18 +72,18 @@ void TVarStringList::forgetRecentLookups() {
 VarLine& TVarStringList::add(std::string_view name, std::string_view value,
                              std::unique_ptr<TGenericVarInfo> info) {
     if (VarLine* existing = find(name)) {
-        existing->value = value;
+        existing->setText(value);
         existing->info = std::move(info);
         return *existing;
     }
     forgetRecentLookups();
     if (spareLines_.empty()) {
-        lines_.push_back(VarLine{std::string(name), std::string(value), std::move(info)});
+        lines_.emplace_back(name, value, std::move(info));
     } else {
         lines_.splice(lines_.end(), spareLines_, spareLines_.begin());
         VarLine& reused = lines_.back();
         reused.name.assign(name);
-        reused.value.assign(value);
+        reused.setText(value);
         reused.info = std::move(info);
     }
     const auto line = std::prev(lines_.end());
@@ -78,7 +117,7 @@ void TVarStringList::clear() {
     while (!lines_.empty() && spareLines_.size() < SpareLines) {
         VarLine& line = lines_.front();
         // A spare line holds no long text: the room of a long name or value is given back.
-        if (line.value.capacity() > SpareRoom) std::string().swap(line.value);
+        line.dropValue(SpareRoom);
         if (line.name.capacity() > SpareRoom) std::string().swap(line.name);
         if (line.info && spareInfos_.size() < SpareLines) {
             if (line.info->format.capacity() > SpareRoom) std::string().swap(line.info->format);

@@ -23,10 +23,57 @@ struct TGenericVarInfo {
 };
 
 // One Name=Value line. The value may hold line breaks; it is one line all the same.
-struct VarLine {
+// A whole number that a compiled line assigned is kept as the number, and written as text only
+// when someone asks for the text: a loop's counters go from Math to If without being written
+// and read again.
+class VarLine {
+public:
+    VarLine() = default;
+    VarLine(std::string_view name, std::string_view value,
+            std::unique_ptr<TGenericVarInfo> info = nullptr)
+        : name(name), info(std::move(info)), text_(value) {}
+
     std::string name;
-    std::string value;
     std::unique_ptr<TGenericVarInfo> info;
+
+    // The text, written now if the line holds a number that has not been written yet.
+    const std::string& value() const {
+        if (textPending_) writePendingText();
+        return text_;
+    }
+    // The text for a change to it: a number the line held goes.
+    std::string& text() {
+        value();
+        holdsNumber_ = false;
+        return text_;
+    }
+    // The number whose plain writing the text is, when the line knows it; else null.
+    const std::int64_t* number() const { return holdsNumber_ ? &number_ : nullptr; }
+    // The number as its plain writing ("-12"); the text is written when first asked for.
+    void setNumber(std::int64_t number) {
+        number_ = number;
+        holdsNumber_ = true;
+        textPending_ = true;
+    }
+    // Whether the line's value is the plain writing of `number`, which it then keeps.
+    bool holdsWriting(std::int64_t number);
+    // Replaces the text; a number the line held goes.
+    void setText(std::string_view text) {
+        holdsNumber_ = false;
+        textPending_ = false;
+        text_.assign(text);
+    }
+    // Empties the value of a line kept for reuse, giving back the room of a text longer than
+    // `room`.
+    void dropValue(std::size_t room);
+
+private:
+    void writePendingText() const;
+
+    mutable std::string text_;
+    std::int64_t number_ = 0;
+    bool holdsNumber_ = false;
+    mutable bool textPending_ = false;
 };
 
 // Name=Value lines in the order they were added, found by name without case through a hash

@@ -129,7 +129,7 @@ void VariableStore::keepNotified(TVarStringList& list) {
     for (const VarLine& line : list)
         names.push_back(line.name);
     for (const std::string& name : names)
-        keepNotified(list.find(name)->value);
+        keepNotified(list.find(name)->text());
 }
 
 const VarLine* VariableStore::findVariable(std::string_view name, bool& local) const {
@@ -167,19 +167,33 @@ void VariableStore::assignToLine(VarLine& line, bool local, std::string_view val
     }
     // What assignInList does for a value that an untyped line, or one of the type Undefined,
     // stores as it is, without its general cases.
-    if (sameText(value, line.value)) return;
-    if (!notifiedValues_.empty()) keepNotified(line.value);
+    if (sameText(value, line.value())) return;
+    std::string& text = line.text();
+    if (!notifiedValues_.empty()) keepNotified(text);
     // The value never lies in the line's own text: a plain copy into the room it has spares
     // the general assignment's checks for that.
-    if (value.size() <= line.value.capacity()) {
-        line.value.resize(value.size());
-        std::memcpy(line.value.data(), value.data(), value.size());
+    if (value.size() <= text.capacity()) {
+        text.resize(value.size());
+        std::memcpy(text.data(), value.data(), value.size());
     } else {
-        line.value.assign(value);
+        text.assign(value);
     }
+    if (debuggerReporter_) report(VariableEvent::Changed, line.name, text, local, line.info.get());
+    if (!subscriptions_.empty()) notifyListeners(line.name, text);
+}
+
+void VariableStore::assignNumberToLine(VarLine& line, bool local, std::int64_t number) {
+    if (line.info && line.info->type != VariableType::Undefined) {
+        assignToLine(line, local, std::to_string(number));
+        return;
+    }
+    if (line.holdsWriting(number)) return;
+    // A listener still reading the old text takes it over; the new one is written when asked.
+    if (!notifiedValues_.empty()) keepNotified(line.text());
+    line.setNumber(number);
     if (debuggerReporter_)
-        report(VariableEvent::Changed, line.name, line.value, local, line.info.get());
-    if (!subscriptions_.empty()) notifyListeners(line.name, line.value);
+        report(VariableEvent::Changed, line.name, line.value(), local, line.info.get());
+    if (!subscriptions_.empty()) notifyListeners(line.name, line.value());
 }
 
 bool VariableStore::clearLastError() {
@@ -205,7 +219,7 @@ void VariableStore::appendValue(std::string_view name, std::string& target,
     if (keptFromRun(name)) return;
     bool local = false;
     if (const VarLine* line = findVariable(name, local)) {
-        target += line->value;
+        target += line->value();
         return;
     }
     if (systemVariables_ && systemVariables_->access(name) != SystemVariableSource::Access::None) {
@@ -383,16 +397,16 @@ void VariableStore::storeInSlot(const Slot& slot, AssignedText value) {
         return;
     }
     VarLine& line = globals_.add(name, {});
-    value.storeInto(line.value);
-    report(VariableEvent::Created, name, line.value, false, nullptr);
-    notifyListeners(name, line.value);
+    value.storeInto(line.text());
+    report(VariableEvent::Created, name, line.value(), false, nullptr);
+    notifyListeners(name, line.value());
 }
 
 void VariableStore::assignInList(TVarStringList& list, VarLine& line, AssignedText value,
                                  bool local) {
     if (value.text.empty() && !line.info) {
         const std::string name = line.name;
-        keepNotified(line.value);
+        keepNotified(line.text());
         list.remove(name);
         report(VariableEvent::Deleted, name, {}, local, nullptr);
         notifyListeners(name, std::string_view());
@@ -404,20 +418,21 @@ void VariableStore::assignInList(TVarStringList& list, VarLine& line, AssignedTe
             SetLastError(converted.error);
             return;
         }
-        if (*converted.value == line.value) return;
-        keepNotified(line.value);
-        line.value = std::move(*converted.value);
+        if (*converted.value == line.value()) return;
+        keepNotified(line.text());
+        line.text() = std::move(*converted.value);
     } else {
         // Counters change in their last digit: that tells most new values apart at once.
         const std::string_view text = value.text;
-        if (text.size() == line.value.size() &&
-            (text.empty() || text.back() == line.value.back()) && text == line.value)
+        const std::string& held = line.value();
+        if (text.size() == held.size() && (text.empty() || text.back() == held.back()) &&
+            text == held)
             return;
-        keepNotified(line.value);
-        value.storeInto(line.value);
+        keepNotified(line.text());
+        value.storeInto(line.text());
     }
-    report(VariableEvent::Changed, line.name, line.value, local, line.info.get());
-    notifyListeners(line.name, line.value);
+    report(VariableEvent::Changed, line.name, line.value(), local, line.info.get());
+    notifyListeners(line.name, line.value());
 }
 
 void VariableStore::report(VariableEvent event, std::string_view name, std::string_view value,
@@ -455,17 +470,17 @@ bool VariableStore::DefineVariable(std::string_view reference, VariableType type
         const std::string oldFormat = line->info ? line->info->format : std::string();
         if (oldType == type && oldFormat == format) return false;
         std::string converted =
-            convertValueOnTypeChange(line->value, oldType, oldFormat, type, format);
-        keepNotified(line->value);
-        line->value = std::move(converted);
+            convertValueOnTypeChange(line->value(), oldType, oldFormat, type, format);
+        keepNotified(line->text());
+        line->text() = std::move(converted);
         // Locals keep their info even untyped, so that the empty text does not delete them.
         if (type == VariableType::Undefined && !local) {
             line->info.reset();
         } else {
             line->info = list.makeInfo(type, format);
         }
-        report(VariableEvent::Changed, line->name, line->value, local, line->info.get());
-        notifyListeners(name, line->value);
+        report(VariableEvent::Changed, line->name, line->value(), local, line->info.get());
+        notifyListeners(name, line->value());
         return true;
     }
     if (systemVariables_ && systemVariables_->access(name) != SystemVariableSource::Access::None) {
@@ -475,7 +490,7 @@ bool VariableStore::DefineVariable(std::string_view reference, VariableType type
     if (!local && type == VariableType::Undefined) return false;
     const std::string value = defaultVariableValue(type, format);
     VarLine& line = list.add(name, value, list.makeInfo(type, format));
-    report(VariableEvent::Created, line.name, line.value, local, line.info.get());
+    report(VariableEvent::Created, line.name, line.value(), local, line.info.get());
     notifyListeners(name, value);
     return true;
 }
@@ -572,14 +587,14 @@ void VariableStore::restoreLocals(std::unique_ptr<TVarStringList> saved) {
 void VariableStore::reportLocals(VariableEvent event) const {
     if (!debuggerReporter_ || !locals_) return;
     for (const VarLine& line : *locals_)
-        report(event, line.name, line.value, true, line.info.get());
+        report(event, line.name, line.value(), true, line.info.get());
 }
 
 void VariableStore::SaveVariables(std::string_view file) {
     std::vector<VariablePair> pairs;
     pairs.reserve(globals_.size());
     for (const VarLine& line : globals_)
-        pairs.push_back({line.name, line.value});
+        pairs.push_back({line.name, line.value()});
     const VariablesFileOutcome outcome = saveVariablesFile(file, pairs);
     SetLastError(outcome.success ? std::string_view() : std::string_view(outcome.error));
 }

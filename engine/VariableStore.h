@@ -99,6 +99,9 @@ public:
     // Assigns `value` to `line`, just found through lineOf, as SetVariable would assign it
     // there (the name is not LastError's). The value must not lie in the store.
     void assignToLine(VarLine& line, bool local, std::string_view value);
+    // The same for the plain writing of `number`, which an untyped line keeps as the number
+    // until its text is asked for.
+    void assignNumberToLine(VarLine& line, bool local, std::int64_t number);
     // SetLastError with the empty text. False when that was certain to change nothing and
     // tell no one, and so was not done.
     bool clearLastError();

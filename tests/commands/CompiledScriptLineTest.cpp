@@ -4,6 +4,7 @@
 #include "engine/VariableStore.h"
 #include "platform/HeadlessMessagePump.h"
 #include "tests/support/SilentScriptHost.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -12,10 +13,12 @@
 namespace tomelet {
 namespace {
 
-// An interpreter with the core commands, which records every change its variables announce.
+// An interpreter with the core commands, which records every change its variables announce
+// when `listening`. Without listeners no one asks for the text of a number a line assigns.
 struct RecordingInterpreter {
-    RecordingInterpreter() {
+    explicit RecordingInterpreter(bool listening = true) {
         bindCoreCommands(registry);
+        if (!listening) return;
         variables.subscribe([this](std::string_view name, std::optional<std::string_view> value) {
             changes.push_back(std::string(name) + "=" + std::string(value.value_or("-")));
         });
@@ -47,21 +50,29 @@ struct RecordingInterpreter {
     std::vector<std::string> changes;
 };
 
+// `general` runs the handlers of `compiled`, reached through a binding without a compiled form.
+void bindWithoutCompiledForms(RecordingInterpreter& general, RecordingInterpreter& compiled) {
+    for (const CommandId id :
+         {CommandId::SetVar, CommandId::Math, CommandId::If, CommandId::While, CommandId::Loop,
+          CommandId::GoSub, CommandId::Return, CommandId::DefineVar})
+        general.registry.bind(id,
+                              [&compiled](CommandCall& call) { compiled.registry.Dispatch(call); });
+}
+
 // The lines SetVar, Math, If, While and Loop compile for whole numbers must do what the
 // commands themselves do, for those numbers and for every value that is not one.
 class CompiledScriptLineTest : public ::testing::Test {
 protected:
     CompiledScriptLineTest() {
-        // The same handlers, reached through a binding without a compiled form.
-        for (const CommandId id :
-             {CommandId::SetVar, CommandId::Math, CommandId::If, CommandId::While, CommandId::Loop,
-              CommandId::GoSub, CommandId::Return, CommandId::DefineVar})
-            general.registry.bind(id,
-                                  [this](CommandCall& call) { compiled.registry.Dispatch(call); });
+        bindWithoutCompiledForms(general, compiled);
+        bindWithoutCompiledForms(quietGeneral, quietCompiled);
     }
 
     RecordingInterpreter compiled;
     RecordingInterpreter general;
+    // No one hears of the changes: numbers stay unwritten until a line reads their text.
+    RecordingInterpreter quietCompiled{false};
+    RecordingInterpreter quietGeneral{false};
 };
 
 std::string assignments(std::string_view a, std::string_view b) {
@@ -121,8 +132,78 @@ TEST_F(CompiledScriptLineTest, CompiledLinesDoWhatTheirCommandsDoForAnyValues) {
             compiled.run(script);
             general.run(script);
             ASSERT_EQ(compiled.outcome(), general.outcome()) << line << " with " << a << ", " << b;
+            quietCompiled.run(script);
+            quietGeneral.run(script);
+            ASSERT_EQ(quietCompiled.outcome(), quietGeneral.outcome())
+                << line << " with " << a << ", " << b;
         }
     }
+}
+
+// A variable keeps the number a compiled line gave it; whatever else changes the variable next
+// must leave the text it gives, for the next compiled line to read.
+TEST_F(CompiledScriptLineTest, EveryOtherChangeToAVariableReplacesTheNumberItKept) {
+    const tomelet::testing::TemporaryFolder folder;
+    const std::string file = (folder / "kept.var").string();
+    for (RecordingInterpreter* player : {&quietCompiled, &quietGeneral}) {
+        // A message handled between two lines changes the variable.
+        player->registry.bind(CommandId::HelpTopic, [player](CommandCall& call) {
+            VariableStore& variables = call.variables;
+            player->pump.post([&variables] { variables.SetVariable("[n]", "70"); });
+        });
+    }
+    const std::vector<std::string> changes = {
+        "SetVar \"[n]\" \"!7\"",
+        "SetVar \"[n]\" \"!abc\"",
+        "SetVar \"[n]\" \"[n]*2\"",
+        "Math \"[n]*2\" \"2\" \"[n]\"",
+        "Math \"[n]-20\" \"0\" \"[n]\"",
+        "StrLen \"!abcdefghi\" \"[n]\"",
+        "ClearVariables \"\"",
+        "ClearVariables \"[a]|[n]\"",
+        "DefineVar \"[n]\" \"Undefined\" \"\" \"Local\" \"\"",
+        "SaveVariables \"" + file + "\"\r\nSetVar \"[n]\" \"[n]*3\"\r\nLoadVariables \"" + file +
+            "\"",
+        "HelpTopic \"x\"",
+        "Loop \"3\" \"1\" \"[n]\"\r\nEndLoop",
+        "SetVar \"[n]\" \"[n]+0\"\r\nSetVar \"[n]\" \"!6\"\r\nSetVar \"[n]\" \"[n]+1\"",
+        // Typed from here on.
+        "DefineVar \"[n]\" \"Decimal\" \"2\" \"\" \"\"",
+        "DefineVar \"[n]\" \"Integer\" \"\" \"\" \"\"\r\nSetVar \"[n]\" \"!8\"",
+    };
+    for (const std::string& change : changes) {
+        const std::string script = "SetVar \"[n]\" \"5\"\r\nSetVar \"[n]\" \"[n]+1\"\r\n" + change +
+                                   "\r\nSetVar \"[r]\" \"[n]+1\"\r\n"
+                                   "If \"[n]\" \">\" \"6\"\r\nSetVar \"[a]\" \"!more\"\r\n"
+                                   "Else\r\nSetVar \"[a]\" \"!not more\"\r\nEndIf\r\n"
+                                   "SetVar \"[b]\" \"!<[n]>\"\r\n";
+        quietCompiled.run(script);
+        quietGeneral.run(script);
+        ASSERT_EQ(quietCompiled.outcome(), quietGeneral.outcome()) << change;
+    }
+    EXPECT_EQ(quietCompiled.variables.LookupVariable("n"), "8");
+}
+
+// A subroutine's local that held a number leaves nothing of it to the local of the next call,
+// which reuses its line.
+TEST_F(CompiledScriptLineTest, ALocalOfTheNextCallStartsEmptyAfterOneThatHeldANumber) {
+    const std::string subroutines = ":Count\r\n"
+                                    "DefineVar \"[a]\" \"Undefined\" \"\" \"Local\" \"\"\r\n"
+                                    "SetVar \"[r]\" \"![r]<[a]>\"\r\n"
+                                    "SetVar \"[a]\" \"[i]*2\"\r\n"
+                                    "If \"[a]\" \">\" \"2\"\r\n"
+                                    "SetVar \"[n]\" \"[n]+[a]\"\r\n"
+                                    "EndIf\r\n"
+                                    "Return\r\n";
+    quietCompiled.host.subroutines = subroutines;
+    quietGeneral.host.subroutines = subroutines;
+    const std::string script = "SetVar \"[n]\" \"0\"\r\nLoop \"1\" \"4\" \"[i]\"\r\n"
+                               "GoSub \"Count\"\r\nEndLoop\r\n";
+    quietCompiled.run(script);
+    quietGeneral.run(script);
+    EXPECT_EQ(quietCompiled.variables.LookupVariable("r"), "<><><><>");
+    EXPECT_EQ(quietCompiled.variables.LookupVariable("n"), "18");
+    EXPECT_EQ(quietCompiled.outcome(), quietGeneral.outcome());
 }
 
 // GoSub to a written label and Return: the subroutine runs with its own locals, a missing

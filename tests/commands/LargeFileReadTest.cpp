@@ -192,7 +192,7 @@ TEST_F(LargeFileReadTest, ALargeValueIsHeldOnce) {
             test.command();
             // Looked at in place: a copy of the value would count towards the peak.
             const VarLine* assigned = variables.globals().find("x");
-            const std::size_t size = assigned ? assigned->value.size() : 0;
+            const std::size_t size = assigned ? assigned->value().size() : 0;
             if (!lastError().empty() || (test.mostKib != NoCopyKib && size != Size)) ::_exit(2);
         });
         EXPECT_GE(growth, 0) << test.name << " failed";

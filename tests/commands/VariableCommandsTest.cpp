@@ -77,7 +77,7 @@ TEST_F(VariableCommandsTest, SetVarAssignsToTheVariableItFindsWithItsRules) {
         run("SetVar", {"[n]", "six"});
         EXPECT_EQ(value("n"), "6");
         EXPECT_EQ(lastError(), "\"six\" is not a valid integer value.");
-        EXPECT_EQ(variables.globals().find("n")->value, "global");
+        EXPECT_EQ(variables.globals().find("n")->value(), "global");
     }
     run("SetVar", {"[n]", "2+1"});
     EXPECT_EQ(value("n"), "3");

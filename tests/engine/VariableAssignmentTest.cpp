@@ -193,11 +193,11 @@ TEST_F(VariableStoreTest, AValueMovedInKeepsItsStorage) {
     const char* storage = large.data();
     store.moveIntoVariable("[Large]", std::move(large));
     ASSERT_TRUE(exists("Large"));
-    EXPECT_EQ(store.globals().find("Large")->value.data(), storage);
+    EXPECT_EQ(store.globals().find("Large")->value().data(), storage);
     std::string replacement(1 << 20, 'y');
     storage = replacement.data();
     store.moveIntoVariable("[Large]", std::move(replacement));
-    EXPECT_EQ(store.globals().find("Large")->value.data(), storage);
+    EXPECT_EQ(store.globals().find("Large")->value().data(), storage);
 }
 
 // A slot is found once and assigned later, as SetVar does: each rule of SetVariable holds
@@ -211,7 +211,7 @@ TEST_F(VariableStoreTest, SlotAssignsToTheLocalItFoundWithTheLocalsType) {
     EXPECT_EQ(slot.type(), VariableType::Integer);
     store.assignSlot(slot, "7");
     EXPECT_EQ(store.LookupVariable("count"), "7");
-    EXPECT_EQ(store.globals().find("count")->value, "global");
+    EXPECT_EQ(store.globals().find("count")->value(), "global");
     notifications.clear();
     store.assignSlot(store.findSlot("count"), "seven");
     EXPECT_EQ(store.LookupVariable("count"), "7");
@@ -241,7 +241,7 @@ TEST_F(VariableStoreTest, SlotWithoutALineCreatesOrReachesTheSystemVariable) {
     EXPECT_EQ(missing.line, nullptr);
     EXPECT_EQ(missing.type(), VariableType::Undefined);
     store.assignSlot(missing, "new");
-    EXPECT_EQ(store.globals().find("fresh")->value, "new");
+    EXPECT_EQ(store.globals().find("fresh")->value(), "new");
 
     store.assignSlot(store.findSlot("[pagetitle]"), "Other");
     EXPECT_EQ(lastError(), "Cannot modify value of read-only global variable [pagetitle].");

@@ -24,7 +24,7 @@ TEST(VariableListTest, RemovalKeepsOrderAndLookupsOfTheOthers) {
     list.add("two", "again");
     EXPECT_EQ(namesInOrder(list), (std::vector<std::string>{"One", "Three", "Four", "two"}));
     EXPECT_EQ(list.find("FOUR"), four);
-    EXPECT_EQ(list.find("Two")->value, "again");
+    EXPECT_EQ(list.find("Two")->value(), "again");
     EXPECT_EQ(list.find("Five"), nullptr);
 }
 
@@ -34,12 +34,12 @@ TEST(VariableListTest, RememberedLookupsFollowAdditionsAndRemovals) {
     EXPECT_EQ(list.find("count"), nullptr);
     list.add("Count", "1");
     ASSERT_NE(list.find("count"), nullptr);
-    EXPECT_EQ(list.find("count")->value, "1");
+    EXPECT_EQ(list.find("count")->value(), "1");
     EXPECT_EQ(list.find("COUNT"), list.find("count"));
     list.remove("COUNT");
     EXPECT_EQ(list.find("count"), nullptr);
     list.add("count", "2");
-    EXPECT_EQ(list.find("count")->value, "2");
+    EXPECT_EQ(list.find("count")->value(), "2");
     list.clear();
     EXPECT_EQ(list.find("count"), nullptr);
     // More names than are remembered, looked up repeatedly, all stay right.
@@ -47,7 +47,7 @@ TEST(VariableListTest, RememberedLookupsFollowAdditionsAndRemovals) {
         list.add("v" + std::to_string(index), std::to_string(index));
     for (int round = 0; round < 2; ++round)
         for (int index = 0; index < 40; ++index)
-            EXPECT_EQ(list.find("V" + std::to_string(index))->value, std::to_string(index));
+            EXPECT_EQ(list.find("V" + std::to_string(index))->value(), std::to_string(index));
 }
 
 // Lines a clear() emptied are reused by later additions: nothing of what they held before may
@@ -71,7 +71,7 @@ TEST(VariableListTest, LinesReusedAfterAClearHoldOnlyWhatWasAddedSince) {
         EXPECT_TRUE(list.empty());
         list.add("Fresh", "");
         EXPECT_EQ(namesInOrder(list), (std::vector<std::string>{"Fresh"}));
-        EXPECT_EQ(list.find("FRESH")->value, "");
+        EXPECT_EQ(list.find("FRESH")->value(), "");
         EXPECT_EQ(list.find("fresh")->info, nullptr);
         EXPECT_EQ(list.find(previous), nullptr);
         list.clear();
@@ -115,7 +115,7 @@ TEST(VariableListTest, AddingAnExistingNameReplacesInPlace) {
              std::make_unique<TGenericVarInfo>(TGenericVarInfo{VariableType::Integer, ""}));
     EXPECT_EQ(namesInOrder(list), (std::vector<std::string>{"a", "b"}));
     ASSERT_NE(list.find("a")->info, nullptr);
-    EXPECT_EQ(list.find("a")->value, "3");
+    EXPECT_EQ(list.find("a")->value(), "3");
 }
 
 TEST(VariableListTest, ManyNamesStayFoundAfterInterleavedRemovals) {
@@ -129,13 +129,52 @@ TEST(VariableListTest, ManyNamesStayFoundAfterInterleavedRemovals) {
     for (int index = 1; index < Count; index += 2) {
         const VarLine* line = list.find("V" + std::to_string(index));
         ASSERT_NE(line, nullptr);
-        ASSERT_EQ(line->value, std::to_string(index));
+        ASSERT_EQ(line->value(), std::to_string(index));
     }
     EXPECT_EQ(list.find("v0"), nullptr);
     EXPECT_EQ(list.begin()->name, "v1");
     list.clear();
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.find("v1"), nullptr);
+}
+
+// A line keeps a number as it is given and writes it when its text is asked for, as the plain
+// writing of that number; a change to the text, a new value or a reuse of the line drops it.
+TEST(VariableListTest, ANumberIsWrittenWhenAskedForAndGoesWithAnyChangeToTheText) {
+    TVarStringList list;
+    VarLine& line = list.add("n", "old text");
+    for (const std::int64_t number :
+         {std::int64_t{0}, std::int64_t{-12}, std::int64_t{999999999999999999}}) {
+        line.setNumber(number);
+        ASSERT_NE(line.number(), nullptr);
+        EXPECT_EQ(*line.number(), number);
+        EXPECT_EQ(line.value(), std::to_string(number));
+    }
+    line.setNumber(7);
+    line.text() += "5";
+    EXPECT_EQ(line.number(), nullptr);
+    EXPECT_EQ(line.value(), "75");
+
+    // Only the plain writing of a number is that number.
+    for (const char* text : {"007", "-0", "+7", "7 ", ""}) {
+        line.setText(text);
+        EXPECT_FALSE(line.holdsWriting(7) || line.holdsWriting(0)) << text;
+        EXPECT_EQ(line.number(), nullptr) << text;
+    }
+    line.setText("-7");
+    EXPECT_TRUE(line.holdsWriting(-7));
+    ASSERT_NE(line.number(), nullptr);
+    EXPECT_EQ(*line.number(), -7);
+
+    line.setNumber(3);
+    list.add("n", "text");
+    EXPECT_EQ(line.number(), nullptr);
+    EXPECT_EQ(line.value(), "text");
+    line.setNumber(4);
+    list.clear();
+    const VarLine& reused = list.add("m", "");
+    EXPECT_EQ(reused.number(), nullptr);
+    EXPECT_EQ(reused.value(), "");
 }
 
 } // namespace
