@@ -1,7 +1,7 @@
+#include "modules/xwindows/XFileDrop.h"
+#include "modules/xwindows/XKeyTyper.h"
 #include "services/programs/ForeignWindows.h"
 #include "services/programs/MonitorWorkArea.h"
-#include "services/programs/x11/XFileDrop.h"
-#include "services/programs/x11/XKeyTyper.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,5 +1,5 @@
+#include "modules/dbus/AutomationObject.h"
 #include "services/dbus/AutomationNames.h"
-#include "services/dbus/module/AutomationObject.h"
 
 #include <QDBusConnectionInterface>
 

@@ -1,4 +1,4 @@
-#include "services/dbus/module/AutomationObject.h"
+#include "modules/dbus/AutomationObject.h"
 
 #include "services/dbus/AutomationNames.h"
 

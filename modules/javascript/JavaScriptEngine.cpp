@@ -2,7 +2,7 @@
 // "Publication" in its global object with its methods also global names.
 
 #include "engine/ScriptLanguage.h"
-#include "services/javascript/PublicationObject.h"
+#include "modules/javascript/PublicationObject.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>

@@ -1,4 +1,4 @@
-#include "services/webengine/EngineNotices.h"
+#include "modules/webengine/EngineNotices.h"
 
 #include <QLoggingCategory>
 #include <QString>

@@ -1,8 +1,8 @@
+#include "modules/webengine/BridgePage.h"
+#include "modules/webengine/EmbeddedFileSchemeHandler.h"
+#include "modules/webengine/EngineNotices.h"
+#include "modules/webengine/EngineWebView.h"
 #include "objects/WebView.h"
-#include "services/webengine/BridgePage.h"
-#include "services/webengine/EmbeddedFileSchemeHandler.h"
-#include "services/webengine/EngineNotices.h"
-#include "services/webengine/EngineWebView.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>

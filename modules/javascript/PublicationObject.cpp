@@ -1,4 +1,4 @@
-#include "services/javascript/PublicationObject.h"
+#include "modules/javascript/PublicationObject.h"
 
 #include "engine/ScriptLanguage.h"
 

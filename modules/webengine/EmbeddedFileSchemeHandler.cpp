@@ -1,4 +1,4 @@
-#include "services/webengine/EmbeddedFileSchemeHandler.h"
+#include "modules/webengine/EmbeddedFileSchemeHandler.h"
 
 #include <QBuffer>
 #include <QMimeDatabase>

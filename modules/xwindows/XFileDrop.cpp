@@ -1,4 +1,4 @@
-#include "services/programs/x11/XFileDrop.h"
+#include "modules/xwindows/XFileDrop.h"
 
 #include <X11/Xatom.h>
 #include <algorithm>

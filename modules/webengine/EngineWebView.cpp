@@ -1,7 +1,7 @@
-#include "services/webengine/EngineWebView.h"
+#include "modules/webengine/EngineWebView.h"
 
-#include "services/webengine/BridgePage.h"
-#include "services/webengine/EmbeddedFileSchemeHandler.h"
+#include "modules/webengine/BridgePage.h"
+#include "modules/webengine/EmbeddedFileSchemeHandler.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

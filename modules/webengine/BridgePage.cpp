@@ -1,6 +1,6 @@
-#include "services/webengine/BridgePage.h"
+#include "modules/webengine/BridgePage.h"
 
-#include "services/webengine/EngineWebView.h"
+#include "modules/webengine/EngineWebView.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "services/programs/x11/XKeyTyper.h"
+#include "modules/xwindows/XKeyTyper.h"
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
