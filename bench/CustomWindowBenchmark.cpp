@@ -7,7 +7,7 @@
 #include "bench/StartedWindow.h"
 #include "engine/CommandRegistry.h"
 #include "tests/support/PeakMemory.h"
-#include "windows/TWindowList.h"
+#include "windows/FloatingWindowList.h"
 
 #include <QLabel>
 
@@ -40,7 +40,7 @@ void CustomWindowOpenClose(benchmark::State& state) {
         state.SkipWithError(started.error.c_str());
         return;
     }
-    TWindowList& windows = started.scripting->windowList();
+    FloatingWindowList& windows = started.scripting->windowList();
     std::int64_t afterFirst = 0;
     std::int64_t afterLast = 0;
     for (auto _ : state) {

@@ -1,7 +1,7 @@
 #include "engine/VariableStore.h"
 #include "package/PublicationTextReader.h"
 #include "platform/CodePage.h"
-#include "shell/menus/TTomeletMenus.h"
+#include "shell/menus/MenuModel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@ void check(bool condition) {
 }
 
 // Every item sits under its parent, counted once, in depth-first order.
-std::size_t checkLevel(const TTomeletMenus& menus, const TTomeletMenus::Items& items,
+std::size_t checkLevel(const MenuModel& menus, const MenuModel::Items& items,
                        const TTomeletMenuItem* parent, std::size_t next) {
     for (const auto& item : items) {
         check(item->parent() == parent && item->index() == next);
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     VariableStore variables;
-    TTomeletMenus menus(read.model, variables);
+    MenuModel menus(read.model, variables);
     std::size_t changes = 0;
     menus.setChangeListener([&changes](const TTomeletMenuItem&, unsigned) { ++changes; });
     menus.prepare(size % 2 == 0);

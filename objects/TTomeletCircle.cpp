@@ -3,7 +3,7 @@
 namespace tomelet {
 
 TTomeletCircle::TTomeletCircle(QWidget* parent, ObjectEnvironment& environment)
-    : TTomeletShape(parent, ObjectType::Circle, environment) {}
+    : ShapeObject(parent, ObjectType::Circle, environment) {}
 
 void TTomeletCircle::drawShape(QPainter& painter, const ObjectLook& look) const {
     QPainterPath outline;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "objects/TTomeletShape.h"
+#include "objects/ShapeObject.h"
 
 namespace tomelet {
 
 // An ellipse filling the object's rectangle.
-class TTomeletCircle : public TTomeletShape {
+class TTomeletCircle : public ShapeObject {
 public:
     TTomeletCircle(QWidget* parent, ObjectEnvironment& environment);
 

@@ -12,17 +12,17 @@
 namespace tomelet {
 
 TTomeletLine::TTomeletLine(QWidget* parent, ObjectEnvironment& environment)
-    : TTomeletShape(parent, ObjectType::Line, environment) {}
+    : ShapeObject(parent, ObjectType::Line, environment) {}
 
 void TTomeletLine::applyDefinition(const ObjectDefinition& definition, QPoint origin) {
-    TTomeletShape::applyDefinition(definition, origin);
+    ShapeObject::applyDefinition(definition, origin);
     if (const auto& points = definition.lineEndPoints)
         setPoints(origin + QPoint(points->x1, points->y1), origin + QPoint(points->x2, points->y2));
 }
 
 void TTomeletLine::applyClassKey(PublicationKey key, const std::string& value) {
     if (key != PublicationKey::EndCaps) {
-        TTomeletShape::applyClassKey(key, value);
+        ShapeObject::applyClassKey(key, value);
         return;
     }
     const int bits = readIntegerValue(value).value_or(0);
@@ -30,7 +30,7 @@ void TTomeletLine::applyClassKey(PublicationKey key, const std::string& value) {
 }
 
 void TTomeletLine::setLook(const ObjectLook& look) {
-    TTomeletShape::setLook(look);
+    ShapeObject::setLook(look);
     // Until its points are known the line keeps the box the publication gave it.
     if (hasPoints_) layOut(startPoint(), endPoint());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/LineGeometry.h"
-#include "objects/TTomeletShape.h"
+#include "objects/ShapeObject.h"
 
 namespace tomelet {
 
@@ -13,7 +13,7 @@ inline constexpr int EndArrow = 512;
 
 // A straight line between two points, with an optional arrow head at either end. The object
 // is exactly as large as the line and its heads, so it follows the points.
-class TTomeletLine : public TTomeletShape {
+class TTomeletLine : public ShapeObject {
 public:
     TTomeletLine(QWidget* parent, ObjectEnvironment& environment);
 

@@ -16,10 +16,10 @@
 namespace tomelet {
 
 TTomeletPolygon::TTomeletPolygon(QWidget* parent, ObjectEnvironment& environment)
-    : TTomeletShape(parent, ObjectType::Polygon, environment) {}
+    : ShapeObject(parent, ObjectType::Polygon, environment) {}
 
 void TTomeletPolygon::applyDefinition(const ObjectDefinition& definition, QPoint origin) {
-    TTomeletShape::applyDefinition(definition, origin);
+    ShapeObject::applyDefinition(definition, origin);
     if (points_.empty()) buildOutline();
 }
 
@@ -42,7 +42,7 @@ void TTomeletPolygon::applyClassKey(PublicationKey key, const std::string& value
         if (const auto opacity = readIntegerValue(value)) setOpacity(*opacity);
         return;
     default:
-        TTomeletShape::applyClassKey(key, value);
+        ShapeObject::applyClassKey(key, value);
     }
 }
 
@@ -81,7 +81,7 @@ void TTomeletPolygon::setOpacity(int opacity) {
 
 void TTomeletPolygon::ObjVarChanged(std::string_view bracketName,
                                     std::optional<std::string_view> value) {
-    TTomeletShape::ObjVarChanged(bracketName, value);
+    ShapeObject::ObjVarChanged(bracketName, value);
     if (imageFile_.find('[') == std::string::npos || !containsIgnoreCase(imageFile_, bracketName))
         return;
     if (useImageRegion_)
@@ -92,25 +92,25 @@ void TTomeletPolygon::ObjVarChanged(std::string_view bracketName,
 
 void TTomeletPolygon::mouseEntered() {
     // A disabled polygon neither notices the pointer coming nor going.
-    if (EnabledState()) TTomeletShape::mouseEntered();
+    if (EnabledState()) ShapeObject::mouseEntered();
 }
 
 void TTomeletPolygon::mouseLeft() {
-    if (EnabledState() && !dragging_.dragging()) TTomeletShape::mouseLeft();
+    if (EnabledState() && !dragging_.dragging()) ShapeObject::mouseLeft();
 }
 
 void TTomeletPolygon::mousePressEvent(QMouseEvent* event) {
-    if (!dragging_.takesMouse()) return TTomeletShape::mousePressEvent(event);
+    if (!dragging_.takesMouse()) return ShapeObject::mousePressEvent(event);
     dragging_.mousePressed(*event);
 }
 
 void TTomeletPolygon::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging_.takesMouse()) return TTomeletShape::mouseMoveEvent(event);
+    if (!dragging_.takesMouse()) return ShapeObject::mouseMoveEvent(event);
     dragging_.mouseMoved(*event);
 }
 
 void TTomeletPolygon::mouseReleaseEvent(QMouseEvent* event) {
-    if (!dragging_.takesMouse()) return TTomeletShape::mouseReleaseEvent(event);
+    if (!dragging_.takesMouse()) return ShapeObject::mouseReleaseEvent(event);
     dragging_.mouseReleased(*event);
 }
 

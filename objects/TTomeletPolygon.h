@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/ObjectDragging.h"
-#include "objects/TTomeletShape.h"
+#include "objects/ShapeObject.h"
 #include "package/imagecache/ImageCache.h"
 
 #include <QPainterPath>
@@ -14,7 +14,7 @@ namespace tomelet {
 // A closed figure through a list of points, or the opaque area of its picture; without either,
 // a rectangle over the object. A picture is shown inside the figure. Only the figure takes the
 // mouse, so hovering and clicks outside it reach what lies below.
-class TTomeletPolygon : public TTomeletShape {
+class TTomeletPolygon : public ShapeObject {
 public:
     TTomeletPolygon(QWidget* parent, ObjectEnvironment& environment);
 

@@ -9,7 +9,7 @@ qreal roundedCornerRadius(const QRectF& rect) {
 }
 
 TTomeletRoundRect::TTomeletRoundRect(QWidget* parent, ObjectEnvironment& environment)
-    : TTomeletShape(parent, ObjectType::RoundRectangle, environment) {}
+    : ShapeObject(parent, ObjectType::RoundRectangle, environment) {}
 
 void TTomeletRoundRect::drawShape(QPainter& painter, const ObjectLook& look) const {
     const QRectF rect = drawingRect(look);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/TTomeletShape.h"
+#include "objects/ShapeObject.h"
 
 namespace tomelet {
 
@@ -12,7 +12,7 @@ inline constexpr qreal RoundedCornerRadius = 10;
 qreal roundedCornerRadius(const QRectF& rect);
 
 // A rectangle with rounded corners, the page showing outside the arcs.
-class TTomeletRoundRect : public TTomeletShape {
+class TTomeletRoundRect : public ShapeObject {
 public:
     TTomeletRoundRect(QWidget* parent, ObjectEnvironment& environment);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/PageHistory.h"
-#include "pages/TSlideShow.h"
+#include "pages/SlideShow.h"
 
 #include <QImage>
 #include <cstdint>
@@ -53,7 +53,7 @@ public:
 
     bool startupActionDone() const { return startupActionDone_; }
     const PageHistory& history() const { return history_; }
-    TSlideShow& slideShow() { return slideShow_; }
+    SlideShow& slideShow() { return slideShow_; }
 
 private:
     // From `before` to the displayed page with its effect, inside the page area.
@@ -66,7 +66,7 @@ private:
     std::string startupAction_;
     bool startupActionDone_ = false;
     PageHistory history_;
-    TSlideShow slideShow_;
+    SlideShow slideShow_;
 };
 
 } // namespace tomelet

@@ -33,7 +33,7 @@
 #include "shell/PageCommands.h"
 #include "shell/ProgramHostPanel.h"
 #include "shell/PublicationMenus.h"
-#include "shell/SlideShow.h"
+#include "shell/SlideShowCommands.h"
 #include "shell/TWorkForm.h"
 #include "shell/menus/MenuItemCommands.h"
 #include "shell/printing/qt/PrintCommands.h"
@@ -68,7 +68,7 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     systemVariables_.attachTo(variables_);
     interpreter_.setPackage(&package_);
     interpreter_.setErrorDisplay(window_.settings().showErrors);
-    windowList_ = std::make_unique<TWindowList>(FloatingWindowHost{
+    windowList_ = std::make_unique<FloatingWindowList>(FloatingWindowHost{
         .window = &window_,
         .pages = [this]() -> TTLPageList& { return window_.pageList(); },
         .variables = variables_,
@@ -111,7 +111,7 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     bindNavigationCommands(registry_, window_);
     bindSlideShowCommands(registry_, window_, interpreter_);
     bindPageCommands(registry_, window_);
-    bindMenuItemCommands(registry_, [this]() -> TTomeletMenus* {
+    bindMenuItemCommands(registry_, [this]() -> MenuModel* {
         return window_.menus() ? &window_.menus()->model() : nullptr;
     });
     bindIconCommands(registry_, window_, package_, [this](const QIcon& icon) {

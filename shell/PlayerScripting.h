@@ -15,7 +15,7 @@
 #include "shell/PlayerPlugIns.h"
 #include "shell/WindowPointer.h"
 #include "shell/WindowVariables.h"
-#include "windows/TWindowList.h"
+#include "windows/FloatingWindowList.h"
 
 #include <memory>
 #include <optional>
@@ -57,7 +57,7 @@ public:
     // after the current message.
     void receiveCommandLine(const std::string& text);
     Interpreter& interpreter() { return interpreter_; }
-    TWindowList& windowList() { return *windowList_; }
+    FloatingWindowList& windowList() { return *windowList_; }
     CommandRegistry& registry() { return registry_; }
     PlayerPlugIns& plugIns() { return plugIns_; }
     const CommandRegistry& registry() const { return registry_; }
@@ -121,7 +121,7 @@ private:
     PlayerPlugIns plugIns_;
     std::shared_ptr<MediaPlayback> media_;
     // After the interpreter: its windows run their closing scripts while it lives.
-    std::unique_ptr<TWindowList> windowList_;
+    std::unique_ptr<FloatingWindowList> windowList_;
     std::unique_ptr<DebuggerLink> debugger_;
     // Started by tomelet --debug rather than by the package.
     bool debugRun_ = false;

@@ -59,7 +59,7 @@ PublicationMenus::~PublicationMenus() {
     submenus_.clear();
 }
 
-void PublicationMenus::addItems(const TTomeletMenus::Items& items, QWidget& menu, bool inMenuBar) {
+void PublicationMenus::addItems(const MenuModel::Items& items, QWidget& menu, bool inMenuBar) {
     for (const std::unique_ptr<TTomeletMenuItem>& item : items) {
         QAction* action = createAction(*item, menu, inMenuBar);
         actions_[item->index()] = action;

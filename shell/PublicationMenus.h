@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/menus/TTomeletMenus.h"
+#include "shell/menus/MenuModel.h"
 
 #include <QObject>
 #include <memory>
@@ -26,7 +26,7 @@ public:
                      QWidget& window);
     ~PublicationMenus() override;
 
-    TTomeletMenus& model() { return model_; }
+    MenuModel& model() { return model_; }
     // Null when the publication has no main menu.
     QMenuBar* menuBar() const { return menuBar_.get(); }
     // Null when the publication has no tray menu.
@@ -36,12 +36,12 @@ public:
     void setInputEnabled(bool enabled);
 
 private:
-    void addItems(const TTomeletMenus::Items& items, QWidget& menu, bool inMenuBar);
+    void addItems(const MenuModel::Items& items, QWidget& menu, bool inMenuBar);
     QAction* createAction(TTomeletMenuItem& item, QWidget& menu, bool inMenuBar);
     void setPicture(QAction& action, const TTomeletMenuItem& item, QWidget& menu);
     void show(const TTomeletMenuItem& item, unsigned changes);
 
-    TTomeletMenus model_;
+    MenuModel model_;
     ImageCache& images_;
     std::unique_ptr<MenuLook> look_;
     std::unique_ptr<QMenuBar> menuBar_;

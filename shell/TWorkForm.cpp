@@ -174,7 +174,7 @@ void TWorkForm::firstPaintStart() {
 void TWorkForm::createMenus(const PublicationModel& model, bool trayPublication) {
     PlayingPublication& publication = *publication_;
     publication.menus = std::make_unique<PublicationMenus>(model, variables_, images_, *this);
-    TTomeletMenus& menus = publication.menus->model();
+    MenuModel& menus = publication.menus->model();
     menus.setScriptRunner([this](std::string_view script, std::string_view name,
                                  std::uint8_t source) { RunAction(script, name, 0, source); });
     menus.prepare(publication.chained());

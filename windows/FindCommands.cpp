@@ -5,7 +5,7 @@
 #include "objects/PublicationSearch.h"
 #include "package/PublicationModel.h"
 #include "windows/DialogText.h"
-#include "windows/TFindForm.h"
+#include "windows/FindForm.h"
 #include "windows/TQueryForm.h"
 
 #include <QLineEdit>
@@ -27,12 +27,11 @@ public:
     void open(std::string_view scope) {
         scope_ = scope;
         if (!form_) {
-            form_ =
-                new TFindForm(publication_.font(), {publication_.text(LocalisedText::FindTitle),
-                                                    publication_.text(LocalisedText::FindPrompt),
-                                                    publication_.text(LocalisedText::FindFirst),
-                                                    publication_.text(LocalisedText::FindNext),
-                                                    publication_.text(LocalisedText::Close)});
+            form_ = new FindForm(publication_.font(), {publication_.text(LocalisedText::FindTitle),
+                                                       publication_.text(LocalisedText::FindPrompt),
+                                                       publication_.text(LocalisedText::FindFirst),
+                                                       publication_.text(LocalisedText::FindNext),
+                                                       publication_.text(LocalisedText::Close)});
             form_->onFindFirst = [this] { findFirst(); };
             form_->onFindNext = [this] { findNext(); };
             form_->setSearchText(editText(search_.text()));
@@ -79,7 +78,7 @@ private:
     DialogPublication publication_;
     PublicationSearch search_;
     VariableStore& variables_;
-    QPointer<TFindForm> form_;
+    QPointer<FindForm> form_;
     std::string scope_;
 };
 

@@ -19,7 +19,7 @@ constexpr int ButtonGap = 4;
 TInputBoxForm::TInputBoxForm(const QFont& font, std::string_view title, std::string_view prompt,
                              std::string_view initialText, std::string_view cancelLabel,
                              std::string_view okLabel)
-    : TDialogForm(font, dialogText(title)), prompt_(new QLabel(this)), edit_(new QLineEdit(this)),
+    : DialogForm(font, dialogText(title)), prompt_(new QLabel(this)), edit_(new QLineEdit(this)),
       ok_(new QPushButton(dialogText(okLabel), this)),
       cancel_(new QPushButton(dialogText(cancelLabel), this)) {
     const QFontMetrics metrics(font);
@@ -38,7 +38,7 @@ TInputBoxForm::TInputBoxForm(const QFont& font, std::string_view title, std::str
     const int buttonWidth = std::max(metrics.horizontalAdvance(ok_->text()),
                                      metrics.horizontalAdvance(cancel_->text())) +
                             ButtonPadding;
-    const int buttonHeight = TDialogForm::buttonHeight(metrics);
+    const int buttonHeight = DialogForm::buttonHeight(metrics);
     const int buttonTop = edit_->geometry().bottom() + 1 + Margin;
     ok_->setGeometry(clientWidth / 2 - buttonWidth - ButtonGap, buttonTop, buttonWidth,
                      buttonHeight);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/TDialogForm.h"
+#include "windows/DialogForm.h"
 
 #include <string>
 #include <string_view>
@@ -13,7 +13,7 @@ namespace tomelet {
 
 // The text-entry dialog: a prompt, an edit field with the initial text, OK and Cancel.
 // Enter presses OK, Escape Cancel.
-class TInputBoxForm final : public TDialogForm {
+class TInputBoxForm final : public DialogForm {
 public:
     TInputBoxForm(const QFont& font, std::string_view title, std::string_view prompt,
                   std::string_view initialText, std::string_view cancelLabel,

@@ -17,7 +17,7 @@ constexpr int BarGap = 8;
 } // namespace
 
 TMailProgressForm::TMailProgressForm(const QFont& font, const TransferProgressTexts& texts)
-    : TDialogForm(font, dialogText(texts.caption)), message_(new QLabel(this)),
+    : DialogForm(font, dialogText(texts.caption)), message_(new QLabel(this)),
       bar_(new QProgressBar(this)), byteCount_(new QLabel(this)),
       cancel_(new QPushButton(dialogText(texts.cancelButton), this)) {
     setModal(false);
@@ -46,7 +46,7 @@ TMailProgressForm::TMailProgressForm(const QFont& font, const TransferProgressTe
     byteCount_->hide();
 
     const int buttonWidth = metrics.horizontalAdvance(cancel_->text()) + ButtonPadding;
-    const int buttonHeight = TDialogForm::buttonHeight(metrics);
+    const int buttonHeight = DialogForm::buttonHeight(metrics);
     const int buttonTop = barTop + barHeight + Margin;
     cancel_->setGeometry((clientWidth - buttonWidth) / 2, buttonTop, buttonWidth, buttonHeight);
     connect(cancel_, &QPushButton::clicked, this, [this] { cancelled_ = true; });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/internet/TransferProgressView.h"
-#include "windows/TDialogForm.h"
+#include "windows/DialogForm.h"
 
 #include <QPointer>
 
@@ -14,7 +14,7 @@ namespace tomelet {
 // The small window that shows a download or a mail going out: a message, a bar (or the
 // bytes received when the length is unknown) and Cancel. It stays on top without being
 // modal; Cancel, Escape and the close box only mark it cancelled, the transfer closes it.
-class TMailProgressForm final : public TDialogForm {
+class TMailProgressForm final : public DialogForm {
 public:
     TMailProgressForm(const QFont& font, const TransferProgressTexts& texts);
 

@@ -37,7 +37,7 @@ QString shownText(const QString& text) {
 
 TPasswordEntryForm::TPasswordEntryForm(const DialogPublication& publication,
                                        std::string storedPassword)
-    : TDialogForm(publication.font(), dialogText(publication.text(LocalisedText::PasswordTitle))),
+    : DialogForm(publication.font(), dialogText(publication.text(LocalisedText::PasswordTitle))),
       publication_(publication), storedPassword_(std::move(storedPassword)),
       padlock_(builtInPicture(BuiltInPicture::Padlock)), edit_(new QLineEdit(this)),
       ok_(new QPushButton(dialogText(publication.text(LocalisedText::Ok)), this)),
@@ -58,7 +58,7 @@ TPasswordEntryForm::TPasswordEntryForm(const DialogPublication& publication,
     const int buttonWidth = std::max(metrics.horizontalAdvance(ok_->text()),
                                      metrics.horizontalAdvance(cancel_->text())) +
                             ButtonPadding;
-    const int buttonHeight = TDialogForm::buttonHeight(metrics);
+    const int buttonHeight = DialogForm::buttonHeight(metrics);
     pictureArea_ = QRect(Margin, Margin, padlock_.width(), padlock_.height());
     if (messageSize.height() > pictureArea_.height()) pictureArea_.setHeight(messageSize.height());
     const int passwordBand = editHeight + PasswordBandExtra;
@@ -106,7 +106,7 @@ void TPasswordEntryForm::confirm() {
 }
 
 void TPasswordEntryForm::paintEvent(QPaintEvent* event) {
-    TDialogForm::paintEvent(event);
+    DialogForm::paintEvent(event);
     QPainter painter(this);
     painter.drawImage(pictureArea_.left(),
                       pictureArea_.top() + (pictureArea_.height() - padlock_.height()) / 2,

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "windows/DialogForm.h"
 #include "windows/DialogPublication.h"
-#include "windows/TDialogForm.h"
 
 #include <QImage>
 #include <QRect>
@@ -20,7 +20,7 @@ enum class PasswordResult { Accepted = 6, Rejected = 7, Cancelled = 2 };
 // The dialog that asks for the publication's start or exit password: a padlock beside the
 // message, the prompt with a masked edit field, OK and Cancel under a line. OK compares
 // without letter case; a wrong password shows one alert and closes the dialog as rejected.
-class TPasswordEntryForm final : public TDialogForm {
+class TPasswordEntryForm final : public DialogForm {
 public:
     TPasswordEntryForm(const DialogPublication& publication, std::string storedPassword);
 

@@ -50,14 +50,14 @@ int screenWidth() {
 
 TQueryForm::TQueryForm(const QFont& font, std::string_view title, std::string_view message,
                        std::string_view buttons, const QImage& picture)
-    : TDialogForm(font, dialogText(title)),
+    : DialogForm(font, dialogText(title)),
       picture_(picture.isNull() ? builtInPicture(asksQuestion(buttons) ? BuiltInPicture::Ask
                                                                        : BuiltInPicture::Alert)
                                 : picture),
       message_(new QLabel(this)) {
     const QFontMetrics metrics(font);
     const QStringList labels = buttonLabels(buttons);
-    const int buttonHeight = TDialogForm::buttonHeight(metrics);
+    const int buttonHeight = DialogForm::buttonHeight(metrics);
     int buttonWidth = MinimumButtonWidth;
     for (const QString& label : labels)
         buttonWidth = std::max(buttonWidth, metrics.horizontalAdvance(label) + ButtonPadding);
@@ -125,7 +125,7 @@ TQueryForm::TQueryForm(const QFont& font, std::string_view title, std::string_vi
 }
 
 void TQueryForm::paintEvent(QPaintEvent* event) {
-    TDialogForm::paintEvent(event);
+    DialogForm::paintEvent(event);
     QPainter painter(this);
     painter.drawImage(pictureArea_.topLeft(), picture_);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/TDialogForm.h"
+#include "windows/DialogForm.h"
 
 #include <QImage>
 #include <QRect>
@@ -15,7 +15,7 @@ struct DialogPublication;
 
 // The one dialog for alerts, questions, confirmations and error reports: a picture, a
 // message, and a row of buttons built from a list of labels separated by "|".
-class TQueryForm final : public TDialogForm {
+class TQueryForm final : public DialogForm {
 public:
     // At most this many labels become buttons.
     static constexpr int MaximumButtons = 50;

@@ -4,7 +4,7 @@
 #include "engine/IntegerArgument.h"
 #include "engine/VariableStore.h"
 #include "platform/CodePage.h"
-#include "windows/TWindowList.h"
+#include "windows/FloatingWindowList.h"
 
 namespace tomelet {
 namespace {
@@ -19,7 +19,7 @@ void report(CommandCall& call, const std::string& error) {
 
 } // namespace
 
-void bindWindowCommands(CommandRegistry& registry, TWindowList& windows,
+void bindWindowCommands(CommandRegistry& registry, FloatingWindowList& windows,
                         std::function<void()> closeFindWindow) {
     registry.bind(CommandId::ImageWindow, [&windows](CommandCall& call) {
         report(call, windows.ImageWindow(call.arguments[1], number(call, 2), number(call, 3),

@@ -76,7 +76,7 @@ private:
     // nowhere.
     std::optional<Application> lookUp(CommandCall& call, bool start) {
         const std::string& app = call.arguments[1];
-        if (const TApplicationRecord* record = host_.programs.find(app))
+        if (const WatchedProgram* record = host_.programs.find(app))
             return Application{processFamily(record->pid), record->programName,
                                record->host ? record->window : 0};
         if (RunningPrograms::isRecordNumber(app)) return std::nullopt;

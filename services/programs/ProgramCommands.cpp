@@ -159,7 +159,7 @@ private:
         variables.SetLastError({});
         const ShowState showState = showStateOf(options);
         const std::string written = withoutQuotesAndBlanks(program);
-        TApplicationRecord record;
+        WatchedProgram record;
         record.programName = std::string(programFileName(written));
         record.variable = std::string(variable);
         record.exitAction = std::string(exitAction);
@@ -167,7 +167,7 @@ private:
         record.host = std::move(hosting.host);
         const bool runOnce = containsIgnoreCase(options, "RunOnce");
         if (runOnce && !record.host && !RunningPrograms::isRecordNumber(record.programName)) {
-            if (const TApplicationRecord* running = host_.programs.find(record.programName)) {
+            if (const WatchedProgram* running = host_.programs.find(record.programName)) {
                 bringForward(running->pid, running->programName, showState);
                 return;
             }
@@ -245,7 +245,7 @@ private:
     // The start settles while the publication goes on: until the program shows its first
     // window, and its main window is known. Where no X display can be reached, a program
     // gets the settling time alone.
-    void settle(TApplicationRecord& record, bool consoleCommand) {
+    void settle(WatchedProgram& record, bool consoleCommand) {
         const std::uint32_t generation = host_.interpreter.generation();
         const auto start = MessagePump::Clock::now();
         std::string error;
@@ -270,7 +270,7 @@ private:
     }
 
     // Takes the program's main window into its host, and keeps it fitted there.
-    static bool embed(TApplicationRecord& record) {
+    static bool embed(WatchedProgram& record) {
         std::string error;
         ForeignWindows* windows = foreignWindows(error);
         ProgramHost& host = *record.host;
@@ -286,7 +286,7 @@ private:
         return true;
     }
 
-    static bool processRuns(const TApplicationRecord& record) {
+    static bool processRuns(const WatchedProgram& record) {
         if (!record.child) return ::kill(record.pid, 0) == 0 || errno == EPERM;
         // Only peeks: the wait or the watch reaps it.
         siginfo_t info{};
@@ -296,7 +296,7 @@ private:
 
     // Keeps the publication's messages flowing (its input held) until the program ends,
     // woken by the system the moment it does.
-    void waitFor(TApplicationRecord& record) {
+    void waitFor(WatchedProgram& record) {
         Interpreter& interpreter = host_.interpreter;
         const std::uint32_t generation = interpreter.generation();
         const InputLock lock(interpreter.host(), true);
@@ -377,7 +377,7 @@ private:
         const std::string& app = call.arguments[1];
         // Asking a program to close is the polite signal; it decides what to do.
         const bool request = containsIgnoreCase(call.arguments[2], "RequestClose");
-        if (const TApplicationRecord* record = host_.programs.find(app)) {
+        if (const WatchedProgram* record = host_.programs.find(app)) {
             if (!request)
                 host_.programs.close(record->number, true);
             else if (!(record->host ? requestHostedClose(record->window)

@@ -45,7 +45,7 @@ int RunningPrograms::nextNumber() {
     return ++last;
 }
 
-void RunningPrograms::watch(TApplicationRecord record) {
+void RunningPrograms::watch(WatchedProgram record) {
     if (!record.variable.empty()) {
         const std::string& name = record.variable;
         variables_.SetVariable(name, std::to_string(record.number));
@@ -67,7 +67,7 @@ void RunningPrograms::ensureTimer() {
     if (!timer_.isActive()) timer_.start();
 }
 
-const TApplicationRecord* RunningPrograms::find(std::string_view app) const {
+const WatchedProgram* RunningPrograms::find(std::string_view app) const {
     if (isRecordNumber(app)) {
         const auto found = records_.find(std::atoi(std::string(app).c_str()));
         return found == records_.end() ? nullptr : &found->second;
@@ -79,13 +79,13 @@ const TApplicationRecord* RunningPrograms::find(std::string_view app) const {
     return nullptr;
 }
 
-const TApplicationRecord* RunningPrograms::hostedIn(std::string_view rectangle) const {
+const WatchedProgram* RunningPrograms::hostedIn(std::string_view rectangle) const {
     for (const auto& [number, record] : records_)
         if (record.host && equalsIgnoreCase(record.rectangle, rectangle)) return &record;
     return nullptr;
 }
 
-void RunningPrograms::finish(const TApplicationRecord& record, std::optional<int> exitCode) {
+void RunningPrograms::finish(const WatchedProgram& record, std::optional<int> exitCode) {
     if (publicationEnding_) return;
     if (!record.variable.empty()) {
         const std::string& name = record.variable;
@@ -99,7 +99,7 @@ void RunningPrograms::finish(const TApplicationRecord& record, std::optional<int
 void RunningPrograms::close(int number, bool terminate) {
     const auto found = records_.find(number);
     if (found == records_.end()) return;
-    const TApplicationRecord record = found->second;
+    const WatchedProgram record = found->second;
     records_.erase(found);
     terminate = terminate || record.host;
     std::optional<int> exitCode;
@@ -135,7 +135,7 @@ void RunningPrograms::publicationEnding() {
 void RunningPrograms::check() {
     for (auto pid = unwatched_.begin(); pid != unwatched_.end();)
         pid = endedChildExitCode(*pid) ? unwatched_.erase(pid) : std::next(pid);
-    std::vector<std::pair<TApplicationRecord, std::optional<int>>> ended;
+    std::vector<std::pair<WatchedProgram, std::optional<int>>> ended;
     for (auto record = records_.begin(); record != records_.end();) {
         std::optional<int> exitCode;
         const bool over = record->second.child

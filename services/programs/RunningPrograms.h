@@ -20,7 +20,7 @@ class VariableStore;
 
 // A program the publication started and watches: its result variable and exit action wait
 // for its end.
-struct TApplicationRecord {
+struct WatchedProgram {
     int number = 0;
     std::string programName; // the file name part of the program as written
     pid_t pid = -1;
@@ -55,20 +55,20 @@ public:
     static int nextNumber();
 
     // Joins the list and writes [V], [V.WinHandle], [V.ProcessHandle], [V.ProcessID].
-    void watch(TApplicationRecord record);
+    void watch(WatchedProgram record);
     // A started child nobody watches.
     void reapLater(pid_t pid);
 
     // By record number (digits), else by program file name without case.
-    const TApplicationRecord* find(std::string_view app) const;
+    const WatchedProgram* find(std::string_view app) const;
     // The record of the program that runs inside the rectangle of that name (without case).
-    const TApplicationRecord* hostedIn(std::string_view rectangle) const;
+    const WatchedProgram* hostedIn(std::string_view rectangle) const;
     // Closes the record: its program is ended first when `terminate` or when it runs inside
     // the page; exit code -1 (ended by the player) unless the program had ended already.
     void close(int number, bool terminate);
     // Ends the wait for a program the player waited for: writes the exit variables and posts
     // the exit action, as the watch would have.
-    void finish(const TApplicationRecord& record, std::optional<int> exitCode);
+    void finish(const WatchedProgram& record, std::optional<int> exitCode);
     // The publication closes: every record closes without variables or actions, and the
     // programs that run inside its page end.
     void publicationEnding();
@@ -78,7 +78,7 @@ private:
     void ensureTimer();
 
     VariableStore& variables_;
-    std::map<int, TApplicationRecord> records_;
+    std::map<int, WatchedProgram> records_;
     std::set<pid_t> unwatched_;
     QTimer timer_;
     bool publicationEnding_ = false;

@@ -42,7 +42,7 @@
 #include "shell/PlayerUsage.h"
 #include "shell/PublicationCheck.h"
 #include "shell/PublicationPlayer.h"
-#include "shell/TScreenSaverPreview.h"
+#include "shell/ScreenSaverPreview.h"
 #include "shell/TWorkForm.h"
 
 #include <QApplication>

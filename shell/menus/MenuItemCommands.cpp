@@ -4,19 +4,19 @@
 #include "engine/VariableStore.h"
 #include "messages/Messages.h"
 #include "messages/NamedMessage.h"
-#include "shell/menus/TTomeletMenus.h"
+#include "shell/menus/MenuModel.h"
 
 namespace tomelet {
 namespace {
 
-using MenuChange = void (*)(TTomeletMenus&, TTomeletMenuItem&);
+using MenuChange = void (*)(MenuModel&, TTomeletMenuItem&);
 
 // The item named by the first argument changes; a name no item has is reported, and the
 // script goes on.
-void changeNamedItem(CommandCall& call, const std::function<TTomeletMenus*()>& menus,
+void changeNamedItem(CommandCall& call, const std::function<MenuModel*()>& menus,
                      MenuChange change) {
     const std::string& name = call.arguments[1];
-    TTomeletMenus* playing = menus();
+    MenuModel* playing = menus();
     TTomeletMenuItem* item = playing ? playing->findItem(name) : nullptr;
     if (!item) {
         call.variables.SetLastError(namedMessage(name, MessageId::MenuItemDoesNotExist));
@@ -28,16 +28,16 @@ void changeNamedItem(CommandCall& call, const std::function<TTomeletMenus*()>& m
 
 } // namespace
 
-void bindMenuItemCommands(CommandRegistry& registry, std::function<TTomeletMenus*()> menus) {
+void bindMenuItemCommands(CommandRegistry& registry, std::function<MenuModel*()> menus) {
     const std::pair<CommandId, MenuChange> commands[] = {
         {CommandId::ShowMenuItem,
-         [](TTomeletMenus& all, TTomeletMenuItem& item) { all.setVisible(item, true); }},
+         [](MenuModel& all, TTomeletMenuItem& item) { all.setVisible(item, true); }},
         {CommandId::HideMenuItem,
-         [](TTomeletMenus& all, TTomeletMenuItem& item) { all.setVisible(item, false); }},
+         [](MenuModel& all, TTomeletMenuItem& item) { all.setVisible(item, false); }},
         {CommandId::EnableMenuItem,
-         [](TTomeletMenus& all, TTomeletMenuItem& item) { all.setEnabled(item, true); }},
+         [](MenuModel& all, TTomeletMenuItem& item) { all.setEnabled(item, true); }},
         {CommandId::DisableMenuItem,
-         [](TTomeletMenus& all, TTomeletMenuItem& item) { all.setEnabled(item, false); }},
+         [](MenuModel& all, TTomeletMenuItem& item) { all.setEnabled(item, false); }},
     };
     for (const auto& [id, change] : commands)
         registry.bind(id, [menus, change = change](CommandCall& call) {

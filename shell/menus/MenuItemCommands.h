@@ -5,10 +5,10 @@
 namespace tomelet {
 
 class CommandRegistry;
-class TTomeletMenus;
+class MenuModel;
 
 // ShowMenuItem, HideMenuItem, EnableMenuItem and DisableMenuItem on the menus `menus` gives
 // (none while no publication plays).
-void bindMenuItemCommands(CommandRegistry& registry, std::function<TTomeletMenus*()> menus);
+void bindMenuItemCommands(CommandRegistry& registry, std::function<MenuModel*()> menus);
 
 } // namespace tomelet

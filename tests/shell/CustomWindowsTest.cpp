@@ -12,8 +12,8 @@
 #include "pages/TTomeletBackground.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/windows/ModalDialogDriver.h"
+#include "windows/FloatingWindowList.h"
 #include "windows/TFloatingArticle.h"
-#include "windows/TWindowList.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -55,7 +55,7 @@ protected:
         showAndStart();
     }
 
-    TWindowList& windows() { return scripting_->windowList(); }
+    FloatingWindowList& windows() { return scripting_->windowList(); }
     TTLPageList& pages() { return window_->pageList(); }
     TTomeletBackground& pageBackground(int index) { return pages().page(index)->background(); }
     TTomeletObj* onPage(int index, std::string_view name) {
@@ -399,7 +399,7 @@ TEST_F(TextWindowSearchTest, AMatchInATextWindowFileOpensItsWindowAndSelectsIt) 
                          "OBJACTION=TextWindow \"Fruit\" \"0\" \"0\" \"0\" \"0\" \"" +
                          file + "\" \"\"\n");
     showAndStart();
-    TWindowList& windows = scripting_->windowList();
+    FloatingWindowList& windows = scripting_->windowList();
     run("FindFirst \"PEAR\" \"\"");
     EXPECT_TRUE(windows.windows().empty()) << "the page's own objects come first";
     run("FindNext");

@@ -8,7 +8,7 @@
 #include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/windows/ModalDialogDriver.h"
 #include "windows/DialogFont.h"
-#include "windows/TFindForm.h"
+#include "windows/FindForm.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -162,9 +162,9 @@ protected:
         return search([button] { QTest::mouseClick(button, Qt::LeftButton); });
     }
 
-    static TFindForm* findForm() {
+    static FindForm* findForm() {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* form = dynamic_cast<TFindForm*>(window)) return form;
+            if (auto* form = dynamic_cast<FindForm*>(window)) return form;
         return nullptr;
     }
 };
@@ -268,7 +268,7 @@ TEST_F(FindCommandsTest, SearchesEditFieldsListItemsAndCaptions) {
 // message and begins again.
 TEST_F(FindCommandsTest, FindWindowSearchesWhatTheReaderTypes) {
     run("Find \"\"");
-    TFindForm* form = findForm();
+    FindForm* form = findForm();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->isModal());

@@ -1,5 +1,6 @@
+#include "shell/ScreenSaverPreview.h"
+
 #include "package/Package.h"
-#include "shell/TScreenSaverPreview.h"
 #include "tests/package/PackageFixture.h"
 #include "tests/support/QtTestApplication.h"
 
@@ -32,7 +33,7 @@ TEST_F(ScreenSaverPreviewTest, PictureStretchesOverTheWindowOrTheWindowIsBlack) 
     const QImage picture =
         previewPicture(saverWithPreview("preview.png", testing::pngBytes({2, 2}, Qt::red)));
     ASSERT_EQ(picture.size(), QSize(2, 2));
-    TScreenSaverPreview preview(picture);
+    ScreenSaverPreview preview(picture);
     preview.resize(152, 112);
     const QImage shown = preview.grab().toImage();
     EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
@@ -44,7 +45,7 @@ TEST_F(ScreenSaverPreviewTest, PictureStretchesOverTheWindowOrTheWindowIsBlack) 
           {"preview.png", "not a picture"},
           {"missing.png", testing::pngBytes({2, 2}, Qt::red)}}) {
         SCOPED_TRACE(name + " " + bytes.substr(0, 5));
-        TScreenSaverPreview black(previewPicture(saverWithPreview(name, bytes)));
+        ScreenSaverPreview black(previewPicture(saverWithPreview(name, bytes)));
         black.resize(40, 30);
         EXPECT_EQ(black.grab().toImage().pixel(20, 15), qRgb(0, 0, 0));
     }

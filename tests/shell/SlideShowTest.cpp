@@ -1,5 +1,6 @@
+#include "pages/SlideShow.h"
+
 #include "messages/Messages.h"
-#include "pages/TSlideShow.h"
 #include "tests/shell/ScriptedWindowFixture.h"
 
 namespace tomelet {
@@ -20,7 +21,7 @@ class SlideShowTest : public testing::ScriptedWindowFixture {
 protected:
     SlideShowTest() { createScriptedWindow(showPages); }
 
-    TSlideShow& show() const { return window_->pageDisplay().slideShow(); }
+    SlideShow& show() const { return window_->pageDisplay().slideShow(); }
     bool waitUntilEnded() {
         return processUntil([this] { return !show().record(); }, WaitLimit);
     }
@@ -29,7 +30,7 @@ protected:
 TEST_F(SlideShowTest, AllPagesOnceThenTheShowEndsWithoutACall) {
     ASSERT_EQ(page(), 1);
     run(R"(StartSlideShow "all" "50" "" "")");
-    EXPECT_EQ(show().interval(), TSlideShow::MinimumInterval);
+    EXPECT_EQ(show().interval(), SlideShow::MinimumInterval);
     ASSERT_TRUE(show().record());
     EXPECT_TRUE(show().record()->running);
     EXPECT_EQ(variable("Seen"), "") << "the first page is already shown";

@@ -7,7 +7,7 @@
 #include "package/PublicationTextReader.h"
 #include "platform/HeadlessMessagePump.h"
 #include "shell/menus/MenuItemCommands.h"
-#include "shell/menus/TTomeletMenus.h"
+#include "shell/menus/MenuModel.h"
 #include "tests/support/SilentScriptHost.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ protected:
     void load(std::initializer_list<std::string_view> lines) {
         const PublicationReadResult read = readMenus(publicationText(lines));
         ASSERT_TRUE(read.success) << read.errorMessage;
-        menus = std::make_unique<TTomeletMenus>(read.model, variables);
+        menus = std::make_unique<MenuModel>(read.model, variables);
         menus->setScriptRunner(
             [this](std::string_view script, std::string_view name, std::uint8_t source) {
                 started.push_back({std::string(name), source});
@@ -84,7 +84,7 @@ protected:
     HeadlessMessagePump pump;
     SilentScriptHost host;
     Interpreter interpreter{variables, registry, pump, host};
-    std::unique_ptr<TTomeletMenus> menus;
+    std::unique_ptr<MenuModel> menus;
     std::vector<Started> started;
     std::vector<Changed> changed;
 };

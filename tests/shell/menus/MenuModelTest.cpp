@@ -215,10 +215,10 @@ TEST_F(MenuModelTest, ChainedPublicationsClearTheVariablesOfUncheckedItems) {
     variables.SetVariable("[Kept]", "Checked");
     const PublicationReadResult read = readMenus(
         publicationText({"MENUBEGIN", "MENUNAME=A", "MENUSTATE=11", "MENUVAR=Kept", "MENUEND"}));
-    TTomeletMenus first(read.model, variables);
+    MenuModel first(read.model, variables);
     first.prepare(false);
     EXPECT_EQ(value("Kept"), "Checked");
-    TTomeletMenus chained(read.model, variables);
+    MenuModel chained(read.model, variables);
     chained.prepare(true);
     EXPECT_EQ(value("Kept"), "");
 }
@@ -235,7 +235,7 @@ TEST_F(MenuModelTest, NestingBeyondTheLimitFailsTheLoadClearly) {
     };
     const PublicationReadResult deepest = readMenus(nested(MaximumPublicationNesting));
     ASSERT_TRUE(deepest.success) << deepest.errorMessage;
-    TTomeletMenus menusOfDeepest(deepest.model, variables);
+    MenuModel menusOfDeepest(deepest.model, variables);
     ASSERT_NE(menusOfDeepest.findItem("Deepest"), nullptr);
     EXPECT_EQ(menusOfDeepest.itemCount(), MaximumPublicationNesting);
 
@@ -252,7 +252,7 @@ TEST_F(MenuModelTest, TrayBlocksOfOtherPublicationsAreDropped) {
                                    "MENUEND", "MENUEND", "MENUBEGIN", "MENUNAME=Main", "MENUEND"}),
                   false);
     ASSERT_TRUE(read.success);
-    const TTomeletMenus dropped(read.model, variables);
+    const MenuModel dropped(read.model, variables);
     EXPECT_EQ(dropped.trayItems().size(), 0u);
     EXPECT_EQ(dropped.itemCount(), 1u);
     EXPECT_NE(dropped.findItem("Main"), nullptr);

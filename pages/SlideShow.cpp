@@ -1,4 +1,4 @@
-#include "pages/TSlideShow.h"
+#include "pages/SlideShow.h"
 
 #include "engine/ScriptErrors.h"
 #include "engine/VariableStore.h"
@@ -9,13 +9,13 @@
 #include <algorithm>
 
 namespace tomelet {
-TSlideShow::TSlideShow(TTLPageList& pages, PageDisplay& display, VariableStore& variables)
+SlideShow::SlideShow(TTLPageList& pages, PageDisplay& display, VariableStore& variables)
     : pages_(pages), display_(display), variables_(variables) {
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Tick(); });
 }
 
-void TSlideShow::Start(std::vector<std::string> pageNames, int interval, bool loop,
-                       std::string subroutine, SubroutineCaller callSubroutine) {
+void SlideShow::Start(std::vector<std::string> pageNames, int interval, bool loop,
+                      std::string subroutine, SubroutineCaller callSubroutine) {
     Stop();
     record_ = TSlideShowRec{std::move(pageNames), 0, loop, std::move(subroutine), false};
     callSubroutine_ = std::move(callSubroutine);
@@ -29,7 +29,7 @@ void TSlideShow::Start(std::vector<std::string> pageNames, int interval, bool lo
     timer_.start();
 }
 
-void TSlideShow::Pause() {
+void SlideShow::Pause() {
     if (!record_) return;
     if (record_->running) {
         timer_.stop();
@@ -40,7 +40,7 @@ void TSlideShow::Pause() {
     Tick();
 }
 
-void TSlideShow::Stop() {
+void SlideShow::Stop() {
     timer_.stop();
     if (!record_) return;
     const bool wasRunning = record_->running;
@@ -53,7 +53,7 @@ void TSlideShow::Stop() {
         variables_.SetLastError(GetMessageText(MessageId::SubroutineDoesNotExist));
 }
 
-void TSlideShow::Tick() {
+void SlideShow::Tick() {
     timer_.stop();
     if (!record_) return;
     if (++record_->position >= record_->pageNames.size()) {
@@ -65,7 +65,7 @@ void TSlideShow::Tick() {
     if (showListedPage() && generation == generation_ && record_->running) timer_.start();
 }
 
-bool TSlideShow::showListedPage() {
+bool SlideShow::showListedPage() {
     if (record_->position >= record_->pageNames.size()) return false;
     const std::string name = record_->pageNames[record_->position];
     const int target = pages_.indexOfName(name);

@@ -1,4 +1,4 @@
-#include "shell/TScreenSaverPreview.h"
+#include "shell/ScreenSaverPreview.h"
 
 #include "imaging/LoadPicture.h"
 #include "package/Package.h"
@@ -10,12 +10,12 @@
 
 namespace tomelet {
 
-TScreenSaverPreview::TScreenSaverPreview(QImage picture) : picture_(std::move(picture)) {
+ScreenSaverPreview::ScreenSaverPreview(QImage picture) : picture_(std::move(picture)) {
     setWindowTitle(QStringLiteral("ScreenSaver"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TScreenSaverPreview::paintEvent(QPaintEvent*) {
+void ScreenSaverPreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (picture_.isNull())
         painter.fillRect(rect(), Qt::black);
@@ -41,7 +41,7 @@ QImage previewPicture(const std::filesystem::path& packageFile) {
 int runScreenSaverPreview(const std::filesystem::path& program, std::uint64_t parentWindow) {
     QWindow* parent = QWindow::fromWinId(WId(parentWindow));
     if (!parent) return 0;
-    TScreenSaverPreview preview(previewPicture(program));
+    ScreenSaverPreview preview(previewPicture(program));
     preview.winId();
     preview.windowHandle()->setParent(parent);
     preview.setGeometry(QRect(QPoint(0, 0), parent->size()));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/TDialogForm.h"
+#include "windows/DialogForm.h"
 
 #include <functional>
 #include <string_view>
@@ -22,9 +22,9 @@ struct FindFormTexts {
 // The find window: a prompt, the search field, and buttons to find the first match, the next
 // one, and to close. It stays open beside the publication while the reader goes on; the
 // find-first button waits for a search text, the find-next button for a match.
-class TFindForm final : public TDialogForm {
+class FindForm final : public DialogForm {
 public:
-    TFindForm(const QFont& font, const FindFormTexts& texts);
+    FindForm(const QFont& font, const FindFormTexts& texts);
 
     QLineEdit* edit() const { return edit_; }
     QPushButton* findFirstButton() const { return findFirst_; }

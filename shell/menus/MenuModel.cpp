@@ -1,4 +1,4 @@
-#include "shell/menus/TTomeletMenus.h"
+#include "shell/menus/MenuModel.h"
 
 #include "engine/BooleanWords.h"
 #include "engine/VariableExpansion.h"
@@ -18,7 +18,7 @@ constexpr std::int32_t CheckableBit = 8;
 
 } // namespace
 
-TTomeletMenus::TTomeletMenus(const PublicationModel& model, VariableStore& variables)
+MenuModel::MenuModel(const PublicationModel& model, VariableStore& variables)
     : variables_(variables) {
     build(model.mainMenu, MenuKind::Main, nullptr, main_);
     build(model.trayMenu, MenuKind::Tray, nullptr, tray_);
@@ -28,12 +28,12 @@ TTomeletMenus::TTomeletMenus(const PublicationModel& model, VariableStore& varia
         });
 }
 
-TTomeletMenus::~TTomeletMenus() {
+MenuModel::~MenuModel() {
     variables_.unsubscribe(subscription_);
 }
 
-void TTomeletMenus::build(const std::vector<MenuItemDefinition>& definitions, MenuKind kind,
-                          TTomeletMenuItem* parent, Items& topLevel) {
+void MenuModel::build(const std::vector<MenuItemDefinition>& definitions, MenuKind kind,
+                      TTomeletMenuItem* parent, Items& topLevel) {
     for (const MenuItemDefinition& definition : definitions) {
         auto created =
             std::make_unique<TTomeletMenuItem>(definition.name, kind, all_.size(), parent);
@@ -72,12 +72,12 @@ void TTomeletMenus::build(const std::vector<MenuItemDefinition>& definitions, Me
     }
 }
 
-void TTomeletMenus::follow(TTomeletMenuItem& item, std::string bracketName) {
+void MenuModel::follow(TTomeletMenuItem& item, std::string bracketName) {
     std::vector<TTomeletMenuItem*>& items = followingByName_[std::move(bracketName)];
     if (items.empty() || items.back() != &item) items.push_back(&item);
 }
 
-void TTomeletMenus::prepare(bool chained) {
+void MenuModel::prepare(bool chained) {
     for (TTomeletMenuItem* item : all_) {
         if (item->checkVariable.empty() || !item->checkable) continue;
         if (item->checked)
@@ -87,18 +87,18 @@ void TTomeletMenus::prepare(bool chained) {
     }
 }
 
-void TTomeletMenus::evaluateCaptions() {
+void MenuModel::evaluateCaptions() {
     for (TTomeletMenuItem* item : following_)
         if (item->captionHasVariables()) refreshCaption(*item);
 }
 
-TTomeletMenuItem* TTomeletMenus::findItem(std::string_view name) const {
+TTomeletMenuItem* MenuModel::findItem(std::string_view name) const {
     for (TTomeletMenuItem* item : all_)
         if (equalsIgnoreCase(item->name(), name)) return item;
     return nullptr;
 }
 
-void TTomeletMenus::click(TTomeletMenuItem& item) {
+void MenuModel::click(TTomeletMenuItem& item) {
     if (item.checkable) setChecked(item, !item.checked);
     if (!item.checkVariable.empty())
         variables_.SetVariable(item.checkVariable, item.checked ? CheckedValue : "");
@@ -110,20 +110,20 @@ void TTomeletMenus::click(TTomeletMenuItem& item) {
     runner(script, name, item.actionSource());
 }
 
-void TTomeletMenus::setVisible(TTomeletMenuItem& item, bool visible) {
+void MenuModel::setVisible(TTomeletMenuItem& item, bool visible) {
     if (item.isSeparator() || item.visible == visible) return;
     item.visible = visible;
     announce(item, MenuItemChange::Visible);
 }
 
-void TTomeletMenus::setEnabled(TTomeletMenuItem& item, bool enabled) {
+void MenuModel::setEnabled(TTomeletMenuItem& item, bool enabled) {
     if (item.isSeparator() || item.enabled == enabled) return;
     item.enabled = enabled;
     announce(item, MenuItemChange::Enabled);
 }
 
-void TTomeletMenus::variableChanged(std::string_view bracketName,
-                                    std::optional<std::string_view> value) {
+void MenuModel::variableChanged(std::string_view bracketName,
+                                std::optional<std::string_view> value) {
     const std::string name = upper(bracketName);
     const bool bracketsAtEndsOnly =
         name.size() >= 2 && name.front() == '[' && name.find(']') == name.size() - 1;
@@ -138,8 +138,8 @@ void TTomeletMenus::variableChanged(std::string_view bracketName,
         variableChanged(*item, name, value);
 }
 
-void TTomeletMenus::variableChanged(TTomeletMenuItem& item, std::string_view bracketName,
-                                    std::optional<std::string_view> value) {
+void MenuModel::variableChanged(TTomeletMenuItem& item, std::string_view bracketName,
+                                std::optional<std::string_view> value) {
     if (!item.checkVariable.empty() && equalsIgnoreCase(item.checkVariable, bracketName)) {
         const std::string_view name =
             bracketName.substr(1, bracketName.size() >= 2 ? bracketName.size() - 2 : 0);
@@ -149,20 +149,20 @@ void TTomeletMenus::variableChanged(TTomeletMenuItem& item, std::string_view bra
         refreshCaption(item);
 }
 
-void TTomeletMenus::setChecked(TTomeletMenuItem& item, bool checked) {
+void MenuModel::setChecked(TTomeletMenuItem& item, bool checked) {
     if (item.checked == checked) return;
     item.checked = checked;
     announce(item, MenuItemChange::Checked);
 }
 
-void TTomeletMenus::refreshCaption(TTomeletMenuItem& item) {
+void MenuModel::refreshCaption(TTomeletMenuItem& item) {
     std::string caption = variables_.ExpandVariables(item.rawCaption());
     if (caption == item.caption()) return;
     item.setCaption(std::move(caption));
     announce(item, MenuItemChange::Caption);
 }
 
-void TTomeletMenus::announce(const TTomeletMenuItem& item, unsigned changes) const {
+void MenuModel::announce(const TTomeletMenuItem& item, unsigned changes) const {
     if (changed_) changed_(item, changes);
 }
 

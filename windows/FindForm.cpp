@@ -1,4 +1,4 @@
-#include "windows/TFindForm.h"
+#include "windows/FindForm.h"
 
 #include "windows/DialogText.h"
 
@@ -14,8 +14,8 @@ constexpr int ButtonGap = 4;
 
 } // namespace
 
-TFindForm::TFindForm(const QFont& font, const FindFormTexts& texts)
-    : TDialogForm(font, dialogText(texts.title)), prompt_(new QLabel(this)),
+FindForm::FindForm(const QFont& font, const FindFormTexts& texts)
+    : DialogForm(font, dialogText(texts.title)), prompt_(new QLabel(this)),
       edit_(new QLineEdit(this)), findFirst_(new QPushButton(dialogText(texts.findFirst), this)),
       findNext_(new QPushButton(dialogText(texts.findNext), this)),
       close_(new QPushButton(dialogText(texts.close), this)) {
@@ -37,7 +37,7 @@ TFindForm::TFindForm(const QFont& font, const FindFormTexts& texts)
     edit_->setGeometry(Margin, Margin + promptSize.height() + EditGap, clientWidth - 2 * Margin,
                        edit_->sizeHint().height());
 
-    const int buttonHeight = TDialogForm::buttonHeight(metrics);
+    const int buttonHeight = DialogForm::buttonHeight(metrics);
     const int buttonTop = edit_->geometry().bottom() + 1 + Margin;
     int left = clientWidth - Margin - buttonRow;
     for (QPushButton* button : {findFirst_, findNext_, close_}) {
@@ -45,7 +45,7 @@ TFindForm::TFindForm(const QFont& font, const FindFormTexts& texts)
         left += buttonWidth + ButtonGap;
     }
     findFirst_->setDefault(true);
-    connect(edit_, &QLineEdit::textChanged, this, &TFindForm::searchTextChanged);
+    connect(edit_, &QLineEdit::textChanged, this, &FindForm::searchTextChanged);
     connect(findFirst_, &QPushButton::clicked, this, [this] {
         if (onFindFirst) onFindFirst();
     });
@@ -57,16 +57,16 @@ TFindForm::TFindForm(const QFont& font, const FindFormTexts& texts)
     searchTextChanged();
 }
 
-void TFindForm::setSearchText(const QString& text) {
+void FindForm::setSearchText(const QString& text) {
     edit_->setText(text);
     searchTextChanged();
 }
 
-void TFindForm::setMatched(bool matched) {
+void FindForm::setMatched(bool matched) {
     findNext_->setEnabled(matched);
 }
 
-void TFindForm::present() {
+void FindForm::present() {
     // Showing brings the window to the front by itself.
     if (isVisible()) {
         raise();
@@ -77,7 +77,7 @@ void TFindForm::present() {
     edit_->setFocus();
 }
 
-void TFindForm::searchTextChanged() {
+void FindForm::searchTextChanged() {
     findFirst_->setEnabled(!edit_->text().isEmpty());
     setMatched(false);
 }

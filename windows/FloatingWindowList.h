@@ -23,13 +23,13 @@ struct TextWindowCall;
 // case), closed by name or by kind, and told what concerns them (variables changed, the
 // publication window's order, the publication's end). A browser object that traps a page's
 // new window asks for one with addBrowserWindow.
-class TWindowList final {
+class FloatingWindowList final {
 public:
-    explicit TWindowList(FloatingWindowHost host);
+    explicit FloatingWindowList(FloatingWindowHost host);
     // Closes what is still open as at the publication's end, without running its scripts.
-    ~TWindowList();
-    TWindowList(const TWindowList&) = delete;
-    TWindowList& operator=(const TWindowList&) = delete;
+    ~FloatingWindowList();
+    FloatingWindowList(const FloatingWindowList&) = delete;
+    FloatingWindowList& operator=(const FloatingWindowList&) = delete;
 
     // Each opens its window, or brings the open one of that name forward. An empty result
     // is success; otherwise the text for [LastError].

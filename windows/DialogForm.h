@@ -11,12 +11,12 @@ namespace tomelet {
 // application is restored first), the dialog font applied before anything is measured, the
 // mouse pointer visible while open even where the publication hides it, a close box and no
 // other border icons, the middle of the screen, and the front of the desktop when shown.
-class TDialogForm : public QDialog {
+class DialogForm : public QDialog {
 public:
-    TDialogForm(const QFont& font, const QString& title);
-    ~TDialogForm() override;
-    TDialogForm(const TDialogForm&) = delete;
-    TDialogForm& operator=(const TDialogForm&) = delete;
+    DialogForm(const QFont& font, const QString& title);
+    ~DialogForm() override;
+    DialogForm(const DialogForm&) = delete;
+    DialogForm& operator=(const DialogForm&) = delete;
 
     // Buttons are as high as a line of the dialog font with a margin, and at least 25.
     static int buttonHeight(const QFontMetrics& metrics);

@@ -1,4 +1,4 @@
-#include "objects/TTomeletShape.h"
+#include "objects/ShapeObject.h"
 
 #include "objects/BorderPen.h"
 #include "objects/FillPatterns.h"
@@ -13,13 +13,13 @@
 
 namespace tomelet {
 
-void TTomeletShape::setLook(const ObjectLook& look) {
+void ShapeObject::setLook(const ObjectLook& look) {
     TTomeletObj::setLook(look);
     updateHitArea();
 }
 
-void TTomeletShape::fillShape(QPainter& painter, const QPainterPath& outline,
-                              const ObjectLook& look) const {
+void ShapeObject::fillShape(QPainter& painter, const QPainterPath& outline,
+                            const ObjectLook& look) const {
     if (look.fillPattern == ObjectLook::HollowFill) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -36,8 +36,8 @@ void TTomeletShape::fillShape(QPainter& painter, const QPainterPath& outline,
     painter.restore();
 }
 
-void TTomeletShape::fillAndOutline(QPainter& painter, const QPainterPath& outline,
-                                   const ObjectLook& look) const {
+void ShapeObject::fillAndOutline(QPainter& painter, const QPainterPath& outline,
+                                 const ObjectLook& look) const {
     fillShape(painter, outline, look);
     if (!drawsOutline(look)) return;
     painter.save();
@@ -48,7 +48,7 @@ void TTomeletShape::fillAndOutline(QPainter& painter, const QPainterPath& outlin
     painter.restore();
 }
 
-QRectF TTomeletShape::drawingRect(const ObjectLook& look) const {
+QRectF ShapeObject::drawingRect(const ObjectLook& look) const {
     QRectF rect(0, 0, std::max(0, width() - 1), std::max(0, height() - 1));
     if (look.lineWidth > 1 && look.lineStyle != TTomeletPenStyle::tlpsClear) {
         const int inset = look.lineWidth / 2;
@@ -57,22 +57,22 @@ QRectF TTomeletShape::drawingRect(const ObjectLook& look) const {
     return rect;
 }
 
-void TTomeletShape::paintContent(QPainter& painter) {
+void ShapeObject::paintContent(QPainter& painter) {
     drawShape(painter, look());
 }
 
-void TTomeletShape::resizeEvent(QResizeEvent* event) {
+void ShapeObject::resizeEvent(QResizeEvent* event) {
     TTomeletObj::resizeEvent(event);
     updateHitArea();
 }
 
-void TTomeletShape::moveEvent(QMoveEvent* event) {
+void ShapeObject::moveEvent(QMoveEvent* event) {
     TTomeletObj::moveEvent(event);
     const bool clipped = parentWidget() && !parentWidget()->rect().contains(geometry());
     if (clipped || hitAreaClipped_) updateHitArea();
 }
 
-void TTomeletShape::updateHitArea() {
+void ShapeObject::updateHitArea() {
     // Only the part inside the holder can be clicked, and a figure far larger than the page
     // must not cost a picture of its whole size.
     QRect area = rect();

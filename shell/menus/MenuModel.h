@@ -19,7 +19,7 @@ class VariableStore;
 // The publication's main and tray menus: their items built from the publication text, the
 // captions that follow variables, the check states mirrored into variables, and the clicks
 // that run item scripts. Whoever shows the menus listens for the items' changes.
-class TTomeletMenus final {
+class MenuModel final {
 public:
     using Items = std::vector<std::unique_ptr<TTomeletMenuItem>>;
     using ScriptRunner =
@@ -28,10 +28,10 @@ public:
 
     // Captions that refer to variables are evaluated at once; the menus follow every
     // variable change announced by `variables` from here on.
-    TTomeletMenus(const PublicationModel& model, VariableStore& variables);
-    ~TTomeletMenus();
-    TTomeletMenus(const TTomeletMenus&) = delete;
-    TTomeletMenus& operator=(const TTomeletMenus&) = delete;
+    MenuModel(const PublicationModel& model, VariableStore& variables);
+    ~MenuModel();
+    MenuModel(const MenuModel&) = delete;
+    MenuModel& operator=(const MenuModel&) = delete;
 
     const Items& mainItems() const { return main_; }
     const Items& trayItems() const { return tray_; }

@@ -8,7 +8,7 @@ namespace tomelet {
 
 // A page object that draws a figure instead of filling its rectangle: the page shows around
 // the figure, and the mouse reaches what lies below wherever the figure is not drawn.
-class TTomeletShape : public TTomeletObj {
+class ShapeObject : public TTomeletObj {
 public:
     using TTomeletObj::TTomeletObj;
 

@@ -9,9 +9,9 @@ namespace tomelet {
 
 // The screen saver's preview in the desktop's settings: the package's preview picture
 // stretched over the whole window, or black when there is none.
-class TScreenSaverPreview final : public QWidget {
+class ScreenSaverPreview final : public QWidget {
 public:
-    explicit TScreenSaverPreview(QImage picture);
+    explicit ScreenSaverPreview(QImage picture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -27,7 +27,7 @@ struct TSlideShowRec {
 
 // The slide show: goes through its pages with scripts, one page per tick of its timer on the
 // UI thread.
-class TSlideShow {
+class SlideShow {
 public:
     // Runs the publication's subroutine `label`; false when there is no such subroutine.
     using SubroutineCaller = std::function<bool(std::string_view label)>;
@@ -35,7 +35,7 @@ public:
     static constexpr int DefaultInterval = 2000;
     static constexpr int MinimumInterval = 100;
 
-    TSlideShow(TTLPageList& pages, PageDisplay& display, VariableStore& variables);
+    SlideShow(TTLPageList& pages, PageDisplay& display, VariableStore& variables);
 
     // Stops a show that exists, then shows the first page at once and starts the timer; when
     // the first page cannot be shown the new show is stopped again. `interval` in

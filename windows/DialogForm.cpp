@@ -1,4 +1,4 @@
-#include "windows/TDialogForm.h"
+#include "windows/DialogForm.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -17,7 +17,7 @@ QWidget* restoredOwner() {
 
 } // namespace
 
-TDialogForm::TDialogForm(const QFont& font, const QString& title)
+DialogForm::DialogForm(const QFont& font, const QString& title)
     : QDialog(restoredOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                    Qt::WindowCloseButtonHint) {
     setWindowTitle(title);
@@ -30,15 +30,15 @@ TDialogForm::TDialogForm(const QFont& font, const QString& title)
     }
 }
 
-TDialogForm::~TDialogForm() {
+DialogForm::~DialogForm() {
     if (pointerShown_) QGuiApplication::restoreOverrideCursor();
 }
 
-int TDialogForm::buttonHeight(const QFontMetrics& metrics) {
+int DialogForm::buttonHeight(const QFontMetrics& metrics) {
     return std::max(MinimumButtonHeight, metrics.height() + 4);
 }
 
-QSize TDialogForm::textSize(const QFontMetrics& metrics, const QString& text) {
+QSize DialogForm::textSize(const QFontMetrics& metrics, const QString& text) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     int width = 0;
     for (const QString& line : lines)
@@ -46,7 +46,7 @@ QSize TDialogForm::textSize(const QFontMetrics& metrics, const QString& text) {
     return {width, static_cast<int>(lines.size()) * metrics.height()};
 }
 
-void TDialogForm::setClientSize(int width, int height) {
+void DialogForm::setClientSize(int width, int height) {
     setFixedSize(width, height);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
@@ -54,7 +54,7 @@ void TDialogForm::setClientSize(int width, int height) {
     }
 }
 
-void TDialogForm::showEvent(QShowEvent* event) {
+void DialogForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     raise();
     activateWindow();

@@ -1,4 +1,4 @@
-#include "windows/TWindowList.h"
+#include "windows/FloatingWindowList.h"
 
 #include "engine/IntegerArgument.h"
 #include "engine/VariableStore.h"
@@ -80,7 +80,7 @@ int variableNumber(VariableStore& variables, const std::string& name) {
 
 } // namespace
 
-TWindowList::TWindowList(FloatingWindowHost host)
+FloatingWindowList::FloatingWindowList(FloatingWindowHost host)
     : host_(std::move(host)),
       subscription_(host_.variables.subscribe(
           [this](std::string_view name, std::optional<std::string_view> value) {
@@ -94,14 +94,15 @@ TWindowList::TWindowList(FloatingWindowHost host)
           },
           host_.help)) {}
 
-TWindowList::~TWindowList() {
+FloatingWindowList::~FloatingWindowList() {
     destroying_ = true;
     host_.variables.unsubscribe(subscription_);
     closeEverything();
 }
 
-TFloatingWindowForm& TWindowList::createForm(FloatingKind kind, std::string name, int options,
-                                             std::string_view title, Qt::WindowFlags frame) {
+TFloatingWindowForm& FloatingWindowList::createForm(FloatingKind kind, std::string name,
+                                                    int options, std::string_view title,
+                                                    Qt::WindowFlags frame) {
     auto* form = new TFloatingWindowForm(host_.window, kind, std::move(name), options);
     if (!(options & FloatingOption::FixedPosition)) form->setWindowFlags(frame);
     form->setWindowTitle(toQString(title));
@@ -109,21 +110,21 @@ TFloatingWindowForm& TWindowList::createForm(FloatingKind kind, std::string name
     return *form;
 }
 
-TFloatingWindowForm* TWindowList::find(std::string_view name) const {
+TFloatingWindowForm* FloatingWindowList::find(std::string_view name) const {
     for (const FloatingWindowRec& window : windows_)
         if (window.form && !window.form->closed() && equalsIgnoreCase(window.form->name(), name))
             return window.form;
     return nullptr;
 }
 
-std::vector<TFloatingWindowForm*> TWindowList::windows() const {
+std::vector<TFloatingWindowForm*> FloatingWindowList::windows() const {
     std::vector<TFloatingWindowForm*> open;
     for (const FloatingWindowRec& window : windows_)
         if (window.form && !window.form->closed()) open.push_back(window.form);
     return open;
 }
 
-std::vector<QWidget*> TWindowList::customBackgrounds() const {
+std::vector<QWidget*> FloatingWindowList::customBackgrounds() const {
     std::vector<QWidget*> backgrounds;
     for (const FloatingWindowRec& window : windows_)
         if (window.background && window.form && !window.form->closed())
@@ -131,14 +132,14 @@ std::vector<QWidget*> TWindowList::customBackgrounds() const {
     return backgrounds;
 }
 
-void TWindowList::bringForward(TFloatingWindowForm& form) {
+void FloatingWindowList::bringForward(TFloatingWindowForm& form) {
     if (exclusiveCount_ > 0) form.setStayOnTop(false);
     if (form.isMinimized()) form.showNormal();
     form.raise();
     if (form.isWindow()) form.activateWindow();
 }
 
-void TWindowList::place(TFloatingWindowForm& form, int x, int y) {
+void FloatingWindowList::place(TFloatingWindowForm& form, int x, int y) {
     QWidget& owner = *host_.window;
     const TTLPageList& pages = host_.pages();
     if (form.has(FloatingOption::FixedPosition)) {
@@ -156,7 +157,7 @@ void TWindowList::place(TFloatingWindowForm& form, int x, int y) {
     form.move(placed.topLeft());
 }
 
-void TWindowList::showWindow(TFloatingWindowForm& form) {
+void FloatingWindowList::showWindow(TFloatingWindowForm& form) {
     form.setStayOnTop(form.isWindow() && !form.has(FloatingOption::Exclusive) &&
                       exclusiveCount_ == 0);
     form.show();
@@ -168,7 +169,8 @@ void TWindowList::showWindow(TFloatingWindowForm& form) {
     form.activateWindow();
 }
 
-std::string TWindowList::ImageWindow(std::string_view title, int x, int y, std::string_view file) {
+std::string FloatingWindowList::ImageWindow(std::string_view title, int x, int y,
+                                            std::string_view file) {
     if (TFloatingWindowForm* open = find(file)) {
         bringForward(*open);
         return {};
@@ -194,8 +196,9 @@ std::string TWindowList::ImageWindow(std::string_view title, int x, int y, std::
     return {};
 }
 
-std::string TWindowList::TextWindow(std::string_view title, int x, int y, int width, int height,
-                                    std::string_view file, std::string_view options) {
+std::string FloatingWindowList::TextWindow(std::string_view title, int x, int y, int width,
+                                           int height, std::string_view file,
+                                           std::string_view options) {
     if (TFloatingWindowForm* open = find(file)) {
         bringForward(*open);
         return {};
@@ -219,7 +222,7 @@ std::string TWindowList::TextWindow(std::string_view title, int x, int y, int wi
     return {};
 }
 
-TSpecialWPRichText* TWindowList::showTextWindow(const TextWindowCall& call) {
+TSpecialWPRichText* FloatingWindowList::showTextWindow(const TextWindowCall& call) {
     const std::string file = host_.variables.ExpandVariables(call.file);
     if (!TextWindow(host_.variables.ExpandVariables(call.title), call.x, call.y, call.width,
                     call.height, file, call.options)
@@ -229,7 +232,8 @@ TSpecialWPRichText* TWindowList::showTextWindow(const TextWindowCall& call) {
     return form ? dynamic_cast<TSpecialWPRichText*>(form->content()) : nullptr;
 }
 
-TFloatingWindowForm& TWindowList::addBrowserWindow(std::string_view title, QSize clientSize) {
+TFloatingWindowForm& FloatingWindowList::addBrowserWindow(std::string_view title,
+                                                          QSize clientSize) {
     TFloatingWindowForm& form =
         createForm(FloatingKind::Browser, {}, 0, title,
                    TitledFrame | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -240,8 +244,9 @@ TFloatingWindowForm& TWindowList::addBrowserWindow(std::string_view title, QSize
     return form;
 }
 
-std::string TWindowList::CustomWindow(std::string_view title, int x, int y,
-                                      std::string_view objectName, std::string_view options) {
+std::string FloatingWindowList::CustomWindow(std::string_view title, int x, int y,
+                                             std::string_view objectName,
+                                             std::string_view options) {
     if (TFloatingWindowForm* open = find(objectName)) {
         bringForward(*open);
         return {};
@@ -310,7 +315,7 @@ std::string TWindowList::CustomWindow(std::string_view title, int x, int y,
     return {};
 }
 
-void TWindowList::readTrackSizes(TFloatingWindowForm& form) {
+void FloatingWindowList::readTrackSizes(TFloatingWindowForm& form) {
     const std::string& name = form.name();
     VariableStore& variables = host_.variables;
     const int minimumWidth = variableNumber(variables, name + "_MinWidth");
@@ -323,14 +328,14 @@ void TWindowList::readTrackSizes(TFloatingWindowForm& form) {
         form.setMaximumSize(maximumWidth, maximumHeight);
 }
 
-void TWindowList::closeByName(std::string_view name) {
+void FloatingWindowList::closeByName(std::string_view name) {
     TFloatingWindowForm* form = find(name);
     if (!form || form->has(FloatingOption::KeptOpen)) return;
     form->closedByCommand = true;
     form->closeNow();
 }
 
-void TWindowList::closeAll(const std::function<bool(FloatingKind)>& kinds) {
+void FloatingWindowList::closeAll(const std::function<bool(FloatingKind)>& kinds) {
     for (TFloatingWindowForm* form : windows()) {
         if (!kinds(form->kind()) || form->closing || form->has(FloatingOption::KeptOpen)) continue;
         form->closing = true;
@@ -345,14 +350,14 @@ void TWindowList::closeAll(const std::function<bool(FloatingKind)>& kinds) {
     }
 }
 
-void TWindowList::closeEverything() {
+void FloatingWindowList::closeEverything() {
     for (TFloatingWindowForm* form : windows()) {
         form->publicationEnding = true;
         form->closeNow();
     }
 }
 
-void TWindowList::windowClosing(TFloatingWindowForm& form) {
+void FloatingWindowList::windowClosing(TFloatingWindowForm& form) {
     const auto at =
         std::find_if(windows_.begin(), windows_.end(),
                      [&form](const FloatingWindowRec& window) { return window.form == &form; });
@@ -376,12 +381,12 @@ void TWindowList::windowClosing(TFloatingWindowForm& form) {
     }
 }
 
-void TWindowList::windowOrderChanged(bool onTop) {
+void FloatingWindowList::windowOrderChanged(bool onTop) {
     for (TFloatingWindowForm* form : windows())
         form->setStayOnTop(onTop);
 }
 
-void TWindowList::publicationMinimised(bool minimised) {
+void FloatingWindowList::publicationMinimised(bool minimised) {
     if (minimised) {
         for (TFloatingWindowForm* form : windows())
             if (form->stayOnTop() && form->isVisible()) {
@@ -395,14 +400,14 @@ void TWindowList::publicationMinimised(bool minimised) {
     hiddenWithPublication_.clear();
 }
 
-void TWindowList::timerPause(std::string_view resume) {
+void FloatingWindowList::timerPause(std::string_view resume) {
     for (QWidget* background : customBackgrounds())
         for (TTomeletObj* object : directObjects(*background))
             object->ObjTimerPause(resume);
 }
 
-void TWindowList::variableChanged(std::string_view bracketName,
-                                  std::optional<std::string_view> value) {
+void FloatingWindowList::variableChanged(std::string_view bracketName,
+                                         std::optional<std::string_view> value) {
     for (QWidget* background : customBackgrounds())
         for (TTomeletObj* object : directObjects(*background))
             object->ObjVarChanged(bracketName, value);

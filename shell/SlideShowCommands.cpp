@@ -1,4 +1,4 @@
-#include "shell/SlideShow.h"
+#include "shell/SlideShowCommands.h"
 
 #include "engine/ActionEval.h"
 #include "engine/CommandRegistry.h"
@@ -30,7 +30,7 @@ int intervalFrom(std::string_view text) {
         const FormulaResult result = EvaluateFormula(value, -1, false);
         if (!result.syntaxError) value = result.text;
     }
-    return readIntegerArgument(value).value_or(TSlideShow::DefaultInterval);
+    return readIntegerArgument(value).value_or(SlideShow::DefaultInterval);
 }
 
 } // namespace
