@@ -310,8 +310,12 @@ void TActionEval::Run() {
     try {
         while (!shouldStop()) {
             interpreter_.host_.restartIdleTimer();
-            // Only a handled message can have stopped the run since the check above.
-            if (started_ && pumpMessages() && shouldStop()) break;
+            // Only a handled message can have stopped the run since the check above. A pump
+            // that knows nothing is queued is not asked, unless input is suspended.
+            if (started_ &&
+                (interpreter_.suspendCount_ > 0 || interpreter_.pump_.mayHaveMessages()) &&
+                pumpMessages() && shouldStop())
+                break;
             started_ = true;
             const int number = ++currentLine_;
             currentLine_ += std::exchange(pendingSkip_, 0);
@@ -347,7 +351,12 @@ void TActionEval::executeLine(int number) {
     const ParsedLine& line = script_->line(number, interpreter_.registry_);
     word_ = script_->textOf(line.word);
     const bool skippingBefore = skipper_.skipping();
-    runLine(line, number);
+    // A compiled line names a built-in command with a count of closed arguments it takes: only
+    // skipping and a web page's run, whose variables are checked for on the way through the
+    // command, keep it from running compiled.
+    if (!line.compiled || skippingBefore || (flags_ & RunFromWebBrowser) ||
+        !runCompiled(*line.compiled))
+        runLine(line, number);
     // Without an observer there is no one to tell, and no call on every line.
     if (interpreter_.observer_) traceLine(number, line.kind, skippingBefore);
 }
@@ -415,12 +424,6 @@ bool TActionEval::runCompiled(const CompiledLine& compiled) {
 }
 
 void TActionEval::executeCommand(const ParsedLine& line) {
-    // A compiled line names a built-in command with a count of closed arguments it takes: only
-    // skipping and a web page's run, whose variables are checked for on the way through the
-    // command, keep it from running compiled.
-    if (line.compiled && !skipper_.skipping() && !(flags_ & RunFromWebBrowser) &&
-        runCompiled(*line.compiled))
-        return;
     if (!line.lookup) {
         ReportError(UnknownCommandCode);
         return;

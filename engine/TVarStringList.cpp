@@ -32,8 +32,7 @@ void VarLine::writePendingText() const {
     textPending_ = false;
 }
 
-bool VarLine::holdsWriting(std::int64_t number) {
-    if (holdsNumber_) return number_ == number;
+bool VarLine::textWrites(std::int64_t number) {
     char digits[24];
     const std::string_view written = writeWhole(number, digits);
     // Counters change in their last digit, which tells most values apart at once.

@@ -56,7 +56,9 @@ public:
         textPending_ = true;
     }
     // Whether the line's value is the plain writing of `number`, which it then keeps.
-    bool holdsWriting(std::int64_t number);
+    bool holdsWriting(std::int64_t number) {
+        return holdsNumber_ ? number_ == number : textWrites(number);
+    }
     // Replaces the text; a number the line held goes.
     void setText(std::string_view text) {
         holdsNumber_ = false;
@@ -69,6 +71,7 @@ public:
 
 private:
     void writePendingText() const;
+    bool textWrites(std::int64_t number);
 
     mutable std::string text_;
     std::int64_t number_ = 0;

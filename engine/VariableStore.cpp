@@ -182,7 +182,7 @@ void VariableStore::assignToLine(VarLine& line, bool local, std::string_view val
     if (!subscriptions_.empty()) notifyListeners(line.name, text);
 }
 
-void VariableStore::assignNumberToLine(VarLine& line, bool local, std::int64_t number) {
+void VariableStore::assignNumberAndTell(VarLine& line, bool local, std::int64_t number) {
     if (line.info && line.info->type != VariableType::Undefined) {
         assignToLine(line, local, std::to_string(number));
         return;

@@ -100,8 +100,15 @@ public:
     // there (the name is not LastError's). The value must not lie in the store.
     void assignToLine(VarLine& line, bool local, std::string_view value);
     // The same for the plain writing of `number`, which an untyped line keeps as the number
-    // until its text is asked for.
-    void assignNumberToLine(VarLine& line, bool local, std::int64_t number);
+    // until its text is asked for. Inline: a loop's counters come here on every pass, mostly
+    // with no one to tell.
+    void assignNumberToLine(VarLine& line, bool local, std::int64_t number) {
+        if (line.info || !notifiedValues_.empty() || debuggerReporter_ || !subscriptions_.empty()) {
+            assignNumberAndTell(line, local, number);
+            return;
+        }
+        if (!line.holdsWriting(number)) line.setNumber(number);
+    }
     // SetLastError with the empty text. False when that was certain to change nothing and
     // tell no one, and so was not done.
     bool clearLastError();
@@ -190,6 +197,7 @@ private:
     bool keptFromRun(std::string_view name) const;
     const VarLine* findVariable(std::string_view name, bool& local) const;
     VarLine* lookUpInterned(const InternedVariable& variable, std::uint64_t localsEpoch);
+    void assignNumberAndTell(VarLine& line, bool local, std::int64_t number);
     Slot slotOfName(std::string name);
     void assignByName(const std::string& name, std::string_view value);
     void assignText(const Slot& slot, AssignedText value);

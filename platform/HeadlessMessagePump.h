@@ -22,6 +22,8 @@ class HeadlessMessagePump final : public MessagePump {
 public:
     using Task = std::function<void()>;
 
+    HeadlessMessagePump() { keepCountIn(queued_); }
+
     void post(Task task, PostedMessageKind kind = PostedMessageKind::Work);
     // The task becomes pending once `delay` has passed.
     void postAfter(Clock::duration delay, Task task,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 
 namespace tomelet {
@@ -27,6 +29,11 @@ public:
         handleOneMessage();
         return true;
     }
+    // False when one look tells that nothing is queued, so that pumpBetweenLines would handle
+    // nothing: a script asks before every line. A pump that keeps no count says true.
+    bool mayHaveMessages() const {
+        return !queuedCount_ || queuedCount_->load(std::memory_order_acquire) != 0;
+    }
     // True when an Escape key press waits for the publication window.
     virtual bool escapeKeyWaiting() const = 0;
     // Handles the first waiting Escape key press and nothing else, as a script that holds
@@ -41,6 +48,13 @@ public:
     virtual void waitUntil(Clock::time_point deadline, const std::function<bool()>& stop) = 0;
     // True once the application is ending.
     virtual bool terminated() const = 0;
+
+protected:
+    // `counter` counts the messages queued, pending or not yet due; it must outlive the pump.
+    void keepCountIn(const std::atomic<std::size_t>& counter) { queuedCount_ = &counter; }
+
+private:
+    const std::atomic<std::size_t>* queuedCount_ = nullptr;
 };
 
 } // namespace tomelet

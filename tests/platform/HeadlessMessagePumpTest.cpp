@@ -28,17 +28,32 @@ TEST(HeadlessMessagePumpTest, HandlesMessagesInPostingOrderIncludingThosePostedM
 TEST(HeadlessMessagePumpTest, PumpingBetweenLinesHandlesWhatIsPendingAndLeavesWhatIsNotDue) {
     HeadlessMessagePump pump;
     std::string log;
+    EXPECT_FALSE(pump.mayHaveMessages());
     EXPECT_FALSE(pump.pumpBetweenLines());
     pump.postAfter(1h, [&] { log += "late"; });
     pump.post([&] {
         log += 'a';
         pump.post([&] { log += 'b'; });
     });
+    EXPECT_TRUE(pump.mayHaveMessages());
     EXPECT_TRUE(pump.pumpBetweenLines());
     EXPECT_EQ(log, "ab");
     EXPECT_EQ(pump.queuedCount(), 1u);
+    // The message not yet due is still queued: the script asks the pump, which handles none.
+    EXPECT_TRUE(pump.mayHaveMessages());
     pump.pumpBetweenLines();
     EXPECT_EQ(log, "ab");
+}
+
+// A script skips the pump only while it has nothing queued; a message posted from another
+// thread is seen by the next look.
+TEST(HeadlessMessagePumpTest, OneLookTellsWhetherAnythingIsQueued) {
+    HeadlessMessagePump pump;
+    EXPECT_FALSE(pump.mayHaveMessages());
+    std::thread([&pump] { pump.post([] {}); }).join();
+    EXPECT_TRUE(pump.mayHaveMessages());
+    pump.processPendingMessages();
+    EXPECT_FALSE(pump.mayHaveMessages());
 }
 
 TEST(HeadlessMessagePumpTest, AMessageIsPendingOnlyOnceItIsDue) {
