@@ -3,6 +3,7 @@
 #include "package/Package.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramModuleEntry.h"
+#include "platform/qt/SharedGlContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +111,8 @@ WebEngine* loadWebEngine(Package& package, std::string_view title, std::string& 
         return engine;
     }
     applySandboxRule();
+    // The engine takes the shared context when it loads, and warns when there is none.
+    sharedGlContext();
     std::string reason;
     const auto create = reinterpret_cast<CreateWebEngineFunction>(
         programModuleEntry("libtomelet-webengine.so", CreateWebEngineSymbol, reason));

@@ -2,6 +2,7 @@
 
 #include "package/PublicationModel.h"
 #include "platform/qt/QtApplication.h"
+#include "platform/qt/SharedGlContext.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
@@ -28,8 +29,8 @@ void prepareForWebViews(QWidget& window, const PublicationModel& model) {
     // OpenGL drawing into a window even where it can make a context), web views draw without
     // it and the window stays as it is made.
     if (isHeadlessDisplay()) return;
-    QOpenGLContext probe;
-    if (!probe.create()) return;
+    // Made before the window, whose OpenGL drawing then shares the web views' textures.
+    if (!sharedGlContext().isValid()) return;
     // A widget that draws through OpenGL, never shown: Qt makes the window that holds it ready
     // for OpenGL drawing when it makes it, as it does for the web views later.
     auto* surface = new QOpenGLWidget(&window);

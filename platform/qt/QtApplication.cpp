@@ -36,9 +36,8 @@ ApplicationStart startApplication(int& argc, char** argv) {
             return start;
         }
     }
-    // The web engine, a module loaded later, shares its GL contexts with the application's;
-    // this must be set before the application exists (otherwise Qt warns on every page).
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts: it would load the OpenGL driver in every run. The context
+    // web views share is made only for publications that show them (SharedGlContext).
     start.application = std::make_unique<QApplication>(argc, argv);
     // The publication decides when the player ends (its close sequence), not the last window.
     QApplication::setQuitOnLastWindowClosed(false);

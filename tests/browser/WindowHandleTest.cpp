@@ -1,8 +1,10 @@
 // On a real X server the publication window keeps its handle when its first web view shows:
-// programs given [WinHandle] keep reaching the window.
+// programs given [WinHandle] keep reaching the window. A publication without web views, which
+// starts without OpenGL, can still go on to one that shows a web page.
 
 #include "tests/shell/PlayerProcessFixture.h"
 #include "tests/support/ScratchXServer.h"
+#include "tests/support/TestFiles.h"
 
 namespace tomelet::testing {
 namespace {
@@ -40,6 +42,39 @@ TEST_F(WindowHandleTest, TheWindowKeepsItsHandleWhenItsFirstBrowserShows) {
         last.pop_back();
     EXPECT_NE(first, "0");
     EXPECT_EQ(first, last);
+}
+
+TEST_F(WindowHandleTest, APublicationWithoutBrowsersChainsToOneWhoseBrowserShowsItsPage) {
+    writeFile(folder_.path() / "page.htm",
+              "<html><head><title>Chained</title></head><body>The chained page</body></html>");
+    writePackage("web.pub",
+                 "TITLE=Web\r\nSCREENWIDTH=400\r\nSCREENHEIGHT=300\r\nNEWPAGE=Web\r\n"
+                 "OBJECTTYPE=14\r\nNAME=Browser\r\nX=0\r\nY=0\r\nW=300\r\nH=200\r\n"
+                 "FILENAME=" +
+                     (folder_.path() / "page.htm").string() + "\r\n" +
+                     key("NAVCOMPACTION", "Delay \"300\"|BrowserExport \"Browser\" \"[Html]\"|"
+                                          "FileWrite \"[PubDir]shown.txt\" \"1\" \"[Html]\"|"
+                                          "Exit \"\" \"\""),
+                 false);
+    const fs::path plain = writePackage(
+        "plain.pub",
+        "TITLE=Plain\r\nSCREENWIDTH=400\r\nSCREENHEIGHT=300\r\n" +
+            key("STARTUPACTION", "RunTomelet \"[PubDir]web.pub\" \"\"") + "NEWPAGE=Start\r\n",
+        false);
+    const ScratchXServer server(folder_.path(), "800x600x24");
+    ASSERT_FALSE(server.display().empty());
+    const ProcessOutput output =
+        run("DISPLAY=" + server.display() +
+                " QTWEBENGINE_CHROMIUM_FLAGS='--disable-gpu --disable-dev-shm-usage' "
+                "env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout -k 5 60 " +
+                quoted(playerBinary) + " /R " + quoted(plain),
+            folder_.path());
+    EXPECT_NE(readFile(folder_.path() / "shown.txt").find("The chained page"), std::string::npos)
+        << output.standardError;
+    // The engine found the context it shares when it loaded: it did not ask for it to be set
+    // before the application.
+    EXPECT_EQ(output.standardError.find("initialized from a plugin"), std::string::npos)
+        << output.standardError;
 }
 
 } // namespace
