@@ -14,16 +14,19 @@
 #include "standalone/BundleReader.h"
 #include "standalone/StandaloneCache.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,10 +66,50 @@ void tell(const std::string& text) {
     }
 }
 
+// The folders the system's loader looks in for a library no run path names: those of
+// LD_LIBRARY_PATH, and the folder it took the C library from, under / and under /usr.
+std::vector<fs::path> loaderFolders() {
+    std::vector<fs::path> folders;
+    if (const char* path = std::getenv("LD_LIBRARY_PATH"))
+        for (std::string_view rest = path; !rest.empty();) {
+            const std::size_t colon = rest.find(':');
+            if (colon != 0) folders.emplace_back(rest.substr(0, colon));
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&::exit), &info) != 0 && info.dli_fname != nullptr) {
+        const fs::path system = fs::path(info.dli_fname).parent_path();
+        const std::string text = system.string();
+        folders.push_back(system);
+        if (text.starts_with("/usr/"))
+            folders.emplace_back(text.substr(4));
+        else if (text.starts_with("/"))
+            folders.push_back("/usr" / system.relative_path());
+    }
+    return folders;
+}
+
+// Whether `library` is a file in one of `folders`.
+bool inFolders(const std::string& library, const std::vector<fs::path>& folders) {
+    std::error_code error;
+    return std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
+        return fs::is_regular_file(folder / library, error);
+    });
+}
+
 // The first library the player needs that the system's loader cannot load here.
 std::optional<std::string> missingLibrary(const fs::path& player) {
     const std::optional<std::vector<std::string>> needed = tomelet::elfNeededLibraries(player);
     if (!needed) return std::nullopt;
+    // Loading them all here would cost the start as much again as the player's own loading of
+    // them: where each is a file in a folder the loader searches, none is missing. Only where
+    // one is not are they loaded, which also tells one the loader finds elsewhere.
+    std::vector<fs::path> folders = tomelet::elfLibraryFolders(player);
+    const std::vector<fs::path> searched = loaderFolders();
+    folders.insert(folders.end(), searched.begin(), searched.end());
+    if (std::all_of(needed->begin(), needed->end(),
+                    [&folders](const std::string& library) { return inFolders(library, folders); }))
+        return std::nullopt;
     for (const std::string& library : *needed)
         if (!tomelet::DynamicLibrary(library, tomelet::DynamicLibrary::Binding::Lazy).loaded())
             return library;
