@@ -10,6 +10,8 @@ namespace {
 // Lines kept for reuse, and the room a kept line's value may hold on to.
 constexpr std::size_t SpareLines = 8;
 constexpr std::size_t SpareRoom = 256;
+// Lists this short are looked through rather than searched by the hash of the name.
+constexpr std::size_t FewLines = 4;
 
 } // namespace
 
@@ -51,6 +53,13 @@ void VarLine::dropValue(std::size_t room) {
 }
 
 VarLine* TVarStringList::lookUpInIndex(std::string_view name, RecentLookup& recent) const {
+    // A subroutine's few locals change on every call, which forgets what was looked up:
+    // comparing the name with theirs costs less than hashing it and remembering it again.
+    if (index_.size() <= FewLines) {
+        for (const auto& [key, line] : index_)
+            if (CaseInsensitiveEqual()(key, name)) return &*line;
+        return nullptr;
+    }
     const auto found = index_.find(name);
     recent.name = name;
     recent.line = found == index_.end() ? nullptr : &*found->second;
