@@ -5,11 +5,11 @@
 #include "objects/FindObject.h"
 #include "objects/TTomeletWebBrowser.h"
 #include "package/Package.h"
-#include "tests/browser/BrowserFixture.h"
 #include "tests/browser/LoopbackHttpServer.h"
 #include "tests/package/PackageFixture.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/BrowserFixture.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "BuildFolders.h"
 #include "objects/FindObject.h"
 #include "objects/TTomeletFlash.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 namespace tomelet::testing {
 namespace {

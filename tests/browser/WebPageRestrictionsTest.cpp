@@ -3,8 +3,8 @@
 // their pages, not the variables that hold credentials. The publication's own scripts that
 // its requests set off (a page change) stay the author's.
 
-#include "tests/browser/BrowserFixture.h"
 #include "tests/browser/LoopbackHttpServer.h"
+#include "tests/support/BrowserFixture.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "engine/VariableStore.h"
 #include "platform/qt/QtCursors.h"
-#include "tests/objects/AnimatorFixture.h"
+#include "tests/support/AnimatorFixture.h"
 #include "tests/support/ReferenceImage.h"
 
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "tests/objects/ButtonFixture.h"
+#include "tests/support/ButtonFixture.h"
 #include "tests/support/ReferenceImage.h"
 
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "objects/TTomeletContainer.h"
 #include "objects/TTomeletEditField.h"
 #include "objects/TTomeletGroup.h"
-#include "tests/objects/ObjectFixture.h"
+#include "tests/support/ObjectFixture.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "messages/Messages.h"
 #include "objects/TTomeletEditField.h"
-#include "tests/objects/ObjectFixture.h"
+#include "tests/support/ObjectFixture.h"
 
 #include <QClipboard>
 #include <QDropEvent>

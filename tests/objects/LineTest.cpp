@@ -1,7 +1,7 @@
 #include "objects/LineGeometry.h"
 #include "objects/TTomeletLine.h"
-#include "tests/objects/ShapeFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/ShapeFixture.h"
 
 namespace tomelet::testing {
 namespace {

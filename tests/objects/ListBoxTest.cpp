@@ -1,7 +1,7 @@
 #include "objects/TSpecialListBox.h"
 #include "objects/TTomeletComboBox.h"
 #include "objects/TTomeletListBox.h"
-#include "tests/objects/ObjectFixture.h"
+#include "tests/support/ObjectFixture.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,10 +3,10 @@
 #include "objects/TTomeletMediaPlayer.h"
 #include "objects/TTomeletPushBtn.h"
 #include "objects/TTomeletTrackBar.h"
-#include "tests/objects/ObjectFixture.h"
 #include "tests/services/media/playback/MediaFiles.h"
 #include "tests/services/media/playback/SinkRecording.h"
 #include "tests/support/NullAudioServer.h"
+#include "tests/support/ObjectFixture.h"
 #include "tests/support/ShellCommand.h"
 
 #include <QElapsedTimer>

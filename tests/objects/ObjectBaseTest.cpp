@@ -4,7 +4,7 @@
 #include "objects/TTomeletPushBtn.h"
 #include "objects/TTomeletRepositor.h"
 #include "platform/qt/QtShortcuts.h"
-#include "tests/objects/ButtonFixture.h"
+#include "tests/support/ButtonFixture.h"
 
 #include <QHelpEvent>
 #include <QToolTip>

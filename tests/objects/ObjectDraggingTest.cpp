@@ -2,7 +2,7 @@
 
 #include "objects/ObjectTree.h"
 #include "objects/TTomeletPolygon.h"
-#include "tests/objects/TextFixture.h"
+#include "tests/support/TextFixture.h"
 
 namespace tomelet::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include "objects/MovementPath.h"
 #include "objects/ObjectMovements.h"
-#include "tests/objects/ObjectFixture.h"
 #include "tests/support/ManualObjectClock.h"
+#include "tests/support/ObjectFixture.h"
 
 #include <climits>
 

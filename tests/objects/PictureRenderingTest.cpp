@@ -1,5 +1,5 @@
 #include "objects/TTomeletScrollBox.h"
-#include "tests/objects/PictureFixture.h"
+#include "tests/support/PictureFixture.h"
 #include "tests/support/ReferenceImage.h"
 
 #include <QScrollBar>

@@ -2,7 +2,7 @@
 #include "objects/TTomeletScrollBox.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtCursors.h"
-#include "tests/objects/PictureFixture.h"
+#include "tests/support/PictureFixture.h"
 #include "tests/support/ReferenceImage.h"
 
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 #include "objects/PolygonPoints.h"
 #include "objects/TTomeletPolygon.h"
-#include "tests/objects/ShapeFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/ShapeFixture.h"
 
 #include <QEnterEvent>
 

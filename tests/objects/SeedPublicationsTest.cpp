@@ -2,7 +2,7 @@
 #include "objects/ObjectTree.h"
 #include "objects/PublicationObjects.h"
 #include "package/PublicationTextReader.h"
-#include "tests/objects/ObjectFixture.h"
+#include "tests/support/ObjectFixture.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #include "objects/TTomeletCircle.h"
 #include "objects/TTomeletRoundRect.h"
-#include "tests/objects/ShapeFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/ShapeFixture.h"
 
 namespace tomelet::testing {
 namespace {

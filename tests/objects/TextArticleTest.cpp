@@ -1,6 +1,6 @@
 #include "objects/MergeFields.h"
-#include "tests/objects/TextFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/TextFixture.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 #include "engine/IntegerArgument.h"
 #include "objects/TTomeletTimer.h"
-#include "tests/objects/ObjectFixture.h"
 #include "tests/support/ManualObjectClock.h"
+#include "tests/support/ObjectFixture.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "objects/TTomeletTrackBar.h"
 #include "objects/TrackBarGeometry.h"
-#include "tests/objects/ObjectFixture.h"
+#include "tests/support/ObjectFixture.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,5 +1,5 @@
-#include "tests/pages/PageFixture.h"
 #include "tests/support/LargePictures.h"
+#include "tests/support/PageFixture.h"
 
 namespace tomelet {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/VariableStore.h"
 #include "pages/ActionSources.h"
-#include "tests/pages/PageFixture.h"
+#include "tests/support/PageFixture.h"
 
 #include <functional>
 #include <map>

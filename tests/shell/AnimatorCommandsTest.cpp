@@ -1,9 +1,9 @@
 #include "messages/Messages.h"
 #include "objects/FindObject.h"
 #include "objects/TTomeletAnimator.h"
-#include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/support/GifWriter.h"
 #include "tests/support/ManualObjectClock.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 namespace tomelet::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 namespace tomelet {
 namespace {

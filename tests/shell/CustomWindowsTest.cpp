@@ -10,7 +10,7 @@
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 #include "tests/windows/ModalDialogDriver.h"
 #include "windows/FloatingWindowList.h"
 #include "windows/TFloatingArticle.h"

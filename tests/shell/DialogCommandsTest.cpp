@@ -1,6 +1,6 @@
 #include "platform/Paths.h"
 #include "tests/shell/PlayerProcessFixture.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 #include "tests/windows/ModalDialogDriver.h"
 #include "windows/TQueryForm.h"
 

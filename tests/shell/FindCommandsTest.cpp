@@ -5,7 +5,7 @@
 #include "objects/TTomeletButton.h"
 #include "objects/TTomeletEditField.h"
 #include "objects/TTomeletText.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 #include "tests/windows/ModalDialogDriver.h"
 #include "windows/DialogFont.h"
 #include "windows/FindForm.h"

@@ -1,6 +1,6 @@
 // LoadIcon: the first icon of a file as the window's and the application's icon.
 
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -2,7 +2,7 @@
 
 #include "messages/Messages.h"
 #include "objects/ListEntries.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <fstream>
 

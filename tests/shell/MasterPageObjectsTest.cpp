@@ -1,6 +1,6 @@
 #include "objects/FindObject.h"
 #include "objects/TTomeletObj.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 namespace tomelet::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include "shell/MenuLook.h"
 #include "shell/PublicationMenus.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QAction>
 #include <QMenu>

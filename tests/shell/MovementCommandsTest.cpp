@@ -2,8 +2,8 @@
 #include "objects/FindObject.h"
 #include "objects/ObjectMovements.h"
 #include "objects/TTomeletObj.h"
-#include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/support/ManualObjectClock.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QTest>
 #include <QTimer>

@@ -5,7 +5,7 @@
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "objects/TTomeletButton.h"
 #include "objects/TTomeletObj.h"
 #include "pages/TTLPageList.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 #include "pages/TTLPage.h"
 #include "pages/TTomeletBackground.h"
 #include "platform/CodePage.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QGuiApplication>
 #include <QPalette>

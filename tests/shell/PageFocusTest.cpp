@@ -2,7 +2,7 @@
 // the focus gets it, on the start page before the start-up script runs and after every page
 // change, and an edit field's gain-focus action runs at once.
 
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 namespace tomelet::testing {
 namespace {

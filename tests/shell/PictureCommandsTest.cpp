@@ -1,7 +1,7 @@
 #include "messages/Messages.h"
 #include "objects/FindObject.h"
 #include "objects/TTomeletPicture.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QImage>
 

@@ -3,7 +3,7 @@
 #include "BuildFolders.h"
 #include "pages/PlayTransition.h"
 #include "tests/pages/RecordingEffectTarget.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QPainter>
 #include <tomelet/plugin.h>

@@ -3,7 +3,7 @@
 
 #include "objects/FindObject.h"
 #include "objects/TTomeletObj.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 #include "tests/windows/ModalDialogDriver.h"
 #include "windows/PopUpMenu.h"
 

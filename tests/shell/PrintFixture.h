@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScriptedWindowFixture.h"
 #include "tests/support/ShellCommand.h"
 
 #include <QImage>

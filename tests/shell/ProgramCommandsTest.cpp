@@ -1,6 +1,6 @@
 #include "messages/Messages.h"
-#include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "pages/SlideShow.h"
 
 #include "messages/Messages.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 namespace tomelet {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "objects/FindObject.h"
 #include "objects/TTomeletEditField.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QTest>
 

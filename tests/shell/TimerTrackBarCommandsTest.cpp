@@ -2,7 +2,7 @@
 #include "objects/FindObject.h"
 #include "objects/TTomeletTimer.h"
 #include "objects/TTomeletTrackBar.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "shell/PublicationMenus.h"
 #include "tests/shell/PlayerProcessFixture.h"
-#include "tests/shell/WorkFormFixture.h"
+#include "tests/support/WorkFormFixture.h"
 #include "windows/TomeletTray.h"
 
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "pages/TTLPage.h"
 #include "pages/TTomeletBackground.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QPushButton>
 

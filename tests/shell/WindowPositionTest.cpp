@@ -1,5 +1,5 @@
 #include "shell/SavedWindowPosition.h"
-#include "tests/shell/WorkFormFixture.h"
+#include "tests/support/WorkFormFixture.h"
 
 namespace tomelet {
 namespace {

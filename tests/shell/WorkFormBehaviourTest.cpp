@@ -1,5 +1,5 @@
 #include "pages/TTLPage.h"
-#include "tests/shell/WorkFormFixture.h"
+#include "tests/support/WorkFormFixture.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // RunTomelet, driven one by one.
 
 #include "pages/TTLPageList.h"
-#include "tests/shell/WorkFormFixture.h"
+#include "tests/support/WorkFormFixture.h"
 
 namespace tomelet {
 namespace {

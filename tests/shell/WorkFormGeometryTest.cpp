@@ -1,4 +1,4 @@
-#include "tests/shell/WorkFormFixture.h"
+#include "tests/support/WorkFormFixture.h"
 
 namespace tomelet {
 namespace {

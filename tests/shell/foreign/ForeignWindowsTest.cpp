@@ -1,7 +1,7 @@
 #include "BuildFolders.h"
 #include "messages/Messages.h"
-#include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/support/AccessibilityBus.h"
+#include "tests/support/ScriptedWindowFixture.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/VirtualDisplay.h"
 

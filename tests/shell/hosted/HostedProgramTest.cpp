@@ -2,7 +2,7 @@
 #include "messages/Messages.h"
 #include "objects/FindObject.h"
 #include "objects/TTomeletObj.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/VirtualDisplay.h"
 

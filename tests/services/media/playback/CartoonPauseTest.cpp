@@ -5,7 +5,7 @@
 #include "pages/TTLPage.h"
 #include "pages/TTomeletBackground.h"
 #include "tests/services/media/playback/MediaFiles.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QEvent>
 

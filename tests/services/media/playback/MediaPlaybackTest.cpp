@@ -3,7 +3,7 @@
 #include "services/media/MediaErrors.h"
 #include "tests/services/media/playback/MediaFiles.h"
 #include "tests/services/media/playback/SinkRecording.h"
-#include "tests/shell/ScriptedWindowFixture.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

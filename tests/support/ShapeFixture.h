@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/BackgroundLook.h"
-#include "tests/objects/ObjectFixture.h"
+#include "tests/support/ObjectFixture.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "objects/TTomeletAnimator.h"
-#include "tests/objects/ShapeFixture.h"
 #include "tests/support/GifWriter.h"
 #include "tests/support/ManualObjectClock.h"
+#include "tests/support/ShapeFixture.h"
 #include "tests/support/TestFiles.h"
 
 #include <QColor>

@@ -4,8 +4,8 @@
 #include "objects/TTomeletWebBrowser.h"
 #include "package/Package.h"
 #include "tests/package/PackageFixture.h"
-#include "tests/shell/ScriptedWindowFixture.h"
 #include "tests/support/QtTestApplication.h"
+#include "tests/support/ScriptedWindowFixture.h"
 
 #include <functional>
 #include <string>

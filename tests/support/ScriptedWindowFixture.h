@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/PlayerScripting.h"
-#include "tests/shell/WorkFormFixture.h"
+#include "tests/support/WorkFormFixture.h"
 
 #include <memory>
 

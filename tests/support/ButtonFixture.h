@@ -3,7 +3,7 @@
 #include "objects/TTomeletCheckBox.h"
 #include "objects/TTomeletPushBtn.h"
 #include "objects/TTomeletRadioBtn.h"
-#include "tests/objects/ObjectFixture.h"
+#include "tests/support/ObjectFixture.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/TTomeletPicture.h"
-#include "tests/objects/ShapeFixture.h"
+#include "tests/support/ShapeFixture.h"
 
 #include <QImage>
 #include <string>

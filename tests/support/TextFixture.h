@@ -4,7 +4,7 @@
 #include "objects/TTomeletArticle.h"
 #include "objects/TTomeletLinkedArticle.h"
 #include "objects/TTomeletText.h"
-#include "tests/objects/ShapeFixture.h"
+#include "tests/support/ShapeFixture.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
