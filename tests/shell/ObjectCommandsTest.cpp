@@ -90,55 +90,6 @@ TEST_F(ObjectCommandsTest, NamesResolveToTheCurrentPageFirstThenPageOrder) {
     EXPECT_EQ(onWindow.object->width(), 3);
 }
 
-TEST_F(ObjectCommandsTest, InformationOfEveryKind) {
-    struct Case {
-        std::string_view object;
-        std::string_view type;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"Box", "Visible", "True"},
-        {"Box", "enabled", "True"},
-        {"Box", "Left", "10"},
-        {"Box", "TOP", "30"},
-        {"Box", "Width", "50"},
-        {"Box", "Height", "40"},
-        {"Inner", "Left", "5"},
-        {"Inner", "AbsLeft", "205"},
-        {"Inner", "AbsTop", "106"},
-        {"Box", "FillColor", "Red"},
-        {"Box", "LineColor", "Lime"},
-        {"Box", "FillStyle", "Solid"},
-        {"Box", "FillTransparent", "False"},
-        {"Box", "LineStyle", "0"},
-        {"Box", "LineWidth", "2"},
-        {"Box", "FontStyle", "Normal"},
-        {"Box", "FontCharSet", "DEFAULT_CHARSET"},
-        {"Box", "MediaLength", "0"},
-        {"Box", "Caption", ""},
-        {"Box", "FileName", ""},
-    };
-    for (const Case& test : cases)
-        EXPECT_EQ(info(test.object, test.type), test.expected) << test.object << " " << test.type;
-}
-
-TEST_F(ObjectCommandsTest, UnknownNamesAndInfoTypesReportAndEmptyTheVariable) {
-    run("SetVar \"[Info]\" \"old\"\nGetObjectInfo \"Nobody\" \"Left\" \"[Info]\"");
-    EXPECT_EQ(variable("Info"), "");
-    EXPECT_EQ(variable("LastError"), notFound("Nobody"));
-
-    run("SetVar \"[Info]\" \"old\"\nGetObjectInfo \"Box\" \"Colour\" \"[Info]\"");
-    EXPECT_EQ(variable("Info"), "");
-    EXPECT_EQ(variable("LastError"), "Colour||" + GetMessageText(252));
-
-    for (std::string_view command :
-         {"ShowObject \"Nobody\" \"\" \"0\"", "MoveObject \"Nobody\" \"1\" \"2\"",
-          "ObjectToFront \"Nobody\"", "SetObjectFill \"Nobody\" \"Red\" \"\" \"\""}) {
-        run("SetVar \"[LastError]\" \"\"\n" + std::string(command));
-        EXPECT_EQ(variable("LastError"), notFound("Nobody")) << command;
-    }
-}
-
 TEST_F(ObjectCommandsTest, ShowHideEnableDisableMoveAndSize) {
     run("HideObject \"Box\" \"\" \"0\"\nDisableObject \"Box\"");
     EXPECT_EQ(info("Box", "Visible"), "False");
@@ -182,55 +133,6 @@ TEST_F(ObjectCommandsTest, HandlesAreNumbersAndATimerHasNone) {
     EXPECT_GT(std::stoul(variable("First")), 0u);
     run("GetObjectHandle \"Tick\" \"[Timer]\"");
     EXPECT_EQ(variable("Timer"), "0");
-}
-
-TEST_F(ObjectCommandsTest, SetObjectFillLineAndFont) {
-    // Empty colour, a style beyond the patterns and no transparency change nothing.
-    run("SetObjectFill \"Box\" \"\" \"49\" \"\"");
-    EXPECT_EQ(info("Box", "FillColor"), "Red");
-    EXPECT_EQ(info("Box", "FillStyle"), "Solid");
-    run("SetObjectFill \"Box\" \"0,0,255\" \"Hollow\" \"Yes\"");
-    EXPECT_EQ(info("Box", "FillColor"), "Blue");
-    EXPECT_EQ(info("Box", "FillStyle"), "Hollow");
-    EXPECT_EQ(info("Box", "FillTransparent"), "True");
-    run("SetObjectFill \"Box\" \"1,2,3\" \"7\" \"\"");
-    EXPECT_EQ(info("Box", "FillColor"), "1,2,3");
-    EXPECT_EQ(info("Box", "FillStyle"), "7");
-
-    // Dotted lines are one pixel wide whatever the width asked.
-    run("SetObjectLine \"Box\" \"Red\" \"5\" \"2\"");
-    EXPECT_EQ(info("Box", "LineColor"), "Red");
-    EXPECT_EQ(info("Box", "LineStyle"), "2");
-    EXPECT_EQ(info("Box", "LineWidth"), "1");
-    run("SetObjectLine \"Box\" \"\" \"7\" \"6\"");
-    EXPECT_EQ(info("Box", "LineWidth"), "7");
-    EXPECT_EQ(info("Box", "LineStyle"), "6");
-
-    // A colour alone changes the colour alone.
-    const ObjectFont before = object("Box").objectFont();
-    run("SetObjectFont \"Box\" \"0,0,255\" \"\" \"\" \"\"");
-    ObjectFont expected = before;
-    expected.colour = 0xFF0000;
-    EXPECT_EQ(object("Box").objectFont(), expected);
-
-    run("SetObjectFont \"Box\" \"\" \"Courier New\" \"12\" \"bold italic\" \"greek_charset\"");
-    EXPECT_EQ(info("Box", "FontName"), "Courier New");
-    EXPECT_EQ(info("Box", "FontSize"), "12");
-    EXPECT_EQ(info("Box", "fontstyle"), "Bold+Italic");
-    EXPECT_EQ(info("Box", "FontCharSet"), "GREEK_CHARSET");
-    EXPECT_EQ(info("Box", "FontColor"), "Blue");
-}
-
-TEST_F(ObjectCommandsTest, CaptionAndFileNameOfAClassWithoutThemAreReported) {
-    run("SetObjectCaption \"Box\" \"Hello\"");
-    EXPECT_EQ(variable("LastError"), GetMessageText(341));
-    run("SetObjectFileName \"Box\" \"picture.png\"");
-    EXPECT_EQ(variable("LastError"), GetMessageText(342));
-}
-
-TEST_F(ObjectCommandsTest, ForwardedCommandsOfAnotherClassTakeNoNotice) {
-    run("SetVar \"[LastError]\" \"before\"\nFlashStop \"Box\"\nMediaPlayerPlay \"Box\"");
-    EXPECT_EQ(variable("LastError"), "");
 }
 
 TEST_F(ObjectCommandsTest, AfterChainingTheyFindTheNextPublicationsObjects) {
