@@ -208,6 +208,19 @@ bool VariableStore::clearLastError() {
     return true;
 }
 
+bool VariableStore::isSystemVariable(std::string_view name) {
+    if (!systemVariables_) return false;
+    const CodePage* codePage = &CodePage::current();
+    if (notSystem_.source == systemVariables_ && notSystem_.codePage == codePage &&
+        notSystem_.name == name)
+        return false;
+    if (systemVariables_->access(name) != SystemVariableSource::Access::None) return true;
+    notSystem_.source = systemVariables_;
+    notSystem_.codePage = codePage;
+    notSystem_.name.assign(name);
+    return false;
+}
+
 bool VariableStore::keptFromRun(std::string_view name) const {
     if (!browserOriginatedCommandRunning() || !isKeptFromWebPages(name)) return false;
     ++keptAccesses_;
@@ -483,7 +496,7 @@ bool VariableStore::DefineVariable(std::string_view reference, VariableType type
         notifyListeners(name, line->value());
         return true;
     }
-    if (systemVariables_ && systemVariables_->access(name) != SystemVariableSource::Access::None) {
+    if (isSystemVariable(name)) {
         SetLastError(GetMessageText(MessageId::CannotChangeGlobalVariableType, "[" + name + "]"));
         return false;
     }

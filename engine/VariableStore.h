@@ -51,7 +51,10 @@ public:
     static VariableStore& instance();
 
     // `source` must outlive its use; null until the system variables are bound.
-    void setSystemVariables(SystemVariableSource* source) { systemVariables_ = source; }
+    void setSystemVariables(SystemVariableSource* source) {
+        systemVariables_ = source;
+        notSystem_ = {};
+    }
     void setLastErrorHandler(LastErrorHandler handler) { lastErrorHandler_ = std::move(handler); }
     void setDebuggerReporter(DebuggerReporter reporter) { debuggerReporter_ = std::move(reporter); }
     // Returns the number that unsubscribe takes.
@@ -197,6 +200,8 @@ private:
     bool keptFromRun(std::string_view name) const;
     const VarLine* findVariable(std::string_view name, bool& local) const;
     VarLine* lookUpInterned(const InternedVariable& variable, std::uint64_t localsEpoch);
+    // Whether the system variables hold `name`.
+    bool isSystemVariable(std::string_view name);
     void assignNumberAndTell(VarLine& line, bool local, std::int64_t number);
     Slot slotOfName(std::string name);
     void assignByName(const std::string& name, std::string_view value);
@@ -224,6 +229,14 @@ private:
     SystemVariableSource* systemVariables_ = nullptr;
     // The system variables last found not to hold LastError.
     const SystemVariableSource* lastErrorNotSystem_ = nullptr;
+    // The name, as written, that the system variables were last found not to hold, with the
+    // code page its case was compared in: a subroutine defines the same local on every call.
+    struct NotSystem {
+        const SystemVariableSource* source = nullptr;
+        const CodePage* codePage = nullptr;
+        std::string name;
+    };
+    NotSystem notSystem_;
     InternedVariable lastError_{"LastError"};
     LastErrorHandler lastErrorHandler_;
     DebuggerReporter debuggerReporter_;

@@ -49,6 +49,29 @@ TEST_F(VariableStoreTest, UndefinedTypeCreatesOnlyLocals) {
     EXPECT_NE(store.locals()->find("v"), nullptr);
 }
 
+// A local defined again and again is no system variable each time; a system variable's name is
+// refused whatever was defined before it, and other system variables answer for themselves.
+TEST_F(VariableStoreTest, ASystemVariableCannotBeDefinedBeforeOrAfterOtherNames) {
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(store.DefineVariable("[x]", "Undefined", "", true)) << round;
+        store.clearLists();
+        EXPECT_FALSE(store.DefineVariable("[windowwidth]", "Integer", "", true)) << round;
+        EXPECT_EQ(lastError(), "Cannot change the type of global variable \"[windowwidth]\".");
+        store.SetVariable("[LastError]", "");
+    }
+    EXPECT_TRUE(store.DefineVariable("[x]", "Integer", "", false));
+    store.clearLists();
+    // Another source that holds the name the last one did not.
+    struct XIsSystem : FakeSystemVariables {
+        Access access(std::string_view name) const override {
+            return equalsIgnoreCase(name, "x") ? Access::ReadOnly : Access::None;
+        }
+    } xIsSystem;
+    store.setSystemVariables(&xIsSystem);
+    EXPECT_FALSE(store.DefineVariable("[x]", "Integer", "", false));
+    EXPECT_FALSE(exists("x"));
+}
+
 TEST_F(VariableStoreTest, SameTypeAndFormatAgainChangesNothing) {
     ASSERT_TRUE(store.DefineVariable("[n]", "Integer", "", false));
     store.SetVariable("[n]", "5");
