@@ -11,36 +11,24 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineUrlScheme>
-#include <memory>
 
 // Qt's own, exported for the engines that share textures with the application's contexts.
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
 
 namespace tomelet {
 namespace {
 
-// The engine draws through a context shared with Qt's. A program that links the engine gets
-// it when its application object is made; the player loads the engine only for its first
-// browser, long after that, and makes the context then, so that publications without a
-// browser never pay for it. Where no GL context can be made (offscreen without an X server,
-// a display without GL), the engine is told to draw in software from the start instead of
-// finding the missing context itself and warning about it on every run. Offscreen it draws in
-// software even where a context could be made: that platform cannot put GL drawing into a
-// widget's window, and Qt crashes on the first page when it tries.
-void provideSharedContext() {
+// The engine draws through the context the player made before loading it (sharedGlContext).
+// Where that context could not be made (offscreen without an X server, a display without GL),
+// the engine is told to draw in software from the start instead of finding the missing context
+// itself and warning about it on every run. Offscreen it draws in software even where a
+// context could be made: that platform cannot put GL drawing into a widget's window, and Qt
+// crashes on the first page when it tries.
+void chooseDrawing() {
     const QString platform = QGuiApplication::platformName();
     const bool headless =
         platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-    QOpenGLContext* shared = qt_gl_global_share_context();
-    if (!shared) {
-        auto context = std::make_unique<QOpenGLContext>();
-        context->setFormat(QSurfaceFormat::defaultFormat());
-        if (context->create()) {
-            shared = context.release();
-            qt_gl_set_global_share_context(shared);
-        }
-    }
+    const QOpenGLContext* shared = qt_gl_global_share_context();
     if (shared && shared->isValid() && !headless) return;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     quietSoftwareRenderingNotice();
@@ -73,7 +61,7 @@ class QtWebEngine final : public WebEngine {
 public:
     QtWebEngine(EmbeddedFileSource& files, const QStringList& linkSchemes) {
         quietEngineContextReport();
-        provideSharedContext();
+        chooseDrawing();
         registerScheme(EmbeddedFileScheme, SchemeReach::PlayerOnly);
         registerScheme(LoadedPageScheme, SchemeReach::PlayerOnly);
         registerScheme(PlayerFileScheme, SchemeReach::PlayerOnly,
