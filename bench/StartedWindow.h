@@ -43,16 +43,18 @@ public:
         window.createFromPublication(read.model, {});
         scripting = std::make_unique<PlayerScripting>(window, variables, Package::instance(),
                                                       std::string(), std::vector<std::string>());
-        bool started = false;
-        window.onStarted = [&started] { started = true; };
+        scripting->setPlayerEvents({.started = [this] { started_ = true; }, .closed = {}});
         window.present();
-        if (!processUntil([&started] { return started; })) error = "the start page never showed";
+        if (!processUntil([this] { return started_; })) error = "the start page never showed";
     }
 
     std::string error;
     VariableStore variables;
     TWorkForm window{variables, ImageCache::instance()};
     std::unique_ptr<PlayerScripting> scripting;
+
+private:
+    bool started_ = false;
 };
 
 // The current page painted whole per iteration, reported as frames per second. Rendered the

@@ -38,8 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EmulatedRegistry registry((folder.path() / "registry").string());
     {
         TWorkForm window(variables, images);
-        window.setScriptRunner(
-            [](std::string_view, std::uint8_t, std::uint8_t, int, std::string_view) {});
         window.setPositionRegistry(registry);
         window.createFromPublication(read.model, {});
         window.present();

@@ -20,9 +20,6 @@ namespace tomelet {
 PlayerPlugIns::PlayerPlugIns(TWorkForm& window, Interpreter& interpreter, Package& package)
     : window_(window), interpreter_(interpreter), package_(package),
       plugIns_(interpreter, package, *this) {
-    window_.onPlugInMessage = [this](std::int32_t code, std::int32_t value) {
-        plugIns_.BroadcastMessage(code, value);
-    };
     setPluginEffectRenderer([this](const TransitionCall& call, EffectTarget& target) {
         return playEffect(call, target);
     });
@@ -30,7 +27,6 @@ PlayerPlugIns::PlayerPlugIns(TWorkForm& window, Interpreter& interpreter, Packag
 
 PlayerPlugIns::~PlayerPlugIns() {
     setPluginEffectRenderer({});
-    window_.onPlugInMessage = {};
 }
 
 std::optional<bool> PlayerPlugIns::playEffect(const TransitionCall& call, EffectTarget& target) {

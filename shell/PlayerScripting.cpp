@@ -95,17 +95,6 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     bindPopUpCommands(
         registry_, windowList_->host(), [this] { return window_.dialogPublication().font(); },
         [this] { return windowList_->customBackgrounds(); });
-    window_.closeFloatingWindows = [this] { windowList_->closeEverything(); };
-    window_.onWindowOrderChanged = [this](int order) {
-        windowList_->windowOrderChanged(order == 1);
-        if (debugger_) debugger_->message(3, 0);
-    };
-    window_.onPageShown = [this](int pageIndex) {
-        if (debugger_) debugger_->message(0, pageIndex);
-    };
-    window_.onMinimisedChanged = [this](bool minimised) {
-        if (window_.windowOrder() == 1) windowList_->publicationMinimised(minimised);
-    };
     bindCoreCommands(registry_);
     seedRandomFromClock();
     bindNavigationCommands(registry_, window_);
@@ -121,14 +110,6 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     });
     bindPublicationCommands();
     applyTestRun();
-    window_.onPublicationReplaced = [this] {
-        bindPublicationCommands();
-        applyTestRun();
-    };
-    window_.setScriptRunner([this](std::string_view script, std::uint8_t flags, std::uint8_t source,
-                                   int objectType, std::string_view name) {
-        interpreter_.RunEventScript(script, flags, source, objectType, name);
-    });
     registry_.bind(CommandId::HelpTopic, [this](CommandCall&) { showHelp(); });
     bindPrograms();
     bindNetwork();
@@ -136,29 +117,64 @@ PlayerScripting::PlayerScripting(TWorkForm& window, VariableStore& variables, Pa
     bindPrintCommands(registry_, {window_, [this]() -> TTLPageList& { return window_.pageList(); },
                                   [this] { return window_.settings().bypassPrintDialog; },
                                   window_.dialogPublication().images, package_});
-    window_.onHelpKey = [this] { showHelp(); };
-    window_.setSubroutineRunner([this](std::string_view label, std::uint8_t flags) {
-        return interpreter_.RunSubroutine(label, flags);
-    });
+    window_.setHost(this);
 }
 
 PlayerScripting::~PlayerScripting() {
+    window_.setHost(nullptr);
     interpreter_.setObserver(nullptr);
     observers_.reset();
     debugger_.reset();
     trace_.reset();
-    window_.onPageShown = {};
-    window_.closeFloatingWindows = {};
-    window_.stopMedia = {};
-    window_.onWindowOrderChanged = {};
-    window_.onMinimisedChanged = {};
     windowList_.reset();
-    window_.onPublicationReplaced = {};
-    window_.setScriptRunner({});
-    window_.onHelpKey = {};
-    window_.keepOpenForMail = {};
-    window_.setSubroutineRunner({});
     variables_.setSystemVariables(nullptr);
+}
+
+void PlayerScripting::runScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
+                                int objectType, std::string_view name) {
+    interpreter_.RunEventScript(script, flags, source, objectType, name);
+}
+
+void PlayerScripting::runSubroutine(std::string_view label, std::uint8_t flags) {
+    interpreter_.RunSubroutine(label, flags);
+}
+
+void PlayerScripting::started() {
+    if (playerEvents_.started) playerEvents_.started();
+}
+
+void PlayerScripting::pageShown(int pageIndex) {
+    if (debugger_) debugger_->message(0, pageIndex);
+}
+
+void PlayerScripting::plugInMessage(std::int32_t code, std::int32_t value) {
+    plugIns_.plugIns().BroadcastMessage(code, value);
+}
+
+void PlayerScripting::windowOrderChanged(int order) {
+    windowList_->windowOrderChanged(order == 1);
+    if (debugger_) debugger_->message(3, 0);
+}
+
+void PlayerScripting::minimisedChanged(bool minimised) {
+    if (window_.windowOrder() == 1) windowList_->publicationMinimised(minimised);
+}
+
+void PlayerScripting::closeFloatingWindows() {
+    windowList_->closeEverything();
+}
+
+void PlayerScripting::stopMedia() {
+    media_->stopAll();
+}
+
+void PlayerScripting::closed() {
+    if (playerEvents_.closed) playerEvents_.closed();
+}
+
+void PlayerScripting::publicationReplaced() {
+    bindPublicationCommands();
+    applyTestRun();
 }
 
 void PlayerScripting::bindPublicationCommands() {
@@ -328,7 +344,6 @@ void PlayerScripting::bindMedia() {
              [this](CartoonRequest request, std::function<void()> ended) {
                  return startCartoon(&window_, std::move(request), std::move(ended));
              }});
-    window_.stopMedia = [this] { media_->stopAll(); };
 }
 
 void PlayerScripting::stop() {

@@ -15,8 +15,10 @@
 #include "shell/PlayerPlugIns.h"
 #include "shell/WindowPointer.h"
 #include "shell/WindowVariables.h"
+#include "shell/WorkFormHost.h"
 #include "windows/FloatingWindowList.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,13 +36,21 @@ class VariableStore;
 // The interpreter as the publication window runs it: the registry with the commands bound
 // so far, the Qt message pump, the system variables that read the publication, and the
 // dialogs scripts ask for.
-class PlayerScripting final : public ScriptHost, private PublicationProvider {
+class PlayerScripting final : public ScriptHost, private PublicationProvider, private WorkFormHost {
 public:
     PlayerScripting(TWorkForm& window, VariableStore& variables, Package& package,
                     std::string programFile, std::vector<std::string> parameters);
     ~PlayerScripting() override;
     PlayerScripting(const PlayerScripting&) = delete;
     PlayerScripting& operator=(const PlayerScripting&) = delete;
+
+    // What the player around the scripting does once the window's publication has started
+    // (its start page shows) and once the window has closed.
+    struct PlayerEvents {
+        std::function<void()> started;
+        std::function<void()> closed;
+    };
+    void setPlayerEvents(PlayerEvents events) { playerEvents_ = std::move(events); }
 
     // Every run stops at its next line; waits end.
     void stop();
@@ -89,6 +99,21 @@ private:
     // The debugger, the trace, both or none hear the interpreter.
     void observeScripts();
 
+    // WorkFormHost
+    void runScript(std::string_view script, std::uint8_t flags, std::uint8_t source, int objectType,
+                   std::string_view name) override;
+    void runSubroutine(std::string_view label, std::uint8_t flags) override;
+    void helpKey() override { showHelp(); }
+    void started() override;
+    void pageShown(int pageIndex) override;
+    void plugInMessage(std::int32_t code, std::int32_t value) override;
+    void windowOrderChanged(int order) override;
+    void minimisedChanged(bool minimised) override;
+    void closeFloatingWindows() override;
+    void stopMedia() override;
+    void closed() override;
+    void publicationReplaced() override;
+
     // PublicationProvider
     std::string pageTitle() const override;
     int pageIndex() const override;
@@ -128,6 +153,7 @@ private:
     std::unique_ptr<ScriptTrace> trace_;
     // When both the debugger and the trace listen.
     std::unique_ptr<ScriptObserverPair> observers_;
+    PlayerEvents playerEvents_;
 };
 
 } // namespace tomelet

@@ -137,11 +137,16 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
                                                      VariableStore::instance(),
                                                      automationBusName(program_.string()));
     automation_->setEndsWithLastClient(startedForClient_);
-    window_->onStarted = [this] { automation_->start(); };
-    window_->onClosed = [this] {
-        scripting_->stop();
-        QCoreApplication::exit(0);
-    };
+    scripting_->setPlayerEvents({.started =
+                                     [this] {
+                                         automation_->start();
+                                         if (afterStart_) afterStart_();
+                                     },
+                                 .closed =
+                                     [this] {
+                                         scripting_->stop();
+                                         QCoreApplication::exit(0);
+                                     }});
     if (!showPublication()) return 0;
     return std::nullopt;
 }

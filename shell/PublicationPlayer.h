@@ -6,6 +6,7 @@
 #include "shell/RunMode.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@ public:
     void setStartedForClient(bool started) { startedForClient_ = started; }
     // Every script run, line and [LastError] change goes to `file` (tomelet --trace).
     void setTraceFile(std::string file) { traceFile_ = std::move(file); }
+    // Once the start page shows, after the automation service has started (a screenshot).
+    void afterStart(std::function<void()> action) { afterStart_ = std::move(action); }
     // Once the window has closed: what [AppExitCode] held.
     int exitCode() const;
 
@@ -86,6 +89,7 @@ private:
     std::string debuggerFolder_;
     std::string traceFile_;
     bool startedForClient_ = false;
+    std::function<void()> afterStart_;
 };
 
 } // namespace tomelet

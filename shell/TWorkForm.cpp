@@ -28,9 +28,17 @@
 
 namespace tomelet {
 
+namespace {
+
+// The window's host until the scripting sets itself, and again once it has gone.
+WorkFormHost noHost;
+
+} // namespace
+
 TWorkForm::TWorkForm(VariableStore& variables, ImageCache& images)
     : QWidget(nullptr), variables_(variables), images_(images),
-      positionRegistry_(&EmulatedRegistry::instance()), scroller_(new QScrollArea(this)) {
+      positionRegistry_(&EmulatedRegistry::instance()), host_(&noHost),
+      scroller_(new QScrollArea(this)) {
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->viewport()->setAutoFillBackground(true);
     installPublication(std::make_unique<PlayingPublication>(images_, std::nullopt));
@@ -168,7 +176,11 @@ void TWorkForm::firstPaintStart() {
     publication.pageDisplay()->DisplayPage(publication.startPage);
     if (publication_->phase() == PublicationPhase::Playing) startInTray();
     // The start-up script may have closed the window or chained another publication.
-    if (onStarted && publication_->phase() == PublicationPhase::Playing) onStarted();
+    if (publication_->phase() == PublicationPhase::Playing) host_->started();
+}
+
+void TWorkForm::setHost(WorkFormHost* host) {
+    host_ = host != nullptr ? host : &noHost;
 }
 
 void TWorkForm::createMenus(const PublicationModel& model, bool trayPublication) {
@@ -194,14 +206,14 @@ void TWorkForm::startInTray() {
 
 void TWorkForm::RunAction(std::string_view script, std::string_view parameter, std::uint8_t flags,
                           std::uint8_t source) {
-    if (shuttingDown() || script.empty() || !scriptRunner_) return;
-    scriptRunner_(script, flags, source, objectTypeOfSource(source), parameter);
+    if (shuttingDown() || script.empty()) return;
+    host_->runScript(script, flags, source, objectTypeOfSource(source), parameter);
 }
 
 void TWorkForm::runObjectScript(std::string_view script, std::uint8_t flags, std::uint8_t source,
                                 int objectType, std::string_view name) {
-    if (shuttingDown() || script.empty() || !scriptRunner_) return;
-    scriptRunner_(script, flags, source, objectType, name);
+    if (shuttingDown() || script.empty()) return;
+    host_->runScript(script, flags, source, objectType, name);
 }
 
 bool TWorkForm::hasSubroutine(std::string_view label) const {
@@ -209,7 +221,7 @@ bool TWorkForm::hasSubroutine(std::string_view label) const {
 }
 
 void TWorkForm::runSubroutine(std::string_view label, std::uint8_t flags) {
-    if (!shuttingDown() && subroutineRunner_) subroutineRunner_(label, flags);
+    if (!shuttingDown()) host_->runSubroutine(label, flags);
 }
 
 void TWorkForm::runPageScript(std::string_view script, std::uint8_t source,
@@ -227,7 +239,7 @@ void TWorkForm::pageDisplayed(int index) {
     if (PublicationObjects* objects = publication_->objects()) objects->pageShown(index);
     publication_->pages().update();
     restartAutoReturn();
-    if (onPageShown) onPageShown(index);
+    host_->pageShown(index);
 }
 
 void TWorkForm::postScript(std::string script, std::string name, std::uint8_t flags,
@@ -240,7 +252,7 @@ void TWorkForm::postScript(std::string script, std::string name, std::uint8_t fl
 
 void TWorkForm::postSubroutineCall(std::string label) {
     postedWork_.post([this, label = std::move(label)] {
-        if (!shuttingDown() && subroutineRunner_) subroutineRunner_(label, 0);
+        if (!shuttingDown()) host_->runSubroutine(label, 0);
     });
 }
 
@@ -287,7 +299,7 @@ void TWorkForm::autoReturnDue() {
 }
 
 void TWorkForm::tellPlugIns(std::int32_t code, std::int32_t value) {
-    if (onPlugInMessage) onPlugInMessage(code, value);
+    host_->plugInMessage(code, value);
 }
 
 void TWorkForm::notifyChanged(std::string_view name) {

@@ -8,12 +8,12 @@
 #include "shell/PlayingPublication.h"
 #include "shell/RunMode.h"
 #include "shell/WindowFrame.h"
+#include "shell/WorkFormHost.h"
 #include "windows/DialogPublication.h"
 
 #include <QRect>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,16 +38,6 @@ enum class ShutdownSource : std::uint8_t { Windows = 0, Tomelet = 1, CloseButton
 // the window's scripts. Its parts are implemented in the files the sections below name.
 class TWorkForm final : public QWidget, private PageChangeHost, private ObjectEnvironment {
 public:
-    // Starts a script run to its end: the interpreter's RunEventScript. `objectType` is the
-    // type of the object whose event it is, or the one its source gives.
-    using ScriptRunner =
-        std::function<void(std::string_view script, std::uint8_t flags, std::uint8_t source,
-                           int objectType, std::string_view name)>;
-
-    // Runs the subroutine of that label of the publication's subroutine script; false when
-    // there is none.
-    using SubroutineRunner = std::function<bool(std::string_view label, std::uint8_t flags)>;
-
     // TWorkForm.cpp: creation, the start and the scripts.
 
     TWorkForm(VariableStore& variables, ImageCache& images);
@@ -66,8 +56,9 @@ public:
     // the pages with their backgrounds, the window's size and place, the start page selected
     // (without its scripts). The window is still hidden.
     void createFromPublication(const PublicationModel& model, const StartOptions& start);
-    void setScriptRunner(ScriptRunner runner) { scriptRunner_ = std::move(runner); }
-    void setSubroutineRunner(SubroutineRunner runner) { subroutineRunner_ = std::move(runner); }
+    // The scripting that plays in the window, set once it is made and cleared (null) before
+    // it goes.
+    void setHost(WorkFormHost* host);
     // Shows the window as its style asks (full screen for style 1); the start follows the
     // first paint.
     void present();
@@ -109,18 +100,6 @@ public:
     PublicationMenus* menus() const { return publication_->menus.get(); }
     TTomeletTrayIcon* trayIcon() const { return publication_->trayIcon.get(); }
 
-    // F1 with a help file: the help's contents.
-    std::function<void()> onHelpKey;
-    // Asked before the window closes while a mail goes out: true keeps the publication open.
-    std::function<bool()> keepOpenForMail;
-    // After the first-paint start, once the start page shows. The player starts its
-    // automation service here; whoever adds to it keeps what is set.
-    std::function<void()> onStarted;
-    // After a page change, once the page shows: its index.
-    std::function<void(int pageIndex)> onPageShown;
-    // The publication's events plug-ins hear of: a message code and its value.
-    std::function<void(std::int32_t code, std::int32_t value)> onPlugInMessage;
-
     // TWorkFormGeometry.cpp: size, place, saved position, order and shape.
 
     // Sizes and places the window for a page area of the given size.
@@ -139,9 +118,6 @@ public:
     void setPageAreaSize(int width, int height);
     // 0 normal, 1 on top, 2 at the bottom.
     void setWindowOrder(int order);
-    std::function<void(int order)> onWindowOrderChanged;
-    // The window was minimised (true) or restored from it (false).
-    std::function<void(bool minimised)> onMinimisedChanged;
     int windowOrder() const { return publication_->settings.windowOrder; }
     // Restores a minimized window, or brings it to the front: another start of the
     // publication handed its command line over.
@@ -160,12 +136,6 @@ public:
     void requestClose(ShutdownSource source);
     // Set once the window has closed: the value of [AppExitCode] at that moment.
     int exitCode() const { return exitCode_; }
-    // After the close sequence: the player ends with exitCode().
-    std::function<void()> onClosed;
-    // Once the close query has passed: the floating windows close, unless a chain keeps them.
-    std::function<void()> closeFloatingWindows;
-    // With the timers: every sound, video and cartoon stops.
-    std::function<void()> stopMedia;
 
     // TWorkFormChaining.cpp: another publication in this window.
 
@@ -176,9 +146,6 @@ public:
     // `closeWindows`: the floating windows close too; otherwise they stay open for the next.
     bool beginChaining(bool closeWindows);
     void closeForChaining(bool clearVariables);
-    // After closeForChaining: whoever holds parts of the publication (its pages, settings,
-    // texts) takes the next one's.
-    std::function<void()> onPublicationReplaced;
 
 protected:
     // TWorkForm.cpp
@@ -258,10 +225,9 @@ private:
     VariableStore& variables_;
     ImageCache& images_;
     EmulatedRegistry* positionRegistry_;
+    WorkFormHost* host_;
     QScrollArea* scroller_;
     std::unique_ptr<PlayingPublication> publication_;
-    ScriptRunner scriptRunner_;
-    SubroutineRunner subroutineRunner_;
     bool applicationActive_ = false;
     int inputLocks_ = 0;
     ShutdownSource shutdownSource_ = ShutdownSource::Windows;

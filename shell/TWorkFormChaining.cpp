@@ -22,7 +22,7 @@ void TWorkForm::closeForChaining(bool clearVariables) {
     // A window that covers the monitor goes on showing its pages' place until the next
     // publication's start page shows.
     if (coveredMonitor) publication_->pages().show();
-    if (onPublicationReplaced) onPublicationReplaced();
+    host_->publicationReplaced();
     if (clearVariables) variables_.ClearVariables({});
     images_.Clear();
     clearMask();

@@ -71,10 +71,6 @@ void TWorkForm::closeEvent(QCloseEvent* event) {
 
 bool TWorkForm::closeQuery() {
     const PublicationSettings& settings = publication_->settings;
-    if (keepOpenForMail && !shuttingDown() && keepOpenForMail()) {
-        shutdownSource_ = ShutdownSource::Windows;
-        return false;
-    }
     if (!settings.exitPassword.empty() && !shuttingDown() &&
         ShowPasswordDialog(dialogPublication(), settings.exitPassword) !=
             PasswordResult::Accepted) {
@@ -95,7 +91,7 @@ bool TWorkForm::closeQuery() {
 }
 
 void TWorkForm::closeSteps(bool closeWindows) {
-    if (closeWindows && closeFloatingWindows) closeFloatingWindows();
+    if (closeWindows) host_->closeFloatingWindows();
     SaveWindowPosition();
     const TTLPageList& pages = publication_->pages();
     if (const TTLPage* current = pages.page(pages.PageIndex()))
@@ -108,7 +104,7 @@ void TWorkForm::closeSteps(bool closeWindows) {
     tellPlugIns(TOMELET_MESSAGE_CLOSING);
     publication.updateTimer.stop();
     publication.autoReturnTimer.stop();
-    if (stopMedia) stopMedia();
+    host_->stopMedia();
     if (PageDisplay* display = publication.pageDisplay()) display->slideShow().Stop();
     qApp->removeEventFilter(this);
     publication.hiddenPointer.reset();
@@ -119,7 +115,7 @@ void TWorkForm::destroySteps() {
     exitCode_ = exitCodeFrom(variables_.LookupVariable("AppExitCode"));
     variables_.ClearVariables({});
     images_.Clear();
-    if (onClosed) onClosed();
+    host_->closed();
 }
 
 } // namespace tomelet

@@ -209,7 +209,7 @@ void TWorkForm::setWindowOrder(int order) {
     // New window flags hide a shown window until it is shown again.
     applyWindowFlags();
     if (visible) show();
-    if (onWindowOrderChanged) onWindowOrderChanged(order);
+    host_->windowOrderChanged(order);
 }
 
 void TWorkForm::bringToFront() {
@@ -277,7 +277,7 @@ void TWorkForm::changeEvent(QEvent* event) {
             static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
         if (isMinimized() != wasMinimized) {
             tellPlugIns(isMinimized() ? TOMELET_MESSAGE_MINIMIZED : TOMELET_MESSAGE_RESTORED);
-            if (onMinimisedChanged) onMinimisedChanged(isMinimized());
+            host_->minimisedChanged(isMinimized());
         }
     }
     if (event->type() == QEvent::WindowStateChange && publication_->style == WindowStyle::Normal &&

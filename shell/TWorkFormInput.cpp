@@ -86,8 +86,8 @@ bool TWorkForm::handleKey(QKeyEvent& key) {
     const int lastPage = pages.count() - 1;
     switch (key.key()) {
     case Qt::Key_F1:
-        if (settings.helpFile.empty() || !onHelpKey) return false;
-        onHelpKey();
+        if (settings.helpFile.empty()) return false;
+        host_->helpKey();
         return true;
     case Qt::Key_Escape:
         if (focusedInputFails(QApplication::focusWidget())) return false;

@@ -202,8 +202,7 @@ int main(int argc, char** argv) {
     const std::string screenshot = environment("TOMELET_SCREENSHOT");
     const bool exitAfterStart = !environment("TOMELET_EXIT_AFTER_START").empty();
     if (!screenshot.empty() || exitAfterStart)
-        window.onStarted = [&window, screenshot, started = window.onStarted] {
-            if (started) started();
+        player.afterStart([&window, screenshot] {
             constexpr int ScreenshotSettleMilliseconds = 250;
             QTimer::singleShot(
                 screenshot.empty() ? 0 : ScreenshotSettleMilliseconds, &window,
@@ -213,7 +212,7 @@ int main(int argc, char** argv) {
                         std::cerr << "tomelet: cannot write " << screenshot << '\n';
                     window.requestClose(tomelet::ShutdownSource::Tomelet);
                 });
-        };
+        });
     QApplication::exec();
     return player.exitCode();
 }

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(result.success) << result.errorMessage;
         window_ = std::make_unique<TWorkForm>(variables_, images_);
         window_->setPositionRegistry(registry_);
-        window_->onStarted = [this] { started_ = true; };
+        window_->setHost(&host_);
         TWorkForm::StartOptions options;
         options.trayPublication = true;
         window_->createFromPublication(result.model, options);

@@ -137,13 +137,12 @@ TEST_F(WorkFormBehaviourTest, ShutdownScriptMayKeepThePublicationRunning) {
     createWindow(std::string(threePages) + "SHUTDOWNACTION=ask\n");
     std::string source;
     std::string answer = "FALSE";
-    window_->setScriptRunner(
-        [&](std::string_view script, std::uint8_t, std::uint8_t, int, std::string_view) {
-            if (script != "ask") return;
-            source = variables_.LookupVariable("ShutdownSource");
-            EXPECT_EQ(variables_.LookupVariable("ShutdownStatus"), "TRUE");
-            variables_.SetVariable("ShutdownStatus", answer);
-        });
+    host_.answer = [&](std::string_view script) {
+        if (script != "ask") return;
+        source = variables_.LookupVariable("ShutdownSource");
+        EXPECT_EQ(variables_.LookupVariable("ShutdownStatus"), "TRUE");
+        variables_.SetVariable("ShutdownStatus", answer);
+    };
     showAndStart();
     window_->requestClose(ShutdownSource::Tomelet);
     EXPECT_FALSE(closed_);
@@ -187,15 +186,13 @@ TEST_F(WorkFormBehaviourTest, InputLockNestsAndHoldsTheAutoReturnScriptBack) {
 }
 
 TEST_F(WorkFormBehaviourTest, F1AsksForHelpOnlyWithAHelpFile) {
-    int asked = 0;
     for (const char* text :
          {"TITLE=Help\nHELPFILE=manual.chm\nNEWPAGE=One\n", "TITLE=No help\nNEWPAGE=One\n"}) {
         createWindow(text);
-        window_->onHelpKey = [&asked] { ++asked; };
         showAndStart();
         press(Qt::Key_F1);
     }
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(host_.helpKeys, 1);
 }
 
 void moveMouseTo(QWidget& widget, QPoint global) {

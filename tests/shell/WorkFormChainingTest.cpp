@@ -31,14 +31,12 @@ TEST_F(WorkFormChainingTest, TheNextPublicationTakesTheWindowWhole) {
     window_->move(window_->pos() + QPoint(20, 10));
     const QPoint place = window_->pos();
     scripts_.clear();
-    int replaced = 0;
-    window_->onPublicationReplaced = [&replaced] { ++replaced; };
 
     ASSERT_TRUE(window_->beginChaining(true));
     EXPECT_EQ(scripts_, (std::vector<std::string>{"shutdown (53, , 0)", "exit one (51, One, 1)"}));
     EXPECT_TRUE(window_->shuttingDown());
     window_->closeForChaining(false);
-    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(host_.replacements, 1);
     EXPECT_FALSE(window_->shuttingDown());
     EXPECT_TRUE(window_->loading());
     EXPECT_EQ(window_->pageList().count(), 1) << "nothing but an empty master page is left";
@@ -68,10 +66,9 @@ TEST_F(WorkFormChainingTest, TheWindowAlreadyShowsSoTheChainedStartDoesNotWaitTo
 
 TEST_F(WorkFormChainingTest, AShutdownScriptThatRefusesKeepsThePublicationPlaying) {
     createWindow(first);
-    window_->setScriptRunner(
-        [this](std::string_view script, std::uint8_t, std::uint8_t, int, std::string_view) {
-            if (script == "shutdown") variables_.SetVariable("ShutdownStatus", "FALSE");
-        });
+    host_.answer = [this](std::string_view script) {
+        if (script == "shutdown") variables_.SetVariable("ShutdownStatus", "FALSE");
+    };
     showAndStart();
     EXPECT_FALSE(window_->beginChaining(true));
     EXPECT_FALSE(window_->shuttingDown());

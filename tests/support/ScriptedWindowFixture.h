@@ -16,6 +16,8 @@ protected:
         createWindow(text);
         scripting_ = std::make_unique<PlayerScripting>(*window_, variables_, package_,
                                                        std::string(), std::vector<std::string>{});
+        scripting_->setPlayerEvents(
+            {.started = [this] { started_ = true; }, .closed = [this] { closed_ = true; }});
         return *window_;
     }
 

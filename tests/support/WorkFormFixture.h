@@ -10,6 +10,7 @@
 #include "shell/TWorkForm.h"
 #include "tests/support/QtTestApplication.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WorkFormTestHost.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -44,14 +45,8 @@ protected:
         started_ = false;
         closed_ = false;
         window_ = std::make_unique<TWorkForm>(variables_, images_);
-        window_->setScriptRunner([this](std::string_view script, std::uint8_t flags,
-                                        std::uint8_t source, int, std::string_view name) {
-            scripts_.push_back(std::string(script) + " (" + std::to_string(source) + ", " +
-                               std::string(name) + ", " + std::to_string(flags) + ")");
-        });
+        window_->setHost(&host_);
         window_->setPositionRegistry(registry_);
-        window_->onStarted = [this] { started_ = true; };
-        window_->onClosed = [this] { closed_ = true; };
         window_->createFromPublication(model, options);
         return *window_;
     }
@@ -87,10 +82,12 @@ protected:
     Package package_;
     ImageCache images_{package_, decodeFirstFrameShownAt};
     VariableStore variables_;
+    // Before the window, which it outlives.
+    WorkFormTestHost host_;
+    std::vector<std::string>& scripts_ = host_.scripts;
+    bool& started_ = host_.isStarted;
+    bool& closed_ = host_.isClosed;
     std::unique_ptr<TWorkForm> window_;
-    std::vector<std::string> scripts_;
-    bool started_ = false;
-    bool closed_ = false;
 };
 
 } // namespace tomelet::testing

@@ -114,11 +114,12 @@ int runScriptOnPages(const HostedPagesRun& run, int& argc, char** argv) {
 
         bool started = false;
         bool closed = false;
-        window.onStarted = [&started] { started = true; };
-        window.onClosed = [&closed, &scripting] {
-            closed = true;
-            scripting.stop();
-        };
+        scripting.setPlayerEvents({.started = [&started] { started = true; },
+                                   .closed =
+                                       [&closed, &scripting] {
+                                           closed = true;
+                                           scripting.stop();
+                                       }});
         window.present();
         if (!processUntil([&] { return started || closed; })) {
             std::cerr << "tomelet-script: " << run.publication.string()

@@ -204,12 +204,12 @@ public:
         options.trayPublication = true;
         const PublicationReadResult read = readPublicationText(stream, options);
         EXPECT_TRUE(read.success) << read.errorMessage;
-        window.onStarted = [this] { started = true; };
         TWorkForm::StartOptions start;
         start.trayPublication = true;
         window.createFromPublication(read.model, start);
         scripting = std::make_unique<PlayerScripting>(window, variables, package, std::string(),
                                                       std::vector<std::string>{});
+        scripting->setPlayerEvents({.started = [this] { started = true; }, .closed = {}});
     }
     ~TrayPublication() { scripting.reset(); }
 
