@@ -9,7 +9,19 @@
 namespace tomelet::testing {
 namespace {
 
-class WindowHandleTest : public PlayerProcessTest {};
+class WindowHandleTest : public PlayerProcessTest {
+protected:
+    // Plays the package on a scratch X server of its own, as a desktop would.
+    ProcessOutput playOnX(const fs::path& package) {
+        const ScratchXServer server(folder_.path(), "800x600x24");
+        EXPECT_FALSE(server.display().empty());
+        return run("DISPLAY=" + server.display() +
+                       " QTWEBENGINE_CHROMIUM_FLAGS='--disable-gpu --disable-dev-shm-usage' "
+                       "env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout -k 5 60 " +
+                       quoted(playerBinary) + " /R " + quoted(package),
+                   folder_.path());
+    }
+};
 
 TEST_F(WindowHandleTest, TheWindowKeepsItsHandleWhenItsFirstBrowserShows) {
     // The start-up script notes the handle and goes to the page with the browser; once the
@@ -24,14 +36,7 @@ TEST_F(WindowHandleTest, TheWindowKeepsItsHandleWhenItsFirstBrowserShows) {
             key("NAVCOMPACTION", "Delay \"500\"|FileWrite \"[PubDir]handles.txt\" \"1\" "
                                  "\"[First] [WinHandle]\"|Exit \"\" \"\""),
         false);
-    const ScratchXServer server(folder_.path(), "800x600x24");
-    ASSERT_FALSE(server.display().empty());
-    const ProcessOutput output =
-        run("DISPLAY=" + server.display() +
-                " QTWEBENGINE_CHROMIUM_FLAGS='--disable-gpu --disable-dev-shm-usage' "
-                "env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout -k 5 60 " +
-                quoted(playerBinary) + " /R " + quoted(package),
-            folder_.path());
+    const ProcessOutput output = playOnX(package);
     const std::string handles = readFile(folder_.path() / "handles.txt");
     ASSERT_FALSE(handles.empty()) << output.standardError;
     const std::size_t blank = handles.find(' ');
@@ -61,14 +66,7 @@ TEST_F(WindowHandleTest, APublicationWithoutBrowsersChainsToOneWhoseBrowserShows
         "TITLE=Plain\r\nSCREENWIDTH=400\r\nSCREENHEIGHT=300\r\n" +
             key("STARTUPACTION", "RunTomelet \"[PubDir]web.pub\" \"\"") + "NEWPAGE=Start\r\n",
         false);
-    const ScratchXServer server(folder_.path(), "800x600x24");
-    ASSERT_FALSE(server.display().empty());
-    const ProcessOutput output =
-        run("DISPLAY=" + server.display() +
-                " QTWEBENGINE_CHROMIUM_FLAGS='--disable-gpu --disable-dev-shm-usage' "
-                "env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout -k 5 60 " +
-                quoted(playerBinary) + " /R " + quoted(plain),
-            folder_.path());
+    const ProcessOutput output = playOnX(plain);
     EXPECT_NE(readFile(folder_.path() / "shown.txt").find("The chained page"), std::string::npos)
         << output.standardError;
     // The engine found the context it shares when it loaded: it did not ask for it to be set
