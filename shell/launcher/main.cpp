@@ -12,6 +12,7 @@
 #include "standalone/BundleCachePruning.h"
 #include "standalone/BundleLayout.h"
 #include "standalone/BundleReader.h"
+#include "standalone/LibraryClosure.h"
 #include "standalone/StandaloneCache.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
@@ -67,7 +67,7 @@ void tell(const std::string& text) {
 }
 
 // The folders the system's loader looks in for a library no run path names: those of
-// LD_LIBRARY_PATH, and the folder it took the C library from, under / and under /usr.
+// LD_LIBRARY_PATH, then those of its configuration and its default ones.
 std::vector<fs::path> loaderFolders() {
     std::vector<fs::path> folders;
     if (const char* path = std::getenv("LD_LIBRARY_PATH"))
@@ -76,16 +76,8 @@ std::vector<fs::path> loaderFolders() {
             if (colon != 0) folders.emplace_back(rest.substr(0, colon));
             rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
         }
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&::exit), &info) != 0 && info.dli_fname != nullptr) {
-        const fs::path system = fs::path(info.dli_fname).parent_path();
-        const std::string text = system.string();
-        folders.push_back(system);
-        if (text.starts_with("/usr/"))
-            folders.emplace_back(text.substr(4));
-        else if (text.starts_with("/"))
-            folders.push_back("/usr" / system.relative_path());
-    }
+    const std::vector<fs::path> configured = tomelet::loaderSearchFolders();
+    folders.insert(folders.end(), configured.begin(), configured.end());
     return folders;
 }
 
