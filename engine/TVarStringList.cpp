@@ -13,10 +13,6 @@ constexpr std::size_t SpareRoom = 256;
 // Lists this short are looked through rather than searched by the hash of the name.
 constexpr std::size_t FewLines = 4;
 
-} // namespace
-
-namespace {
-
 // The plain writing of a whole number, as std::to_chars gives it.
 std::string_view writeWhole(std::int64_t number, char (&digits)[24]) {
     const auto written = std::to_chars(digits, digits + sizeof digits, number);
