@@ -57,6 +57,26 @@ function(tomelet_library name)
     endif()
 endfunction()
 
+# tomelet_test_header_host(<host> <headers> <targets...>): a target that only precompiles
+# <headers> with the test binaries' flags, for those binaries to share. A precompiled header is
+# some hundred megabytes, and one per test binary filled whole disks, in the build tree and in
+# the compiler cache alike.
+function(tomelet_test_header_host host headers)
+    if(TARGET ${host})
+        return()
+    endif()
+    if(Qt6::Test IN_LIST ARGN)
+        find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+        list(APPEND ARGN Qt6::Widgets)
+    endif()
+    set(source ${PROJECT_BINARY_DIR}/precompiled/${host}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "int main() {}\n")
+    add_executable(${host} ${source})
+    target_link_libraries(${host} PRIVATE ${ARGN})
+    target_compile_options(${host} PRIVATE -Og -g1 -fPIC)
+    target_precompile_headers(${host} PRIVATE ${headers})
+endfunction()
+
 # tomelet_test(<name> [DEPENDS <targets...>] [PROPERTIES <test properties...>]): one GoogleTest
 # binary from every .cpp in the calling folder, its tests registered with CTest (with the given
 # properties). Tests see the libraries they link and the shared test support under tests/.
@@ -72,15 +92,24 @@ function(tomelet_test name)
     tomelet_build_folders(${name})
     # Test code is compiled for build speed: the product libraries it drives keep their own
     # optimisation, and most of a test file's time goes to the same gtest and Qt headers.
-    target_compile_options(${name} PRIVATE -Og -g1)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <filesystem>
-        <functional> <memory> <string> <vector>)
+    # -fPIC as Qt asks of whatever links it: a shared header must be compiled as its users are,
+    # and whether a test links Qt must not decide which one it may use.
+    target_compile_options(${name} PRIVATE -Og -g1 -fPIC)
+    set(headers <gtest/gtest.h> <gmock/gmock.h> <filesystem> <functional> <memory> <string>
+        <vector>)
     if(Qt6::Test IN_LIST arg_DEPENDS)
         # Qt's test library would name this checkout's folders on every compile command, which
         # no test reads (no QFINDTESTDATA) and which keeps a second checkout from the cache.
         set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
-        target_precompile_headers(${name} PRIVATE <QApplication> <QImage> <QPainter> <QTest>
-            <QTimer> <QWidget>)
+        # <QTest> stays out: it reads which Qt modules the binary links, which differs between
+        # binaries, and a shared header must mean the same in each.
+        tomelet_test_header_host(tomelet_qt_test_headers
+            "${headers};<QApplication>;<QImage>;<QPainter>;<QTimer>;<QWidget>"
+            GTest::gtest GTest::gmock Qt6::Test)
+        target_precompile_headers(${name} REUSE_FROM tomelet_qt_test_headers)
+    else()
+        tomelet_test_header_host(tomelet_test_headers "${headers}" GTest::gtest GTest::gmock)
+        target_precompile_headers(${name} REUSE_FROM tomelet_test_headers)
     endif()
     # A test that hangs fails within minutes instead of holding the whole run.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300 ${arg_PROPERTIES})
