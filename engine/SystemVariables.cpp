@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/PrivateTempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -16,156 +17,14 @@ namespace tomelet {
 namespace {
 
 using Access = SystemVariableSource::Access;
-constexpr Access R = Access::ReadOnly;
-constexpr Access W = Access::Writable;
 
-// Table order; the line number selects the computation.
-enum Line : std::size_t {
-    PageTitle,
-    PageNumber,
-    P,
-    Time,
-    Time24,
-    Hour,
-    Minute,
-    Second,
-    DateShort,
-    DateLong,
-    Month,
-    MonthNum,
-    Day,
-    DayNum,
-    Year,
-    ClipboardLine,
-    WindowLeft,
-    WindowTop,
-    WindowWidth,
-    WindowHeight,
-    WindowState,
-    PubWidth,
-    PubHeight,
-    PubTitle,
-    MailServer,
-    CDRomDrive,
-    CommandLine,
-    CurrentDir,
-    NetworkDrive,
-    PubAuthor,
-    PubColors,
-    PubDir,
-    PubDrive,
-    ScreenColors,
-    ScreenHeight,
-    ScreenWidth,
-    SystemDir,
-    TempDir,
-    UserName,
-    WinHandle,
-    WindowsDir,
-    WindowsPlatform,
-    WindowsVer,
-    ClientWidth,
-    ClientHeight,
-    TLMode,
-    Self,
-    SystemLanguage,
-    HDSerialNum,
-    TomeletVersion,
-    Embedded,
-    MyDocuments,
-    ProgramFiles,
-    TLType,
-    WindowOrderLine,
-    FocusedObject,
-    AppTitle,
-    SystemLanguageExt,
-    PubVersion,
-    PageNumberLeft,
-    PageNumberRight,
-    PageNumberOffset,
-    PageCount,
-    DecimalSymbol,
-    PubLeft,
-    PubTop,
-    ScreenBits,
-    WindowsVerName,
-    WindowsVerBuild
+// A text given as a template argument, so that a row of the list can name a format or a
+// fixed value in place.
+template <std::size_t Size> struct Literal {
+    char text[Size];
+    constexpr Literal(const char (&literal)[Size]) { std::copy_n(literal, Size, text); }
+    constexpr std::string_view view() const { return {text, Size - 1}; }
 };
-
-constexpr std::array<SystemVariables::Entry, SystemVariables::Count> Table{{
-    {"PageTitle", R},
-    {"PageNumber", R},
-    {"P", R},
-    {"Time", R},
-    {"Time24", R},
-    {"Hour", R},
-    {"Minute", R},
-    {"Second", R},
-    {"DateShort", R},
-    {"DateLong", R},
-    {"Month", R},
-    {"MonthNum", R},
-    {"Day", R},
-    {"DayNum", R},
-    {"Year", R},
-    {"Clipboard", W},
-    {"WindowLeft", W},
-    {"WindowTop", W},
-    {"WindowWidth", W},
-    {"WindowHeight", W},
-    {"WindowState", W},
-    {"PubWidth", W},
-    {"PubHeight", W},
-    {"PubTitle", W},
-    {"MailServer", W},
-    {"CDRomDrive", R},
-    {"CommandLine", R},
-    {"CurrentDir", W},
-    {"NetworkDrive", R},
-    {"PubAuthor", R},
-    {"PubColors", R},
-    {"PubDir", R},
-    {"PubDrive", R},
-    {"ScreenColors", R},
-    {"ScreenHeight", R},
-    {"ScreenWidth", R},
-    {"SystemDir", R},
-    {"TempDir", R},
-    {"UserName", R},
-    {"WinHandle", R},
-    {"WindowsDir", R},
-    {"WindowsPlatform", R},
-    {"WindowsVer", R},
-    {"ClientWidth", W},
-    {"ClientHeight", W},
-    {"TLMode", R},
-    {"Self", R},
-    {"SystemLanguage", R},
-    {"HDSerialNum", R},
-    {"TomeletVersion", R},
-    {"Embedded", R},
-    {"MyDocuments", R},
-    {"ProgramFiles", R},
-    {"TLType", R},
-    {"WindowOrder", W},
-    {"FocusedObject", R},
-    {"AppTitle", W},
-    {"SystemLanguageExt", R},
-    {"PubVersion", R},
-    {"PageNumberLeft", R},
-    {"PageNumberRight", R},
-    {"PageNumberOffset", W},
-    {"PageCount", R},
-    {"DecimalSymbol", W},
-    {"PubLeft", R},
-    {"PubTop", R},
-    {"ScreenBits", R},
-    {"WindowsVerName", R},
-    {"WindowsVerBuild", R},
-}};
-
-constexpr std::string_view DocumentsFallback = "C:\\My Documents\\";
-constexpr std::string_view ProgramFilesFallback = "C:\\Program Files\\";
 
 std::string number(long long value) {
     return std::to_string(value);
@@ -182,8 +41,102 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string_view orderText(WindowOrder order) {
-    switch (order) {
+const PublicationProvider* publicationOf(const SystemVariables& variables) {
+    return variables.providers().publication;
+}
+
+WindowProvider* windowOf(const SystemVariables& variables) {
+    return variables.providers().window;
+}
+
+const SystemInfo& systemOf(const SystemVariables& variables) {
+    const SystemInfo* system = variables.providers().systemInfo;
+    return system ? *system : unboundSystemInfo();
+}
+
+long long pageIndexOf(const SystemVariables& variables) {
+    const PublicationProvider* publication = publicationOf(variables);
+    return publication ? publication->pageIndex() : 0;
+}
+
+// The readers: each computes one variable's value from the providers, or gives what the
+// player shows when the provider is absent.
+
+template <std::string (PublicationProvider::*get)() const>
+std::string publicationText(const SystemVariables& variables, ExpansionTime) {
+    const PublicationProvider* publication = publicationOf(variables);
+    return publication ? (publication->*get)() : std::string();
+}
+
+template <auto get> std::string windowNumber(const SystemVariables& variables, ExpansionTime) {
+    const WindowProvider* window = windowOf(variables);
+    return number(window ? (window->*get)() : 0);
+}
+
+template <std::string (WindowProvider::*get)() const>
+std::string windowText(const SystemVariables& variables, ExpansionTime) {
+    const WindowProvider* window = windowOf(variables);
+    return window ? (window->*get)() : std::string();
+}
+
+template <auto get> std::string systemNumber(const SystemVariables& variables, ExpansionTime) {
+    return number((systemOf(variables).*get)());
+}
+
+template <std::string (SystemInfo::*get)() const>
+std::string systemText(const SystemVariables& variables, ExpansionTime) {
+    return (systemOf(variables).*get)();
+}
+
+template <std::optional<std::string> (SystemInfo::*get)() const>
+std::string systemDrive(const SystemVariables& variables, ExpansionTime) {
+    return (systemOf(variables).*get)().value_or("Error");
+}
+
+template <Literal format> std::string clockText(const SystemVariables&, ExpansionTime now) {
+    return formatDateTime(format.view(), localDateTime(now));
+}
+
+template <Literal text> std::string fixedText(const SystemVariables&, ExpansionTime) {
+    return std::string(text.view());
+}
+
+std::string pageNumber(const SystemVariables& variables, ExpansionTime) {
+    return number(pageIndexOf(variables) - variables.pageNumberOffset());
+}
+
+std::string leftPageNumber(const SystemVariables& variables, ExpansionTime) {
+    return positiveOrEmpty(2 * pageIndexOf(variables) - variables.pageNumberOffset() - 1);
+}
+
+std::string rightPageNumber(const SystemVariables& variables, ExpansionTime) {
+    return positiveOrEmpty(2 * pageIndexOf(variables) - variables.pageNumberOffset());
+}
+
+std::string pageNumberOffsetText(const SystemVariables& variables, ExpansionTime) {
+    return number(variables.pageNumberOffset());
+}
+
+std::string pageCount(const SystemVariables& variables, ExpansionTime) {
+    const PublicationProvider* publication = publicationOf(variables);
+    return number(publication ? publication->pageListCount() - 1LL : -1);
+}
+
+std::string clipboardText(const SystemVariables& variables, ExpansionTime) {
+    const Clipboard* clipboard = variables.providers().clipboard;
+    return clipboard ? clipboard->text() : std::string();
+}
+
+std::string windowState(const SystemVariables& variables, ExpansionTime) {
+    const WindowProvider* window = windowOf(variables);
+    if (window && window->applicationMinimized()) return "Minimized";
+    if (window && window->maximized()) return "Maximized";
+    return "Normal";
+}
+
+std::string windowOrder(const SystemVariables& variables, ExpansionTime) {
+    const WindowProvider* window = windowOf(variables);
+    switch (window ? window->order() : WindowOrder::Normal) {
     case WindowOrder::OnTop:
         return "OnTop";
     case WindowOrder::OnBottom:
@@ -194,7 +147,28 @@ std::string_view orderText(WindowOrder order) {
     return "Normal";
 }
 
-std::string currentFolder() {
+std::string windowHandle(const SystemVariables& variables, ExpansionTime) {
+    const WindowProvider* window = windowOf(variables);
+    return std::to_string(window ? window->handle() : 0);
+}
+
+std::string mailServer(const SystemVariables& variables, ExpansionTime) {
+    const MailProvider* mail = variables.providers().mail;
+    return mail ? mail->mailServer() : std::string();
+}
+
+std::string commandLine(const SystemVariables& variables, ExpansionTime) {
+    const PublicationProvider* publication = publicationOf(variables);
+    if (!publication) return systemOf(variables).programFile();
+    std::string text = publication->executableFile();
+    if (const std::string parameters = publication->commandLineText(); !parameters.empty()) {
+        text += '\r';
+        text += parameters;
+    }
+    return text;
+}
+
+std::string currentFolder(const SystemVariables&, ExpansionTime) {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     if (error) return {};
@@ -203,9 +177,125 @@ std::string currentFolder() {
     return text;
 }
 
+std::string paletteColours(const SystemVariables& variables, ExpansionTime) {
+    const PublicationProvider* publication = publicationOf(variables);
+    return number(publication ? publication->paletteColours() : 0);
+}
+
+std::string packageFolder(const SystemVariables& variables, ExpansionTime now) {
+    return std::string(
+        extractFilePath(publicationText<&PublicationProvider::packageFile>(variables, now)));
+}
+
+std::string packageDrive(const SystemVariables& variables, ExpansionTime now) {
+    return std::string(
+        extractFileDrive(publicationText<&PublicationProvider::packageFile>(variables, now)));
+}
+
+std::string tempFolder(const SystemVariables&, ExpansionTime) {
+    return toPublicationPath(privateTempFolder());
+}
+
+std::string userName(const SystemVariables& variables, ExpansionTime) {
+    auto name = systemOf(variables).userName();
+    return name ? *name : GetMessageText(MessageId::Unknown);
+}
+
+std::string runMode(const SystemVariables& variables, ExpansionTime) {
+    const PublicationProvider* publication = publicationOf(variables);
+    return publication && publication->testRun() ? "D" : "R";
+}
+
+std::string publicationKind(const SystemVariables& variables, ExpansionTime) {
+    const PublicationProvider* publication = publicationOf(variables);
+    return std::string(1, publication ? publication->kind() : 'A');
+}
+
+std::string selfName(const SystemVariables& variables, ExpansionTime) {
+    const ActionRunProvider* actionRun = variables.providers().actionRun;
+    return actionRun ? actionRun->selfName() : std::string();
+}
+
+std::string volumeSerial(const SystemVariables& variables, ExpansionTime) {
+    return std::to_string(systemOf(variables).systemVolumeSerial().value_or(0));
+}
+
+std::string documentsFolder(const SystemVariables& variables, ExpansionTime) {
+    return systemOf(variables).documentsFolder().value_or("C:\\My Documents\\");
+}
+
+std::string programFilesFolder(const SystemVariables& variables, ExpansionTime) {
+    return systemOf(variables).programFilesFolder().value_or("C:\\Program Files\\");
+}
+
+std::string languageAbbreviation(const SystemVariables& variables, ExpansionTime) {
+    return systemOf(variables).languageAbbreviation().value_or("<unknown>");
+}
+
+std::string decimalSymbolText(const SystemVariables&, ExpansionTime) {
+    return std::string(1, decimalSymbol());
+}
+
+// The writers: each applies a write to its provider and does nothing without one.
+
+constexpr SystemVariables::Writer readOnly = nullptr;
+
+constexpr Access accessOf(SystemVariables::Writer writer) {
+    return writer ? Access::Writable : Access::ReadOnly;
+}
+
+template <void (WindowProvider::*set)(int)>
+void setWindowNumber(SystemVariables& variables, std::string_view value) {
+    if (WindowProvider* window = windowOf(variables)) (window->*set)(readIntegerOrZero(value));
+}
+
+template <void (WindowProvider::*set)(const std::string&)>
+void setWindowText(SystemVariables& variables, std::string_view value) {
+    if (WindowProvider* window = windowOf(variables)) (window->*set)(std::string(value));
+}
+
+void writeClipboard(SystemVariables& variables, std::string_view value) {
+    if (Clipboard* clipboard = variables.providers().clipboard)
+        clipboard->setText(std::string(value));
+}
+
+void writeWindowState(SystemVariables& variables, std::string_view value) {
+    WindowProvider* window = windowOf(variables);
+    if (!window) return;
+    const std::string_view state = trimmed(value);
+    if (equalsIgnoreCase(state, "MINIMIZED")) {
+        window->requestState(WindowStateRequest::Minimize);
+    } else if (equalsIgnoreCase(state, "MAXIMIZED")) {
+        window->requestState(WindowStateRequest::Maximize);
+    } else {
+        window->requestState(WindowStateRequest::Restore);
+    }
+}
+
+void writeWindowOrder(SystemVariables& variables, std::string_view value) {
+    WindowProvider* window = windowOf(variables);
+    if (!window) return;
+    WindowOrder order = WindowOrder::Normal;
+    if (equalsIgnoreCase(value, "ONTOP")) order = WindowOrder::OnTop;
+    if (equalsIgnoreCase(value, "ONBOTTOM")) order = WindowOrder::OnBottom;
+    if (order != window->order()) window->setOrder(order);
+}
+
+void writeMailServer(SystemVariables& variables, std::string_view value) {
+    if (MailProvider* mail = variables.providers().mail) mail->setMailServer(std::string(value));
+}
+
+void writeDecimalSymbol(SystemVariables&, std::string_view value) {
+    assignDecimalSymbol(value);
+}
+
 } // namespace
 
-const std::array<SystemVariables::Entry, SystemVariables::Count>& SystemVariables::table() {
+std::span<const SystemVariables::Entry> SystemVariables::table() {
+    static constexpr Entry Table[] = {
+#define TOMELET_SYSTEM_VARIABLE(name, reader, writer) {#name, accessOf(writer), reader, writer},
+#include "engine/SystemVariables.def"
+    };
     return Table;
 }
 
@@ -213,8 +303,9 @@ std::optional<std::size_t> SystemVariables::indexOf(std::string_view name) {
     // Asked for every variable a script assigns that neither list holds: the lengths rule out
     // most entries without a call.
     const CodePage& codePage = CodePage::current();
-    for (std::size_t index = 0; index < Table.size(); ++index) {
-        const std::string_view entry = Table[index].name;
+    const std::span<const Entry> entries = table();
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const std::string_view entry = entries[index].name;
         if (entry.size() == name.size() && codePage.equalsIgnoreCase(entry, name)) return index;
     }
     return std::nullopt;
@@ -222,298 +313,44 @@ std::optional<std::size_t> SystemVariables::indexOf(std::string_view name) {
 
 SystemVariableSource::Access SystemVariables::access(std::string_view name) const {
     const auto index = indexOf(name);
-    return index ? Table[*index].access : Access::None;
+    return index ? table()[*index].access : Access::None;
 }
 
 std::string SystemVariables::read(std::string_view name, ExpansionTime now) const {
     const auto index = indexOf(name);
-    return index ? readEntry(*index, now) : std::string();
+    return index ? table()[*index].read(*this, now) : std::string();
 }
 
-int SystemVariables::pageIndex() const {
-    return providers_.publication ? providers_.publication->pageIndex() : 0;
-}
-
-std::string SystemVariables::readEntry(std::size_t index, ExpansionTime now) const {
-    const PublicationProvider* publication = providers_.publication;
-    const WindowProvider* window = providers_.window;
-    const SystemInfo& system = providers_.systemInfo ? *providers_.systemInfo : unboundSystemInfo();
-    const auto clock = [now](std::string_view format) {
-        return formatDateTime(format, localDateTime(now));
-    };
-    const auto windowNumber = [window](int (WindowProvider::*get)() const) {
-        return number(window ? (window->*get)() : 0);
-    };
-    const auto publicationText = [publication](std::string (PublicationProvider::*get)() const) {
-        return publication ? (publication->*get)() : std::string();
-    };
-
-    switch (static_cast<Line>(index)) {
-    case PageTitle:
-        return publicationText(&PublicationProvider::pageTitle);
-    case PageNumber:
-    case P:
-        return number(static_cast<long long>(pageIndex()) - pageNumberOffset_);
-    case Time:
-        return clock("h:nn:ss ampm");
-    case Time24:
-        return clock("h:nn:ss");
-    case Hour:
-        return clock("h");
-    case Minute:
-        return clock("nn");
-    case Second:
-        return clock("ss");
-    case DateShort:
-        return clock("ddddd");
-    case DateLong:
-        return clock("dddddd");
-    case Month:
-        return clock("mmmm");
-    case MonthNum:
-        return clock("m");
-    case Day:
-        return clock("dddd");
-    case DayNum:
-        return clock("d");
-    case Year:
-        return clock("yyyy");
-    case ClipboardLine:
-        return providers_.clipboard ? providers_.clipboard->text() : std::string();
-    case WindowLeft:
-        return windowNumber(&WindowProvider::left);
-    case WindowTop:
-        return windowNumber(&WindowProvider::top);
-    case WindowWidth:
-        return windowNumber(&WindowProvider::width);
-    case WindowHeight:
-        return windowNumber(&WindowProvider::height);
-    case WindowState:
-        if (window && window->applicationMinimized()) return "Minimized";
-        if (window && window->maximized()) return "Maximized";
-        return "Normal";
-    case PubWidth:
-        return windowNumber(&WindowProvider::pageAreaWidth);
-    case PubHeight:
-        return windowNumber(&WindowProvider::pageAreaHeight);
-    case PubTitle:
-        return window ? window->caption() : std::string();
-    case MailServer:
-        return providers_.mail ? providers_.mail->mailServer() : std::string();
-    case CDRomDrive: {
-        auto drive = system.cdRomDrive();
-        return drive ? *drive : "Error";
-    }
-    case CommandLine: {
-        std::string text;
-        if (publication) {
-            text = publication->executableFile();
-            if (const std::string parameters = publication->commandLineText();
-                !parameters.empty()) {
-                text += '\r';
-                text += parameters;
-            }
-        } else {
-            text = system.programFile();
-        }
-        return text;
-    }
-    case CurrentDir:
-        return currentFolder();
-    case NetworkDrive: {
-        auto drive = system.networkDrive();
-        return drive ? *drive : "Error";
-    }
-    case PubAuthor:
-        return publicationText(&PublicationProvider::author);
-    case PubColors:
-        return number(publication ? publication->paletteColours() : 0);
-    case PubDir:
-        return std::string(extractFilePath(publicationText(&PublicationProvider::packageFile)));
-    case PubDrive:
-        return std::string(extractFileDrive(publicationText(&PublicationProvider::packageFile)));
-    case ScreenColors:
-        return number(system.screenColours());
-    case ScreenHeight:
-        return number(system.screenHeight());
-    case ScreenWidth:
-        return number(system.screenWidth());
-    case SystemDir:
-        return system.systemFolder();
-    case TempDir:
-        return toPublicationPath(privateTempFolder());
-    case UserName: {
-        auto name = system.userName();
-        return name ? *name : GetMessageText(MessageId::Unknown);
-    }
-    case WinHandle:
-        return std::to_string(window ? window->handle() : 0);
-    case WindowsDir:
-        return system.windowsFolder();
-    case WindowsPlatform:
-        return number(system.platformId());
-    case WindowsVer:
-        return system.systemVersion();
-    case ClientWidth:
-        return windowNumber(&WindowProvider::clientWidth);
-    case ClientHeight:
-        return windowNumber(&WindowProvider::clientHeight);
-    case TLMode:
-        return publication && publication->testRun() ? "D" : "R";
-    case Self:
-        return providers_.actionRun ? providers_.actionRun->selfName() : std::string();
-    case SystemLanguage:
-        return system.languageName();
-    case HDSerialNum: {
-        auto serial = system.systemVolumeSerial();
-        return std::to_string(serial.value_or(0));
-    }
-    case TomeletVersion:
-        return "210629";
-    case Embedded:
-        return "embedded:\\\\\\";
-    case MyDocuments: {
-        auto folder = system.documentsFolder();
-        return folder ? *folder : std::string(DocumentsFallback);
-    }
-    case ProgramFiles: {
-        auto folder = system.programFilesFolder();
-        return folder ? *folder : std::string(ProgramFilesFallback);
-    }
-    case TLType:
-        return std::string(1, publication ? publication->kind() : 'A');
-    case WindowOrderLine:
-        return std::string(orderText(window ? window->order() : WindowOrder::Normal));
-    case FocusedObject:
-        return window ? window->focusedObject() : std::string();
-    case AppTitle:
-        return window ? window->applicationTitle() : std::string();
-    case SystemLanguageExt: {
-        auto abbreviation = system.languageAbbreviation();
-        return abbreviation ? *abbreviation : "<unknown>";
-    }
-    case PubVersion:
-        return publicationText(&PublicationProvider::version);
-    case PageNumberLeft:
-        return positiveOrEmpty(2LL * pageIndex() - pageNumberOffset_ - 1);
-    case PageNumberRight:
-        return positiveOrEmpty(2LL * pageIndex() - pageNumberOffset_);
-    case PageNumberOffset:
-        return number(pageNumberOffset_);
-    case PageCount:
-        return number(publication ? publication->pageListCount() - 1LL : -1);
-    case DecimalSymbol:
-        return std::string(1, decimalSymbol());
-    case PubLeft:
-        return windowNumber(&WindowProvider::clientScreenLeft);
-    case PubTop:
-        return windowNumber(&WindowProvider::clientScreenTop);
-    case ScreenBits:
-        return number(system.screenBits());
-    case WindowsVerName:
-        return system.systemVersionName();
-    case WindowsVerBuild:
-        return system.systemBuild();
-    }
-    return {};
+std::string SystemVariables::readEntry(SystemVariableId id, ExpansionTime now) const {
+    return table()[static_cast<std::size_t>(id)].read(*this, now);
 }
 
 void SystemVariables::write(std::string_view name, std::string_view value) {
     const auto index = indexOf(name);
-    if (!index || Table[*index].access != Access::Writable) return;
-    WindowProvider* window = providers_.window;
-    const auto setWindowNumber = [window, value](void (WindowProvider::*set)(int)) {
-        if (window) (window->*set)(readIntegerOrZero(value));
-    };
-    switch (static_cast<Line>(*index)) {
-    case ClipboardLine:
-        if (providers_.clipboard) providers_.clipboard->setText(std::string(value));
-        break;
-    case WindowLeft:
-        setWindowNumber(&WindowProvider::setLeft);
-        break;
-    case WindowTop:
-        setWindowNumber(&WindowProvider::setTop);
-        break;
-    case WindowWidth:
-        setWindowNumber(&WindowProvider::setWidth);
-        break;
-    case WindowHeight:
-        setWindowNumber(&WindowProvider::setHeight);
-        break;
-    case WindowState: {
-        if (!window) break;
-        const std::string_view state = trimmed(value);
-        if (equalsIgnoreCase(state, "MINIMIZED")) {
-            window->requestState(WindowStateRequest::Minimize);
-        } else if (equalsIgnoreCase(state, "MAXIMIZED")) {
-            window->requestState(WindowStateRequest::Maximize);
-        } else {
-            window->requestState(WindowStateRequest::Restore);
-        }
-        break;
-    }
-    case PubWidth:
-        setWindowNumber(&WindowProvider::setPageAreaWidth);
-        break;
-    case PubHeight:
-        setWindowNumber(&WindowProvider::setPageAreaHeight);
-        break;
-    case PubTitle:
-        if (window) window->setCaption(std::string(value));
-        break;
-    case MailServer:
-        if (providers_.mail) providers_.mail->setMailServer(std::string(value));
-        break;
-    case CurrentDir:
-        writeCurrentDirectory(value);
-        break;
-    case ClientWidth:
-        setWindowNumber(&WindowProvider::setClientWidth);
-        break;
-    case ClientHeight:
-        setWindowNumber(&WindowProvider::setClientHeight);
-        break;
-    case WindowOrderLine: {
-        if (!window) break;
-        WindowOrder order = WindowOrder::Normal;
-        if (equalsIgnoreCase(value, "ONTOP")) order = WindowOrder::OnTop;
-        if (equalsIgnoreCase(value, "ONBOTTOM")) order = WindowOrder::OnBottom;
-        if (order != window->order()) window->setOrder(order);
-        break;
-    }
-    case AppTitle:
-        if (window) window->setApplicationTitle(std::string(value));
-        break;
-    case PageNumberOffset:
-        writePageNumberOffset(value);
-        break;
-    case DecimalSymbol:
-        assignDecimalSymbol(value);
-        break;
-    default:
-        break;
-    }
+    if (!index) return;
+    if (const Writer writer = table()[*index].write) writer(*this, value);
 }
 
-void SystemVariables::writePageNumberOffset(std::string_view value) {
-    pageNumberOffset_ = readIntegerOrZero(value);
-    if (!variableChanged_) return;
+void SystemVariables::writePageNumberOffset(SystemVariables& variables, std::string_view value) {
+    variables.pageNumberOffset_ = readIntegerOrZero(value);
+    if (!variables.variableChanged_) return;
     const ExpansionTime now{};
-    for (const auto& [line, notified] : {std::pair{PageNumber, "[PAGENUMBER]"},
-                                         {P, "[P]"},
-                                         {PageNumberLeft, "[PAGENUMBERLEFT]"},
-                                         {PageNumberRight, "[PAGENUMBERRIGHT]"}}) {
-        variableChanged_(notified, readEntry(line, now));
+    using enum SystemVariableId;
+    for (const auto& [id, notified] : {std::pair{PageNumber, "[PAGENUMBER]"},
+                                       {P, "[P]"},
+                                       {PageNumberLeft, "[PAGENUMBERLEFT]"},
+                                       {PageNumberRight, "[PAGENUMBERRIGHT]"}}) {
+        variables.variableChanged_(notified, variables.readEntry(id, now));
     }
 }
 
-void SystemVariables::writeCurrentDirectory(std::string_view value) {
+void SystemVariables::writeCurrentDirectory(SystemVariables& variables, std::string_view value) {
     std::error_code error;
     const std::string folder = resolvePublicationPath(value);
     if (!folder.empty()) std::filesystem::current_path(folder, error);
     if (folder.empty() || error) {
-        if (setLastError_) setLastError_(GetMessageText(MessageId::PathDoesNotExist));
+        if (variables.setLastError_)
+            variables.setLastError_(GetMessageText(MessageId::PathDoesNotExist));
     }
 }
 

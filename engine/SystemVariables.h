@@ -3,10 +3,10 @@
 #include "engine/SystemVariableProviders.h"
 #include "engine/SystemVariableSource.h"
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,17 +14,28 @@ namespace tomelet {
 
 class VariableStore;
 
-// The 69 system variables, in the order of their table. Each value is computed on reading,
-// from the bound providers or, for the clock, the version texts, the decimal symbol, the page
+// Every system variable, by its line in engine/SystemVariables.def.
+enum class SystemVariableId : std::size_t {
+#define TOMELET_SYSTEM_VARIABLE(name, reader, writer) name,
+#include "engine/SystemVariables.def"
+};
+
+// The system variables of engine/SystemVariables.def. Each value is computed on reading, from
+// the bound providers or, for the clock, the version texts, the decimal symbol, the page
 // number offset and the current folder, here.
 class SystemVariables : public SystemVariableSource {
 public:
+    using Reader = std::string (*)(const SystemVariables& variables, ExpansionTime now);
+    using Writer = void (*)(SystemVariables& variables, std::string_view value);
     struct Entry {
         std::string_view name;
         Access access;
+        Reader read;
+        // Null for a read-only variable.
+        Writer write;
     };
-    static constexpr std::size_t Count = 69;
-    static const std::array<Entry, Count>& table();
+    // In the order of the list.
+    static std::span<const Entry> table();
 
     // Told after writing [PageNumberOffset], once for each variable that shows a page number:
     // the upper-case bracketed name ("[PAGENUMBER]") and its new value.
@@ -56,10 +67,10 @@ public:
     int pageNumberOffset() const { return pageNumberOffset_; }
 
 private:
-    std::string readEntry(std::size_t index, ExpansionTime now) const;
-    int pageIndex() const;
-    void writePageNumberOffset(std::string_view value);
-    void writeCurrentDirectory(std::string_view value);
+    std::string readEntry(SystemVariableId id, ExpansionTime now) const;
+    // The writers that reach past the providers.
+    static void writePageNumberOffset(SystemVariables& variables, std::string_view value);
+    static void writeCurrentDirectory(SystemVariables& variables, std::string_view value);
 
     SystemVariableProviders providers_;
     VariableChanged variableChanged_;
