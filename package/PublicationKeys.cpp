@@ -5,268 +5,22 @@
 #include <array>
 #include <bitset>
 #include <initializer_list>
-#include <span>
 #include <unordered_map>
 #include <vector>
 
 namespace tomelet {
 namespace {
 
-struct KeyRow {
-    std::string_view text;
-    KeyValueType type;
-    PublicationKey key;
-};
-
-using Type = KeyValueType;
-using Key = PublicationKey;
-
-constexpr KeyRow PublicationKeys[] = {
-    {"TITLE=", Type::Text, Key::Title},
-    {"AUTHOR=", Type::Text, Key::Author},
-    {"PUBVERSION=", Type::Text, Key::PublicationVersion},
-    {"SCREENWIDTH=", Type::Integer, Key::ScreenWidth},
-    {"SCREENHEIGHT=", Type::Integer, Key::ScreenHeight},
-    {"SCREENCOLORS=", Type::Integer, Key::ScreenColours},
-    {"SCREENAUTOSIZE=", Type::Boolean, Key::ScreenAutoSize},
-    {"BKNDCOLOR=", Type::Colour, Key::BackgroundColour},
-    {"WINDOWSTYLE=", Type::Integer, Key::WindowStyle},
-    {"WINDOWORDER=", Type::Integer, Key::WindowOrder},
-    {"WINDOWPROPS=", Type::Integer, Key::WindowProperties},
-    {"WINDOWPOS=", Type::Integer, Key::WindowPosition},
-    {"WINDOWREGKEY=", Type::Text, Key::WindowRegistryKey},
-    {"MINPUBWIDTH=", Type::Integer, Key::MinimumPublicationWidth},
-    {"MINPUBHEIGHT=", Type::Integer, Key::MinimumPublicationHeight},
-    {"BIDIMODE=", Type::Integer, Key::BidiMode},
-    {"SHAPEFILE=", Type::Text, Key::ShapeFile},
-    {"SHAPETRANSCOLOR=", Type::Colour, Key::ShapeTransparentColour},
-    {"HELPFILE=", Type::Text, Key::HelpFile},
-    {"APPCURSOR=", Type::Text, Key::ApplicationCursor},
-    {"HOTSPOTCURSOR=", Type::Text, Key::HotSpotCursor},
-    {"DRAGCURSOR=", Type::Text, Key::DragCursor},
-    {"BUSYCURSOR=", Type::Text, Key::BusyCursor},
-    {"STARTPASSWORD=", Type::Text, Key::StartPassword},
-    {"EXITPASSWORD=", Type::Text, Key::ExitPassword},
-    {"ALLOWESC=", Type::Boolean, Key::AllowEscape},
-    {"ALLOWPAGEUPDN=", Type::Boolean, Key::AllowPageUpDown},
-    {"NOCTRLALTDEL=", Type::Boolean, Key::NoCtrlAltDel},
-    {"NOPRINTSCRN=", Type::Boolean, Key::NoPrintScreen},
-    {"BYPASSPRINTDLG=", Type::Boolean, Key::BypassPrintDialog},
-    {"SHOWERRORS=", Type::Boolean, Key::ShowErrors},
-    {"SHOWMARQUEE=", Type::Boolean, Key::ShowMarquee},
-    {"USEUPDATETIMER=", Type::Boolean, Key::UseUpdateTimer},
-    {"AUTORETURN=", Type::Boolean, Key::AutoReturn},
-    {"RETURNTIME=", Type::Integer, Key::ReturnTime},
-    {"RETURNACTION=", Type::Lines, Key::ReturnAction},
-    {"MOUSEEXIT=", Type::Boolean, Key::MouseExit},
-    {"STARTUPACTION=", Type::Lines, Key::StartupAction},
-    {"SHUTDOWNACTION=", Type::Lines, Key::ShutdownAction},
-    {"ACTIVATEACTION=", Type::Lines, Key::ActivateAction},
-    {"DEACTIVATEACTION=", Type::Lines, Key::DeactivateAction},
-    {"PAGECHANGEACTION=", Type::Lines, Key::PageChangeAction},
-    {"RESIZEDACTION=", Type::Lines, Key::ResizedAction},
-    {"SUBROUTINEACTION=", Type::Lines, Key::SubroutineAction},
-    {"ALERTBOXIMAGE=", Type::Text, Key::AlertBoxImage},
-    {"MSGBOXIMAGE=", Type::Text, Key::MessageBoxImage},
-    {"EXITBOXIMAGE=", Type::Text, Key::ExitBoxImage},
-    {"CUSTOMFONTNAME=", Type::Text, Key::CustomFontName},
-    {"CUSTOMFONTSIZE=", Type::Integer, Key::CustomFontSize},
-    {"CUSTOMFONTSTYLE=", Type::Integer, Key::CustomFontStyle},
-    {"CUSTOMCHARSET=", Type::Integer, Key::CustomCharset},
-    {"LINKCOLOR=", Type::Colour, Key::LinkColour},
-    {"CACHESIZE=", Type::Integer, Key::CacheSize},
-    {"EXTRACTOP=", Type::Integer, Key::ExtractOptions},
-    {"EXTRACTDIR=", Type::Text, Key::ExtractDirectory},
-    {"EMBEDDEDFILES=", Type::Text, Key::EmbeddedFiles},
-};
-
-constexpr KeyRow UnusedPublicationKeys[] = {
-    {"TOMELETVER=", Type::Text, Key::ToolVersion},
-    {"BUILD=", Type::Integer, Key::ToolBuild},
-    {"ICON=", Type::Text, Key::Icon},
-    {"PAL=", Type::Text, Key::Palette},
-    {"SSPREVIEW=", Type::Boolean, Key::ScreenSaverPreview},
-    {"SPLASHSCREEN=", Type::Text, Key::SplashScreen},
-    {"SPLASHPROPS=", Type::Integer, Key::SplashProperties},
-    {"IE7COMPMODE=", Type::Boolean, Key::CompatibilityMode},
-};
-
-constexpr KeyRow PageKeys[] = {
-    {"MASTERPAGE", Type::Marker, Key::MasterPage},
-    {"NEWPAGE=", Type::Text, Key::NewPage},
-    {"SHOWMASTERPAGE=", Type::Boolean, Key::ShowMasterPage},
-    {"PAGESTYLE=", Type::Integer, Key::PageStyle},
-    {"PAGECOLOR=", Type::Colour, Key::PageColour},
-    {"PAGEGRADIENT1=", Type::Colour, Key::PageGradientColour1},
-    {"PAGEGRADIENT2=", Type::Colour, Key::PageGradientColour2},
-    {"PAGEGRADIENTDIR=", Type::Integer, Key::PageGradientDirection},
-    {"PAGEWALLPAPER=", Type::Text, Key::PageWallpaper},
-    {"WALLPAPERSTYLE=", Type::Integer, Key::WallpaperStyle},
-    {"PGENTERACTION=", Type::Lines, Key::PageEnterAction},
-    {"PGEXITACTION=", Type::Lines, Key::PageExitAction},
-    {"PAGEEFFECT=", Type::Text, Key::PageEffect},
-    {"EFFECTSPEED=", Type::Text, Key::EffectSpeed},
-    {"PAGEPALETTE=", Type::Text, Key::PagePalette},
-};
-
-constexpr KeyRow ObjectKeys[] = {
-    {"OBJECTTYPE=", Type::Integer, Key::ObjectType},
-    {"NAME=", Type::Text, Key::Name},
-    {"X=", Type::Integer, Key::Left},
-    {"Y=", Type::Integer, Key::Top},
-    {"W=", Type::Integer, Key::Width},
-    {"H=", Type::Integer, Key::Height},
-    {"LINECOLOR=", Type::Colour, Key::LineColour},
-    {"LINEWIDTH=", Type::Integer, Key::LineWidth},
-    {"LINESTYLE=", Type::Integer, Key::LineStyle},
-    {"FILLCOLOR=", Type::Colour, Key::FillColour},
-    {"FILLPATTERN=", Type::Integer, Key::FillPattern},
-    {"FILLMODE=", Type::Boolean, Key::FillMode},
-    {"VISIBLE=", Type::Boolean, Key::Visible},
-    {"ENABLED=", Type::Boolean, Key::Enabled},
-    {"TABORDER=", Type::Integer, Key::TabOrder},
-    {"ANCHOR=", Type::Integer, Key::Anchor},
-    {"GROUPBEGIN", Type::Marker, Key::GroupBegin},
-    {"GROUPEND", Type::Marker, Key::GroupEnd},
-    {"CONTAINERBEGIN", Type::Marker, Key::ContainerBegin},
-    {"CONTAINEREND", Type::Marker, Key::ContainerEnd},
-};
-
-constexpr KeyRow ClassKeys[] = {
-    {"TEXTCOLOR=", Type::Colour, Key::TextColour},
-    {"FONT=", Type::Text, Key::Font},
-    {"FONTSIZE=", Type::Integer, Key::FontSize},
-    {"FONTSTYLE=", Type::Integer, Key::FontStyle},
-    {"FONTCHARSET=", Type::Integer, Key::FontCharset},
-    {"TEXT=", Type::Lines, Key::Text},
-    {"OBJACTION=", Type::Lines, Key::Action},
-    {"OBJRACTION=", Type::Lines, Key::RightClickAction},
-    {"OBJENTERACTION=", Type::Lines, Key::EnterAction},
-    {"OBJEXITACTION=", Type::Lines, Key::ExitAction},
-    {"HINT=", Type::Lines, Key::Hint},
-    {"KEY=", Type::Integer, Key::HotKey},
-    {"ALIGN=", Type::Integer, Key::Align},
-    {"IMAGESTYLE=", Type::Integer, Key::ImageStyle},
-    {"UPIMAGE=", Type::Text, Key::UpImage},
-    {"DOWNIMAGE=", Type::Text, Key::DownImage},
-    {"OVERIMAGE=", Type::Text, Key::OverImage},
-    {"UPTRANSCOLOR=", Type::Colour, Key::UpTransparentColour},
-    {"DOWNTRANSCOLOR=", Type::Colour, Key::DownTransparentColour},
-    {"OVERTRANSCOLOR=", Type::Colour, Key::OverTransparentColour},
-    {"LIBIMAGE=", Type::Text, Key::LibraryImage},
-    {"OVERLAYTEXT=", Type::Boolean, Key::OverlayText},
-    {"BEVELWIDTH=", Type::Integer, Key::BevelWidth},
-    {"XPTHEME=", Type::Boolean, Key::XpTheme},
-    {"DEPRESSEFFECT=", Type::Boolean, Key::DepressEffect},
-    {"VARNAME=", Type::VariableName, Key::VariableName},
-    {"INITSTATE=", Type::Integer, Key::InitialState},
-    {"AUTOSIZE=", Type::Boolean, Key::AutoSize},
-    {"VARTYPE=", Type::Integer, Key::VariableType},
-    {"SORTED=", Type::Boolean, Key::Sorted},
-    {"DBLCLICK=", Type::Lines, Key::DoubleClickAction},
-    {"MULTISELECT=", Type::Boolean, Key::MultiSelect},
-    {"OBJSETFOCUSACTION=", Type::Lines, Key::SetFocusAction},
-    {"OBJLOSEFOCUSACTION=", Type::Lines, Key::LoseFocusAction},
-    {"WORDWRAP=", Type::Boolean, Key::WordWrap},
-    {"SCROLLBAR=", Type::Boolean, Key::ScrollBar},
-    {"EDITLEN=", Type::Integer, Key::EditLength},
-    {"EDITMASK=", Type::Text, Key::EditMask},
-    {"EDITMULTILINE=", Type::Boolean, Key::EditMultiLine},
-    {"EDITCASE=", Type::Integer, Key::EditCase},
-    {"EDITPASSWORD=", Type::Boolean, Key::EditPassword},
-    {"EDITNUMBER=", Type::Boolean, Key::EditNumber},
-    {"EDITCHARS=", Type::Text, Key::EditCharacters},
-    {"DRAGMODE=", Type::Integer, Key::DragMode},
-    {"DROPACTION=", Type::Lines, Key::DropAction},
-    {"DROPTARGET=", Type::Text, Key::DropTarget},
-    {"HMARGIN=", Type::Integer, Key::HorizontalMargin},
-    {"VMARGIN=", Type::Integer, Key::VerticalMargin},
-    {"FILENAME=", Type::Text, Key::FileName},
-    {"ALLOWCOPY=", Type::Boolean, Key::AllowCopy},
-    {"OVERRIDEFONT=", Type::Boolean, Key::OverrideFont},
-    {"PICTSTYLE=", Type::Integer, Key::PictureStyle},
-    {"PICTTRANSCOLOR=", Type::Colour, Key::PictureTransparentColour},
-    {"PICTMOUSEPAN=", Type::Boolean, Key::PictureMousePan},
-    {"PICTZOOMFACTOR=", Type::Integer, Key::PictureZoomFactor},
-    {"CENTERED=", Type::Boolean, Key::Centered},
-    {"OPACITYEX=", Type::Integer, Key::Opacity},
-    {"RESAMPLE=", Type::Boolean, Key::Resample},
-    {"OBJDONEACTION=", Type::Lines, Key::DoneAction},
-    {"AUTOSTART=", Type::Boolean, Key::AutoStart},
-    {"AUTOREWIND=", Type::Boolean, Key::AutoRewind},
-    {"LOOPTIMES=", Type::Integer, Key::LoopTimes},
-    {"X1=", Type::Integer, Key::LineX1},
-    {"Y1=", Type::Integer, Key::LineY1},
-    {"X2=", Type::Integer, Key::LineX2},
-    {"Y2=", Type::Integer, Key::LineY2},
-    {"ENDCAPS=", Type::Integer, Key::EndCaps},
-    {"POINTS=", Type::Text, Key::Points},
-    {"INTERVAL=", Type::Integer, Key::Interval},
-    {"AUTOSTOP=", Type::Boolean, Key::AutoStop},
-    {"RUNONCE=", Type::Boolean, Key::RunOnce},
-    {"MIN=", Type::Integer, Key::Minimum},
-    {"MAX=", Type::Integer, Key::Maximum},
-    {"THUMBSIZE=", Type::Integer, Key::ThumbSize},
-    {"TRACKSIZE=", Type::Integer, Key::TrackSize},
-    {"THUMBIMAGE=", Type::Text, Key::ThumbImage},
-    {"TRACKIMAGE=", Type::Text, Key::TrackImage},
-    {"THUMBTRANSCOLOR=", Type::Colour, Key::ThumbTransparentColour},
-    {"TRACKTRANSCOLOR=", Type::Colour, Key::TrackTransparentColour},
-    {"CHANGINGACTION=", Type::Lines, Key::ChangingAction},
-    {"NAVCOMPACTION=", Type::Lines, Key::NavigationCompleteAction},
-    {"TITLEVARNAME=", Type::VariableName, Key::TitleVariableName},
-    {"URLVARNAME=", Type::VariableName, Key::UrlVariableName},
-    {"CONTEXTMENU=", Type::Boolean, Key::ContextMenu},
-    {"SILENTMODE=", Type::Boolean, Key::SilentMode},
-    {"TRAPPOPUPS=", Type::Boolean, Key::TrapPopups},
-    {"SHOWTOOLBAR=", Type::Boolean, Key::ShowToolBar},
-    {"SHOWSTATUSBAR=", Type::Boolean, Key::ShowStatusBar},
-    {"ENHSECURITY=", Type::Boolean, Key::EnhancedSecurity},
-    {"OBJPLAYACTION=", Type::Lines, Key::PlayAction},
-    {"OBJCANCELACTION=", Type::Lines, Key::CancelAction},
-    {"SHOWCONTROLS=", Type::Boolean, Key::ShowControls},
-    {"LOOPPLAYBACK=", Type::Boolean, Key::LoopPlayback},
-    {"USEINTERNALLOOP=", Type::Boolean, Key::UseInternalLoop},
-    {"USEBKNDCOLOR=", Type::Boolean, Key::UseBackgroundColour},
-};
-
-constexpr KeyRow UnusedClassKeys[] = {
-    {"VALIGN=", Type::Text, Key::VerticalAlign},
-    {"LINKPOS=", Type::Text, Key::LinkPosition},
-    {"EDITSCROLLBAR=", Type::Text, Key::EditScrollBar},
-};
-
-constexpr KeyRow MenuKeys[] = {
-    {"MENUBEGIN", Type::Marker, Key::MenuBegin},
-    {"TRAYMENUBEGIN", Type::Marker, Key::TrayMenuBegin},
-    {"MENUEND", Type::Marker, Key::MenuEnd},
-    {"MENUNAME=", Type::Text, Key::MenuName},
-    {"MENUTEXT=", Type::Text, Key::MenuText},
-    {"MENUACTION=", Type::Lines, Key::MenuAction},
-    {"MENUSTATE=", Type::Integer, Key::MenuState},
-    {"MENUKEY=", Type::Integer, Key::MenuKey},
-    {"MENUVAR=", Type::Text, Key::MenuVariable},
-    {"MENUIMAGE=", Type::Text, Key::MenuImage},
-    {"MENUIMTRANSCLR=", Type::Colour, Key::MenuImageTransparentColour},
-};
-
 std::vector<KeyDefinition> makeKeyDefinitions() {
-    std::vector<KeyDefinition> definitions;
-    const auto add = [&definitions](std::span<const KeyRow> rows, KeySection section) {
-        for (const KeyRow& row : rows)
-            definitions.push_back({row.text, row.type, section, row.key, LocalisedText::Ok});
+    std::vector<KeyDefinition> definitions = {
+#define TOMELET_PUBLICATION_KEY(name, text, type, section)                                         \
+    {text, KeyValueType::type, KeySection::section, PublicationKey::name, LocalisedText::Ok},
+#include "package/PublicationKeys.def"
     };
-    add(PublicationKeys, KeySection::Publication);
-    add(UnusedPublicationKeys, KeySection::Ignored);
-    add(PageKeys, KeySection::Page);
-    add(ObjectKeys, KeySection::Object);
-    add(ClassKeys, KeySection::ObjectClass);
-    add(UnusedClassKeys, KeySection::Ignored);
-    add(MenuKeys, KeySection::Menu);
     for (std::size_t index = 0; index < LocalisedTextCount; ++index) {
         const auto id = static_cast<LocalisedText>(index);
-        definitions.push_back(
-            {localisedTextKey(id), Type::Text, KeySection::LocalisedText, Key::LocalisedText, id});
+        definitions.push_back({localisedTextKey(id), KeyValueType::Text, KeySection::LocalisedText,
+                               PublicationKey::LocalisedText, id});
     }
     return definitions;
 }
@@ -285,8 +39,7 @@ const KeyIndex& keyIndex() {
     return index;
 }
 
-constexpr std::size_t KeyCount =
-    static_cast<std::size_t>(PublicationKey::MenuImageTransparentColour) + 1;
+constexpr std::size_t KeyCount = static_cast<std::size_t>(PublicationKey::LocalisedText) + 1;
 using KeySet = std::bitset<KeyCount>;
 
 KeySet keySet(std::initializer_list<PublicationKey> keys) {
