@@ -9,7 +9,6 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 namespace tomelet {
@@ -17,14 +16,6 @@ namespace tomelet {
 namespace {
 
 constexpr std::string_view LastErrorName = "LastError";
-// Copying a value this short for the listeners costs less than watching over it.
-constexpr std::size_t LongestCopiedNotification = 64 * 1024;
-
-// The character a "#NN" name stands for: NN read as an integer, clamped to 0..255.
-char escapedCharacter(std::string_view digits) {
-    const std::int32_t code = readIntegerOrZero(digits);
-    return static_cast<char>(static_cast<unsigned char>(std::clamp(code, 0, 255)));
-}
 
 std::optional<std::int32_t> arrayIndex(std::string_view name, std::string_view prefix) {
     if (name.size() <= prefix.size()) return std::nullopt;
@@ -51,85 +42,6 @@ bool sameText(std::string_view assigned, std::string_view held) {
 VariableStore& VariableStore::instance() {
     static VariableStore store;
     return store;
-}
-
-int VariableStore::subscribe(ChangeListener listener) {
-    const int number = nextSubscription_++;
-    subscriptions_.push_back({number, std::make_shared<ChangeListener>(std::move(listener))});
-    return number;
-}
-
-void VariableStore::unsubscribe(int subscription) {
-    for (Subscription& entry : subscriptions_) {
-        if (entry.number == subscription) entry.listener.reset();
-    }
-    if (notifying_ == 0) {
-        std::erase_if(subscriptions_, [](const Subscription& entry) { return !entry.listener; });
-    }
-}
-
-void VariableStore::notifyVariableChanged(std::string_view name,
-                                          std::optional<std::string_view> value) {
-    if (subscriptions_.empty()) return;
-    // The caller's value may lie where a listener can change it: they are told of a copy.
-    const std::optional<std::string> copiedValue =
-        value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
-    notifyListeners(name,
-                    copiedValue ? std::optional<std::string_view>(*copiedValue) : std::nullopt);
-}
-
-void VariableStore::notifyListeners(std::string_view name, std::optional<std::string_view> value) {
-    if (subscriptions_.empty()) return;
-    const std::string bracketName = upper(BracketName(name));
-    // Listeners may change variables, so the value they see must outlive such changes.
-    NotifiedValue notified;
-    if (value && value->size() > LongestCopiedNotification) {
-        notified.text = value;
-    } else if (value) {
-        notified.kept = *value;
-        notified.text = notified.kept;
-    }
-    // Undone also when a listener throws, so that no change looks at a notification gone.
-    struct Under {
-        VariableStore& store;
-        ~Under() {
-            store.notifiedValues_.pop_back();
-            if (--store.notifying_ == 0) {
-                std::erase_if(store.subscriptions_,
-                              [](const Subscription& entry) { return !entry.listener; });
-            }
-        }
-    };
-    notifiedValues_.push_back(&notified);
-    ++notifying_;
-    const Under under{*this};
-    // What the publication's objects do about a change is the author's, whoever changed it.
-    const BrowserOriginScope authorsObjects(false);
-    const std::size_t count = subscriptions_.size();
-    for (std::size_t index = 0; index < count; ++index) {
-        const std::shared_ptr<ChangeListener> listener = subscriptions_[index].listener;
-        if (listener) (*listener)(bracketName, notified.text);
-    }
-}
-
-void VariableStore::keepNotified(std::string& value) {
-    for (NotifiedValue* notified : notifiedValues_) {
-        if (!notified->text || notified->text->data() != value.data() || value.empty()) continue;
-        // Moving a long string hands over its buffer: the listener running now still holds
-        // a view into it, which stays valid.
-        notified->kept = std::move(value);
-        notified->text = notified->kept;
-        value = std::string();
-    }
-}
-
-void VariableStore::keepNotified(TVarStringList& list) {
-    if (notifiedValues_.empty()) return;
-    std::vector<std::string> names;
-    for (const VarLine& line : list)
-        names.push_back(line.name);
-    for (const std::string& name : names)
-        keepNotified(list.find(name)->text());
 }
 
 const VarLine* VariableStore::findVariable(std::string_view name, bool& local) const {
@@ -225,94 +137,6 @@ bool VariableStore::keptFromRun(std::string_view name) const {
     if (!browserOriginatedCommandRunning() || !isKeptFromWebPages(name)) return false;
     ++keptAccesses_;
     return true;
-}
-
-void VariableStore::appendValue(std::string_view name, std::string& target,
-                                std::optional<ExpansionTime>& now) const {
-    if (keptFromRun(name)) return;
-    bool local = false;
-    if (const VarLine* line = findVariable(name, local)) {
-        target += line->value();
-        return;
-    }
-    if (systemVariables_ && systemVariables_->access(name) != SystemVariableSource::Access::None) {
-        if (!now) now = std::chrono::system_clock::now();
-        target += systemVariables_->read(name, *now);
-        return;
-    }
-    if (!name.empty() && name.front() == '#') target += escapedCharacter(name.substr(1));
-}
-
-bool VariableStore::expandFlatReferences(std::string_view text, bool numeric, bool nameOnly,
-                                         std::string& expanded,
-                                         std::optional<ExpansionTime>& now) const {
-    // The whole text is checked before anything is read: reading some system variables has
-    // effects, which must not happen twice when the general expansion takes over. A text
-    // without references passes too.
-    if (text.find_first_of("[]") != std::string_view::npos && !hasOnlyFlatReferences(text))
-        return false;
-    expandCheckedReferences(text, numeric, nameOnly, expanded, now);
-    return true;
-}
-
-void VariableStore::expandCheckedReferences(std::string_view text, bool numeric, bool nameOnly,
-                                            std::string& expanded,
-                                            std::optional<ExpansionTime>& now) const {
-    const auto nextBracket = [text](std::size_t from) {
-        while (from < text.size() && text[from] != '[' && text[from] != ']')
-            ++from;
-        return from;
-    };
-    std::size_t position = 0;
-    while (position < text.size()) {
-        const std::size_t open = nextBracket(position);
-        expanded.append(text, position, open - position);
-        if (open == text.size()) break;
-        const std::size_t close = nextBracket(open + 1);
-        const std::string_view name = text.substr(open + 1, close - open - 1);
-        if (nameOnly) {
-            expanded += name;
-        } else {
-            const std::size_t before = expanded.size();
-            appendValue(name, expanded, now);
-            if (numeric && expanded.size() == before) expanded += '0';
-        }
-        position = close + 1;
-    }
-}
-
-void VariableStore::expandFlatText(std::string_view text, std::string& expanded, bool numeric,
-                                   bool nameOnly) const {
-    std::optional<ExpansionTime> now;
-    expanded.clear();
-    expandCheckedReferences(text, numeric, nameOnly, expanded, now);
-}
-
-std::string VariableStore::ExpandVariables(std::string_view text, bool numeric,
-                                           bool nameOnly) const {
-    std::string expanded;
-    expandVariablesInto(text, expanded, numeric, nameOnly);
-    return expanded;
-}
-
-void VariableStore::expandVariablesInto(std::string_view text, std::string& expanded, bool numeric,
-                                        bool nameOnly) const {
-    std::optional<ExpansionTime> now;
-    // Most texts hold only references without others inside ("[Count]", "[Total]+1"), or
-    // none; they are expanded in one pass, the others by the general expansion.
-    expanded.clear();
-    if (!expandFlatReferences(text, numeric, nameOnly, expanded, now)) {
-        expanded = expandVariableReferences(
-            text, numeric, nameOnly,
-            [&](std::string_view name, std::string& target) { appendValue(name, target, now); });
-    }
-}
-
-std::string VariableStore::LookupVariable(std::string_view name) const {
-    std::string value;
-    std::optional<ExpansionTime> now;
-    appendValue(name, value, now);
-    return value;
 }
 
 std::string VariableStore::nameOfReference(std::string_view reference) const {
