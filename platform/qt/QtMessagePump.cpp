@@ -61,6 +61,7 @@ void QtMessagePump::collectInput() const {
     holding_ = true;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     holding_ = false;
+    if (!held_.empty() || !heldWork_.empty()) pace_.holdBack();
     // Back into the queue, where the next full pump finds it in its order.
     std::vector<HeldInput> work = std::move(heldWork_);
     heldWork_.clear();
@@ -87,6 +88,18 @@ bool QtMessagePump::handleOneMessage() {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     const bool handled = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
     return released || handled;
+}
+
+bool QtMessagePump::pumpBetweenLines() {
+    // What is posted (deferred work, queued calls, a window's own events) is delivered on
+    // every line, which costs a look at the queue under its lock; the window system and the
+    // timers are looked at only at the pace.
+    if (!pace_.due()) {
+        QCoreApplication::sendPostedEvents();
+        return true;
+    }
+    pace_.looked();
+    return MessagePump::pumpBetweenLines();
 }
 
 bool QtMessagePump::escapeKeyWaiting() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BetweenLinesPace.h"
 #include "platform/MessagePump.h"
 
 #include <QObject>
@@ -16,7 +17,8 @@ namespace tomelet {
 // user's input is taken out on delivery and held here: Escape key presses are noted, and the
 // held input is handed on at the next full pump, or dropped by discardPendingInput(). Posted
 // work that comes up meanwhile goes back into the queue untouched: a suspended script's
-// pumping does not perform it.
+// pumping does not perform it. Between a script's lines posted events are delivered on every
+// line, and the whole loop is run at the pace BetweenLinesPace sets.
 class QtMessagePump final : public QObject, public MessagePump {
 public:
     QtMessagePump();
@@ -24,6 +26,7 @@ public:
 
     void processPendingMessages() override;
     bool handleOneMessage() override;
+    bool pumpBetweenLines() override;
     bool escapeKeyWaiting() const override;
     void handleEscapeKey() override;
     void discardPendingInput() override;
@@ -53,6 +56,7 @@ private:
     mutable std::vector<HeldInput> held_;
     mutable std::vector<HeldInput> heldWork_;
     bool terminated_ = false;
+    mutable BetweenLinesPace pace_;
 };
 
 } // namespace tomelet
