@@ -6,14 +6,20 @@
 // Two more loops have their Tcl and Python twins: one that builds and searches texts, and one
 // that calls a subroutine with a local and a result. Our loops spend lines on EndIf and EndLoop
 // where the others spend none, so the rates to compare are the passes per processor second.
+// The call loop is counted once more as whole processes, start-up included: tomelet-script on
+// a publication text against python3 on its script.
 
+#include "BuildFolders.h"
 #include "bench/BenchmarkInterpreter.h"
 #include "bench/ChildProcess.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -234,26 +240,32 @@ constexpr long CallIterations = 200'000;
 constexpr double CallLinesPerPass = 8;
 
 // The sum of 2i + 1 over the passes, and the last result.
-std::string expectedCallLoop() {
-    const long long n = CallIterations;
+std::string expectedCallLoop(long long n = CallIterations) {
     return std::to_string(n * n + 2 * n) + " " + std::to_string(2 * n + 1) + "\n";
 }
 
+// The subroutine the call loop calls, and the loop, as script lines.
+constexpr const char* TwiceSubroutine[] = {
+    ":Twice", "DefineVar \"[x]\" \"Undefined\" \"\" \"Local\" \"\"", "SetVar \"[x]\" \"[i]*2\"",
+    "SetVar \"[result]\" \"[x]+1\"", "Return"};
+
+std::vector<std::string> callLoop(long iterations) {
+    return {"SetVar \"[total]\" \"0\"", "Loop \"1\" \"" + std::to_string(iterations) + "\" \"[i]\"",
+            "  GoSub \"Twice\"", "  SetVar \"[total]\" \"[total]+[result]\"", "EndLoop"};
+}
+
+template <typename Lines> std::string joined(const Lines& lines, std::string_view separator) {
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += separator;
+    }
+    return text;
+}
+
 void BM_TomeletCalls(benchmark::State& state) {
-    const std::string subroutines = ":Twice\r\n"
-                                    "DefineVar \"[x]\" \"Undefined\" \"\" \"Local\" \"\"\r\n"
-                                    "SetVar \"[x]\" \"[i]*2\"\r\n"
-                                    "SetVar \"[result]\" \"[x]+1\"\r\n"
-                                    "Return\r\n";
-    const std::string script = "SetVar \"[total]\" \"0\"\r\n"
-                               "Loop \"1\" \"" +
-                               std::to_string(CallIterations) +
-                               "\" \"[i]\"\r\n"
-                               "  GoSub \"Twice\"\r\n"
-                               "  SetVar \"[total]\" \"[total]+[result]\"\r\n"
-                               "EndLoop\r\n";
-    runOurs(state, script, subroutines, CallIterations, CallLinesPerPass,
-            [](const tomelet::VariableStore& variables) {
+    runOurs(state, joined(callLoop(CallIterations), "\r\n"), joined(TwiceSubroutine, "\r\n"),
+            CallIterations, CallLinesPerPass, [](const tomelet::VariableStore& variables) {
                 const std::string got = variables.LookupVariable("total") + " " +
                                         variables.LookupVariable("result") + "\n";
                 return got == expectedCallLoop() && variables.LookupVariable("x").empty()
@@ -279,19 +291,51 @@ void BM_TclCalls(benchmark::State& state) {
                    CallLinesPerPass);
 }
 
+std::string pythonCallLoop(long iterations) {
+    return "def twice(i):\n"
+           "    x = i * 2\n"
+           "    return x + 1\n"
+           "total = 0\n"
+           "for i in range(1, " +
+           std::to_string(iterations) +
+           " + 1):\n"
+           "    result = twice(i)\n"
+           "    total = total + result\n"
+           "print(total, result)\n";
+}
+
 void BM_PythonCalls(benchmark::State& state) {
-    const std::string program = "def twice(i):\n"
-                                "    x = i * 2\n"
-                                "    return x + 1\n"
-                                "total = 0\n"
-                                "for i in range(1, " +
-                                std::to_string(CallIterations) +
-                                " + 1):\n"
-                                "    result = twice(i)\n"
-                                "    total = total + result\n"
-                                "print(total, result)\n";
-    childBenchmark(state, "python3", "calls.py", program, CallIterations, expectedCallLoop(),
-                   CallLinesPerPass);
+    childBenchmark(state, "python3", "calls.py", pythonCallLoop(CallIterations), CallIterations,
+                   expectedCallLoop(), CallLinesPerPass);
+}
+
+// ---- The call loop counted as whole processes: start-up, reading the script, the loop ----
+
+constexpr long ProcessCallIterations = 1'000'000;
+
+// tomelet-script runs the loop as a publication's start-up action, with the subroutine in the
+// publication's subroutine script, and prints the result with AlertBox.
+void BM_TomeletScriptCallsProcess(benchmark::State& state) {
+    std::vector<std::string> loop = callLoop(ProcessCallIterations);
+    loop.emplace_back("AlertBox \"calls\" \"[total] [result]\"");
+    std::string startup = joined(loop, "\xB6");
+    std::string subroutines = joined(TwiceSubroutine, "\xB6");
+    startup.pop_back();
+    subroutines.pop_back();
+    const std::string publication =
+        "TITLE=Calls\r\nSTARTUPACTION=" + startup + "\r\nSUBROUTINEACTION=" + subroutines + "\r\n";
+    const std::string program = tomelet::bench::quoted(std::filesystem::path(TOMELET_BINARY_DIR) /
+                                                       "bin" / "tomelet-script");
+    childBenchmark(state, "exec " + program, "calls.pub", publication, ProcessCallIterations,
+                   "calls: " + expectedCallLoop(ProcessCallIterations), CallLinesPerPass);
+}
+
+// Debian's own CPython, which a Debian machine runs: a python3 earlier on the path (a version
+// manager's shim in front of its own build) adds a start-up and may be a slower build.
+void BM_PythonCallsProcess(benchmark::State& state) {
+    childBenchmark(state, "exec /usr/bin/python3", "calls.py",
+                   pythonCallLoop(ProcessCallIterations), ProcessCallIterations,
+                   expectedCallLoop(ProcessCallIterations), CallLinesPerPass);
 }
 
 } // namespace
@@ -308,5 +352,10 @@ BENCHMARK(BM_PythonStrings)->UseManualTime()->Iterations(1)->Unit(benchmark::kMi
 BENCHMARK(BM_TomeletCalls)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TclCalls)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PythonCalls)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TomeletScriptCallsProcess)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PythonCallsProcess)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

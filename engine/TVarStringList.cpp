@@ -1,5 +1,6 @@
 #include "engine/TVarStringList.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 
@@ -51,9 +52,9 @@ void VarLine::dropValue(std::size_t room) {
 VarLine* TVarStringList::lookUpInIndex(std::string_view name, RecentLookup& recent) const {
     // A subroutine's few locals change on every call, which forgets what was looked up:
     // comparing the name with theirs costs less than hashing it and remembering it again.
-    if (index_.size() <= FewLines) {
-        for (const auto& [key, line] : index_)
-            if (CaseInsensitiveEqual()(key, name)) return &*line;
+    if (index_.empty()) {
+        for (VarLine& line : const_cast<Lines&>(lines_))
+            if (CaseInsensitiveEqual()(line.name, name)) return &line;
         return nullptr;
     }
     const auto found = index_.find(name);
@@ -81,56 +82,89 @@ VarLine& TVarStringList::add(std::string_view name, std::string_view value,
         return *existing;
     }
     forgetRecentLookups();
+    const bool rebuilding = rebuildsWith(name);
+    if (!rebuilding) clearedCount_ = 0;
     if (spareLines_.empty()) {
         lines_.emplace_back(name, value, std::move(info));
     } else {
         lines_.splice(lines_.end(), spareLines_, spareLines_.begin());
         VarLine& reused = lines_.back();
-        reused.name.assign(name);
+        if (!rebuilding) reused.name.assign(name);
         reused.setText(value);
         reused.info = std::move(info);
     }
     const auto line = std::prev(lines_.end());
-    if (spareEntries_.empty()) {
-        index_.emplace(std::string_view(line->name), line);
-    } else {
-        Index::node_type entry = std::move(spareEntries_.back());
-        spareEntries_.pop_back();
-        entry.key() = line->name;
-        entry.mapped() = line;
-        index_.insert(std::move(entry));
+    if (!index_.empty()) {
+        addToIndex(line);
+    } else if (lines_.size() > FewLines) {
+        for (auto each = lines_.begin(); each != lines_.end(); ++each)
+            addToIndex(each);
     }
+    if (rebuilding && ++rebuilt_ == clearedCount_) epoch_ = clearedEpoch_;
     return *line;
 }
 
+void TVarStringList::addToIndex(Lines::iterator line) {
+    if (spareEntries_.empty()) {
+        index_.emplace(std::string_view(line->name), line);
+        return;
+    }
+    Index::node_type entry = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    entry.key() = line->name;
+    entry.mapped() = line;
+    index_.insert(std::move(entry));
+}
+
 bool TVarStringList::remove(std::string_view name) {
-    const auto found = index_.find(name);
-    if (found == index_.end()) return false;
+    Lines::iterator line = lines_.end();
+    if (!index_.empty()) {
+        const auto found = index_.find(name);
+        if (found == index_.end()) return false;
+        line = found->second;
+        index_.erase(found);
+    } else {
+        line = std::find_if(lines_.begin(), lines_.end(), [name](const VarLine& each) {
+            return CaseInsensitiveEqual()(each.name, name);
+        });
+        if (line == lines_.end()) return false;
+    }
     forgetRecentLookups();
-    const auto line = found->second;
-    index_.erase(found);
+    clearedCount_ = 0;
     lines_.erase(line);
     return true;
 }
 
 void TVarStringList::clear() {
+    const std::uint64_t emptied = epoch_;
+    const std::size_t count = lines_.size();
     forgetRecentLookups();
     while (!index_.empty() && spareEntries_.size() < SpareLines)
         spareEntries_.push_back(index_.extract(index_.begin()));
     index_.clear();
+    // In their order at the front of the spare lines, where add() takes them from first.
+    const auto kept = spareLines_.begin();
+    bool namesKept = true;
     while (!lines_.empty() && spareLines_.size() < SpareLines) {
         VarLine& line = lines_.front();
         // A spare line holds no long text: the room of a long name or value is given back.
         line.dropValue(SpareRoom);
-        if (line.name.capacity() > SpareRoom) std::string().swap(line.name);
+        if (line.name.capacity() > SpareRoom) {
+            std::string().swap(line.name);
+            namesKept = false;
+        }
         if (line.info && spareInfos_.size() < SpareLines) {
             if (line.info->format.capacity() > SpareRoom) std::string().swap(line.info->format);
             spareInfos_.push_back(std::move(line.info));
         }
         line.info.reset();
-        spareLines_.splice(spareLines_.end(), lines_, lines_.begin());
+        spareLines_.splice(kept, lines_, lines_.begin());
     }
+    const bool everyLineKept = lines_.empty() && namesKept;
     lines_.clear();
+    clearedEpoch_ = emptied;
+    clearedCount_ = everyLineKept ? count : 0;
+    rebuilt_ = 0;
 }
 
 std::unique_ptr<TGenericVarInfo> TVarStringList::makeInfo(VariableType type,

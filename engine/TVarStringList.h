@@ -79,9 +79,9 @@ private:
     mutable bool textPending_ = false;
 };
 
-// Name=Value lines in the order they were added, found by name without case through a hash
-// index. Removing a line leaves the order of the others and every other line's address as
-// they were.
+// Name=Value lines in the order they were added, found by name without case: a list of a few
+// lines by looking through them, a longer one through a hash index. Removing a line leaves the
+// order of the others and every other line's address as they were.
 class TVarStringList {
 public:
     using Lines = std::list<VarLine>;
@@ -111,6 +111,9 @@ public:
     // Changes whenever a line is added or removed. Every list draws its epochs from one
     // counter, so no two states of any two lists share one: whoever remembers a line together
     // with the epoch of its list knows, by the epoch alone, whether the line is still there.
+    // A list that clear() emptied and add() fills again with the same names in the same
+    // order, on the very lines it had, is in the state it was in, and takes its epoch back:
+    // a subroutine's locals, made anew on every call, are found again without a search.
     std::uint64_t epoch() const { return epoch_; }
 
 private:
@@ -130,6 +133,12 @@ private:
         return lookUpInIndex(name, recent);
     }
     VarLine* lookUpInIndex(std::string_view name, RecentLookup& recent) const;
+    void addToIndex(Lines::iterator line);
+    // The spare line add() takes next, when it makes the list again as clear() found it.
+    bool rebuildsWith(std::string_view name) const {
+        return rebuilt_ < clearedCount_ && !spareLines_.empty() &&
+               sameBytes(spareLines_.front().name, name);
+    }
     // The ends and the length tell most names of a script apart, without a pass over them;
     // mixed by a multiplication so that names differing in one letter ("a", "i") do not
     // share a place and push each other out line after line.
@@ -154,7 +163,8 @@ private:
                                      CaseInsensitiveEqual>;
 
     Lines lines_;
-    // Keys view the names inside the lines, which never move while their line exists.
+    // Keys view the names inside the lines, which never move while their line exists. Made
+    // once the list outgrows a few lines, and kept up from then until clear().
     Index index_;
     // A few lines and index entries that clear() emptied, which add() takes before making new
     // ones: a subroutine that makes the same local on every call allocates nothing for it.
@@ -168,6 +178,12 @@ private:
     // moving the epoch on: a subroutine that makes a local on every call clears nothing.
     mutable std::array<RecentLookup, 64> recent_;
     std::uint64_t epoch_ = nextEpoch();
+    // What clear() emptied, when it kept every line, with its name, at the front of the spare
+    // lines: the epoch and the count of lines; and how many of them add() has taken back in
+    // order since.
+    std::uint64_t clearedEpoch_ = 0;
+    std::size_t clearedCount_ = 0;
+    std::size_t rebuilt_ = 0;
 };
 
 } // namespace tomelet

@@ -1,5 +1,6 @@
 #include "engine/TVarStringList.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -104,6 +105,78 @@ TEST(VariableListTest, InfosMadeAfterAClearHoldOnlyWhatTheyAreMadeWith) {
         if (made.format.size() < 16) {
             EXPECT_LE(line->info->format.capacity(), 256U);
         }
+    }
+}
+
+// A list made again after a clear with the same names in the same order is the list it was,
+// on the same lines: it takes back its epoch, so what was remembered of it holds again. Any
+// other list made after the clear has an epoch no state had before.
+TEST(VariableListTest, AListMadeAgainAsItWasTakesBackItsEpochAndNoOtherDoes) {
+    const std::vector<std::string> asItWas{"x", "y"};
+    const std::vector<std::string> cases[] = {
+        {"x", "y"}, {"x"}, {"y", "x"}, {"X", "y"}, {"x", "z"}, {"x", "y", "z"},
+    };
+    for (const std::vector<std::string>& names : cases) {
+        const std::string label = ::testing::PrintToString(names);
+        TVarStringList list;
+        list.add("x", "1");
+        list.add("y", "2");
+        const VarLine* x = list.find("x");
+        const VarLine* y = list.find("Y");
+        const std::uint64_t before = list.epoch();
+        list.clear();
+        std::vector<std::uint64_t> others{list.epoch()};
+        std::vector<std::string> made;
+        for (const std::string& name : names) {
+            list.add(name, "new " + name);
+            made.push_back(name);
+            EXPECT_EQ(list.epoch() == before, made == asItWas) << label << " at " << name;
+            if (made != asItWas) others.push_back(list.epoch());
+        }
+        std::sort(others.begin(), others.end());
+        EXPECT_EQ(std::adjacent_find(others.begin(), others.end()), others.end()) << label;
+        const bool hasY = std::find(names.begin(), names.end(), "y") != names.end();
+        const VarLine* foundY = list.find("y");
+        ASSERT_EQ(foundY != nullptr, hasY) << label;
+        if (hasY) {
+            EXPECT_EQ(foundY->value(), "new y") << label;
+        }
+        if (names == asItWas) {
+            EXPECT_EQ(list.find("X"), x);
+            EXPECT_EQ(foundY, y);
+        }
+        EXPECT_EQ(list.find("w"), nullptr) << label;
+    }
+}
+
+// A few lines are looked through, more go through the index, made once the list outgrows a
+// few and kept up until it is cleared: lines stay found on both sides of that size.
+TEST(VariableListTest, NamesStayFoundAsTheListGrowsPastAFewLinesAndShrinksBack) {
+    TVarStringList list;
+    const auto allFound = [&list](int from, int to) {
+        for (int index = from; index < to; ++index) {
+            const VarLine* line = list.find("N" + std::to_string(index));
+            if (!line || line->value() != std::to_string(index)) return false;
+        }
+        return true;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (int index = 0; index < 4; ++index)
+            list.add("n" + std::to_string(index), std::to_string(index));
+        EXPECT_TRUE(allFound(0, 4));
+        list.add("n4", "4");
+        EXPECT_TRUE(allFound(0, 5));
+        for (int index = 0; index < 4; ++index)
+            EXPECT_TRUE(list.remove("N" + std::to_string(index)));
+        EXPECT_FALSE(list.remove("n0"));
+        EXPECT_TRUE(allFound(4, 5));
+        EXPECT_EQ(list.find("n1"), nullptr);
+        for (int index = 5; index < 8; ++index)
+            list.add("n" + std::to_string(index), std::to_string(index));
+        EXPECT_TRUE(allFound(4, 8));
+        EXPECT_EQ(namesInOrder(list), (std::vector<std::string>{"n4", "n5", "n6", "n7"}));
+        list.clear();
+        EXPECT_EQ(list.find("n4"), nullptr);
     }
 }
 
