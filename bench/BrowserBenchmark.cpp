@@ -9,7 +9,7 @@
 
 #include "bench/OffscreenBenchmark.h"
 #include "bench/StartedWindow.h"
-#include "objects/WebEngineLoader.h"
+#include "objects/browser/WebEngineLoader.h"
 #include "package/InputStream.h"
 #include "package/PackageWriter.h"
 #include "tests/support/QtTestApplication.h"

@@ -20,8 +20,8 @@
 #include "bench/ChildProcess.h"
 #include "bench/ProcessorShare.h"
 #include "bench/StartedWindow.h"
-#include "objects/FindObject.h"
-#include "objects/TTomeletMediaPlayer.h"
+#include "objects/core/FindObject.h"
+#include "objects/media/TTomeletMediaPlayer.h"
 #include "tests/support/NullAudioServer.h"
 
 #include <QAudioOutput>

@@ -11,8 +11,8 @@
 
 #include "bench/ProcessorShare.h"
 #include "bench/StartedWindow.h"
-#include "objects/FindObject.h"
-#include "objects/TTomeletObj.h"
+#include "objects/core/FindObject.h"
+#include "objects/core/TTomeletObj.h"
 
 #include <QEvent>
 #include <QTimer>

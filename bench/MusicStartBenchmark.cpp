@@ -10,8 +10,8 @@
 
 #include "bench/ChildProcess.h"
 #include "bench/StartedWindow.h"
-#include "objects/FindObject.h"
-#include "objects/TTomeletMediaPlayer.h"
+#include "objects/core/FindObject.h"
+#include "objects/media/TTomeletMediaPlayer.h"
 #include "tests/services/media/playback/MediaFiles.h"
 #include "tests/services/media/playback/SinkRecording.h"
 

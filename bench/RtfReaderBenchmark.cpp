@@ -9,8 +9,8 @@
 // the HTML, BM_ScrollQtTextEdit; reported as frames per second.
 
 #include "bench/OffscreenBenchmark.h"
-#include "objects/TSpecialWPRichText.h"
-#include "objects/richtext/RtfReader.h"
+#include "objects/text/TSpecialWPRichText.h"
+#include "objects/text/richtext/RtfReader.h"
 
 #include <QImage>
 #include <QScrollBar>

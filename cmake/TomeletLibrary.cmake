@@ -5,18 +5,21 @@
 # and a library that names one above it in cmake/Layers.cmake fails to configure.
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
-# tomelet_include_view(<target> <INTERFACE|PUBLIC|PRIVATE> <folder>): puts a view holding
-# the headers of <folder> of the source tree, and not its subfolders (which are libraries of
-# their own), on the target's include path ("engine/ScriptText.h").
+# tomelet_include_view(<target> <INTERFACE|PUBLIC|PRIVATE> <folder> [<subfolders...>]): puts a
+# view holding the headers of <folder> of the source tree and of the named subfolders of it on
+# the target's include path ("engine/ScriptText.h", "objects/core/TTomeletObj.h"); other
+# subfolders are libraries of their own and stay out.
 function(tomelet_include_view target scope folder)
     set(view ${PROJECT_BINARY_DIR}/include/${target})
     file(REMOVE_RECURSE ${view})
-    file(MAKE_DIRECTORY ${view}/${folder})
-    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h
-         ${PROJECT_SOURCE_DIR}/${folder}/*.def)
-    foreach(header ${headers})
-        get_filename_component(name ${header} NAME)
-        file(CREATE_LINK ${header} ${view}/${folder}/${name} SYMBOLIC)
+    foreach(part "" ${ARGN})
+        file(MAKE_DIRECTORY ${view}/${folder}/${part})
+        file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/${part}/*.h
+             ${PROJECT_SOURCE_DIR}/${folder}/${part}/*.def)
+        foreach(header ${headers})
+            get_filename_component(name ${header} NAME)
+            file(CREATE_LINK ${header} ${view}/${folder}/${part}/${name} SYMBOLIC)
+        endforeach()
     endforeach()
     target_include_directories(${target} ${scope} ${view})
 endfunction()
@@ -38,21 +41,26 @@ function(tomelet_build_folders target)
     target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/include/generated)
 endfunction()
 
-# tomelet_library(<name> [DEPENDS <targets...>]): a static library from every .cpp in the
-# calling folder, which may include its own folder and those of its dependencies.
+# tomelet_library(<name> [SUBFOLDERS <folders...>] [DEPENDS <targets...>]): a static library from
+# every .cpp in the calling folder and in the named subfolders of it (a library grouped by
+# kind), which may include its own folders and those of its dependencies.
 function(tomelet_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SUBFOLDERS;DEPENDS")
     tomelet_check_layer(${name} ${arg_DEPENDS})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(subfolder ${arg_SUBFOLDERS})
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${subfolder}/*.cpp)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     if(sources)
         add_library(${name} STATIC ${sources})
-        tomelet_include_view(${name} PUBLIC ${folder})
+        tomelet_include_view(${name} PUBLIC ${folder} ${arg_SUBFOLDERS})
         target_link_libraries(${name} PUBLIC ${arg_DEPENDS})
     else()
         # A folder of headers only.
         add_library(${name} INTERFACE)
-        tomelet_include_view(${name} INTERFACE ${folder})
+        tomelet_include_view(${name} INTERFACE ${folder} ${arg_SUBFOLDERS})
         target_link_libraries(${name} INTERFACE ${arg_DEPENDS})
     endif()
 endfunction()

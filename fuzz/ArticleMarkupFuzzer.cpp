@@ -1,7 +1,7 @@
 #include "engine/VariableStore.h"
-#include "objects/LiveText.h"
-#include "objects/MarkupToRtf.h"
-#include "objects/richtext/RtfReader.h"
+#include "objects/text/LiveText.h"
+#include "objects/text/MarkupToRtf.h"
+#include "objects/text/richtext/RtfReader.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QTextDocument>

@@ -1,7 +1,7 @@
 // Arbitrary bytes as what a web page hands the browser object: an address that may be a
 // script link, and an element path of BrowserGetElement.
-#include "objects/BrowserElementScript.h"
-#include "objects/TTomeletWebBrowser.h"
+#include "objects/browser/BrowserElementScript.h"
+#include "objects/browser/TTomeletWebBrowser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "objects/richtext/RtfReader.h"
-#include "objects/richtext/RtfWriter.h"
+#include "objects/text/richtext/RtfReader.h"
+#include "objects/text/richtext/RtfWriter.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QTextDocument>

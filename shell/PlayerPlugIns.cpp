@@ -2,8 +2,8 @@
 
 #include "engine/ActionEval.h"
 #include "engine/ScriptHost.h"
-#include "objects/FindObject.h"
-#include "objects/TTomeletObj.h"
+#include "objects/core/FindObject.h"
+#include "objects/core/TTomeletObj.h"
 #include "package/Package.h"
 #include "pages/PlayTransition.h"
 #include "pages/TTLPage.h"

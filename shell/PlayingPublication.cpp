@@ -1,6 +1,6 @@
 #include "shell/PlayingPublication.h"
 
-#include "objects/PublicationObjects.h"
+#include "objects/core/PublicationObjects.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"

@@ -1,6 +1,6 @@
 #include "shell/ProgramHostPanel.h"
 
-#include "objects/TTomeletObj.h"
+#include "objects/core/TTomeletObj.h"
 #include "pages/ColourNames.h"
 #include "platform/qt/QtBitmap.h"
 

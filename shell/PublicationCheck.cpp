@@ -7,7 +7,7 @@
 #include "engine/ScriptCommandWord.h"
 #include "engine/ScriptLineKind.h"
 #include "engine/ScriptText.h"
-#include "objects/TTomeletFlash.h"
+#include "objects/media/TTomeletFlash.h"
 #include "package/Package.h"
 #include "package/PackagePluginLoader.h"
 #include "package/PublicationUses.h"

@@ -1,6 +1,6 @@
 #include "shell/PublicationMenus.h"
 
-#include "objects/KeyedPicture.h"
+#include "objects/painting/KeyedPicture.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtShortcuts.h"
 #include "shell/MenuLook.h"

@@ -5,7 +5,7 @@
 #include "engine/ScriptLabels.h"
 #include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
-#include "objects/PublicationObjects.h"
+#include "objects/core/PublicationObjects.h"
 #include "package/imagecache/ImageCache.h"
 #include "pages/ActionSources.h"
 #include "pages/TTLPageList.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/ObjectEnvironment.h"
+#include "objects/core/ObjectEnvironment.h"
 #include "package/Package.h"
 #include "package/PublicationModel.h"
 #include "pages/PageDisplay.h"

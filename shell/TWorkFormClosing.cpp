@@ -3,7 +3,7 @@
 
 #include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
-#include "objects/PublicationObjects.h"
+#include "objects/core/PublicationObjects.h"
 #include "package/imagecache/ImageCache.h"
 #include "pages/ActionSources.h"
 #include "pages/TTLPage.h"

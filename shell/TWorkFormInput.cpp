@@ -1,8 +1,8 @@
 // The publication window's keys, the screen saver's end on the user's input, and the input
 // lock.
 
-#include "objects/HotKeys.h"
-#include "objects/TTomeletEditField.h"
+#include "objects/core/HotKeys.h"
+#include "objects/inputs/TTomeletEditField.h"
 #include "pages/RelativePage.h"
 #include "pages/TTLPageList.h"
 #include "platform/qt/WidgetReceiver.h"

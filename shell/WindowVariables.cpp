@@ -1,6 +1,6 @@
 #include "shell/WindowVariables.h"
 
-#include "objects/TTomeletObj.h"
+#include "objects/core/TTomeletObj.h"
 #include "platform/CodePage.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/TWorkForm.h"

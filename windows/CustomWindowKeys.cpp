@@ -1,7 +1,7 @@
 #include "windows/CustomWindowKeys.h"
 
-#include "objects/HotKeys.h"
-#include "objects/TTomeletEditField.h"
+#include "objects/core/HotKeys.h"
+#include "objects/inputs/TTomeletEditField.h"
 #include "platform/qt/WidgetReceiver.h"
 
 #include <QApplication>

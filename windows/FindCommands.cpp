@@ -2,7 +2,7 @@
 
 #include "engine/CommandRegistry.h"
 #include "engine/VariableStore.h"
-#include "objects/PublicationSearch.h"
+#include "objects/core/PublicationSearch.h"
 #include "package/PublicationModel.h"
 #include "windows/DialogText.h"
 #include "windows/FindForm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/ObjectCommands.h"
+#include "objects/core/ObjectCommands.h"
 #include "windows/DialogPublication.h"
 
 #include <functional>

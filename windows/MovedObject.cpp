@@ -1,8 +1,8 @@
 #include "windows/MovedObject.h"
 
-#include "objects/FindObject.h"
-#include "objects/ObjectTree.h"
-#include "objects/TTomeletObj.h"
+#include "objects/core/FindObject.h"
+#include "objects/core/ObjectTree.h"
+#include "objects/core/TTomeletObj.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"

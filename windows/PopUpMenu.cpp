@@ -1,6 +1,6 @@
 #include "windows/PopUpMenu.h"
 
-#include "objects/PlayerText.h"
+#include "objects/core/PlayerText.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "windows/PopUpText.h"
 
-#include "objects/PlayerText.h"
+#include "objects/core/PlayerText.h"
 
 #include <QFontMetrics>
 

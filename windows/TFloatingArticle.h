@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/TSpecialWPRichText.h"
+#include "objects/text/TSpecialWPRichText.h"
 
 #include <QSize>
 

@@ -1,6 +1,6 @@
 #include "QtMediaDevice.h"
 #include "QtMediaDevices.h"
-#include "objects/MediaDevice.h"
+#include "objects/media/MediaDevice.h"
 
 // The module's two entry points, found by name: the back end of the sound and video commands
 // and the device of a media player object.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "VideoSurface.h"
-#include "objects/MediaDevice.h"
+#include "objects/media/MediaDevice.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/WebView.h"
+#include "objects/browser/WebView.h"
 
 #include <QWebEnginePage>
 #include <functional>

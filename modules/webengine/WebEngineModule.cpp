@@ -2,7 +2,7 @@
 #include "modules/webengine/EmbeddedFileSchemeHandler.h"
 #include "modules/webengine/EngineNotices.h"
 #include "modules/webengine/EngineWebView.h"
-#include "objects/WebView.h"
+#include "objects/browser/WebView.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>

@@ -1,6 +1,6 @@
 #include "BuildFolders.h"
-#include "objects/FindObject.h"
-#include "objects/TTomeletFlash.h"
+#include "objects/core/FindObject.h"
+#include "objects/media/TTomeletFlash.h"
 #include "tests/support/ScriptedWindowFixture.h"
 
 namespace tomelet::testing {

@@ -2,7 +2,7 @@
 // switched off through the engine's own flag so that Qt prints nothing about it; what the user
 // set is kept.
 
-#include "objects/WebEngineLoader.h"
+#include "objects/browser/WebEngineLoader.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

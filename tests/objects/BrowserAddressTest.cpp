@@ -1,4 +1,4 @@
-#include "objects/TTomeletWebBrowser.h"
+#include "objects/browser/TTomeletWebBrowser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "objects/ColourMixing.h"
+#include "objects/painting/ColourMixing.h"
 
-#include "objects/GradientFill.h"
+#include "objects/painting/GradientFill.h"
 #include "pages/ColourNames.h"
 #include "platform/CharsetCodePage.h"
 #include "tests/support/QtTestApplication.h"

@@ -1,9 +1,9 @@
-#include "objects/AnchorLayout.h"
-#include "objects/ObjectTree.h"
-#include "objects/PageAlignment.h"
-#include "objects/TTomeletContainer.h"
-#include "objects/TTomeletEditField.h"
-#include "objects/TTomeletGroup.h"
+#include "objects/core/ObjectTree.h"
+#include "objects/groups/AnchorLayout.h"
+#include "objects/groups/PageAlignment.h"
+#include "objects/groups/TTomeletContainer.h"
+#include "objects/groups/TTomeletGroup.h"
+#include "objects/inputs/TTomeletEditField.h"
 #include "tests/support/ObjectFixture.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
 #include "messages/Messages.h"
-#include "objects/TTomeletEditField.h"
+#include "objects/inputs/TTomeletEditField.h"
 #include "tests/support/ObjectFixture.h"
 
 #include <QClipboard>

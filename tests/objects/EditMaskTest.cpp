@@ -1,4 +1,4 @@
-#include "objects/EditMask.h"
+#include "objects/inputs/EditMask.h"
 
 #include <gtest/gtest.h>
 

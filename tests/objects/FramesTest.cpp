@@ -1,8 +1,8 @@
-#include "objects/Frames.h"
+#include "objects/painting/Frames.h"
 
-#include "objects/BlendedPixel.h"
-#include "objects/ColourMixing.h"
-#include "objects/GradientFill.h"
+#include "objects/painting/BlendedPixel.h"
+#include "objects/painting/ColourMixing.h"
+#include "objects/painting/GradientFill.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "objects/GifPlayback.h"
+#include "objects/pictures/GifPlayback.h"
 
 #include "tests/support/ManualObjectClock.h"
 

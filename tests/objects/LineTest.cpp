@@ -1,5 +1,5 @@
-#include "objects/LineGeometry.h"
-#include "objects/TTomeletLine.h"
+#include "objects/shapes/LineGeometry.h"
+#include "objects/shapes/TTomeletLine.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ShapeFixture.h"
 

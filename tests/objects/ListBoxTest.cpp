@@ -1,6 +1,6 @@
-#include "objects/TSpecialListBox.h"
-#include "objects/TTomeletComboBox.h"
-#include "objects/TTomeletListBox.h"
+#include "objects/inputs/TSpecialListBox.h"
+#include "objects/inputs/TTomeletComboBox.h"
+#include "objects/inputs/TTomeletListBox.h"
 #include "tests/support/ObjectFixture.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "objects/MarkupToRtf.h"
+#include "objects/text/MarkupToRtf.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,8 +1,8 @@
-#include "objects/HotKeys.h"
-#include "objects/ObjectFactory.h"
-#include "objects/ObjectTree.h"
-#include "objects/TTomeletPushBtn.h"
-#include "objects/TTomeletRepositor.h"
+#include "objects/buttons/TTomeletPushBtn.h"
+#include "objects/core/HotKeys.h"
+#include "objects/core/ObjectFactory.h"
+#include "objects/core/ObjectTree.h"
+#include "objects/groups/TTomeletRepositor.h"
 #include "platform/qt/QtShortcuts.h"
 #include "tests/support/ButtonFixture.h"
 

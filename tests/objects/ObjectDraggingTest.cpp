@@ -1,7 +1,7 @@
-#include "objects/ObjectDragging.h"
+#include "objects/core/ObjectDragging.h"
 
-#include "objects/ObjectTree.h"
-#include "objects/TTomeletPolygon.h"
+#include "objects/core/ObjectTree.h"
+#include "objects/shapes/TTomeletPolygon.h"
 #include "tests/support/TextFixture.h"
 
 namespace tomelet::testing {

@@ -1,7 +1,7 @@
-#include "objects/ObjectFramePainter.h"
+#include "objects/painting/ObjectFramePainter.h"
 
-#include "objects/ColourMixing.h"
-#include "objects/FillPatterns.h"
+#include "objects/painting/ColourMixing.h"
+#include "objects/painting/FillPatterns.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QImage>

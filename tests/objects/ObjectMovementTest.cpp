@@ -1,5 +1,5 @@
-#include "objects/MovementPath.h"
-#include "objects/ObjectMovements.h"
+#include "objects/movement/MovementPath.h"
+#include "objects/movement/ObjectMovements.h"
 #include "tests/support/ManualObjectClock.h"
 #include "tests/support/ObjectFixture.h"
 

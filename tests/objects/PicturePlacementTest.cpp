@@ -1,4 +1,4 @@
-#include "objects/PicturePlacement.h"
+#include "objects/pictures/PicturePlacement.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

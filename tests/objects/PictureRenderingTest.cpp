@@ -1,4 +1,4 @@
-#include "objects/TTomeletScrollBox.h"
+#include "objects/pictures/TTomeletScrollBox.h"
 #include "tests/support/PictureFixture.h"
 #include "tests/support/ReferenceImage.h"
 

@@ -1,5 +1,5 @@
-#include "objects/TTomeletPictureBox.h"
-#include "objects/TTomeletScrollBox.h"
+#include "objects/pictures/TTomeletPictureBox.h"
+#include "objects/pictures/TTomeletScrollBox.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtCursors.h"
 #include "tests/support/PictureFixture.h"

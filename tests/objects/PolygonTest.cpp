@@ -1,5 +1,5 @@
-#include "objects/PolygonPoints.h"
-#include "objects/TTomeletPolygon.h"
+#include "objects/shapes/PolygonPoints.h"
+#include "objects/shapes/TTomeletPolygon.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ShapeFixture.h"
 

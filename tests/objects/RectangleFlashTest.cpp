@@ -1,4 +1,4 @@
-#include "objects/RectangleFlash.h"
+#include "objects/core/RectangleFlash.h"
 
 #include "tests/support/ManualObjectClock.h"
 #include "tests/support/QtTestApplication.h"

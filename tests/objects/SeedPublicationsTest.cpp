@@ -1,6 +1,6 @@
 #include "BuildFolders.h"
-#include "objects/ObjectTree.h"
-#include "objects/PublicationObjects.h"
+#include "objects/core/ObjectTree.h"
+#include "objects/core/PublicationObjects.h"
 #include "package/PublicationTextReader.h"
 #include "tests/support/ObjectFixture.h"
 

@@ -1,5 +1,5 @@
-#include "objects/TTomeletCircle.h"
-#include "objects/TTomeletRoundRect.h"
+#include "objects/shapes/TTomeletCircle.h"
+#include "objects/shapes/TTomeletRoundRect.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ShapeFixture.h"
 

@@ -1,4 +1,4 @@
-#include "objects/MergeFields.h"
+#include "objects/text/MergeFields.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TextFixture.h"
 

@@ -1,5 +1,5 @@
 #include "engine/IntegerArgument.h"
-#include "objects/TTomeletTimer.h"
+#include "objects/movement/TTomeletTimer.h"
 #include "tests/support/ManualObjectClock.h"
 #include "tests/support/ObjectFixture.h"
 

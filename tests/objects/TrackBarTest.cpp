@@ -1,5 +1,5 @@
-#include "objects/TTomeletTrackBar.h"
-#include "objects/TrackBarGeometry.h"
+#include "objects/inputs/TTomeletTrackBar.h"
+#include "objects/inputs/TrackBarGeometry.h"
 #include "tests/support/ObjectFixture.h"
 
 #include <initializer_list>

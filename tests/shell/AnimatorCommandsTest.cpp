@@ -1,6 +1,6 @@
 #include "messages/Messages.h"
-#include "objects/FindObject.h"
-#include "objects/TTomeletAnimator.h"
+#include "objects/core/FindObject.h"
+#include "objects/movement/TTomeletAnimator.h"
 #include "tests/support/GifWriter.h"
 #include "tests/support/ManualObjectClock.h"
 #include "tests/support/ScriptedWindowFixture.h"

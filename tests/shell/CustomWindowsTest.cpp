@@ -2,11 +2,11 @@
 // page, image and text windows, closing by name and by kind, modal windows, the order at
 // shut-down and across a chain.
 
-#include "objects/FindObject.h"
-#include "objects/ObjectTree.h"
-#include "objects/TTomeletEditField.h"
-#include "objects/TTomeletObj.h"
-#include "objects/TTomeletText.h"
+#include "objects/core/FindObject.h"
+#include "objects/core/ObjectTree.h"
+#include "objects/core/TTomeletObj.h"
+#include "objects/inputs/TTomeletEditField.h"
+#include "objects/text/TTomeletText.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"

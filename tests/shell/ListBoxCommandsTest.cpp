@@ -1,7 +1,7 @@
-#include "objects/ListBoxCommands.h"
+#include "objects/inputs/ListBoxCommands.h"
 
 #include "messages/Messages.h"
-#include "objects/ListEntries.h"
+#include "objects/inputs/ListEntries.h"
 #include "tests/support/ScriptedWindowFixture.h"
 
 #include <fstream>

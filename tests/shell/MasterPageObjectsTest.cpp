@@ -1,5 +1,5 @@
-#include "objects/FindObject.h"
-#include "objects/TTomeletObj.h"
+#include "objects/core/FindObject.h"
+#include "objects/core/TTomeletObj.h"
 #include "tests/support/ScriptedWindowFixture.h"
 
 namespace tomelet::testing {

@@ -1,7 +1,7 @@
 #include "messages/Messages.h"
-#include "objects/FindObject.h"
-#include "objects/ObjectMovements.h"
-#include "objects/TTomeletObj.h"
+#include "objects/core/FindObject.h"
+#include "objects/core/TTomeletObj.h"
+#include "objects/movement/ObjectMovements.h"
 #include "tests/support/ManualObjectClock.h"
 #include "tests/support/ScriptedWindowFixture.h"
 

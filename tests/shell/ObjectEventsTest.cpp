@@ -1,6 +1,6 @@
-#include "objects/FindObject.h"
-#include "objects/TTomeletButton.h"
-#include "objects/TTomeletObj.h"
+#include "objects/buttons/TTomeletButton.h"
+#include "objects/core/FindObject.h"
+#include "objects/core/TTomeletObj.h"
 #include "pages/TTLPageList.h"
 #include "tests/support/ScriptedWindowFixture.h"
 

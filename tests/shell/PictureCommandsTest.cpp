@@ -1,6 +1,6 @@
 #include "messages/Messages.h"
-#include "objects/FindObject.h"
-#include "objects/TTomeletPicture.h"
+#include "objects/core/FindObject.h"
+#include "objects/pictures/TTomeletPicture.h"
 #include "tests/support/ScriptedWindowFixture.h"
 
 #include <QImage>

@@ -1,8 +1,8 @@
 // The pop-up commands in a playing publication: the lines a Menu runs, MenuEx's variable,
 // pop-ups opened while one of their kind is open, and a picture that cannot be read.
 
-#include "objects/FindObject.h"
-#include "objects/TTomeletObj.h"
+#include "objects/core/FindObject.h"
+#include "objects/core/TTomeletObj.h"
 #include "tests/support/ScriptedWindowFixture.h"
 #include "tests/windows/ModalDialogDriver.h"
 #include "windows/PopUpMenu.h"

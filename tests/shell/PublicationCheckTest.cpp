@@ -4,7 +4,7 @@
 #include "shell/PublicationCheck.h"
 
 #include "engine/CommandRegistry.h"
-#include "objects/TTomeletFlash.h"
+#include "objects/media/TTomeletFlash.h"
 #include "platform/qt/QtFonts.h"
 #include "tests/shell/PlayerProcessFixture.h"
 #include "tests/support/QtTestApplication.h"

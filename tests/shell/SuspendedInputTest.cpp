@@ -1,8 +1,8 @@
 // A script that holds input suspended in a playing publication: the actions that objects defer
 // meanwhile (an edit field's change, a container's new size) wait until the suspension ends.
 
-#include "objects/FindObject.h"
-#include "objects/TTomeletEditField.h"
+#include "objects/core/FindObject.h"
+#include "objects/inputs/TTomeletEditField.h"
 #include "tests/support/ScriptedWindowFixture.h"
 
 #include <QTest>

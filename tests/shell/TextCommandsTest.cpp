@@ -1,6 +1,6 @@
 #include "messages/Messages.h"
-#include "objects/FindObject.h"
-#include "objects/TTomeletArticle.h"
+#include "objects/core/FindObject.h"
+#include "objects/text/TTomeletArticle.h"
 #include "tests/support/ScriptedWindowFixture.h"
 
 #include <QScrollBar>

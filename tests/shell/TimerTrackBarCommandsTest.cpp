@@ -1,7 +1,7 @@
 #include "messages/Messages.h"
-#include "objects/FindObject.h"
-#include "objects/TTomeletTimer.h"
-#include "objects/TTomeletTrackBar.h"
+#include "objects/core/FindObject.h"
+#include "objects/inputs/TTomeletTrackBar.h"
+#include "objects/movement/TTomeletTimer.h"
 #include "tests/support/ScriptedWindowFixture.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // Page changes and objects shown or hidden with an effect play it on screen, frame by frame.
 
-#include "objects/FindObject.h"
-#include "objects/TTomeletObj.h"
+#include "objects/core/FindObject.h"
+#include "objects/core/TTomeletObj.h"
 #include "tests/support/ScriptedWindowFixture.h"
 
 #include <QChildEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/TTomeletAnimator.h"
+#include "objects/movement/TTomeletAnimator.h"
 #include "tests/support/GifWriter.h"
 #include "tests/support/ManualObjectClock.h"
 #include "tests/support/ShapeFixture.h"

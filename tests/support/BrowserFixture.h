@@ -1,7 +1,7 @@
 #pragma once
 
-#include "objects/FindObject.h"
-#include "objects/TTomeletWebBrowser.h"
+#include "objects/browser/TTomeletWebBrowser.h"
+#include "objects/core/FindObject.h"
 #include "package/Package.h"
 #include "tests/package/PackageFixture.h"
 #include "tests/support/QtTestApplication.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "objects/TTomeletCheckBox.h"
-#include "objects/TTomeletPushBtn.h"
-#include "objects/TTomeletRadioBtn.h"
+#include "objects/buttons/TTomeletCheckBox.h"
+#include "objects/buttons/TTomeletPushBtn.h"
+#include "objects/buttons/TTomeletRadioBtn.h"
 #include "tests/support/ObjectFixture.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/ObjectClock.h"
+#include "objects/movement/ObjectClock.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/VariableStore.h"
-#include "objects/ObjectEnvironment.h"
-#include "objects/ObjectFactory.h"
-#include "objects/ObjectTree.h"
-#include "objects/TTomeletObj.h"
+#include "objects/core/ObjectEnvironment.h"
+#include "objects/core/ObjectFactory.h"
+#include "objects/core/ObjectTree.h"
+#include "objects/core/TTomeletObj.h"
 #include "package/Package.h"
 #include "package/imagecache/ImageCache.h"
 #include "pages/TTLPage.h"

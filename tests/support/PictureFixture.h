@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/TTomeletPicture.h"
+#include "objects/pictures/TTomeletPicture.h"
 #include "tests/support/ShapeFixture.h"
 
 #include <QImage>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "objects/TSpecialWPRichText.h"
-#include "objects/TTomeletArticle.h"
-#include "objects/TTomeletLinkedArticle.h"
-#include "objects/TTomeletText.h"
+#include "objects/text/TSpecialWPRichText.h"
+#include "objects/text/TTomeletArticle.h"
+#include "objects/text/TTomeletLinkedArticle.h"
+#include "objects/text/TTomeletText.h"
 #include "tests/support/ShapeFixture.h"
 
 #include <QTextBlock>

@@ -1,7 +1,7 @@
 #include "shell/printing/qt/PrintedPage.h"
 
-#include "objects/ObjectTree.h"
-#include "objects/TTomeletObj.h"
+#include "objects/core/ObjectTree.h"
+#include "objects/core/TTomeletObj.h"
 #include "pages/TTLPage.h"
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"

@@ -1,8 +1,8 @@
 #include "shell/printing/qt/PrintedTextFile.h"
 
-#include "objects/LiveText.h"
-#include "objects/PublicationFile.h"
-#include "objects/richtext/RtfReader.h"
+#include "objects/core/PublicationFile.h"
+#include "objects/text/LiveText.h"
+#include "objects/text/richtext/RtfReader.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "shell/printing/HeaderFooterLine.h"

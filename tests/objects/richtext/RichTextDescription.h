@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BuildFolders.h"
-#include "objects/richtext/RichTextFormat.h"
-#include "objects/richtext/RtfReader.h"
+#include "objects/text/richtext/RichTextFormat.h"
+#include "objects/text/richtext/RtfReader.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Fixtures written by programs independent of ours (pandoc, LibreOffice Writer; see
 // fixtures/make-fixtures.sh): the reader must find in them what those programs put there.
 
-#include "objects/richtext/RtfWriter.h"
+#include "objects/text/richtext/RtfWriter.h"
 #include "tests/objects/richtext/RichTextDescription.h"
 
 #include <QTextTable>

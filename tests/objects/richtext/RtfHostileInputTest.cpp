@@ -1,7 +1,7 @@
 // Damaged and hostile RTF: the reader reads what it can, and neither crashes nor spends
 // time or memory out of proportion to the input.
 
-#include "objects/richtext/RtfTokenizer.h"
+#include "objects/text/richtext/RtfTokenizer.h"
 #include "tests/objects/richtext/RichTextDescription.h"
 
 #include <QTextTable>

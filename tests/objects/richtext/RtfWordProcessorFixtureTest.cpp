@@ -3,7 +3,7 @@
 // rows have their own cell boundaries, a text frame and a shape; pandoc from a text with notes.
 // Beside each is the plain text LibreOffice makes of it.
 
-#include "objects/richtext/RtfWriter.h"
+#include "objects/text/richtext/RtfWriter.h"
 #include "tests/objects/richtext/RichTextDescription.h"
 
 #include <QTextTable>

@@ -1,4 +1,4 @@
-#include "objects/richtext/RtfWriter.h"
+#include "objects/text/richtext/RtfWriter.h"
 
 #include "tests/objects/richtext/RichTextDescription.h"
 

@@ -1,7 +1,7 @@
 #include "pages/CartoonPause.h"
 
-#include "objects/FindObject.h"
-#include "objects/TTomeletObj.h"
+#include "objects/core/FindObject.h"
+#include "objects/core/TTomeletObj.h"
 #include "pages/TTLPage.h"
 #include "pages/TTomeletBackground.h"
 #include "tests/services/media/playback/MediaFiles.h"

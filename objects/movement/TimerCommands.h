@@ -1,0 +1,10 @@
+#pragma once
+
+#include "objects/core/ObjectCommandFamily.h"
+
+namespace tomelet {
+
+// TimerStart and TimerStop, for timers.
+const ObjectCommandFamily& timerCommands();
+
+} // namespace tomelet
