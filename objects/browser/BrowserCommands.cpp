@@ -31,9 +31,9 @@ const std::string& argument(const CommandCall& call, int number) {
 // The view of a shown browser; none after reporting that the page is not shown.
 WebView* viewOrReport(CommandCall& call, TTomeletWebBrowser& browser) {
     if (WebView* view = browser.view()) return view;
-    call.variables.SetLastError(browser.engineError().empty()
+    call.variables.SetLastError(browser.playerError().empty()
                                     ? GetMessageText(MessageId::NeedsVisibleObject)
-                                    : browser.engineError());
+                                    : browser.playerError());
     return nullptr;
 }
 

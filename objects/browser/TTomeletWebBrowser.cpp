@@ -9,6 +9,7 @@
 #include "objects/browser/BrowserToolBar.h"
 #include "objects/browser/WebEngineLoader.h"
 #include "objects/core/MenuShortcuts.h"
+#include "objects/core/ObjectFileName.h"
 #include "objects/core/PlayerText.h"
 #include "package/Package.h"
 #include "platform/CodePage.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr std::string_view EmbeddedPrefix = "tomelet-ie:";
 // Where BrowserSearch goes: the system has no search page of its own to offer.
 constexpr std::string_view SearchPageAddress = "https://duckduckgo.com/";
-// The publication is closing.
-constexpr int ClosingNotification = 3;
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && equalsIgnoreCase(text.substr(0, prefix.size()), prefix);
@@ -101,11 +100,11 @@ std::string decodeScriptLink(std::string_view encoded) {
 }
 
 TTomeletWebBrowser::TTomeletWebBrowser(QWidget* parent, ObjectEnvironment& environment)
-    : TTomeletObj(parent, ObjectType::WebBrowser, environment) {}
+    : PageLivedPlayer(parent, ObjectType::WebBrowser, environment, MadeWhen::ObjectSeen) {}
 
 TTomeletWebBrowser::~TTomeletWebBrowser() {
     // Before the members go: the key filter must not outlive the view it serves.
-    destroyView();
+    destroyPlayer();
 }
 
 void TTomeletWebBrowser::applyClassKey(PublicationKey key, const std::string& value) {
@@ -154,7 +153,7 @@ void TTomeletWebBrowser::applyClassKey(PublicationKey key, const std::string& va
         downloadCompleteAction_ = value;
         return;
     default:
-        TTomeletObj::applyClassKey(key, value);
+        PageLivedPlayer::applyClassKey(key, value);
     }
 }
 
@@ -163,39 +162,27 @@ void TTomeletWebBrowser::setVariableNamed(const std::string& name, std::string_v
 }
 
 void TTomeletWebBrowser::ObjInit() {
-    TTomeletObj::ObjInit();
+    PageLivedPlayer::ObjInit();
     setVariableNamed(titleVarName_, title_);
 }
 
-void TTomeletWebBrowser::ObjRepaint(const std::optional<QRect>& area) {
-    TTomeletObj::ObjRepaint(area);
-    if (area || view_ || !VisibleState()) return;
-    createView();
-    if (!view_) return;
+void TTomeletWebBrowser::pageShown() {
     suppressBeforeAction_ = true;
     navigate();
 }
 
-void TTomeletWebBrowser::ObjPageLeave() {
-    destroyView();
-}
-
-void TTomeletWebBrowser::ObjHostNotify(int code) {
-    TTomeletObj::ObjHostNotify(code);
-    if (code == ClosingNotification) destroyView();
-}
-
-void TTomeletWebBrowser::destroyView() {
+void TTomeletWebBrowser::destroyPlayer() {
     if (view_) qApp->removeEventFilter(this);
     view_.reset();
     toolBar_.reset();
     statusBar_.reset();
 }
 
-void TTomeletWebBrowser::createView() {
-    WebEngine* engine =
-        loadWebEngine(environment().package(), environment().variables().LookupVariable("PubTitle"),
-                      engineError_);
+void TTomeletWebBrowser::createPlayer() {
+    std::string error;
+    WebEngine* engine = loadWebEngine(environment().package(),
+                                      environment().variables().LookupVariable("PubTitle"), error);
+    setPlayerError(std::move(error));
     if (!engine) return;
     view_.reset(engine->createView(this, *this));
     view_->setScrollBarsShown(!hideScrollBars_);
@@ -233,7 +220,7 @@ void TTomeletWebBrowser::layoutParts() {
 }
 
 void TTomeletWebBrowser::resizeEvent(QResizeEvent* event) {
-    TTomeletObj::resizeEvent(event);
+    PageLivedPlayer::resizeEvent(event);
     if (view_) layoutParts();
 }
 
@@ -249,7 +236,7 @@ bool TTomeletWebBrowser::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return TTomeletObj::eventFilter(watched, event);
+    return PageLivedPlayer::eventFilter(watched, event);
 }
 
 void TTomeletWebBrowser::toolBarClicked(int button) {
@@ -344,18 +331,12 @@ void TTomeletWebBrowser::navigate() {
 
 void TTomeletWebBrowser::ObjVarChanged(std::string_view bracketName,
                                        std::optional<std::string_view> value) {
-    TTomeletObj::ObjVarChanged(bracketName, value);
-    if (view_ && defaultUrl_.find('[') != std::string::npos && url_ == defaultUrl_ &&
-        containsIgnoreCase(defaultUrl_, bracketName))
-        navigate();
+    PageLivedPlayer::ObjVarChanged(bracketName, value);
+    if (view_ && url_ == defaultUrl_ && fileNameUses(defaultUrl_, bracketName)) navigate();
 }
 
 void TTomeletWebBrowser::refreshByScript() {
     if (view_) view_->reload();
-}
-
-void TTomeletWebBrowser::focusByScript() {
-    if (view_) view_->widget()->setFocus();
 }
 
 std::optional<std::string> TTomeletWebBrowser::scriptLinkOf(std::string_view address) const {
@@ -480,7 +461,7 @@ void TTomeletWebBrowser::openAsPopup(const TTomeletWebBrowser& opener, bool trap
     enhancedSecurity_ = opener.enhancedSecurity_;
     url_.clear();
     defaultUrl_.clear();
-    createView();
+    createPlayer();
 }
 
 void TTomeletWebBrowser::linkHovered(const QString& url) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/browser/WebView.h"
-#include "objects/core/TTomeletObj.h"
+#include "objects/core/PageLivedPlayer.h"
 
 #include <functional>
 #include <memory>
@@ -23,11 +23,11 @@ inline constexpr std::uint8_t DownloadComplete = 11;
 inline constexpr std::uint8_t PageLink = 20;
 } // namespace BrowserSource
 
-// A web page inside a page of the publication. The engine's view exists only while the page
-// shows; the address, title and status stay with the object. Pages reach the publication
+// A web page inside a page of the publication. The engine's view is made when the object is
+// seen; the address, title and status stay with the object. Pages reach the publication
 // through "tomelet:" links and window.external, with the restrictions of web pages while
 // EnhancedSecurity is on.
-class TTomeletWebBrowser : public TTomeletObj, private WebViewEvents {
+class TTomeletWebBrowser : public PageLivedPlayer, private WebViewEvents {
 public:
     TTomeletWebBrowser(QWidget* parent, ObjectEnvironment& environment);
     ~TTomeletWebBrowser() override;
@@ -50,12 +50,11 @@ public:
     const std::string& statusText() const { return statusText_; }
 
     // The engine's view while the page shows; none otherwise (and when the engine cannot be
-    // loaded, with the reason in engineError()).
+    // loaded, with the reason in playerError()).
     WebView* view() const { return view_.get(); }
     // The bars, while the page shows and the object has them.
     BrowserToolBar* toolBar() const { return toolBar_.get(); }
     BrowserStatusBar* statusBar() const { return statusBar_.get(); }
-    const std::string& engineError() const { return engineError_; }
     void goHome();
     // BrowserSearch: the search page.
     void goSearch();
@@ -69,21 +68,21 @@ public:
     std::function<void(const QRect&)> onGeometryRequested;
 
     void ObjInit() override;
-    void ObjRepaint(const std::optional<QRect>& area) override;
-    void ObjPageLeave() override;
     void ObjVarChanged(std::string_view bracketName,
                        std::optional<std::string_view> value) override;
-    void ObjHostNotify(int code) override;
     std::string scriptFileName() const override { return url_; }
     bool setScriptFileName(const std::string& fileName) override;
     void refreshByScript() override;
-    void focusByScript() override;
-    std::uint32_t handle() const override { return view_ ? TTomeletObj::handle() : 0; }
     bool IsTransparent() const override { return false; }
 
 protected:
     void applyClassKey(PublicationKey key, const std::string& value) override;
     void resizeEvent(QResizeEvent* event) override;
+    QWidget* playerWindow() const override { return view_ ? view_->widget() : nullptr; }
+    void createPlayer() override;
+    void destroyPlayer() override;
+    // The view was just made: it shows the current address, without BeforeAction.
+    void pageShown() override;
     // Menu shortcuts pressed in the page.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The download scripts take the hover keys' place: a browser has no hover scripts.
@@ -103,8 +102,6 @@ private:
     QString externalCall(const QString& method, const QString& first, const QString& second,
                          ExternalCallError& error) override;
 
-    void createView();
-    void destroyView();
     // The tool bar at the top, the status bar at the bottom, the page between them.
     void layoutParts();
     void toolBarClicked(int button);
@@ -143,7 +140,6 @@ private:
     std::unique_ptr<WebView> view_;
     std::unique_ptr<BrowserToolBar> toolBar_;
     std::unique_ptr<BrowserStatusBar> statusBar_;
-    std::string engineError_;
 };
 
 // Whether `address` is a web address, as the player has always told them: the tests respect

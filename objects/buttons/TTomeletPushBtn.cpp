@@ -177,10 +177,6 @@ void TTomeletPushBtn::rightClicked() {
     RunObjectAction(rightClickAction_, ObjectSource::RightClick, 0);
 }
 
-int TTomeletPushBtn::borderWidth() const {
-    return look().lineStyle == TTomeletPenStyle::tlpsClear ? 0 : look().lineWidth;
-}
-
 QImage TTomeletPushBtn::loadPicture(const std::string& file, Colour transparentColour) const {
     return loadKeyedPicture(environment().images(), file, transparentColour);
 }
@@ -211,7 +207,7 @@ QImage TTomeletPushBtn::currentPicture() const {
 void TTomeletPushBtn::paintContent(QPainter& painter) {
     const bool pressed = state() == ButtonState::Down;
     const bool strip = imageStyle_ == TTomeletButtonImageStyles::tlbsLibrary;
-    const int border = borderWidth();
+    const int border = look().borderWidth();
     const QRect inner = rect().adjusted(border, border, -border, -border);
     QRect content = inner;
     QPoint shift;

@@ -57,7 +57,6 @@ private:
     QImage loadPicture(const std::string& file, Colour transparentColour) const;
     // Whether hovering shows something of its own: a strip, an over image or the theme.
     bool hasHoverLook() const;
-    int borderWidth() const;
 
     TTomeletButtonImageStyles imageStyle_ = TTomeletButtonImageStyles::tlbsNone;
     std::string libImage_;

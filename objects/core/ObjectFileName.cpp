@@ -2,6 +2,7 @@
 
 #include "engine/ScriptText.h"
 #include "engine/VariableStore.h"
+#include "platform/CodePage.h"
 
 namespace tomelet {
 
@@ -12,6 +13,10 @@ std::string resolveObjectFileName(VariableStore& variables, std::string_view fil
                                : variables.ExpandVariables(file);
     if (resolved.starts_with('!')) resolved.erase(0, 1);
     return resolved;
+}
+
+bool fileNameUses(std::string_view file, std::string_view bracketName) {
+    return file.find('[') != std::string_view::npos && containsIgnoreCase(file, bracketName);
 }
 
 } // namespace tomelet

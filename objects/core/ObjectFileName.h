@@ -11,4 +11,8 @@ class VariableStore;
 // and the disk: blanks around it trimmed, its variables expanded, a leading "!" removed.
 std::string resolveObjectFileName(VariableStore& variables, std::string_view file);
 
+// Whether `file` is made with the variable `bracketName` (upper case, with its brackets), so
+// that a change of it names another file.
+bool fileNameUses(std::string_view file, std::string_view bracketName);
+
 } // namespace tomelet

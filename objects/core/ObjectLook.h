@@ -43,6 +43,8 @@ struct ObjectLook {
     bool isTransparent() const {
         return fillPattern == HollowFill || (hasHatchPattern() && transparent);
     }
+    // The pixels the border takes on each side; a clear border takes none.
+    int borderWidth() const { return lineStyle == TTomeletPenStyle::tlpsClear ? 0 : lineWidth; }
 
     bool operator==(const ObjectLook&) const = default;
 };

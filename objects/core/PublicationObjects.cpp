@@ -14,7 +14,6 @@
 
 namespace tomelet {
 namespace {
-constexpr int PublicationClosing = 3;
 
 // The first object in the Tab order of the page (the master page's objects included, when
 // it shows on the page) that takes the focus gets it, as a Tab press would give it.

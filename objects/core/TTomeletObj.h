@@ -27,6 +27,9 @@ inline constexpr std::uint8_t ValueChanging = 22;
 inline constexpr std::uint8_t MovementFinished = 58;
 } // namespace ObjectSource
 
+// The ObjHostNotify code of a publication that closes.
+inline constexpr int PublicationClosing = 3;
+
 // What an object's font is made of, as the publication gives it.
 struct ObjectFont {
     std::string face = "Arial";
@@ -94,7 +97,7 @@ public:
     virtual void ObjParentResized() {}
     // The debugger holds the publication ("0") and lets it go (anything else).
     virtual void ObjTimerPause(std::string_view /*resume*/) {}
-    // The publication is closing (code 3) and the like.
+    // The publication is closing (PublicationClosing) and the like.
     virtual void ObjHostNotify(int code);
 
     // The caption and the file name as scripts read and set them (GetObjectInfo "Caption"

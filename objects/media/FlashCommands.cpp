@@ -11,21 +11,20 @@ const std::string& argument(const CommandCall& call, int number) {
     return call.arguments.values[static_cast<std::size_t>(number - 1)];
 }
 
-// Without a player every command does nothing.
 void play(CommandCall& call, TTomeletFlash& flash) {
-    if (flash.player()) flash.play(containsIgnoreCase(argument(call, 2), "loop"));
+    flash.play(containsIgnoreCase(argument(call, 2), "loop"));
 }
 
 void pauseOrContinue(CommandCall&, TTomeletFlash& flash) {
-    if (flash.player()) flash.pauseOrContinue();
+    flash.pauseOrContinue();
 }
 
 void stop(CommandCall&, TTomeletFlash& flash) {
-    if (flash.player()) flash.stop();
+    flash.stop();
 }
 
 void rewind(CommandCall&, TTomeletFlash& flash) {
-    if (flash.player()) flash.rewind();
+    flash.rewind();
 }
 
 constexpr ObjectCommandRow<TTomeletFlash> FlashRows[] = {

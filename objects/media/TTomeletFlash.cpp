@@ -21,8 +21,6 @@
 namespace tomelet {
 namespace {
 
-// The publication is closing.
-constexpr int ClosingNotification = 3;
 constexpr int WatchMilliseconds = 100;
 constexpr char PlaceholderText[] = "Requires Flash Player";
 
@@ -45,7 +43,7 @@ QUrl hostAddress() {
 } // namespace
 
 TTomeletFlash::TTomeletFlash(QWidget* parent, ObjectEnvironment& environment)
-    : TTomeletObj(parent, ObjectType::Flash, environment) {
+    : PageLivedPlayer(parent, ObjectType::Flash, environment, MadeWhen::PageEntered) {
     endWatcher_.setInterval(WatchMilliseconds);
     QObject::connect(&endWatcher_, &QTimer::timeout, [this] { watchEnd(); });
 }
@@ -88,7 +86,7 @@ void TTomeletFlash::applyClassKey(PublicationKey key, const std::string& value) 
         cancelAction_ = value;
         return;
     default:
-        TTomeletObj::applyClassKey(key, value);
+        PageLivedPlayer::applyClassKey(key, value);
     }
 }
 
@@ -97,22 +95,14 @@ std::string TTomeletFlash::missingFlashPlayer() {
     return "Flash movies cannot be played: the Flash player (Ruffle) is not installed.";
 }
 
-bool TTomeletFlash::flashAvailable() const {
-    return flashError_.empty();
-}
-
 // ---- the player's life with its page ----
 
-void TTomeletFlash::ObjPageEnter() {
-    if (!view_) createPlayer();
-    pageActive_ = true;
-}
-
 void TTomeletFlash::createPlayer() {
-    if (!flashError_.empty()) return;
+    // A player that could not start once is not tried again.
+    if (!playerError().empty()) return;
     const QString folder = ruffleFolder();
     if (folder.isEmpty()) {
-        flashError_ = missingFlashPlayer();
+        setPlayerError(missingFlashPlayer());
         update();
         return;
     }
@@ -120,7 +110,7 @@ void TTomeletFlash::createPlayer() {
     WebEngine* engine = loadWebEngine(
         environment().package(), environment().variables().LookupVariable("PubTitle"), engineError);
     if (!engine) {
-        flashError_ = engineError;
+        setPlayerError(engineError);
         update();
         return;
     }
@@ -130,27 +120,15 @@ void TTomeletFlash::createPlayer() {
     view_->setScrollBarsShown(false);
     view_->setContextMenuAllowed(allowContextMenu_);
     view_->setSilent(true);
-    const int border = look().lineStyle == TTomeletPenStyle::tlpsClear ? 0 : look().lineWidth;
+    const int border = look().borderWidth();
     view_->widget()->setGeometry(rect().adjusted(border, border, -border, -border));
     view_->widget()->show();
     hostReady_ = false;
     view_->navigate(hostAddress());
 }
 
-void TTomeletFlash::ObjRepaint(const std::optional<QRect>& area) {
-    TTomeletObj::ObjRepaint(area);
-    if (area || !pageActive_ || !view_) return;
-    if (!open_) loadMovie();
-}
-
-void TTomeletFlash::ObjPageLeave() {
-    pageActive_ = false;
-    destroyPlayer();
-}
-
-void TTomeletFlash::ObjHostNotify(int code) {
-    TTomeletObj::ObjHostNotify(code);
-    if (code == ClosingNotification) destroyPlayer();
+void TTomeletFlash::pageShown() {
+    if (view_ && !open_) loadMovie();
 }
 
 void TTomeletFlash::destroyPlayer() {
@@ -163,13 +141,13 @@ void TTomeletFlash::destroyPlayer() {
 }
 
 void TTomeletFlash::resizeEvent(QResizeEvent* event) {
-    TTomeletObj::resizeEvent(event);
-    const int border = look().lineStyle == TTomeletPenStyle::tlpsClear ? 0 : look().lineWidth;
+    PageLivedPlayer::resizeEvent(event);
+    const int border = look().borderWidth();
     if (view_) view_->widget()->setGeometry(rect().adjusted(border, border, -border, -border));
 }
 
 void TTomeletFlash::paintContent(QPainter& painter) {
-    if (flashError_.empty()) return;
+    if (playerError().empty()) return;
     painter.setPen(fontColour());
     painter.setFont(qFont());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
@@ -180,19 +158,15 @@ void TTomeletFlash::paintContent(QPainter& painter) {
 
 bool TTomeletFlash::setScriptFileName(const std::string& fileName) {
     fileName_ = fileName;
-    if (pageActive_ && view_) loadMovie();
+    if (playerShowing()) loadMovie();
     return true;
 }
 
 void TTomeletFlash::refreshByScript() {
-    if (!pageActive_) return;
+    if (!pageActive()) return;
     destroyPlayer();
     createPlayer();
     if (view_) loadMovie();
-}
-
-void TTomeletFlash::focusByScript() {
-    if (view_) view_->widget()->setFocus();
 }
 
 void TTomeletFlash::loadMovie() {
@@ -357,10 +331,8 @@ void TTomeletFlash::movieCommand(const std::string& command, const std::string& 
 
 void TTomeletFlash::ObjVarChanged(std::string_view bracketName,
                                   std::optional<std::string_view> value) {
-    TTomeletObj::ObjVarChanged(bracketName, value);
-    if (pageActive_ && view_ && fileName_.find('[') != std::string::npos &&
-        containsIgnoreCase(fileName_, bracketName))
-        loadMovie();
+    PageLivedPlayer::ObjVarChanged(bracketName, value);
+    if (playerShowing() && fileNameUses(fileName_, bracketName)) loadMovie();
 }
 
 } // namespace tomelet

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/browser/WebView.h"
-#include "objects/core/TTomeletObj.h"
+#include "objects/core/PageLivedPlayer.h"
 
 #include <QTimer>
 #include <memory>
@@ -17,10 +17,9 @@ inline constexpr std::uint8_t Command = 19;
 } // namespace FlashSource
 
 // A Flash movie inside a page, played by Ruffle (the Flash player the project ships) in a web
-// view. The player exists only while the page shows. Movies reach the publication through
-// FSCommand. Where no Flash player can start, the object shows that it needs one and every
-// command does nothing.
-class TTomeletFlash : public TTomeletObj, private WebViewEvents {
+// view made when the page is entered. Movies reach the publication through FSCommand. Where no
+// Flash player can start, the object shows that it needs one and every command does nothing.
+class TTomeletFlash : public PageLivedPlayer, private WebViewEvents {
 public:
     TTomeletFlash(QWidget* parent, ObjectEnvironment& environment);
     ~TTomeletFlash() override;
@@ -30,14 +29,12 @@ public:
     bool AllowScriptAccess() const { return allowScriptAccess_; }
     // Why no object can play Flash movies on this system; empty when the player is found.
     static std::string missingFlashPlayer();
-    // Whether a Flash player can be made; when not, why in flashError().
-    bool flashAvailable() const;
-    const std::string& flashError() const { return flashError_; }
     // The player while the page shows; none otherwise.
     WebView* player() const { return view_.get(); }
     // Whether the movie has been loaded and reported as such by the player.
     bool movieLoaded() const { return movieLoaded_; }
 
+    // Without a player (a page away, no Flash player on the system) these do nothing.
     // FlashPlay: plays, looping when `loop`.
     void play(bool loop);
     // FlashPause: pauses a playing movie, continues one this paused.
@@ -50,22 +47,20 @@ public:
     // Whether the player plays the movie now.
     bool playing();
 
-    void ObjPageEnter() override;
-    void ObjRepaint(const std::optional<QRect>& area) override;
-    void ObjPageLeave() override;
     void ObjVarChanged(std::string_view bracketName,
                        std::optional<std::string_view> value) override;
-    void ObjHostNotify(int code) override;
     std::string scriptFileName() const override { return fileName_; }
     bool setScriptFileName(const std::string& fileName) override;
     void refreshByScript() override;
-    void focusByScript() override;
-    std::uint32_t handle() const override { return view_ ? TTomeletObj::handle() : 0; }
 
 protected:
     void applyClassKey(PublicationKey key, const std::string& value) override;
     void paintContent(QPainter& painter) override;
     void resizeEvent(QResizeEvent* event) override;
+    QWidget* playerWindow() const override { return view_ ? view_->widget() : nullptr; }
+    void createPlayer() override;
+    void destroyPlayer() override;
+    void pageShown() override;
 
 private:
     bool acceptNavigation(const QUrl& url, bool mainFrame) override;
@@ -79,8 +74,6 @@ private:
     QString externalCall(const QString& method, const QString& first, const QString& second,
                          ExternalCallError& error) override;
 
-    void createPlayer();
-    void destroyPlayer();
     void loadMovie();
     void sendMovieToPlayer(bool autoStart);
     bool callPlayer(const QString& function);
@@ -100,14 +93,12 @@ private:
     std::string cancelAction_;
 
     std::unique_ptr<WebView> view_;
-    std::string flashError_;
     QTimer endWatcher_;
     // The movie's address in the player, once the file was read.
     QString movieUrl_;
     bool hostReady_ = false;
     bool movieLoaded_ = false;
     bool open_ = false;
-    bool pageActive_ = false;
     bool paused_ = false;
     bool loopNow_ = false;
     // The movie is loaded again by FlashRewind: it is no new movie for LoadedAction.

@@ -21,8 +21,6 @@
 namespace tomelet {
 namespace {
 
-// The publication is closing.
-constexpr int ClosingNotification = 3;
 constexpr int PositionMilliseconds = 100;
 // Buttons and slider parts without a picture of the publication's.
 constexpr int PlainButtonSize = 20;
@@ -49,7 +47,8 @@ ObjectDefinition partDefinition(ObjectType type, std::string name) {
 } // namespace
 
 TTomeletMediaPlayer::TTomeletMediaPlayer(QWidget* parent, ObjectEnvironment& environment)
-    : TTomeletObj(parent, ObjectType::MediaPlayer, environment), paintBox_(new QWidget(this)) {
+    : PageLivedPlayer(parent, ObjectType::MediaPlayer, environment, MadeWhen::PageEntered),
+      paintBox_(new QWidget(this)) {
     paintBox_->installEventFilter(this);
     paintBox_->setMouseTracking(true);
     positionTimer_.setInterval(PositionMilliseconds);
@@ -92,28 +91,21 @@ void TTomeletMediaPlayer::applyClassKey(PublicationKey key, const std::string& v
         cancelAction_ = value;
         return;
     default:
-        TTomeletObj::applyClassKey(key, value);
+        PageLivedPlayer::applyClassKey(key, value);
     }
-}
-
-int TTomeletMediaPlayer::borderWidth() const {
-    return look().lineStyle == TTomeletPenStyle::tlpsClear ? 0 : look().lineWidth;
 }
 
 // ---- the player's life with its page ----
 
 void TTomeletMediaPlayer::ObjInit() {
-    TTomeletObj::ObjInit();
+    PageLivedPlayer::ObjInit();
     if (trackBar_) trackBar_->ObjInit();
 }
 
-void TTomeletMediaPlayer::ObjPageEnter() {
-    if (!device_) createPlayer();
-    pageActive_ = true;
-}
-
 void TTomeletMediaPlayer::createPlayer() {
-    device_ = createMediaDevice(paintBox_, *this, deviceError_);
+    std::string error;
+    device_ = createMediaDevice(paintBox_, *this, error);
+    setPlayerError(std::move(error));
     if (showControls_)
         buildStrip();
     else if (!varName().empty())
@@ -121,20 +113,9 @@ void TTomeletMediaPlayer::createPlayer() {
     layOut();
 }
 
-void TTomeletMediaPlayer::ObjRepaint(const std::optional<QRect>& area) {
-    TTomeletObj::ObjRepaint(area);
-    if (area || !pageActive_) return;
+// Without a device, opening tells why nothing plays.
+void TTomeletMediaPlayer::pageShown() {
     if (!open_) openFile();
-}
-
-void TTomeletMediaPlayer::ObjPageLeave() {
-    pageActive_ = false;
-    destroyPlayer();
-}
-
-void TTomeletMediaPlayer::ObjHostNotify(int code) {
-    TTomeletObj::ObjHostNotify(code);
-    if (code == ClosingNotification) destroyPlayer();
 }
 
 void TTomeletMediaPlayer::destroyPlayer() {
@@ -161,8 +142,8 @@ void TTomeletMediaPlayer::setShowControls(bool shown) {
 void TTomeletMediaPlayer::buildStrip() {
     if (trackBar_) return;
     Package& package = environment().package();
-    const int border = borderWidth() > 0 ? 1 : 0;
-    int left = borderWidth();
+    const int border = look().borderWidth() > 0 ? 1 : 0;
+    int left = look().borderWidth();
     int tallest = 0;
     const auto button = [&](const char* image, std::string name) {
         ObjectDefinition definition = partDefinition(ObjectType::PushButton, std::move(name));
@@ -238,12 +219,12 @@ int TTomeletMediaPlayer::stripHeight() const {
 // ---- placing the video and the strip ----
 
 void TTomeletMediaPlayer::resizeEvent(QResizeEvent* event) {
-    TTomeletObj::resizeEvent(event);
+    PageLivedPlayer::resizeEvent(event);
     layOut();
 }
 
 void TTomeletMediaPlayer::layOut() {
-    const int border = borderWidth();
+    const int border = look().borderWidth();
     const QRect client = rect().adjusted(border, border, -border, -border);
     const QRect panel = client.adjusted(0, 0, 0, -stripHeight());
     QRect box = panel;
@@ -273,16 +254,12 @@ void TTomeletMediaPlayer::layOut() {
 
 bool TTomeletMediaPlayer::setScriptFileName(const std::string& fileName) {
     fileName_ = fileName;
-    if (pageActive_ && device_) openFile();
+    if (playerShowing()) openFile();
     return true;
 }
 
 void TTomeletMediaPlayer::refreshByScript() {
     if (device_) openFile();
-}
-
-void TTomeletMediaPlayer::focusByScript() {
-    if (device_) device_->videoWidget()->setFocus();
 }
 
 void TTomeletMediaPlayer::closeFile() {
@@ -301,7 +278,7 @@ void TTomeletMediaPlayer::closeFile() {
 void TTomeletMediaPlayer::openFile() {
     closeFile();
     if (!device_) {
-        if (!deviceError_.empty()) environment().variables().SetLastError(deviceError_);
+        if (!playerError().empty()) environment().variables().SetLastError(playerError());
         return;
     }
     if (fileName_.empty()) {
@@ -450,9 +427,9 @@ void TTomeletMediaPlayer::sliderMoved() {
 
 void TTomeletMediaPlayer::ObjVarChanged(std::string_view bracketName,
                                         std::optional<std::string_view> value) {
-    TTomeletObj::ObjVarChanged(bracketName, value);
-    if (fileName_.find('[') != std::string::npos && containsIgnoreCase(fileName_, bracketName)) {
-        if (pageActive_ && device_) openFile();
+    PageLivedPlayer::ObjVarChanged(bracketName, value);
+    if (fileNameUses(fileName_, bracketName)) {
+        if (playerShowing()) openFile();
         return;
     }
     if (!open_ || playing_ || varName().empty()) return;
@@ -472,18 +449,18 @@ void TTomeletMediaPlayer::ObjVarChanged(std::string_view bracketName,
 
 bool TTomeletMediaPlayer::eventFilter(QObject* watched, QEvent* event) {
     if (watched != paintBox_ && (!device_ || watched != device_->videoWidget()))
-        return TTomeletObj::eventFilter(watched, event);
+        return PageLivedPlayer::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Enter:
         if (!insideVideo_ && !hoverSuppressed(true)) {
             insideVideo_ = true;
-            TTomeletObj::mouseEntered();
+            PageLivedPlayer::mouseEntered();
         }
         break;
     case QEvent::Leave:
         if (insideVideo_ && !hoverSuppressed(true)) {
             insideVideo_ = false;
-            TTomeletObj::mouseLeft();
+            PageLivedPlayer::mouseLeft();
         }
         break;
     case QEvent::MouseButtonRelease:
@@ -493,7 +470,7 @@ bool TTomeletMediaPlayer::eventFilter(QObject* watched, QEvent* event) {
     default:
         break;
     }
-    return TTomeletObj::eventFilter(watched, event);
+    return PageLivedPlayer::eventFilter(watched, event);
 }
 
 } // namespace tomelet

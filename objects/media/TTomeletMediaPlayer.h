@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/core/TTomeletObj.h"
+#include "objects/core/PageLivedPlayer.h"
 #include "objects/media/MediaDevice.h"
 #include "objects/pictures/PicturePlacement.h"
 
@@ -20,9 +20,9 @@ inline constexpr std::uint8_t Cancel = 15;
 } // namespace MediaPlayerSource
 
 // A sound or video file played inside a page, with a strip of play, pause and stop buttons and
-// a position slider below the video. The device exists only while the page shows; the file is
+// a position slider below the video. The device is made when the page is entered; the file is
 // opened once the page is on screen and closed when the page is left.
-class TTomeletMediaPlayer : public TTomeletObj, private MediaDeviceEvents {
+class TTomeletMediaPlayer : public PageLivedPlayer, private MediaDeviceEvents {
 public:
     TTomeletMediaPlayer(QWidget* parent, ObjectEnvironment& environment);
     ~TTomeletMediaPlayer() override;
@@ -48,9 +48,8 @@ public:
     qint64 mediaLength() const;
 
     // The device while the page shows; none otherwise (and when no device can be made, with the
-    // reason in deviceError()).
+    // reason in playerError()).
     MediaDevice* device() const { return device_.get(); }
-    const std::string& deviceError() const { return deviceError_; }
     // The area the video shows in.
     QWidget* videoArea() const { return paintBox_; }
     TTomeletPushBtn* playButton() const { return playButton_; }
@@ -59,21 +58,19 @@ public:
     TTomeletTrackBar* trackBar() const { return trackBar_; }
 
     void ObjInit() override;
-    void ObjPageEnter() override;
-    void ObjRepaint(const std::optional<QRect>& area) override;
-    void ObjPageLeave() override;
     void ObjVarChanged(std::string_view bracketName,
                        std::optional<std::string_view> value) override;
-    void ObjHostNotify(int code) override;
     std::string scriptFileName() const override { return fileName_; }
     bool setScriptFileName(const std::string& fileName) override;
     void refreshByScript() override;
-    void focusByScript() override;
-    std::uint32_t handle() const override { return device_ ? TTomeletObj::handle() : 0; }
 
 protected:
     void applyClassKey(PublicationKey key, const std::string& value) override;
     void resizeEvent(QResizeEvent* event) override;
+    QWidget* playerWindow() const override { return device_ ? device_->videoWidget() : nullptr; }
+    void createPlayer() override;
+    void destroyPlayer() override;
+    void pageShown() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Hovering counts over the video area only.
     void mouseEntered() override {}
@@ -83,8 +80,6 @@ private:
     void playbackEnded() override;
     void playbackFailed(const QString& error) override;
 
-    void createPlayer();
-    void destroyPlayer();
     void buildStrip();
     void destroyStrip();
     void openFile();
@@ -97,7 +92,6 @@ private:
     void sliderMoved();
     void seekTo(qint64 position);
     int stripHeight() const;
-    int borderWidth() const;
 
     std::string fileName_;
     bool loop_ = false;
@@ -109,7 +103,6 @@ private:
     std::string cancelAction_;
 
     std::unique_ptr<MediaDevice> device_;
-    std::string deviceError_;
     QWidget* paintBox_;
     QTimer positionTimer_;
     TTomeletPushBtn* playButton_ = nullptr;
@@ -121,7 +114,6 @@ private:
     bool open_ = false;
     bool playing_ = false;
     bool showsVideo_ = false;
-    bool pageActive_ = false;
     bool insideVideo_ = false;
 };
 

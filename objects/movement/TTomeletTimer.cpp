@@ -10,7 +10,6 @@ namespace tomelet {
 namespace {
 
 constexpr QSize TimerSize(32, 32);
-constexpr int PublicationClosing = 3;
 
 std::uint32_t intervalBySize(std::int64_t milliseconds) {
     const std::int64_t size = milliseconds < 0 ? -milliseconds : milliseconds;

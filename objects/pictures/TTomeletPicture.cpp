@@ -199,8 +199,7 @@ void TTomeletPicture::ObjLayout() {
 void TTomeletPicture::ObjVarChanged(std::string_view bracketName,
                                     std::optional<std::string_view> value) {
     TTomeletObj::ObjVarChanged(bracketName, value);
-    if (imageFile_.find('[') != std::string::npos && containsIgnoreCase(imageFile_, bracketName))
-        reexamine();
+    if (fileNameUses(imageFile_, bracketName)) reexamine();
 }
 
 void TTomeletPicture::ObjPageEnter() {

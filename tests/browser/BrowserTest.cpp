@@ -23,7 +23,7 @@ namespace tomelet::testing {
 namespace {
 
 TEST_F(BrowserTest, EmbeddedPageShowsWithItsPictureAndItsLinksRunScripts) {
-    ASSERT_TRUE(waitFor([&] { return variable("Loads") == "1"; })) << browser("Web").engineError();
+    ASSERT_TRUE(waitFor([&] { return variable("Loads") == "1"; })) << browser("Web").playerError();
     EXPECT_EQ(variable("Url"), "help.htm");
     EXPECT_EQ(variable("Title"), "Help");
     EXPECT_EQ(browser("Web").URL(), "tomelet-ie:help.htm");

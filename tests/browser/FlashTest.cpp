@@ -37,7 +37,7 @@ protected:
 
 TEST_F(FlashTest, TheMoviePlaysAndItsCommandsRunAScriptAndTheObjectsSubroutine) {
     start("");
-    ASSERT_TRUE(movie().flashAvailable()) << movie().flashError();
+    ASSERT_EQ(movie().playerError(), "");
     ASSERT_TRUE(waitFor([&] { return variable("Loaded") == "yes"; })) << variable("LastError");
     ASSERT_TRUE(waitFor([&] { return variable("Heard") == "greet world;"; }))
         << variable("LastError");

@@ -105,7 +105,7 @@ TEST_F(MediaPlayerTest, VideoShowsItsFramesAtItsNaturalSizeAndItsEndRunsTheDoneA
         player({{PublicationKey::DoneAction, "Done"}, {PublicationKey::PlayAction, "Started"}}));
     object.show();
     showPage(object);
-    ASSERT_TRUE(object.IsOpen()) << variable("LastError") << object.deviceError();
+    ASSERT_TRUE(object.IsOpen()) << variable("LastError") << object.playerError();
     EXPECT_EQ(variable("LastError"), "");
     EXPECT_EQ(object.device()->naturalSize(), QSize(160, 120));
     EXPECT_NEAR(double(object.mediaLength()), 1000.0, 100.0);
@@ -203,7 +203,7 @@ TEST_F(MediaPlayerTest, MidiMusicSoundsPlaysToItsEndAndLoops) {
     auto& object = create<TTomeletMediaPlayer>(
         player({{PublicationKey::FileName, tune}, {PublicationKey::DoneAction, "Done"}}));
     showPage(object);
-    ASSERT_TRUE(object.IsOpen()) << variable("LastError") << object.deviceError();
+    ASSERT_TRUE(object.IsOpen()) << variable("LastError") << object.playerError();
     EXPECT_EQ(object.mediaLength(), 1000);
     EXPECT_FALSE(object.device()->hasVideo());
     object.playWithAction();
