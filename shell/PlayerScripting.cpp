@@ -169,6 +169,11 @@ void PlayerScripting::stopMedia() {
 }
 
 void PlayerScripting::closed() {
+    // The publication is gone: the run that waits under the close (a mail being sent, a
+    // transfer) ends here instead of going on for nobody, and the error its command ends with
+    // is not shown over a publication that is no longer there.
+    stop();
+    interpreter_.setErrorDisplay(false);
     if (playerEvents_.closed) playerEvents_.closed();
 }
 
@@ -387,11 +392,8 @@ void PlayerScripting::showFailure(std::string_view message) {
 
 bool PlayerScripting::askToExit(std::string_view title, std::string_view message) {
     const DialogPublication publication = window_.dialogPublication();
-    const std::string buttons = std::string(publication.text(LocalisedText::Yes)) + "|" +
-                                std::string(publication.text(LocalisedText::No));
-    const int chosen =
-        ShowQueryDialog(publication, title, message, buttons, window_.settings().exitBoxImage);
-    return chosen == 1;
+    return ShowQueryDialog(publication, title, message, publication.yesNoButtons(),
+                           window_.settings().exitBoxImage) == 1;
 }
 
 void PlayerScripting::closeByScript() {

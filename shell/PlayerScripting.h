@@ -109,6 +109,7 @@ private:
     void plugInMessage(std::int32_t code, std::int32_t value) override;
     void windowOrderChanged(int order) override;
     void minimisedChanged(bool minimised) override;
+    bool sendingMail() const override { return internetBusy_.mail; }
     void closeFloatingWindows() override;
     void stopMedia() override;
     void closed() override;

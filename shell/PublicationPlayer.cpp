@@ -142,11 +142,7 @@ std::optional<int> PublicationPlayer::start(const std::filesystem::path& package
                                          automation_->start();
                                          if (afterStart_) afterStart_();
                                      },
-                                 .closed =
-                                     [this] {
-                                         scripting_->stop();
-                                         QCoreApplication::exit(0);
-                                     }});
+                                 .closed = [] { QCoreApplication::exit(0); }});
     if (!showPublication()) return 0;
     return std::nullopt;
 }

@@ -219,6 +219,8 @@ private:
 
     // TWorkFormClosing.cpp
     bool closeQuery();
+    // Asks whether to keep the publication open while its mail is being sent.
+    bool keepOpenForMail();
     void closeSteps(bool closeWindows = true);
     void destroySteps();
 

@@ -1,8 +1,10 @@
-// The publication window's close sequence: the close query (exit password, shut-down
-// script), the close steps, and the destroy steps that end the player with [AppExitCode].
+// The publication window's close sequence: the close query (a mail under way, exit password,
+// shut-down script), the close steps, and the destroy steps that end the player with
+// [AppExitCode].
 
 #include "engine/ScriptRun.h"
 #include "engine/VariableStore.h"
+#include "messages/Messages.h"
 #include "objects/core/PublicationObjects.h"
 #include "package/imagecache/ImageCache.h"
 #include "pages/ActionSources.h"
@@ -10,8 +12,10 @@
 #include "pages/TTLPageList.h"
 #include "pages/TTomeletBackground.h"
 #include "platform/CodePage.h"
+#include "shell/ApplicationTitle.h"
 #include "shell/TWorkForm.h"
 #include "windows/TPasswordEntryForm.h"
+#include "windows/TQueryForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -71,6 +75,10 @@ void TWorkForm::closeEvent(QCloseEvent* event) {
 
 bool TWorkForm::closeQuery() {
     const PublicationSettings& settings = publication_->settings;
+    if (host_->sendingMail() && !shuttingDown() && keepOpenForMail()) {
+        shutdownSource_ = ShutdownSource::Windows;
+        return false;
+    }
     if (!settings.exitPassword.empty() && !shuttingDown() &&
         ShowPasswordDialog(dialogPublication(), settings.exitPassword) !=
             PasswordResult::Accepted) {
@@ -88,6 +96,13 @@ bool TWorkForm::closeQuery() {
     }
     shutdownSource_ = ShutdownSource::Windows;
     return proceed;
+}
+
+bool TWorkForm::keepOpenForMail() {
+    const DialogPublication publication = dialogPublication();
+    return ShowQueryDialog(publication, applicationTitle(),
+                           GetMessageText(MessageId::CancelSendingMailQuestion),
+                           publication.yesNoButtons(), publication_->settings.messageBoxImage) == 1;
 }
 
 void TWorkForm::closeSteps(bool closeWindows) {

@@ -33,6 +33,8 @@ public:
     virtual void windowOrderChanged(int /*order*/) {}
     // The window was minimised (true) or restored from it (false).
     virtual void minimisedChanged(bool /*minimised*/) {}
+    // Whether a mail is being sent: closing then asks first, since it would cancel the mail.
+    virtual bool sendingMail() const { return false; }
     // Once the close query has passed: the floating windows close, unless a chain keeps them.
     virtual void closeFloatingWindows() {}
     // With the timers: every sound, video and cartoon stops.

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <string>
 #include <string_view>
 
 class QWidget;
@@ -23,6 +24,8 @@ struct DialogPublication {
     QWidget* window = nullptr;
 
     std::string_view text(LocalisedText id) const { return texts[static_cast<std::size_t>(id)]; }
+    // The buttons of a yes-or-no question, as the dialogs take them: "Yes|No" translated.
+    std::string yesNoButtons() const;
     QFont font() const;
     // The picture a dialog picture setting names (an embedded file or a disk file): null when
     // the name is empty or the picture's size or contents cannot be read, so the dialog shows

@@ -19,6 +19,16 @@ bool cannotConnect(CURLcode code) {
            code == CURLE_URL_MALFORMAT;
 }
 
+// A cancelled mail's connection is dropped rather than closed with a goodbye: the library would
+// wait for the server's answer to it, which a server still reading the message gives only once
+// it has read everything the client had already handed to the system.
+void dropConnection(const CurlLibrary& curl, CURL* easy) {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl.easyGetinfo(easy, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+        socket != CURL_SOCKET_BAD)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
 } // namespace
 
 struct SmtpTransfer::Session {
@@ -146,6 +156,7 @@ bool SmtpTransfer::send(bool loginOnly) {
     const CURLcode code = curl->easyPerform(easy);
     if (cancelRequest_) {
         outcome_ = SmtpOutcome::Cancelled;
+        dropConnection(*curl, easy);
     } else if (code == CURLE_OK) {
         outcome_ = SmtpOutcome::Sent;
     } else if (code == CURLE_USE_SSL_FAILED && tlsRequired) {

@@ -238,6 +238,24 @@ TEST_F(SendMailTest, CancellingStopsTheSendingWithItsMessage) {
     EXPECT_FALSE(busy.any());
 }
 
+TEST_F(SendMailTest, ACancelWhileTheServerStillReadsTheMessageDropsTheConnection) {
+    startSink({"--slow-data"});
+    // Small enough to be handed to the system whole at once, with lines enough to keep the
+    // slow server reading for seconds: the client then only waits for the server's answer.
+    std::string body;
+    for (int line = 0; line < 600; ++line)
+        body += "x\r\n";
+    pump.postAfter(std::chrono::milliseconds(300),
+                   [this] { variables.SetVariable("[MailProgress]", "Cancel"); });
+    sendMail("anna@a.test", "eve@sender.test", "s", body, "");
+    EXPECT_EQ(lastError(), GetMessageText(MessageId::SendMailCanceled));
+    const std::string said = dialogue();
+    EXPECT_NE(said.find("DATA\n"), std::string::npos) << said;
+    // A goodbye would have waited for the server to read the whole message first.
+    EXPECT_EQ(said.find("QUIT"), std::string::npos) << said;
+    EXPECT_FALSE(busy.any());
+}
+
 TEST_F(SendMailTest, AddressesThatCouldCarryCommandsAreRefusedBeforeAnythingIsSent) {
     const auto refusal = [](const std::string& shown) {
         return "The mail address \"" + shown +
