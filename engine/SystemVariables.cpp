@@ -9,6 +9,7 @@
 #include "platform/PrivateTempFolder.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <system_error>
 
@@ -238,10 +239,16 @@ std::string decimalSymbolText(const SystemVariables&, ExpansionTime) {
 
 // The writers: each applies a write to its provider and does nothing without one.
 
-constexpr SystemVariables::Writer readOnly = nullptr;
+// Told apart by type, not by comparing a function's address with null, which the sanitizer
+// build does not take as a constant.
+constexpr std::nullptr_t readOnly = nullptr;
 
-constexpr Access accessOf(SystemVariables::Writer writer) {
-    return writer ? Access::Writable : Access::ReadOnly;
+constexpr Access accessOf(std::nullptr_t) {
+    return Access::ReadOnly;
+}
+
+constexpr Access accessOf(SystemVariables::Writer) {
+    return Access::Writable;
 }
 
 template <void (WindowProvider::*set)(int)>
