@@ -23,6 +23,10 @@
 
 namespace {
 
+// Debian's own CPython, which a Debian machine runs: a python3 earlier on the path (a version
+// manager's shim in front of its own build) adds a start-up and may be a slower build.
+constexpr const char* DebianPython = "/usr/bin/python3";
+
 using Clock = std::chrono::steady_clock;
 
 constexpr long Iterations = 1'000'000;
@@ -134,13 +138,13 @@ std::string pythonLoop(const std::string& indent) {
 
 // At the top level Python keeps the variables in the module's dictionary.
 void BM_PythonTopLevel(benchmark::State& state) {
-    childBenchmark(state, "python3", "loop.py", pythonLoop(""), Iterations);
+    childBenchmark(state, DebianPython, "loop.py", pythonLoop(""), Iterations);
 }
 
 // Inside a function Python keeps them in fast local slots.
 void BM_PythonInFunction(benchmark::State& state) {
-    childBenchmark(state, "python3", "loop.py", "def main():\n" + pythonLoop("    ") + "\nmain()\n",
-                   Iterations);
+    childBenchmark(state, DebianPython, "loop.py",
+                   "def main():\n" + pythonLoop("    ") + "\nmain()\n", Iterations);
 }
 
 // ---- The string loop: a text built from variables, measured, cut, replaced in and searched ----
@@ -228,7 +232,7 @@ void BM_PythonStrings(benchmark::State& state) {
                                 "    t = big.replace(\"needle\", \"pin\")\n"
                                 "    p = t.find(\"pin\") + 1\n"
                                 "print(length, part, p)\n";
-    childBenchmark(state, "python3", "strings.py", program, StringIterations,
+    childBenchmark(state, DebianPython, "strings.py", program, StringIterations,
                    expectedStringLoop().line(), StringLinesPerPass);
 }
 
@@ -305,7 +309,7 @@ std::string pythonCallLoop(long iterations) {
 }
 
 void BM_PythonCalls(benchmark::State& state) {
-    childBenchmark(state, "python3", "calls.py", pythonCallLoop(CallIterations), CallIterations,
+    childBenchmark(state, DebianPython, "calls.py", pythonCallLoop(CallIterations), CallIterations,
                    expectedCallLoop(), CallLinesPerPass);
 }
 
@@ -330,10 +334,8 @@ void BM_TomeletScriptCallsProcess(benchmark::State& state) {
                    "calls: " + expectedCallLoop(ProcessCallIterations), CallLinesPerPass);
 }
 
-// Debian's own CPython, which a Debian machine runs: a python3 earlier on the path (a version
-// manager's shim in front of its own build) adds a start-up and may be a slower build.
 void BM_PythonCallsProcess(benchmark::State& state) {
-    childBenchmark(state, "exec /usr/bin/python3", "calls.py",
+    childBenchmark(state, std::string("exec ") + DebianPython, "calls.py",
                    pythonCallLoop(ProcessCallIterations), ProcessCallIterations,
                    expectedCallLoop(ProcessCallIterations), CallLinesPerPass);
 }
