@@ -310,7 +310,7 @@ CompiledOutcome runCompiledLine(const CompiledLine& line, VariableStore& variabl
     case CompiledLine::Kind::Return:
         return CompiledOutcome::Return;
     case CompiledLine::Kind::Define:
-        variables.DefineVariable(line.target.name, line.type, line.format, line.local);
+        variables.defineNamed(line.target.name, line.type, line.format, line.local);
         return CompiledOutcome::Done;
     }
     return CompiledOutcome::NotTaken;

@@ -32,6 +32,9 @@ void VarLine::writePendingText() const {
 }
 
 bool VarLine::textWrites(std::int64_t number) {
+    // A text that ends in no digit (an emptied local among them) writes no number: nothing
+    // needs writing to tell.
+    if (text_.empty() || text_.back() < '0' || text_.back() > '9') return false;
     char digits[24];
     const std::string_view written = writeWhole(number, digits);
     // Counters change in their last digit, which tells most values apart at once.
@@ -81,6 +84,11 @@ VarLine& TVarStringList::add(std::string_view name, std::string_view value,
         existing->info = std::move(info);
         return *existing;
     }
+    return append(name, value, std::move(info));
+}
+
+VarLine& TVarStringList::append(std::string_view name, std::string_view value,
+                                std::unique_ptr<TGenericVarInfo> info) {
     forgetRecentLookups();
     const bool rebuilding = rebuildsWith(name);
     if (!rebuilding) clearedCount_ = 0;
@@ -174,7 +182,8 @@ std::unique_ptr<TGenericVarInfo> TVarStringList::makeInfo(VariableType type,
     std::unique_ptr<TGenericVarInfo> info = std::move(spareInfos_.back());
     spareInfos_.pop_back();
     info->type = type;
-    info->format.assign(format);
+    // Mostly the format it had, or none.
+    if (info->format != format) info->format.assign(format);
     return info;
 }
 

@@ -97,6 +97,10 @@ public:
     // the info instead and keeps its place.
     VarLine& add(std::string_view name, std::string_view value,
                  std::unique_ptr<TGenericVarInfo> info = nullptr);
+    // Adds a line at the end for a name the list does not hold, which the caller has just
+    // found out.
+    VarLine& append(std::string_view name, std::string_view value,
+                    std::unique_ptr<TGenericVarInfo> info);
     // False when no line has that name.
     bool remove(std::string_view name);
     void clear();

@@ -291,18 +291,24 @@ bool VariableStore::DefineVariable(std::string_view reference, std::string_view 
 
 bool VariableStore::DefineVariable(std::string_view reference, VariableType type,
                                    std::string_view format, bool local) {
-    const std::string name = nameOfReference(reference);
+    return defineNamed(nameOfReference(reference), type, format, local);
+}
+
+bool VariableStore::defineNamed(std::string_view name, VariableType type, std::string_view format,
+                                bool local) {
     if (name.empty() || keptFromRun(name)) return false;
     // [LastError] stays untyped: a type that refused an error text would report the refusal
     // through [LastError] again, without end.
-    if (equalsIgnoreCase(name, LastErrorName)) {
-        SetLastError(GetMessageText(MessageId::CannotChangeGlobalVariableType, "[" + name + "]"));
+    if (name.size() == LastErrorName.size() && equalsIgnoreCase(name, LastErrorName)) {
+        SetLastError(GetMessageText(MessageId::CannotChangeGlobalVariableType,
+                                    "[" + std::string(name) + "]"));
         return false;
     }
     if (local && !locals_)
         locals_ = spareLocals_ ? std::move(spareLocals_) : std::make_unique<TVarStringList>();
     TVarStringList& list = local ? *locals_ : globals_;
-    if (VarLine* line = list.find(name)) {
+    // A subroutine's list of locals starts empty on every call: nothing to look through.
+    if (VarLine* line = list.empty() ? nullptr : list.find(name)) {
         const VariableType oldType = line->info ? line->info->type : VariableType::Undefined;
         const std::string oldFormat = line->info ? line->info->format : std::string();
         if (oldType == type && oldFormat == format) return false;
@@ -321,14 +327,16 @@ bool VariableStore::DefineVariable(std::string_view reference, VariableType type
         return true;
     }
     if (isSystemVariable(name)) {
-        SetLastError(GetMessageText(MessageId::CannotChangeGlobalVariableType, "[" + name + "]"));
+        SetLastError(GetMessageText(MessageId::CannotChangeGlobalVariableType,
+                                    "[" + std::string(name) + "]"));
         return false;
     }
     if (!local && type == VariableType::Undefined) return false;
+    // The list was searched above: the line is added without a second search.
     const std::string value = defaultVariableValue(type, format);
-    VarLine& line = list.add(name, value, list.makeInfo(type, format));
+    VarLine& line = list.append(name, value, list.makeInfo(type, format));
     report(VariableEvent::Created, line.name, line.value(), local, line.info.get());
-    notifyListeners(name, value);
+    if (!subscriptions_.empty()) notifyListeners(name, value);
     return true;
 }
 
@@ -413,7 +421,7 @@ std::unique_ptr<TVarStringList> VariableStore::takeLocals() {
 void VariableStore::restoreLocals(std::unique_ptr<TVarStringList> saved) {
     reportLocals(VariableEvent::Deleted);
     if (locals_) {
-        keepNotified(*locals_);
+        if (!notifiedValues_.empty()) keepNotified(*locals_);
         locals_->clear();
         spareLocals_ = std::move(locals_);
     }
@@ -421,8 +429,7 @@ void VariableStore::restoreLocals(std::unique_ptr<TVarStringList> saved) {
     reportLocals(VariableEvent::Created);
 }
 
-void VariableStore::reportLocals(VariableEvent event) const {
-    if (!debuggerReporter_ || !locals_) return;
+void VariableStore::reportEachLocal(VariableEvent event) const {
     for (const VarLine& line : *locals_)
         report(event, line.name, line.value(), true, line.info.get());
 }

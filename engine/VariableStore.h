@@ -106,7 +106,9 @@ public:
     // until its text is asked for. Inline: a loop's counters come here on every pass, mostly
     // with no one to tell.
     void assignNumberToLine(VarLine& line, bool local, std::int64_t number) {
-        if (line.info || !notifiedValues_.empty() || debuggerReporter_ || !subscriptions_.empty()) {
+        // A local keeps its info while of the type Undefined, which takes numbers as they are.
+        if ((line.info && line.info->type != VariableType::Undefined) ||
+            !notifiedValues_.empty() || debuggerReporter_ || !subscriptions_.empty()) {
             assignNumberAndTell(line, local, number);
             return;
         }
@@ -128,6 +130,10 @@ public:
     // The same with the type already read from its name.
     bool DefineVariable(std::string_view reference, VariableType type, std::string_view format,
                         bool local);
+    // The same for a plain name (no brackets), as a compiled line holds it: no reference to
+    // read, no copy of the name.
+    bool defineNamed(std::string_view name, VariableType type, std::string_view format,
+                     bool local);
     // Undefined for a variable that does not exist or has no type.
     VariableType GetVariableType(std::string_view reference) const;
     // Over the names of the local and global lists: `prefix` (a bare name) followed by an
@@ -219,7 +225,11 @@ private:
 
     std::unique_ptr<TVarStringList> takeLocals();
     void restoreLocals(std::unique_ptr<TVarStringList> saved);
-    void reportLocals(VariableEvent event) const;
+    // Inline: every run starts and ends with it, mostly with no debugger to tell.
+    void reportLocals(VariableEvent event) const {
+        if (debuggerReporter_ && locals_) reportEachLocal(event);
+    }
+    void reportEachLocal(VariableEvent event) const;
 
     std::unique_ptr<TVarStringList> locals_;
     // The emptied list of a run that has ended, which the next run to make a local takes: a
