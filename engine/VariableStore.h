@@ -107,8 +107,8 @@ public:
     // with no one to tell.
     void assignNumberToLine(VarLine& line, bool local, std::int64_t number) {
         // A local keeps its info while of the type Undefined, which takes numbers as they are.
-        if ((line.info && line.info->type != VariableType::Undefined) ||
-            !notifiedValues_.empty() || debuggerReporter_ || !subscriptions_.empty()) {
+        if ((line.info && line.info->type != VariableType::Undefined) || !notifiedValues_.empty() ||
+            debuggerReporter_ || !subscriptions_.empty()) {
             assignNumberAndTell(line, local, number);
             return;
         }
@@ -132,8 +132,7 @@ public:
                         bool local);
     // The same for a plain name (no brackets), as a compiled line holds it: no reference to
     // read, no copy of the name.
-    bool defineNamed(std::string_view name, VariableType type, std::string_view format,
-                     bool local);
+    bool defineNamed(std::string_view name, VariableType type, std::string_view format, bool local);
     // Undefined for a variable that does not exist or has no type.
     VariableType GetVariableType(std::string_view reference) const;
     // Over the names of the local and global lists: `prefix` (a bare name) followed by an
