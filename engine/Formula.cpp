@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cfenv>
 #include <cstdint>
 #include <string>
@@ -409,7 +410,7 @@ bool applyWholeOperation(std::int64_t& left, char operation, std::int64_t right)
 
 // Whether preparing a formula leaves texts of digits and operators as they are: neither the
 // decimal symbol nor the currency symbol may be made of those characters.
-bool preparationKeepsWholeFormulas(bool stripCurrency) {
+bool workOutWholeFormulasKept(bool stripCurrency) {
     if (isSimpleFormulaCharacter(decimalSymbol())) return false;
     if (stripCurrency) {
         const std::string& currency = currentLocale().currencySymbol;
@@ -418,6 +419,23 @@ bool preparationKeepsWholeFormulas(bool stripCurrency) {
             return false;
     }
     return true;
+}
+
+// The answers above, kept with the revision of the number settings they were worked out for:
+// the revision shifted left by two, the answer with the currency stripped in bit 1, the one
+// without in bit 0. One atomic word, so that a thread never reads half of an update.
+std::atomic<std::uint64_t> keptWholeFormulas{0};
+
+// The same, asked for on every whole-number formula a script line computes.
+bool preparationKeepsWholeFormulas(bool stripCurrency) {
+    const std::uint32_t revision = numberSettingsRevision();
+    std::uint64_t kept = keptWholeFormulas.load(std::memory_order_relaxed);
+    if ((kept >> 2) != revision) {
+        kept = std::uint64_t(revision) << 2 | std::uint64_t(workOutWholeFormulasKept(true)) << 1 |
+               std::uint64_t(workOutWholeFormulasKept(false));
+        keptWholeFormulas.store(kept, std::memory_order_relaxed);
+    }
+    return (kept >> (stripCurrency ? 1 : 0)) & 1U;
 }
 
 // A whole number, optionally negated, and at most one operation with another ("12+1", "-3*4"),

@@ -63,6 +63,7 @@ char detail::workOutDecimalSymbol() {
 
 void forgetDecimalSymbol() {
     detail::knownDecimalSymbol.store(-1, std::memory_order_relaxed);
+    detail::numberSettingsRevision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void assignDecimalSymbol(std::string_view value) {

@@ -15,6 +15,8 @@ namespace detail {
 // since. Atomic: any thread may ask for it.
 inline std::atomic<int> knownDecimalSymbol{-1};
 char workOutDecimalSymbol();
+// Moves on whenever the decimal symbol or the locale changes.
+inline std::atomic<std::uint32_t> numberSettingsRevision{1};
 } // namespace detail
 
 // The decimal symbol every number reading and writing uses: the one set through
@@ -26,6 +28,11 @@ inline char decimalSymbol() {
 }
 // Called when the locale changes.
 void forgetDecimalSymbol();
+// Changes whenever the settings that numbers are read and written with change: what is
+// worked out from them can be kept together with it.
+inline std::uint32_t numberSettingsRevision() {
+    return detail::numberSettingsRevision.load(std::memory_order_acquire);
+}
 // What writing [DecimalSymbol] does: a one-character value becomes the decimal symbol; any
 // other value goes back to the locale's.
 void assignDecimalSymbol(std::string_view value);
