@@ -179,6 +179,24 @@ public:
                              std::to_string(MaximumPublicationNesting) + " levels deep.") {}
 };
 
+class LineFeedsAlone : public std::runtime_error {
+public:
+    LineFeedsAlone()
+        : std::runtime_error("The publication text ends its lines with a line feed alone; each "
+                             "line must end with a carriage return and a line feed.") {}
+};
+
+// A text saved with line feeds alone reads as one long first line holding every key, and would
+// play an empty publication without a word. Its first line goes on, after a line feed, with
+// another key.
+bool endsLinesWithLineFeedsAlone(std::string_view firstLine) {
+    const std::size_t lineFeed = firstLine.find('\n');
+    if (lineFeed == std::string_view::npos) return false;
+    std::string_view next = firstLine.substr(lineFeed + 1);
+    next = next.substr(0, next.find_first_of("\r\n"));
+    return findPublicationKey(splitPublicationLine(next).key) != nullptr;
+}
+
 class PublicationTextReader {
 public:
     PublicationTextReader(PublicationModel& model, const PublicationReadOptions& options)
@@ -187,9 +205,11 @@ public:
     void read(InputStream& stream) {
         PublicationTextLineReader lines(stream, options_.progress);
         std::string line;
-        while (lines.readLine(line)) {
+        if (!lines.readLine(line)) return;
+        if (endsLinesWithLineFeedsAlone(line)) throw LineFeedsAlone();
+        do {
             if (!applyLine(line)) return;
-        }
+        } while (lines.readLine(line));
     }
 
 private:

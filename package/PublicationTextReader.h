@@ -31,7 +31,8 @@ struct PublicationReadResult {
 inline constexpr std::size_t MaximumPublicationNesting = 256;
 
 // Reads the publication text "RUNTIME.PUB". Malformed or unknown lines are ignored and never
-// fail the load; a stream that cannot be read does, as does nesting beyond the maximum.
+// fail the load; a stream that cannot be read does, as does nesting beyond the maximum and a
+// text whose lines end with line feeds alone.
 PublicationReadResult readPublicationText(InputStream& stream,
                                           const PublicationReadOptions& options = {});
 

@@ -15,7 +15,6 @@
 #include "shell/ApplicationTitle.h"
 #include "shell/CommandLine.h"
 #include "shell/PublicationMenus.h"
-#include "shell/WebViewWindow.h"
 #include "windows/TomeletTray.h"
 
 #include <QApplication>
@@ -82,7 +81,6 @@ void TWorkForm::createFromPublication(const PublicationModel& model, const Start
         setMinimumSize(std::max(0, publication.settings.minimumPublicationWidth),
                        std::max(0, publication.settings.minimumPublicationHeight));
     publication.createObjects(model, static_cast<ObjectEnvironment&>(*this));
-    prepareForWebViews(*this, model);
     // The objects' start may have set variables the captions show.
     publication.menus->model().evaluateCaptions();
     publication.enter(PublicationPhase::Hidden);

@@ -4,32 +4,22 @@
 #include "modules/webengine/EngineWebView.h"
 #include "objects/browser/WebView.h"
 
-#include <QGuiApplication>
-#include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineUrlScheme>
 
-// Qt's own, exported for the engines that share textures with the application's contexts.
-Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
-
 namespace tomelet {
 namespace {
 
-// The engine draws through the context the player made before loading it (sharedGlContext).
-// Where that context could not be made (offscreen without an X server, a display without GL),
-// the engine is told to draw in software from the start instead of finding the missing context
-// itself and warning about it on every run. Offscreen it draws in software even where a
-// context could be made: that platform cannot put GL drawing into a widget's window, and Qt
+// Web views draw in software everywhere. Drawn through OpenGL, a view needs its window made for
+// OpenGL before the window first shows (a window made for plain drawing is made anew when the
+// first such view joins it: its handle changes and it flickers), which loads the GL driver
+// (about 160 ms and 90 MiB) before the first page of every publication that holds a browser or
+// Flash object anywhere. Offscreen, GL drawing cannot reach a widget's window at all, and Qt
 // crashes on the first page when it tries.
 void chooseDrawing() {
-    const QString platform = QGuiApplication::platformName();
-    const bool headless =
-        platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-    const QOpenGLContext* shared = qt_gl_global_share_context();
-    if (shared && shared->isValid() && !headless) return;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     quietSoftwareRenderingNotice();
 }

@@ -416,6 +416,18 @@ TEST(PublicationTextReaderTest, StreamErrorFailsTheLoad) {
     EXPECT_EQ(result.model.settings.title, "Partial");
 }
 
+TEST(PublicationTextReaderTest, LinesEndedByLineFeedsAloneFailTheLoad) {
+    const PublicationReadResult lineFeeds = readText("TITLE=Demo\nSTARTUPACTION=Exit\n");
+    EXPECT_FALSE(lineFeeds.success);
+    EXPECT_NE(lineFeeds.errorMessage.find("line feed alone"), std::string::npos);
+
+    // A line feed inside a value that no key follows is the value's own.
+    const PublicationReadResult inValue = readText("TITLE=Two\nlines\r\nAUTHOR=Me\r\n");
+    ASSERT_TRUE(inValue.success) << inValue.errorMessage;
+    EXPECT_EQ(inValue.model.settings.title, "Two\nlines");
+    EXPECT_EQ(inValue.model.settings.author, "Me");
+}
+
 TEST(PublicationTextReaderTest, NestingIsBounded) {
     const auto nested = [](std::size_t depth) {
         std::string text = "MASTERPAGE\r\n";
