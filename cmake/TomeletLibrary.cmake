@@ -96,7 +96,9 @@ function(tomelet_test name)
     endif()
     add_executable(${name} ${sources})
     tomelet_tree_view(${name} tests)
-    target_link_libraries(${name} PRIVATE ${arg_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+    # The shared test support writes pictures with libgif, libjpeg and libtiff.
+    target_link_libraries(${name} PRIVATE ${arg_DEPENDS} tomelet_picture_libraries GTest::gtest
+                          GTest::gtest_main GTest::gmock)
     tomelet_build_folders(${name})
     # Test code is compiled for build speed: the product libraries it drives keep their own
     # optimisation, and most of a test file's time goes to the same gtest and Qt headers.

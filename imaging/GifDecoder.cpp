@@ -1,3 +1,4 @@
+#include "imaging/LateLibrary.h"
 #include "imaging/PictureFormatDecoder.h"
 
 #include <algorithm>
@@ -8,6 +9,30 @@
 
 namespace tomelet {
 namespace {
+
+#define TOMELET_GIF_FUNCTIONS(X)                                                                   \
+    X(DGifCloseFile)                                                                               \
+    X(DGifExtensionToGCB)                                                                          \
+    X(DGifGetExtension)                                                                            \
+    X(DGifGetExtensionNext)                                                                        \
+    X(DGifGetImageDesc)                                                                            \
+    X(DGifGetLine)                                                                                 \
+    X(DGifGetRecordType)                                                                           \
+    X(DGifOpen)                                                                                    \
+    X(GifErrorString)
+
+struct GifFunctions {
+    TOMELET_GIF_FUNCTIONS(TOMELET_LATE_POINTER)
+};
+
+const GifFunctions& gifLibrary() {
+    static const LateLibrary<GifFunctions> library({"libgif.so.7"},
+                                                   {TOMELET_GIF_FUNCTIONS(TOMELET_LATE_NAME)},
+                                                   [](GifFunctions& functions, void* const* found) {
+                                                       TOMELET_GIF_FUNCTIONS(TOMELET_LATE_TAKE)
+                                                   });
+    return library.functions("GIF");
+}
 
 // Every frame is kept composed at the full picture size, so an animation's frames together
 // are bounded too: a tiny file of many small frames must not make gigabytes of canvases.
@@ -35,21 +60,21 @@ int readBytes(GifFileType* gif, GifByteType* data, int length) {
 struct GifCloser {
     void operator()(GifFileType* gif) const {
         int error = 0;
-        DGifCloseFile(gif, &error);
+        gifLibrary().DGifCloseFile(gif, &error);
     }
 };
 using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
 [[noreturn]] void fail(int error) {
     const bool truncated = error == D_GIF_ERR_READ_FAILED || error == D_GIF_ERR_EOF_TOO_SOON;
-    const char* text = GifErrorString(error);
+    const char* text = gifLibrary().GifErrorString(error);
     throw PictureDecodeError(truncated ? PictureError::Truncated : PictureError::Corrupt,
                              std::string("GIF: ") + (text ? text : "unreadable"));
 }
 
 GifHandle open(GifSource& source) {
     int error = 0;
-    GifHandle gif(DGifOpen(&source, readBytes, &error));
+    GifHandle gif(gifLibrary().DGifOpen(&source, readBytes, &error));
     if (!gif) fail(error);
     return gif;
 }
@@ -73,12 +98,12 @@ struct FrameControl {
 void readExtension(GifFileType* gif, FrameControl& control, int& loopCount) {
     int function = 0;
     GifByteType* block = nullptr;
-    if (DGifGetExtension(gif, &function, &block) != GIF_OK) fail(gif->Error);
+    if (gifLibrary().DGifGetExtension(gif, &function, &block) != GIF_OK) fail(gif->Error);
     bool netscape = false;
     bool first = true;
     while (block) {
         if (function == GRAPHICS_EXT_FUNC_CODE && first)
-            DGifExtensionToGCB(block[0], block + 1, &control.block);
+            gifLibrary().DGifExtensionToGCB(block[0], block + 1, &control.block);
         if (function == APPLICATION_EXT_FUNC_CODE && first)
             netscape = block[0] == 11 && std::memcmp(block + 1, "NETSCAPE2.0", 11) == 0;
         else if (netscape && block[0] >= 3 && block[1] == 1) {
@@ -87,7 +112,7 @@ void readExtension(GifFileType* gif, FrameControl& control, int& loopCount) {
             loopCount = repeats == 0 ? 0 : repeats + 1;
         }
         first = false;
-        if (DGifGetExtensionNext(gif, &block) != GIF_OK) fail(gif->Error);
+        if (gifLibrary().DGifGetExtensionNext(gif, &block) != GIF_OK) fail(gif->Error);
     }
 }
 
@@ -136,11 +161,11 @@ Picture decode(std::string_view bytes) {
     std::vector<GifPixelType> line;
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     while (record != TERMINATE_RECORD_TYPE) {
-        if (DGifGetRecordType(gif.get(), &record) != GIF_OK) fail(gif->Error);
+        if (gifLibrary().DGifGetRecordType(gif.get(), &record) != GIF_OK) fail(gif->Error);
         if (record == EXTENSION_RECORD_TYPE) readExtension(gif.get(), control, picture.loopCount);
         if (record != IMAGE_DESC_RECORD_TYPE) continue;
 
-        if (DGifGetImageDesc(gif.get()) != GIF_OK) fail(gif->Error);
+        if (gifLibrary().DGifGetImageDesc(gif.get()) != GIF_OK) fail(gif->Error);
         const GifImageDesc descriptor = gif->Image;
         if (canvas.isEmpty() && (width <= 0 || height <= 0)) {
             width = std::int64_t(descriptor.Left) + descriptor.Width;
@@ -165,7 +190,8 @@ Picture decode(std::string_view bytes) {
         if (control.block.DisposalMode == DISPOSE_PREVIOUS) previous = canvas;
         line.resize(std::size_t(descriptor.Width));
         for (const int row : storedRowOrder(descriptor.Height, descriptor.Interlace)) {
-            if (DGifGetLine(gif.get(), line.data(), descriptor.Width) != GIF_OK) fail(gif->Error);
+            if (gifLibrary().DGifGetLine(gif.get(), line.data(), descriptor.Width) != GIF_OK)
+                fail(gif->Error);
             const std::int64_t y = std::int64_t(descriptor.Top) + row;
             if (y >= canvas.height()) continue;
             for (int column = 0; column < descriptor.Width; ++column) {
@@ -228,14 +254,15 @@ PictureInfo readInfo(std::string_view bytes) {
     info.bitsPerPixel = gif->SColorMap ? gif->SColorMap->BitsPerPixel : 8;
     // Transparency is declared in the extension before the first frame.
     GifRecordType record;
-    while (DGifGetRecordType(gif.get(), &record) == GIF_OK && record == EXTENSION_RECORD_TYPE) {
+    while (gifLibrary().DGifGetRecordType(gif.get(), &record) == GIF_OK &&
+           record == EXTENSION_RECORD_TYPE) {
         int function = 0;
         GifByteType* block = nullptr;
-        if (DGifGetExtension(gif.get(), &function, &block) != GIF_OK) break;
+        if (gifLibrary().DGifGetExtension(gif.get(), &function, &block) != GIF_OK) break;
         while (block) {
             if (function == GRAPHICS_EXT_FUNC_CODE && block[0] >= 4 && (block[1] & 1))
                 info.hasTransparency = true;
-            if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) block = nullptr;
+            if (gifLibrary().DGifGetExtensionNext(gif.get(), &block) != GIF_OK) block = nullptr;
         }
     }
     if (info.width <= 0 || info.height <= 0)

@@ -1,3 +1,4 @@
+#include "imaging/LateLibrary.h"
 #include "imaging/PictureFormatDecoder.h"
 #include "imaging/RowShrinker.h"
 
@@ -8,6 +9,30 @@
 
 namespace tomelet {
 namespace {
+
+#define TOMELET_JPEG_FUNCTIONS(X)                                                                  \
+    X(jpeg_CreateDecompress)                                                                       \
+    X(jpeg_calc_output_dimensions)                                                                 \
+    X(jpeg_destroy_decompress)                                                                     \
+    X(jpeg_finish_decompress)                                                                      \
+    X(jpeg_mem_src)                                                                                \
+    X(jpeg_read_header)                                                                            \
+    X(jpeg_read_scanlines)                                                                         \
+    X(jpeg_start_decompress)                                                                       \
+    X(jpeg_std_error)
+
+struct JpegFunctions {
+    TOMELET_JPEG_FUNCTIONS(TOMELET_LATE_POINTER)
+};
+
+const JpegFunctions& jpegLibrary() {
+    static const LateLibrary<JpegFunctions> library(
+        {"libjpeg.so.62"}, {TOMELET_JPEG_FUNCTIONS(TOMELET_LATE_NAME)},
+        [](JpegFunctions& functions, void* const* found) {
+            TOMELET_JPEG_FUNCTIONS(TOMELET_LATE_TAKE)
+        });
+    return library.functions("JPEG");
+}
 
 // libjpeg's error manager, extended with the jump back to us and what went wrong. Plain
 // data only: libjpeg leaves by longjmp, which must not skip a destructor.
@@ -95,18 +120,19 @@ std::int64_t coefficientBytes(const jpeg_decompress_struct& jpeg) {
 // the way, so its own size is never held. Returns false with errors.message set on failure.
 bool readJpeg(std::string_view bytes, JpegErrors& errors, JpegHeader& header, Bitmap* bitmap,
               JpegScaling* scaling = nullptr) {
+    const JpegFunctions& library = jpegLibrary();
     jpeg_decompress_struct jpeg;
-    jpeg.err = jpeg_std_error(&errors.manager);
+    jpeg.err = library.jpeg_std_error(&errors.manager);
     errors.manager.error_exit = exitWithError;
     errors.manager.emit_message = emitMessage;
     if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&jpeg);
+        library.jpeg_destroy_decompress(&jpeg);
         return false;
     }
-    jpeg_create_decompress(&jpeg);
-    jpeg_mem_src(&jpeg, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&jpeg, TRUE);
+    library.jpeg_CreateDecompress(&jpeg, JPEG_LIB_VERSION, sizeof jpeg);
+    library.jpeg_mem_src(&jpeg, reinterpret_cast<const unsigned char*>(bytes.data()),
+                         static_cast<unsigned long>(bytes.size()));
+    library.jpeg_read_header(&jpeg, TRUE);
     header.width = int(jpeg.image_width);
     header.height = int(jpeg.image_height);
     header.components = jpeg.num_components;
@@ -121,7 +147,7 @@ bool readJpeg(std::string_view bytes, JpegErrors& errors, JpegHeader& header, Bi
             jpeg.scale_num = 1;
             jpeg.scale_denom = reductionFor(jpeg, shownWidth, shownHeight);
         }
-        jpeg_calc_output_dimensions(&jpeg);
+        library.jpeg_calc_output_dimensions(&jpeg);
         const int outputWidth = int(jpeg.output_width);
         const int outputHeight = int(jpeg.output_height);
         // What is left to shrink after libjpeg's reduction.
@@ -146,21 +172,21 @@ bool readJpeg(std::string_view bytes, JpegErrors& errors, JpegHeader& header, Bi
                                       : allocateJpegBitmap(outputWidth, outputHeight);
             if (throughShrinker) scaling->shrinker->start(outputWidth, outputHeight, bitmap);
         } catch (...) {
-            jpeg_destroy_decompress(&jpeg);
+            library.jpeg_destroy_decompress(&jpeg);
             throw;
         }
-        jpeg_start_decompress(&jpeg);
+        library.jpeg_start_decompress(&jpeg);
         while (jpeg.output_scanline < jpeg.output_height) {
             JSAMPROW row =
                 throughShrinker ? scaling->shrinker->row() : bitmap->row(int(jpeg.output_scanline));
-            jpeg_read_scanlines(&jpeg, &row, 1);
+            library.jpeg_read_scanlines(&jpeg, &row, 1);
             if (cmyk) convertCmykRow(row, outputWidth, jpeg.saw_Adobe_marker);
             if (throughShrinker) scaling->shrinker->addRow();
         }
-        jpeg_finish_decompress(&jpeg);
+        library.jpeg_finish_decompress(&jpeg);
         if (throughShrinker) scaling->shrinker->finish();
     }
-    jpeg_destroy_decompress(&jpeg);
+    library.jpeg_destroy_decompress(&jpeg);
     return true;
 }
 

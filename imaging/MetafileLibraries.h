@@ -5,6 +5,8 @@
 // publication or not, more than opening its window; most publications hold no metafile. They
 // are opened on the first metafile drawn instead, from the system's own copies, so the player
 // stays one executable. Internal to imaging/.
+#include "imaging/LateLibrary.h"
+
 #include <cairo.h>
 #include <emf2svg.h>
 #include <librsvg/rsvg.h>
@@ -79,9 +81,7 @@ namespace tomelet {
 
 // Each function the players call, under its own name, found in the opened libraries.
 struct MetafileLibraries {
-#define TOMELET_METAFILE_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
-    TOMELET_METAFILE_FUNCTIONS(TOMELET_METAFILE_FUNCTION_POINTER)
-#undef TOMELET_METAFILE_FUNCTION_POINTER
+    TOMELET_METAFILE_FUNCTIONS(TOMELET_LATE_POINTER)
 };
 
 // Opens the libraries once (later calls answer at once). Throws PictureDecodeError

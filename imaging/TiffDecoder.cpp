@@ -1,3 +1,4 @@
+#include "imaging/LateLibrary.h"
 #include "imaging/PictureFormatDecoder.h"
 
 #include <algorithm>
@@ -10,6 +11,32 @@
 
 namespace tomelet {
 namespace {
+
+#define TOMELET_TIFF_FUNCTIONS(X)                                                                  \
+    X(TIFFClientOpenExt)                                                                           \
+    X(TIFFClose)                                                                                   \
+    X(TIFFGetField)                                                                                \
+    X(TIFFGetFieldDefaulted)                                                                       \
+    X(TIFFOpenOptionsAlloc)                                                                        \
+    X(TIFFOpenOptionsFree)                                                                         \
+    X(TIFFOpenOptionsSetErrorHandlerExtR)                                                          \
+    X(TIFFOpenOptionsSetMaxSingleMemAlloc)                                                         \
+    X(TIFFOpenOptionsSetWarningHandlerExtR)                                                        \
+    X(TIFFReadRGBAImageOriented)
+
+struct TiffFunctions {
+    TOMELET_TIFF_FUNCTIONS(TOMELET_LATE_POINTER)
+};
+
+// libtiff brings its codecs' libraries (zstd, LZMA, WebP, JBIG, LERC, ...) with it.
+const TiffFunctions& tiffLibrary() {
+    static const LateLibrary<TiffFunctions> library(
+        {"libtiff.so.6"}, {TOMELET_TIFF_FUNCTIONS(TOMELET_LATE_NAME)},
+        [](TiffFunctions& functions, void* const* found) {
+            TOMELET_TIFF_FUNCTIONS(TOMELET_LATE_TAKE)
+        });
+    return library.functions("TIFF");
+}
 
 // libtiff reads the picture through these procedures from memory, never from a file.
 struct TiffSource {
@@ -68,7 +95,7 @@ int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) {
 }
 
 struct TiffCloser {
-    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+    void operator()(TIFF* tiff) const { tiffLibrary().TIFFClose(tiff); }
 };
 using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 
@@ -78,15 +105,17 @@ using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 }
 
 TiffHandle open(TiffSource& source) {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    const TiffFunctions& library = tiffLibrary();
+    TIFFOpenOptions* options = library.TIFFOpenOptionsAlloc();
     if (!options) throw std::bad_alloc();
     // No single buffer of libtiff's may exceed what our largest bitmap needs.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(MaximumPicturePixels * 4));
-    TIFFOpenOptionsSetErrorHandlerExtR(options, recordError, &source);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, &source);
-    TiffHandle tiff(TIFFClientOpenExt("picture", "rm", &source, readBytes, refuseWrite, seek,
-                                      closeSource, sizeOf, nullptr, nullptr, options));
-    TIFFOpenOptionsFree(options);
+    library.TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(MaximumPicturePixels * 4));
+    library.TIFFOpenOptionsSetErrorHandlerExtR(options, recordError, &source);
+    library.TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, &source);
+    TiffHandle tiff(library.TIFFClientOpenExt("picture", "rm", &source, readBytes, refuseWrite,
+                                              seek, closeSource, sizeOf, nullptr, nullptr,
+                                              options));
+    library.TIFFOpenOptionsFree(options);
     if (!tiff) fail(source, source.readShort ? PictureError::Truncated : PictureError::Corrupt);
     return tiff;
 }
@@ -128,17 +157,18 @@ void refuseUnfoundedSize(const TiffHeader& header, std::size_t byteCount) {
 }
 
 TiffHeader readHeader(TIFF* tiff) {
+    const TiffFunctions& library = tiffLibrary();
     TiffHeader header;
     std::uint16_t bitsPerSample = 1, samplesPerPixel = 1, extraSampleCount = 0;
     std::uint16_t* extraSamples = nullptr;
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &header.width);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &header.height);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samplesPerPixel);
+    library.TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &header.width);
+    library.TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &header.height);
+    library.TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
+    library.TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samplesPerPixel);
     header.bitsPerPixel = bitsPerSample * samplesPerPixel;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &header.compression);
+    library.TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &header.compression);
     header.hasAlpha =
-        TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraSampleCount, &extraSamples) == 1 &&
+        library.TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraSampleCount, &extraSamples) == 1 &&
         extraSampleCount > 0;
     return header;
 }
@@ -172,9 +202,9 @@ Picture decode(std::string_view bytes) {
     // TIFFReadRGBAImage's packed pixels are R, G, B, A bytes in memory on little-endian
     // machines, which is our layout.
     static_assert(std::endian::native == std::endian::little);
-    if (!TIFFReadRGBAImageOriented(tiff.get(), header.width, header.height,
-                                   reinterpret_cast<std::uint32_t*>(bitmap.pixels().data()),
-                                   ORIENTATION_TOPLEFT, 1))
+    if (!tiffLibrary().TIFFReadRGBAImageOriented(
+            tiff.get(), header.width, header.height,
+            reinterpret_cast<std::uint32_t*>(bitmap.pixels().data()), ORIENTATION_TOPLEFT, 1))
         fail(source, source.readShort ? PictureError::Truncated : PictureError::Corrupt);
     if (header.hasAlpha) unpremultiply(bitmap);
     bitmap.setHasAlpha(header.hasAlpha);

@@ -17,9 +17,10 @@ namespace layout = bundle_layout;
 constexpr const char* CommonModules[] = {"libtomelet-dbus.so", "libtomelet-print.so",
                                          "libtomelet-xwindows.so", "libtomelet-menus.so",
                                          "libtomelet-javascript.so"};
-// Loaded by name on first use: metafiles and internet transfers.
-constexpr const char* LibrariesByName[] = {"libcairo.so.2", "librsvg-2.so.2", "libwmflite-0.2.so.7",
-                                           "libemf2svg.so.1", "libcurl.so.4"};
+// Loaded by name on first use: metafiles, GIF, JPEG and TIFF pictures, and internet transfers.
+constexpr const char* LibrariesByName[] = {
+    "libcairo.so.2", "librsvg-2.so.2", "libwmflite-0.2.so.7", "libemf2svg.so.1",
+    "libgif.so.7",   "libjpeg.so.62",  "libtiff.so.6",        "libcurl.so.4"};
 // Qt's plug-ins: the X and offscreen platforms, and the kinds of GL on X, pictures, icons
 // and printers.
 constexpr const char* CommonQtPlugins[] = {"platforms/libqxcb.so", "platforms/libqoffscreen.so",

@@ -15,9 +15,10 @@ package=$(find "$work/cpack" -maxdepth 1 -name 'tomelet_*.deb')
 [[ -f "$package" ]] || fail "cpack wrote no tomelet_*.deb"
 
 # Dependencies: linked libraries found by dpkg-shlibdeps, and the run-time packages of the
-# set-up list.
+# set-up list (libraries the player opens by name, such as the picture libraries).
 depends=$(dpkg-deb -f "$package" Depends)
-for wanted in libqt6widgets6 libc6 fonts-liberation2 gstreamer1.0-plugins-good libcurl4; do
+for wanted in libqt6widgets6 libc6 fonts-liberation2 gstreamer1.0-plugins-good libcurl4 \
+    libgif7 libjpeg62-turbo libtiff6; do
     grep -q "\b$wanted\b" <<<"$depends" || fail "Depends lacks $wanted: $depends"
 done
 grep -q -- "-dev\b" <<<"$depends" && fail "Depends names a headers package: $depends"

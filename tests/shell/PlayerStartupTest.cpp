@@ -112,16 +112,18 @@ TEST_F(PlayerStartupTest, ListingTellsWhichCommandsThePlayerCarriesOut) {
 }
 
 // Libraries that cost every start and serve few publications stay out of the executable's own
-// list: the metafile stack is opened when the first metafile is drawn, the single-instance
-// hand-over needs no network library, and Qt's JavaScript engine comes with the first
-// function in JavaScript.
+// list: the metafile stack is opened when the first metafile is drawn, the GIF, JPEG and TIFF
+// libraries (libtiff with a dozen of its own) on the first picture of their kind, the
+// single-instance hand-over needs no network library, and Qt's JavaScript engine comes with
+// the first function in JavaScript.
 TEST_F(PlayerStartupTest, RarelyNeededLibrariesAreNotLoadedAtStart) {
     const ProcessOutput output = run("ldd '" + playerBinary.string() + "'", folder_.path());
     ASSERT_EQ(output.exitCode, 0) << output.standardError;
     EXPECT_NE(output.standardOutput.find("libQt6Widgets"), std::string::npos);
     for (const char* library :
-         {"librsvg", "libcairo", "libwmflite", "libemf2svg", "libQt6Network", "libXtst",
-          "libQt6Qml", "libQt6Multimedia", "libfluidsynth", "libgstreamer", "libQt6PrintSupport"})
+         {"librsvg", "libcairo", "libwmflite", "libemf2svg", "libgif", "libjpeg", "libtiff",
+          "libQt6Network", "libXtst", "libQt6Qml", "libQt6Multimedia", "libfluidsynth",
+          "libgstreamer", "libQt6PrintSupport"})
         EXPECT_EQ(output.standardOutput.find(library), std::string::npos) << library;
 }
 

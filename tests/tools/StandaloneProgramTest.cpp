@@ -105,6 +105,9 @@ TEST_F(StandaloneProgramTest, PlaysWithItsOwnFilesAndSharesThem) {
     EXPECT_EQ(unpacked.filename(), findBundle(program)->digest);
     EXPECT_TRUE(fs::exists(unpacked / "lib" / "libQt6Widgets.so.6"));
     EXPECT_TRUE(fs::exists(unpacked / "plugins" / "platforms" / "libqxcb.so"));
+    // The libraries the player opens on the first picture of their kind come with it.
+    for (const char* library : {"libgif.so.7", "libjpeg.so.62", "libtiff.so.6", "libcairo.so.2"})
+        EXPECT_TRUE(fs::exists(unpacked / "lib" / library)) << library;
     // Neither browser nor sound: no web engine, no media stack.
     for (const char* left : {"libexec/QtWebEngineProcess", "lib/libQt6WebEngineCore.so.6",
                              "lib/tomelet/libtomelet-webengine.so", "gstreamer-1.0",
