@@ -101,6 +101,15 @@ void applySandboxRule() {
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
 }
 
+void applyLoggingRule() {
+    const char* given = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    std::string flags = given ? given : "";
+    for (const char* chosen : {"--log-level", "--enable-logging", "--v=", "--vmodule"})
+        if ((" " + flags).find(std::string(" ") + chosen) != std::string::npos) return;
+    flags += flags.empty() ? "--log-level=3" : " --log-level=3";
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+}
+
 WebEngine* loadWebEngine(Package& package, std::string_view title, std::string& error) {
     PackageFileSource& files = fileSource();
     static WebEngine* engine = nullptr;
@@ -111,6 +120,7 @@ WebEngine* loadWebEngine(Package& package, std::string_view title, std::string& 
         return engine;
     }
     applySandboxRule();
+    applyLoggingRule();
     // The engine takes the shared context when it loads, and warns when there is none.
     sharedGlContext();
     std::string reason;

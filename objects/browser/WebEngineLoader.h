@@ -28,4 +28,10 @@ void servePlayerFile(const QString& shortName, const QByteArray& bytes);
 // any other user keeps it, and a variable that is set is left as it is.
 void applySandboxRule();
 
+// Chromium writes its own error lines to the player's standard error, such as its zygote's
+// broken pipe when the player ends while a page's process is being started: noise to whoever
+// plays a publication. The rule: its log is kept to fatal errors ("--log-level=3" added to
+// QTWEBENGINE_CHROMIUM_FLAGS) unless the flags already choose what it logs.
+void applyLoggingRule();
+
 } // namespace tomelet

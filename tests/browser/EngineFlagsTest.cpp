@@ -1,6 +1,6 @@
-// For the root user the engine's pages run without a sandbox (Chromium refuses one there),
-// switched off through the engine's own flag so that Qt prints nothing about it; what the user
-// set is kept.
+// The engine's flags the player adds: for the root user the pages run without a sandbox
+// (Chromium refuses one there), switched off through the engine's own flag so that Qt prints
+// nothing about it; Chromium's log is kept to fatal errors. What the user set is kept.
 
 #include "objects/browser/WebEngineLoader.h"
 
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace tomelet {
 namespace {
@@ -29,9 +30,9 @@ void setVariable(const char* name, const std::optional<std::string>& value) {
 }
 
 // The process's own values, given back after each case.
-class SandboxRuleTest : public ::testing::Test {
+class EngineFlagsTest : public ::testing::Test {
 protected:
-    ~SandboxRuleTest() override {
+    ~EngineFlagsTest() override {
         setVariable(Flags, flags_);
         setVariable(DisableSandbox, disableSandbox_);
     }
@@ -41,7 +42,7 @@ private:
     const std::optional<std::string> disableSandbox_ = variable(DisableSandbox);
 };
 
-TEST_F(SandboxRuleTest, RootGetsTheEngineFlagOnceAndTheUsersChoiceIsKept) {
+TEST_F(EngineFlagsTest, RootGetsTheEngineFlagOnceAndTheUsersChoiceIsKept) {
     struct Case {
         std::optional<std::string> flags;
         std::optional<std::string> disableSandbox;
@@ -70,6 +71,25 @@ TEST_F(SandboxRuleTest, RootGetsTheEngineFlagOnceAndTheUsersChoiceIsKept) {
         // Another user keeps the sandbox: nothing changes for them.
         EXPECT_EQ(variable(Flags), geteuid() == 0 ? rule.flagsAfterwards : rule.flags);
         EXPECT_EQ(variable(DisableSandbox), rule.disableSandbox);
+    }
+}
+
+TEST_F(EngineFlagsTest, ChromiumLogsOnlyFatalErrorsUnlessTheUserChoseWhatItLogs) {
+    const std::pair<std::optional<std::string>, std::string> cases[] = {
+        {std::nullopt, "--log-level=3"},
+        {"", "--log-level=3"},
+        {"--disable-gpu", "--disable-gpu --log-level=3"},
+        {"--log-level=0", "--log-level=0"},
+        {"--disable-gpu --enable-logging=stderr", "--disable-gpu --enable-logging=stderr"},
+        {"--v=1", "--v=1"},
+        {"--vmodule=zygote*=1", "--vmodule=zygote*=1"},
+    };
+    for (const auto& [flags, afterwards] : cases) {
+        SCOPED_TRACE(flags.value_or("(unset)"));
+        setVariable(Flags, flags);
+        applyLoggingRule();
+        applyLoggingRule();
+        EXPECT_EQ(variable(Flags), afterwards);
     }
 }
 
