@@ -3,9 +3,24 @@
 #include "platform/DynamicLibrary.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace tomelet {
+namespace {
+
+// Open for the process's life: what the functions made (GLib's types, for one) may outlive any
+// owner, and a publication that shows one picture of a kind usually shows more. Held where the
+// leak checker still sees them, and never destroyed, so nothing is unloaded at exit under
+// objects that still use it.
+std::vector<std::unique_ptr<DynamicLibrary>>& keptLibraries() {
+    static auto* kept = new std::vector<std::unique_ptr<DynamicLibrary>>;
+    return *kept;
+}
+
+std::mutex keptLibrariesMutex;
+
+} // namespace
 
 std::string openSystemLibraries(std::span<const char* const> sonames,
                                 std::span<const char* const> symbols, std::span<void*> found) {
@@ -23,10 +38,9 @@ std::string openSystemLibraries(std::span<const char* const> sonames,
         if (!found[i])
             return std::string("the function ") + symbols[i] + " is missing from its library";
     }
-    // Kept for the process's life: what the functions made (GLib's types, for one) may outlive
-    // any owner, and a publication that shows one picture of a kind usually shows more.
+    const std::lock_guard lock(keptLibrariesMutex);
     for (auto& library : libraries)
-        static_cast<void>(library.release());
+        keptLibraries().push_back(std::move(library));
     return {};
 }
 
