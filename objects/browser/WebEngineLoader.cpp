@@ -9,7 +9,12 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace tomelet {
@@ -82,6 +87,22 @@ QStringList linkSchemes(std::string_view title) {
     return schemes;
 }
 
+// Adds `flag` to QTWEBENGINE_CHROMIUM_FLAGS unless a flag there already is one of `chosen`,
+// alone or with a value ("--log-level" is also "--log-level=0").
+void addEngineFlagUnlessChosen(std::string_view flag,
+                               std::initializer_list<std::string_view> chosen) {
+    const char* given = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    std::string flags = given ? given : "";
+    std::istringstream words(flags);
+    for (std::string word; words >> word;) {
+        const std::string_view name = std::string_view(word).substr(0, word.find('='));
+        if (std::find(chosen.begin(), chosen.end(), name) != chosen.end()) return;
+    }
+    if (!flags.empty()) flags += ' ';
+    flags += flag;
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+}
+
 } // namespace
 
 void servePlayerFolder(const QString& folder) {
@@ -94,20 +115,12 @@ void servePlayerFile(const QString& shortName, const QByteArray& bytes) {
 
 void applySandboxRule() {
     if (geteuid() != 0 || std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) return;
-    const char* given = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    std::string flags = given ? given : "";
-    if ((" " + flags + " ").find(" --no-sandbox ") != std::string::npos) return;
-    flags += flags.empty() ? "--no-sandbox" : " --no-sandbox";
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+    addEngineFlagUnlessChosen("--no-sandbox", {"--no-sandbox"});
 }
 
 void applyLoggingRule() {
-    const char* given = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    std::string flags = given ? given : "";
-    for (const char* chosen : {"--log-level", "--enable-logging", "--v=", "--vmodule"})
-        if ((" " + flags).find(std::string(" ") + chosen) != std::string::npos) return;
-    flags += flags.empty() ? "--log-level=3" : " --log-level=3";
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+    addEngineFlagUnlessChosen("--log-level=3",
+                              {"--log-level", "--enable-logging", "--v", "--vmodule"});
 }
 
 WebEngine* loadWebEngine(Package& package, std::string_view title, std::string& error) {
